@@ -1,0 +1,54 @@
+#include "Engine/Base/Ref.h"
+
+#include <algorithm>
+
+#include "Engine/Base/Log.h"
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    ++refCount_;
+}
+
+void Ref::release() {
+    if (refCount_ == 0) {
+        logError("Ref::release on an object with no references");
+        return;
+    }
+    if (--refCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance().addObject(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
+
+void AutoreleasePool::clear() {
+    if (clearing_) return;
+    clearing_ = true;
+    // A release may run a destructor that autoreleases further objects; those are drained too.
+    while (!objects_.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(objects_);
+        for (Ref* object : batch)
+            object->release();
+    }
+    clearing_ = false;
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace engine
