@@ -1,0 +1,114 @@
+// One HTTP request and its response, as the HTTP client takes and delivers them.
+//
+// Both are reference-counted engine objects used on the GL thread only. The client copies what it
+// needs from a request when it is sent, so changing a request afterwards has no effect on that
+// transfer (only the response callback is read at delivery); the worker thread never touches either
+// object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Engine/Base/Ref.h"
+
+namespace engine {
+
+class HttpClient;
+class HttpResponse;
+
+// Called on the GL thread, at the start of a frame, once per sent request.
+using HttpResponseCallback = std::function<void(HttpClient* client, HttpResponse* response)>;
+
+class HttpRequest : public Ref {
+public:
+    enum class Type { Get, Post };
+
+    // Autoreleased; GET with no URL, headers, body or tag, and the client's time-outs.
+    static HttpRequest* create();
+
+    void setUrl(const std::string& url) { url_ = url; }
+    const std::string& getUrl() const { return url_; }
+    void setRequestType(Type type) { type_ = type; }
+    Type getRequestType() const { return type_; }
+    // Each entry is one "Name: value" line.
+    void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }
+    const std::vector<std::string>& getHeaders() const { return headers_; }
+    // The POST body (bytes; may contain NULs).
+    void setRequestData(const char* data, std::size_t size) { body_.assign(data, data + size); }
+    void setRequestData(const std::string& data) { body_.assign(data.begin(), data.end()); }
+    const std::vector<char>& getRequestData() const { return body_; }
+    // A caller's label, handed back with the response.
+    void setTag(const std::string& tag) { tag_ = tag; }
+    const std::string& getTag() const { return tag_; }
+    // Limit for the whole transfer in seconds; 0 uses the client's read time-out.
+    void setTimeout(double seconds) { timeout_ = seconds; }
+    double getTimeout() const { return timeout_; }
+    void setResponseCallback(HttpResponseCallback callback) {
+        callback_ = std::move(callback);
+        safeRelease(target_);
+    }
+    // Calls target->method(client, response); the request retains target until it is destroyed.
+    template <typename T>
+    void setResponseCallback(T* target, void (T::*method)(HttpClient*, HttpResponse*)) {
+        static_assert(std::is_base_of_v<Ref, T>, "the target is a reference-counted object");
+        callback_ = [target, method](HttpClient* client, HttpResponse* response) {
+            (target->*method)(client, response);
+        };
+        safeAssign(target_, static_cast<Ref*>(target));
+    }
+    const HttpResponseCallback& getResponseCallback() const { return callback_; }
+
+    ~HttpRequest() override { safeRelease(target_); }
+
+private:
+    HttpRequest() = default;
+
+    std::string url_;
+    Type type_ = Type::Get;
+    std::vector<std::string> headers_;
+    std::vector<char> body_;
+    std::string tag_;
+    double timeout_ = 0;
+    HttpResponseCallback callback_;
+    Ref* target_ = nullptr;
+};
+
+class HttpResponse : public Ref {
+public:
+    // Retains the request for its own lifetime.
+    explicit HttpResponse(HttpRequest* request);
+    ~HttpResponse() override;
+
+    HttpRequest* getHttpRequest() const { return request_; }
+    const std::string& getTag() const { return request_->getTag(); }
+
+    // True when the transfer completed and the server answered with a 2xx status.
+    bool isSucceed() const { return succeed_; }
+    // The HTTP status; 0 when no answer was received.
+    long getResponseCode() const { return responseCode_; }
+    const std::vector<char>& getResponseData() const { return data_; }
+    std::string getResponseDataString() const { return std::string(data_.begin(), data_.end()); }
+    // The raw header block of the (last) answer, status line included.
+    const std::string& getResponseHeader() const { return header_; }
+    // Why the request failed ("" on success): the transfer error, or the HTTP status.
+    const std::string& getErrorBuffer() const { return error_; }
+
+    // Filled by the client.
+    void setSucceed(bool succeed) { succeed_ = succeed; }
+    void setResponseCode(long code) { responseCode_ = code; }
+    void setResponseData(std::vector<char> data) { data_ = std::move(data); }
+    void setResponseHeader(std::string header) { header_ = std::move(header); }
+    void setErrorBuffer(std::string error) { error_ = std::move(error); }
+
+private:
+    HttpRequest* request_;
+    bool succeed_ = false;
+    long responseCode_ = 0;
+    std::vector<char> data_;
+    std::string header_;
+    std::string error_;
+};
+
+}  // namespace engine

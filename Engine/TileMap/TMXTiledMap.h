@@ -1,0 +1,136 @@
+// Tile-map nodes: the map, its tile layers and its object groups, built from a TMX file.
+//
+// TMXTiledMap is a node whose children are its layers (TMXLayer nodes, in file order, z-order = their
+// index, named after the layer). Tiles are data, not child nodes: a layer keeps the GID of every
+// tile, can change it, and says where a tile sits. Nothing is drawn.
+//
+// Coordinates: a tile coordinate (x, y) is the column and row of the tile in the layer data, as in
+// the file (index y * W + x). positionAt() answers in the map's node space (origin bottom-left,
+// y up): the bottom-left corner of the tile's bounding box, i.e. where a sprite with anchor (0, 0)
+// covering the tile goes.
+//   orthogonal: content size (W * w, H * h); tile (x, y) at (x * w, (H - 1 - y) * h).
+//   isometric:  content size ((W + H) / 2 * w, (W + H) / 2 * h); tile (0, 0) is the top diamond, x runs
+//               down-right and y down-left; tile (x, y) at (H * w / 2 + (x - y - 1) * w / 2,
+//               ((W + H) / 2 - 1) * h - (x + y) * h / 2).
+// Reads and writes at out-of-range tile coordinates are refused with a warning (GID 0, nothing
+// written); positionAt() extrapolates the grid for them.
+// GL thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/Scene/Node.h"
+#include "Engine/TileMap/TMXMapInfo.h"
+
+namespace engine {
+
+class TMXLayer : public Node {
+public:
+    // Autoreleased; made by TMXTiledMap.
+    static TMXLayer* create(const TMXLayerInfo& layer, const TMXMapInfo& map);
+
+    const std::string& getLayerName() const { return info_.name; }
+    // In tiles.
+    Size getLayerSize() const {
+        return Size(static_cast<float>(info_.width), static_cast<float>(info_.height));
+    }
+    const Size& getMapTileSize() const { return tileSize_; }
+
+    // The GID at a tile, flip flags masked off (flags receives them when given); 0 for an empty or
+    // out-of-range tile.
+    std::uint32_t tileGIDAt(const Vec2& tile, std::uint32_t* flags = nullptr) const;
+    // Writes a GID (flag bits may be included). 0 empties the tile. A GID below every tileset's
+    // first GID is refused with a warning.
+    void setTileGID(std::uint32_t gid, const Vec2& tile);
+    void removeTileAt(const Vec2& tile) { setTileGID(0, tile); }
+    // Every tile's GID row by row, as stored (flag bits included).
+    const std::vector<std::uint32_t>& getTiles() const { return info_.gids; }
+
+    // Where a tile sits in the map's node space (see the file comment); includes the layer's offset.
+    Vec2 positionAt(const Vec2& tile) const;
+
+    // Per-tile visibility (an emptied or rewritten tile keeps it).
+    void setTileVisible(const Vec2& tile, bool visible);
+    bool isTileVisible(const Vec2& tile) const;
+
+    const TMXProperties& getProperties() const { return info_.properties; }
+    bool hasProperty(const std::string& name) const { return info_.properties.count(name) != 0; }
+    // "" when absent.
+    std::string getProperty(const std::string& name) const;
+    // The leading decimal number of the value (as atoi reads it); fallback when absent.
+    int getPropertyInt(const std::string& name, int fallback = 0) const;
+
+    // Texture filtering (kept for the renderer; nothing is drawn here).
+    void setAntiAliasTexParameters() { antiAliased_ = true; }
+    void setAliasTexParameters() { antiAliased_ = false; }
+    bool isAntiAliased() const { return antiAliased_; }
+
+private:
+    TMXLayer() = default;
+    bool initWithInfo(const TMXLayerInfo& layer, const TMXMapInfo& map);
+    // Index of a tile, or -1 (with a warning naming the caller) when out of range.
+    long indexOf(const Vec2& tile, const char* caller) const;
+
+    TMXLayerInfo info_;
+    TMXOrientation orientation_ = TMXOrientation::Orthogonal;
+    Size mapSize_;
+    Size tileSize_;
+    std::uint32_t lowestFirstGid_ = 1;
+    std::vector<bool> hidden_;
+    bool antiAliased_ = false;
+};
+
+class TMXObjectGroup : public Ref {
+public:
+    static TMXObjectGroup* create(const TMXObjectGroupInfo& info);
+
+    const std::string& getGroupName() const { return info_.name; }
+    const Vec2& getPositionOffset() const { return info_.offset; }
+    const TMXProperties& getProperties() const { return info_.properties; }
+    std::string getProperty(const std::string& name) const;
+    // Objects in file order, coordinates as in the file (pixels from the map's top-left, y down).
+    const std::vector<TMXObjectInfo>& getObjects() const { return info_.objects; }
+    // The first object with that name, or nullptr.
+    const TMXObjectInfo* objectNamed(const std::string& name) const;
+
+private:
+    explicit TMXObjectGroup(TMXObjectGroupInfo info) : info_(std::move(info)) {}
+    TMXObjectGroupInfo info_;
+};
+
+class TMXTiledMap : public Node {
+public:
+    // Reads a map file (search paths apply). nullptr, with a logged error, when it cannot be read.
+    static TMXTiledMap* create(const std::string& file);
+    // From map XML in memory; external tilesets are looked for in resourceDir.
+    static TMXTiledMap* createWithXML(const std::string& xml, const std::string& resourceDir = "");
+    ~TMXTiledMap() override;
+
+    // In tiles.
+    const Size& getMapSize() const { return info_.mapSize; }
+    // In pixels.
+    const Size& getTileSize() const { return info_.tileSize; }
+    TMXOrientation getMapOrientation() const { return info_.orientation; }
+
+    const TMXProperties& getProperties() const { return info_.properties; }
+    std::string getProperty(const std::string& name) const;
+    int getPropertyInt(const std::string& name, int fallback = 0) const;
+    // The tile properties of a GID (flags ignored), or nullptr when it has none.
+    const TMXProperties* propertiesForGID(std::uint32_t gid) const { return info_.propertiesForGID(gid); }
+
+    TMXLayer* layerNamed(const std::string& name) const;
+    TMXObjectGroup* objectGroupNamed(const std::string& name) const;
+    const std::vector<TMXObjectGroup*>& getObjectGroups() const { return objectGroups_; }
+    const std::vector<TMXTilesetInfo>& getTilesets() const { return info_.tilesets; }
+
+private:
+    TMXTiledMap() = default;
+    bool initWithInfo();
+
+    TMXMapInfo info_;
+    std::vector<TMXObjectGroup*> objectGroups_;  // retained
+};
+
+}  // namespace engine

@@ -1,0 +1,339 @@
+// The HTTP client against loopback servers the tests start themselves.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Engine/Base/Ref.h"
+#include "Engine/Base/Thread.h"
+#include "Engine/Network/HttpClient.h"
+#include "Engine/Scene/Director.h"
+#include "LoopbackServer.h"
+
+namespace engine {
+namespace {
+
+using test::LoopbackServer;
+using test::ServerReply;
+using test::ServerRequest;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 45.0f;
+
+// What a completion callback saw.
+struct Delivery {
+    bool succeed = false;
+    long code = 0;
+    std::string body;
+    std::string header;
+    std::string error;
+    std::string tag;
+    bool onGLThread = false;
+    bool insideFrame = false;
+    std::uint64_t frame = 0;
+};
+
+ServerReply route(const ServerRequest& r) {
+    if (r.path == "/get") return {200, {"X-Test: yes", "Content-Type: text/plain"}, "hello " + r.method, 0};
+    if (r.path == "/post") return {200, {"X-Echo: " + r.header("X-Client")}, "got:" + r.body, 0};
+    if (r.path == "/missing") return {404, {}, "nope", 0};
+    if (r.path == "/slow") return {200, {}, "late", 3000};
+    return {500, {}, "unexpected path " + r.path, 0};
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        markGLThread();
+        Director::getInstance().reset();
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        Director::getInstance().reset();
+    }
+
+    // Sends a request whose completion is recorded into deliveries.
+    HttpRequest* send(const std::string& url, HttpRequest::Type type, const std::string& tag,
+                      const std::string& body = "", std::vector<std::string> headers = {},
+                      double timeout = 0) {
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(url);
+        request->setRequestType(type);
+        request->setTag(tag);
+        request->setHeaders(headers);
+        if (type == HttpRequest::Type::Post) request->setRequestData(body.data(), body.size());
+        request->setTimeout(timeout);
+        request->setResponseCallback([this](HttpClient* client, HttpResponse* response) {
+            EXPECT_EQ(client, HttpClient::getInstance());
+            Delivery d;
+            d.succeed = response->isSucceed();
+            d.code = response->getResponseCode();
+            d.body = response->getResponseDataString();
+            d.header = response->getResponseHeader();
+            d.error = response->getErrorBuffer();
+            d.tag = response->getTag();
+            d.onGLThread = isGLThread();
+            d.insideFrame = Director::getInstance().isInFrame();
+            d.frame = Director::getInstance().getFrameCount();
+            deliveries.push_back(d);
+        });
+        HttpClient::getInstance()->send(request);
+        return request;
+    }
+
+    // Runs frames until n completions arrived or the deadline passed.
+    void runFramesUntil(std::size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        auto deadline = Clock::now() + limit;
+        while (deliveries.size() < n && Clock::now() < deadline) {
+            Director::getInstance().mainLoop(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(deliveries.size(), n) << "completions did not arrive in time";
+    }
+
+    std::vector<Delivery> deliveries;
+};
+
+TEST_F(HttpClientTest, GetIsAnsweredWithBodyAndHeaders) {
+    LoopbackServer server(route);
+    send(server.url("/get"), HttpRequest::Type::Get, "tag-get", "",
+         {"X-Client: morvel", "Accept: text/plain"});
+    runFramesUntil(1);
+    const Delivery& d = deliveries[0];
+    EXPECT_TRUE(d.succeed) << d.error;
+    EXPECT_EQ(d.code, 200);
+    EXPECT_EQ(d.body, "hello GET");
+    EXPECT_NE(d.header.find("X-Test: yes"), std::string::npos) << d.header;
+    EXPECT_EQ(d.header.rfind("HTTP/1.1 200", 0), 0u) << d.header;
+    EXPECT_EQ(d.error, "");
+    EXPECT_EQ(d.tag, "tag-get");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const ServerRequest seen = server.requests()[0];
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.header("X-Client"), "morvel");
+    EXPECT_EQ(seen.header("Accept"), "text/plain");
+    EXPECT_EQ(HttpClient::getInstance()->getReceivedBytes(), 9);
+    EXPECT_EQ(HttpClient::getInstance()->getExpectedBytes(), 9);
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {
+    LoopbackServer server(route);
+    const std::string body("a=QUJD-ZA&b=1\0tail", 18);  // binary-safe, NUL included
+    send(server.url("/post"), HttpRequest::Type::Post, "7", body,
+         {"X-Client: seat-2", "Content-Type: application/x-www-form-urlencoded"});
+    runFramesUntil(1);
+    const Delivery& d = deliveries[0];
+    EXPECT_TRUE(d.succeed) << d.error;
+    EXPECT_EQ(d.code, 200);
+    EXPECT_EQ(d.body, "got:" + body);
+    EXPECT_NE(d.header.find("X-Echo: seat-2"), std::string::npos) << d.header;
+    EXPECT_EQ(d.tag, "7");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const ServerRequest seen = server.requests()[0];
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.path, "/post");
+    EXPECT_EQ(seen.body, body);
+    EXPECT_EQ(seen.header("Content-Type"), "application/x-www-form-urlencoded");
+}
+
+TEST_F(HttpClientTest, AnEmptyPostSendsNoBody) {
+    LoopbackServer server(route);
+    send(server.url("/post"), HttpRequest::Type::Post, "empty", "");
+    runFramesUntil(1);
+    EXPECT_TRUE(deliveries[0].succeed) << deliveries[0].error;
+    EXPECT_EQ(deliveries[0].body, "got:");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].header("Content-Length"), "0");
+}
+
+TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
+    LoopbackServer server(route);
+    struct Case {
+        const char* label;
+        std::string url;
+        double timeout;
+        long code;
+        const char* errorPart;
+    };
+    const std::vector<Case> cases = {
+        {"refused connection", "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/get", 0, 0,
+         "onnect"},
+        {"time-out", server.url("/slow"), 0.3, 0, "timed out"},
+        {"status 404", server.url("/missing"), 0, 404, "HTTP status 404"},
+        {"not http", "ftp://127.0.0.1/x", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        deliveries.clear();
+        auto start = Clock::now();
+        send(c.url, HttpRequest::Type::Get, c.label, "", {}, c.timeout);
+        runFramesUntil(1);
+        const Delivery& d = deliveries[0];
+        EXPECT_FALSE(d.succeed);
+        EXPECT_EQ(d.code, c.code);
+        EXPECT_FALSE(d.error.empty());
+        EXPECT_NE(d.error.find(c.errorPart), std::string::npos) << d.error;
+        EXPECT_EQ(d.tag, c.label);
+        EXPECT_TRUE(d.onGLThread);
+        // The time-out is the request's own, well under the server's 3 s delay.
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+    }
+}
+
+TEST_F(HttpClientTest, ClientReadTimeOutAppliesWithoutARequestTimeOut) {
+    LoopbackServer server(route);
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    auto start = Clock::now();
+    send(server.url("/slow"), HttpRequest::Type::Get, "slow");
+    runFramesUntil(1);
+    EXPECT_FALSE(deliveries[0].succeed);
+    EXPECT_NE(deliveries[0].error.find("timed out"), std::string::npos) << deliveries[0].error;
+    auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(900));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(2500));
+}
+
+TEST_F(HttpClientTest, CompletionsArriveOnlyAtTheStartOfAFrameOnTheGLThread) {
+    LoopbackServer server(route);
+    bool updateRan = false;
+    std::vector<bool> updateRanBeforeDelivery;
+    Director::getInstance().getScheduler().scheduleUpdate([&](float) { updateRan = true; }, this, 0, false);
+    for (int i = 0; i < 3; ++i) {
+        HttpRequest* r =
+            send(server.url(i == 1 ? "/post" : "/get"),
+                 i == 1 ? HttpRequest::Type::Post : HttpRequest::Type::Get, std::to_string(i), "x");
+        // Wrap the recording callback to see whether this frame's updates already ran.
+        HttpResponseCallback inner = r->getResponseCallback();
+        r->setResponseCallback([&, inner](HttpClient* c, HttpResponse* resp) {
+            updateRanBeforeDelivery.push_back(updateRan);
+            inner(c, resp);
+        });
+    }
+    HttpClient* client = HttpClient::getInstance();
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (client->getReadyCount() < 3 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(client->getReadyCount(), 3u);
+    EXPECT_EQ(server.answered(), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(deliveries.empty()) << "a completion was delivered outside a frame";
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 3u);
+
+    updateRan = false;
+    Director::getInstance().mainLoop(kFrame);
+    ASSERT_EQ(deliveries.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(deliveries[i].onGLThread);
+        EXPECT_TRUE(deliveries[i].insideFrame);
+        EXPECT_EQ(deliveries[i].frame, 1u);
+        EXPECT_TRUE(deliveries[i].succeed) << deliveries[i].error;
+        EXPECT_FALSE(updateRanBeforeDelivery[i]) << "delivered after the scheduler ran";
+    }
+    // One transfer at a time, in the order sent.
+    EXPECT_EQ(deliveries[0].tag, "0");
+    EXPECT_EQ(deliveries[1].tag, "1");
+    EXPECT_EQ(deliveries[2].tag, "2");
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+    Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
+
+TEST_F(HttpClientTest, TheRequestIsHeldUntilDeliveredAndThenReleased) {
+    LoopbackServer server(route);
+    HttpRequest* request = send(server.url("/get"), HttpRequest::Type::Get, "held");
+    request->retain();  // our own hold, to watch the count
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(request->getReferenceCount(), 2u);  // ours and the client's
+    runFramesUntil(1);
+    EXPECT_EQ(request->getReferenceCount(), 1u);
+    request->release();
+}
+
+// A reference-counted receiver, as game objects take their completions.
+class Messenger : public Ref {
+public:
+    static Messenger* create() {
+        auto* m = new Messenger();
+        m->autorelease();
+        return m;
+    }
+    void onResponse(HttpClient*, HttpResponse* response) {
+        bodies.push_back(response->getResponseDataString());
+    }
+    std::vector<std::string> bodies;
+};
+
+TEST_F(HttpClientTest, AMemberCallbackKeepsItsTargetAliveWhileTheRequestLives) {
+    LoopbackServer server(route);
+    Messenger* messenger = Messenger::create();
+    messenger->retain();
+    AutoreleasePool::getInstance().clear();
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(server.url("/get"));
+    request->setResponseCallback(messenger, &Messenger::onResponse);
+    EXPECT_EQ(messenger->getReferenceCount(), 2u);
+    HttpClient::getInstance()->send(request);
+    AutoreleasePool::getInstance().clear();  // only the client holds the request now
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (messenger->bodies.empty() && Clock::now() < deadline) {
+        Director::getInstance().mainLoop(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(messenger->bodies, (std::vector<std::string>{"hello GET"}));
+    EXPECT_EQ(messenger->getReferenceCount(), 1u);  // the request is gone, and its hold with it
+    messenger->release();
+}
+
+TEST_F(HttpClientTest, ShutdownAbortsATransferInProgressWithoutCallbacks) {
+    LoopbackServer server(route);
+    send(server.url("/slow"), HttpRequest::Type::Get, "slow");
+    send(server.url("/get"), HttpRequest::Type::Get, "queued");
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (server.requests().empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(server.requests().size(), 1u);
+    auto start = Clock::now();
+    HttpClient::destroyInstance();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    Director::getInstance().mainLoop(kFrame);  // the handler is gone with the client
+    EXPECT_TRUE(deliveries.empty());
+}
+
+struct TlsCase {
+    const char* label;
+    const char* subjectAltName;
+    bool trust;
+    bool succeed;
+};
+
+TEST_F(HttpClientTest, TlsCertificatesAndHostNamesAreVerified) {
+    const std::vector<TlsCase> cases = {
+        {"untrusted self-signed certificate", "IP:127.0.0.1", false, false},
+        {"trusted certificate for 127.0.0.1", "IP:127.0.0.1", true, true},
+        {"trusted certificate for another host", "DNS:other.example", true, false},
+    };
+    for (const TlsCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        deliveries.clear();
+        test::TestCertificate cert(c.subjectAltName);
+        LoopbackServer server(route, cert.context);
+        HttpClient::getInstance()->setCACertificateFile(c.trust ? cert.pemPath : "");
+        send(server.url("/get"), HttpRequest::Type::Get, c.label, "", {}, 3);
+        runFramesUntil(1);
+        EXPECT_EQ(deliveries[0].succeed, c.succeed) << deliveries[0].error;
+        if (c.succeed) {
+            EXPECT_EQ(deliveries[0].body, "hello GET");
+        } else {
+            EXPECT_EQ(deliveries[0].code, 0);
+            EXPECT_NE(deliveries[0].error.find("certificate"), std::string::npos) << deliveries[0].error;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,243 @@
+// The TMX model: every layer-data encoding reads to the same map, and malformed files fail loudly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Engine/Base/Log.h"
+#include "Engine/TileMap/TMXMapInfo.h"
+#include "TileMapTestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::ErrorCapture;
+using test::fixtureDir;
+
+const std::vector<std::uint32_t> kBaseground = {1, 2, 2, 1, 2, 0, 0, 2, 1, 2, 2, 1};
+const std::vector<std::uint32_t> kStart = {0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0};
+const std::vector<std::uint32_t> kDirectionRaw = {1 | kTMXFlippedHorizontally, 3, 0, 0, 0, 0, 0,
+                                                  3 | kTMXFlippedVertically,   0, 0, 6, 0};
+
+class TMXEncodingTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TMXEncodingTest, ReadsTheSameMap) {
+    ErrorCapture errors;
+    TMXMapInfo info;
+    std::string path = fixtureDir() + "board_" + GetParam() + ".tmx";
+    ASSERT_TRUE(info.parseFile(path)) << errors.text();
+    EXPECT_TRUE(errors.lines.empty()) << errors.text();
+
+    EXPECT_EQ(info.orientation, TMXOrientation::Isometric);
+    EXPECT_EQ(info.mapSize, Size(4, 3));
+    EXPECT_EQ(info.tileSize, Size(64, 32));
+    EXPECT_EQ(info.properties, (TMXProperties{{"stage", "7"}, {"title", "fixture board"}}));
+
+    ASSERT_EQ(info.tilesets.size(), 2u);
+    const TMXTilesetInfo& ground = info.tilesets[0];
+    EXPECT_EQ(ground.name, "ground");
+    EXPECT_EQ(ground.firstGid, 1u);
+    EXPECT_EQ(ground.tileSize, Size(64, 32));
+    EXPECT_EQ(ground.imageSource, "ground.png");
+    EXPECT_EQ(ground.imageSize, Size(128, 64));
+    EXPECT_EQ(ground.tileCount, 4);
+    const TMXTilesetInfo& props = info.tilesets[1];  // from the external .tsx
+    EXPECT_EQ(props.name, "props");
+    EXPECT_EQ(props.firstGid, 5u);
+    EXPECT_EQ(props.tileSize, Size(64, 64));
+
+    ASSERT_EQ(info.layers.size(), 3u);
+    const TMXLayerInfo& base = info.layers[0];
+    EXPECT_EQ(base.name, "baseground");
+    EXPECT_EQ(base.width, 4);
+    EXPECT_EQ(base.height, 3);
+    EXPECT_TRUE(base.visible);
+    EXPECT_FLOAT_EQ(base.opacity, 1.0f);
+    EXPECT_EQ(base.gids, kBaseground);
+    EXPECT_EQ(base.properties, (TMXProperties{{"offsetx", "3"}, {"offsety", "-2"}}));
+    EXPECT_EQ(info.layers[1].gids, kStart);
+    EXPECT_EQ(info.layers[1].properties.at("tilecenteroffsety"), "-8");
+    EXPECT_EQ(info.layers[1].properties.at("name with space"), "a b");
+
+    const TMXLayerInfo& direction = info.layers[2];
+    EXPECT_FALSE(direction.visible);
+    EXPECT_FLOAT_EQ(direction.opacity, 0.5f);
+    EXPECT_EQ(direction.gids, kDirectionRaw);  // flags kept in the raw data
+    EXPECT_EQ(direction.gidAt(0, 0), 1u);      // and masked when asked for a GID
+    EXPECT_EQ(direction.gidAt(3, 1), 3u);
+    EXPECT_EQ(direction.gidAt(2, 2), 6u);
+    EXPECT_EQ(direction.gidAt(4, 0), 0u);
+    EXPECT_EQ(direction.gidAt(0, -1), 0u);
+
+    // Tile properties by GID: ground ids 0 and 2, the external set's id 1 (GID 6); flags ignored.
+    ASSERT_NE(info.propertiesForGID(1), nullptr);
+    EXPECT_EQ(info.propertiesForGID(1)->at("direction"), "east");
+    ASSERT_NE(info.propertiesForGID(3 | kTMXFlippedVertically), nullptr);
+    EXPECT_EQ(*info.propertiesForGID(3), (TMXProperties{{"cost", "12"}, {"direction", "north"}}));
+    EXPECT_EQ(info.propertiesForGID(2), nullptr);
+    EXPECT_EQ(info.propertiesForGID(0), nullptr);
+    ASSERT_NE(info.propertiesForGID(6), nullptr);
+    EXPECT_EQ(info.propertiesForGID(6)->at("kind"), "castle");
+    EXPECT_EQ(info.tilesetForGID(4), &ground);
+    EXPECT_EQ(info.tilesetForGID(5), &props);
+
+    EXPECT_EQ(info.layerNamed("startposition"), &info.layers[1]);
+    EXPECT_EQ(info.layerNamed("nothing"), nullptr);
+
+    const TMXObjectGroupInfo* spawns = info.objectGroupNamed("spawns");
+    ASSERT_NE(spawns, nullptr);
+    ASSERT_EQ(spawns->objects.size(), 2u);
+    const TMXObjectInfo& dice = spawns->objects[0];
+    EXPECT_EQ(dice.id, 1);
+    EXPECT_EQ(dice.name, "dice");
+    EXPECT_EQ(dice.type, "marker");
+    EXPECT_FLOAT_EQ(dice.x, 32);
+    EXPECT_FLOAT_EQ(dice.y, 48);
+    EXPECT_FLOAT_EQ(dice.width, 16);
+    EXPECT_FLOAT_EQ(dice.height, 8);
+    EXPECT_EQ(dice.properties, (TMXProperties{{"seat", "2"}}));
+    EXPECT_EQ(spawns->objects[1].name, "npc");
+    EXPECT_FLOAT_EQ(spawns->objects[1].x, 100.5f);
+    EXPECT_FLOAT_EQ(spawns->objects[1].width, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEncodings, TMXEncodingTest,
+                         ::testing::Values("base64", "zlib", "gzip", "csv", "xml"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+// A 2 x 1 orthogonal map whose single layer's <data> element is given by the case.
+std::string mapWithData(const std::string& data) {
+    return "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+           "<tileset firstgid=\"1\" tilewidth=\"8\" tileheight=\"8\"/>"
+           "<layer name=\"l\" width=\"2\" height=\"1\">" +
+           data + "</layer></map>";
+}
+
+struct BadMap {
+    const char* label;
+    std::string xml;
+    const char* logged;  // a fragment of the error line
+};
+
+TEST(TMXMalformedTest, FailsWithALoggedError) {
+    // "AQAAAAIAAAA=" is the two GIDs 1, 2; "eNpjZGBgYAJiAAAYAAQ=" is them zlib-compressed.
+    const std::vector<BadMap> cases = {
+        {"not xml", "<map width=\"2\" <<", "XML error"},
+        {"unclosed element", "<map width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><layer>",
+         "XML error"},
+        {"no map element", "<tileset/>", "no <map>"},
+        {"bad base64 symbol", mapWithData("<data encoding=\"base64\">AQAA*AIAAAA=</data>"), "bad base64"},
+        {"base64 after padding", mapWithData("<data encoding=\"base64\">AQ==AAAA</data>"), "bad base64"},
+        {"base64 too short", mapWithData("<data encoding=\"base64\">AQAAAA==</data>"), "wrong length"},
+        {"base64 too long", mapWithData("<data encoding=\"base64\">AQAAAAIAAAADAAAA</data>"), "wrong length"},
+        {"bad zlib stream", mapWithData("<data encoding=\"base64\" compression=\"zlib\">AQAAAAIAAAA=</data>"),
+         "bad compressed"},
+        {"zlib stream without its checksum",
+         mapWithData("<data encoding=\"base64\" compression=\"zlib\">eNpjZGBgYAJiAA==</data>"),
+         "bad compressed"},
+        {"gzip with a corrupted block",
+         mapWithData(
+             "<data encoding=\"base64\" compression=\"gzip\">H4sIAAAAAAACA2Nkn2BgAmIAfBeBAwgAAAA=</data>"),
+         "bad compressed"},
+        {"gzip holding one tile too many",
+         mapWithData("<data encoding=\"base64\" "
+                     "compression=\"gzip\">H4sIAAAAAAACA2NkYGBgAmJmIAYAkyLgsAwAAAA=</data>"),
+         "bad compressed"},
+        {"unknown compression",
+         mapWithData("<data encoding=\"base64\" compression=\"lzma\">AQAAAAIAAAA=</data>"),
+         "unsupported compression"},
+        {"csv too short", mapWithData("<data encoding=\"csv\">1</data>"), "wrong length"},
+        {"csv too long", mapWithData("<data encoding=\"csv\">1,2,3</data>"), "wrong length"},
+        {"csv not a number", mapWithData("<data encoding=\"csv\">1,x</data>"), "bad CSV"},
+        {"csv negative", mapWithData("<data encoding=\"csv\">1,-2</data>"), "bad CSV"},
+        {"csv beyond 32 bits", mapWithData("<data encoding=\"csv\">1,4294967296</data>"), "bad CSV"},
+        {"xml tiles too few", mapWithData("<data><tile gid=\"1\"/></data>"), "wrong length"},
+        {"xml tiles too many", mapWithData("<data><tile/><tile/><tile/></data>"), "wrong length"},
+        {"xml tile gid not a number", mapWithData("<data><tile gid=\"a\"/><tile/></data>"), "bad tile gid"},
+        {"layer without data", mapWithData(""), "without <data>"},
+        {"unknown encoding", mapWithData("<data encoding=\"hex\">00</data>"), "unsupported encoding"},
+        {"unsupported orientation",
+         "<map orientation=\"hexagonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>",
+         "unsupported orientation"},
+        {"missing width", "<map height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>", "missing attribute"},
+        {"zero tile width", "<map width=\"1\" height=\"1\" tilewidth=\"0\" tileheight=\"8\"/>",
+         "bad attribute"},
+        {"negative height", "<map width=\"1\" height=\"-3\" tilewidth=\"8\" tileheight=\"8\"/>",
+         "bad attribute"},
+        {"huge map", "<map width=\"100000\" height=\"100000\" tilewidth=\"8\" tileheight=\"8\"/>",
+         "bad attribute"},
+        {"width not a number", "<map width=\"4x\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>",
+         "bad attribute"},
+        {"missing external tileset",
+         "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
+         "source=\"/nonexistent/none.tsx\"/></map>",
+         "external tileset"},
+        {"tileset without firstgid",
+         "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset/></map>",
+         "missing attribute"},
+    };
+    for (const BadMap& c : cases) {
+        SCOPED_TRACE(c.label);
+        ErrorCapture errors;
+        TMXMapInfo info;
+        EXPECT_FALSE(info.parseXML(c.xml.data(), c.xml.size()));
+        ASSERT_FALSE(errors.lines.empty());
+        EXPECT_NE(errors.text().find(c.logged), std::string::npos) << errors.text();
+        // A failed parse leaves nothing half-read behind.
+        EXPECT_TRUE(info.layers.empty());
+        EXPECT_TRUE(info.tilesets.empty());
+        EXPECT_EQ(info.mapSize, Size());
+    }
+}
+
+TEST(TMXMalformedTest, MissingFileFails) {
+    ErrorCapture errors;
+    TMXMapInfo info;
+    EXPECT_FALSE(info.parseFile("/nonexistent/board.tmx"));
+    EXPECT_NE(errors.text().find("cannot read"), std::string::npos) << errors.text();
+}
+
+TEST(TMXMalformedTest, ValidInlineDataInEveryFormReadsTwoGids) {
+    // The counterpart of the table above: the same small map is accepted when its data is right.
+    for (const char* data :
+         {"<data encoding=\"base64\">AQAAAAIAAAA=</data>",
+          "<data encoding=\"base64\">AQAAAAIAAAA</data>",  // unpadded
+          "<data encoding=\"base64\" compression=\"zlib\">eNpjZGBgYAJiAAAYAAQ=</data>",
+          "<data encoding=\"base64\" compression=\"gzip\">H4sIAAAAAAACA2NkYGBgAmIAfBeBAwgAAAA=</data>",
+          "<data encoding=\"csv\"> 1 ,\n 2 </data>", "<data><tile gid=\"1\"/><tile gid=\"2\"/></data>"}) {
+        SCOPED_TRACE(data);
+        ErrorCapture errors;
+        TMXMapInfo info;
+        std::string xml = mapWithData(data);
+        ASSERT_TRUE(info.parseXML(xml.data(), xml.size())) << errors.text();
+        ASSERT_EQ(info.layers.size(), 1u);
+        EXPECT_EQ(info.layers[0].gids, (std::vector<std::uint32_t>{1, 2}));
+    }
+}
+
+struct Base64Case {
+    const char* text;
+    bool ok;
+    std::string bytes;
+};
+
+TEST(TMXBase64Test, DecodesAndRejects) {
+    const std::vector<Base64Case> cases = {
+        {"", true, ""},          {"TQ==", true, "M"},       {"TWE=", true, "Ma"},
+        {"TWFu", true, "Man"},   {" TW\nFu ", true, "Man"}, {"TWE", true, "Ma"},
+        {"T", false, ""},        {"TQ=", false, ""},        {"TQ===", false, ""},
+        {"TQ==TQ==", false, ""}, {"TW-u", false, ""},       {"////", true, "\xff\xff\xff"},
+    };
+    for (const Base64Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<unsigned char> out;
+        EXPECT_EQ(tmx::decodeBase64(c.text, out), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
