@@ -1,0 +1,428 @@
+#include "Engine/Sprites/SpriteFrame.h"
+
+#include <cmath>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Base/Thread.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Engine/Sprites/PropertyList.h"
+#include "Engine/Sprites/Texture.h"
+
+namespace engine {
+
+// --- SpriteFrame ----------------------------------------------------------------------------------
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return createWithTexture(texture, rect, false, Vec2(), rect.size);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize) {
+    auto* frame = new SpriteFrame();
+    frame->setTexture(texture);
+    frame->rect_ = rect;
+    frame->rotated_ = rotated;
+    frame->offset_ = offset;
+    frame->originalSize_ = originalSize;
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect) {
+    return createWithTexture(TextureCache::getInstance().addImage(textureFile), rect);
+}
+
+SpriteFrame::~SpriteFrame() {
+    safeRelease(texture_);
+}
+
+void SpriteFrame::setTexture(Texture2D* texture) {
+    safeAssign(texture_, texture);
+}
+
+// --- Reading atlases ------------------------------------------------------------------------------
+
+namespace {
+
+struct ParsedFrame {
+    std::string name;
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size originalSize;
+    std::vector<std::string> aliases;
+};
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string replaceExtension(const std::string& path, const char* extension) {
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+bool readNumber(const PlistValue& dict, const char* key, float& out, std::string& error) {
+    const PlistValue* v = dict.find(key);
+    if (!v) {
+        error = std::string("no '") + key + "'";
+        return false;
+    }
+    double d = v->asNumber(std::nan(""));
+    if (std::isnan(d)) {
+        error = std::string("'") + key + "' is not a number";
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+template <typename T, typename Parse>
+bool readShape(const PlistValue& dict, const char* key, bool required, T& out, Parse parse,
+               std::string& error) {
+    const PlistValue* v = dict.find(key);
+    if (!v) {
+        if (required) error = std::string("no '") + key + "'";
+        return !required;
+    }
+    if (v->type() != PlistValue::Type::String || !parse(v->text(), out)) {
+        error = std::string("'") + key + "' is malformed";
+        return false;
+    }
+    return true;
+}
+
+bool parseFrame(const std::string& name, const PlistValue& dict, int format, ParsedFrame& out,
+                std::string& error) {
+    out.name = name;
+    if (!dict.isDict()) {
+        error = "not a dictionary";
+        return false;
+    }
+    bool haveOriginal = false;
+    if (format < 0) {  // no metadata: tell the layout from the keys
+        format = dict.find("textureRect") ? 3 : dict.find("frame") ? 2 : 0;
+    }
+    if (format == 0) {
+        float x, y, w, h, ox = 0, oy = 0, ow = 0, oh = 0;
+        if (!readNumber(dict, "x", x, error) || !readNumber(dict, "y", y, error) ||
+            !readNumber(dict, "width", w, error) || !readNumber(dict, "height", h, error)) {
+            return false;
+        }
+        if (dict.find("offsetX") && !readNumber(dict, "offsetX", ox, error)) return false;
+        if (dict.find("offsetY") && !readNumber(dict, "offsetY", oy, error)) return false;
+        if (dict.find("originalWidth") || dict.find("originalHeight")) {
+            if (!readNumber(dict, "originalWidth", ow, error) ||
+                !readNumber(dict, "originalHeight", oh, error)) {
+                return false;
+            }
+            haveOriginal = true;
+        }
+        out.rect = Rect(x, y, w, h);
+        out.offset = Vec2(ox, oy);
+        out.originalSize = Size(std::fabs(ow), std::fabs(oh));
+    } else if (format == 1 || format == 2) {
+        if (!readShape(dict, "frame", true, out.rect, parsePlistRect, error)) return false;
+        if (!readShape(dict, "offset", false, out.offset, parsePlistPoint, error)) return false;
+        haveOriginal = dict.find("sourceSize") != nullptr;
+        if (!readShape(dict, "sourceSize", false, out.originalSize, parsePlistSize, error)) return false;
+        if (format == 2) {
+            if (const PlistValue* r = dict.find("rotated")) {
+                if (r->type() != PlistValue::Type::Bool) {
+                    error = "'rotated' is not true or false";
+                    return false;
+                }
+                out.rotated = r->asBool();
+            }
+        }
+    } else {  // 3
+        if (!readShape(dict, "textureRect", true, out.rect, parsePlistRect, error)) return false;
+        if (!readShape(dict, "spriteOffset", false, out.offset, parsePlistPoint, error)) return false;
+        haveOriginal = dict.find("spriteSourceSize") != nullptr;
+        if (!readShape(dict, "spriteSourceSize", false, out.originalSize, parsePlistSize, error))
+            return false;
+        if (const PlistValue* r = dict.find("textureRotated")) out.rotated = r->asBool();
+        if (const PlistValue* aliases = dict.find("aliases")) {
+            for (const PlistValue& a : aliases->values()) {
+                if (a.type() == PlistValue::Type::String && !a.text().empty())
+                    out.aliases.push_back(a.text());
+            }
+        }
+    }
+    if (out.rect.size.width < 0 || out.rect.size.height < 0) {
+        error = "negative frame size";
+        return false;
+    }
+    if (!haveOriginal) out.originalSize = out.rect.size;
+    out.originalSize = Size(std::fabs(out.originalSize.width), std::fabs(out.originalSize.height));
+    return true;
+}
+
+}  // namespace
+
+// --- SpriteFrameCache -----------------------------------------------------------------------------
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache* instance = [] {
+        detail::registerSpriteCachePurge();
+        return new SpriteFrameCache();  // never destroyed: frames may outlive main
+    }();
+    return *instance;
+}
+
+SpriteFrameCache::SpriteFrameCache() = default;
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addFromFile(plist, nullptr);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    return addFromFile(plist, &textureFile);
+}
+
+bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* textureFile) {
+    ENGINE_ASSERT_GL_THREAD();
+    FileUtils& files = FileUtils::getInstance();
+    if (plist.empty() || !files.isFileExist(plist)) {
+        logWarning("SpriteFrameCache: atlas '%s' not found", plist.c_str());
+        return false;
+    }
+    std::string fullPath = files.fullPathForFilename(plist);
+    if (files_.count(fullPath)) return true;
+
+    std::vector<unsigned char> bytes;
+    if (!files.getFileData(fullPath, "r", bytes)) {
+        logWarning("SpriteFrameCache: atlas '%s' could not be read", plist.c_str());
+        return false;
+    }
+    PlistValue root;
+    std::string error;
+    if (!parsePropertyList(reinterpret_cast<const char*>(bytes.data()), bytes.size(), root, error)) {
+        logWarning("SpriteFrameCache: atlas '%s' is malformed: %s", plist.c_str(), error.c_str());
+        return false;
+    }
+    const PlistValue* framesDict = root.find("frames");
+    if (!framesDict || !framesDict->isDict()) {
+        logWarning("SpriteFrameCache: atlas '%s' is malformed: no frames dictionary", plist.c_str());
+        return false;
+    }
+
+    int format = -1;
+    std::string textureName;
+    Size textureSize;
+    if (const PlistValue* meta = root.find("metadata")) {
+        if (!meta->isDict()) {
+            logWarning("SpriteFrameCache: atlas '%s' is malformed: metadata is not a dictionary",
+                       plist.c_str());
+            return false;
+        }
+        if (const PlistValue* f = meta->find("format")) {
+            double d = f->asNumber(-1.0);
+            if (d != 0.0 && d != 1.0 && d != 2.0 && d != 3.0) {
+                logWarning("SpriteFrameCache: atlas '%s' has unknown format '%s'", plist.c_str(),
+                           f->text().c_str());
+                return false;
+            }
+            format = static_cast<int>(d);
+        }
+        for (const char* key : {"realTextureFileName", "textureFileName"}) {
+            const PlistValue* t = meta->find(key);
+            if (t && t->type() == PlistValue::Type::String && !t->text().empty()) {
+                textureName = t->text();
+                break;
+            }
+        }
+        if (const PlistValue* s = meta->find("size")) {
+            if (s->type() != PlistValue::Type::String || !parsePlistSize(s->text(), textureSize)) {
+                logWarning("SpriteFrameCache: atlas '%s' is malformed: metadata size '%s'", plist.c_str(),
+                           s->text().c_str());
+                return false;
+            }
+        }
+    }
+
+    std::vector<ParsedFrame> parsed;
+    parsed.reserve(framesDict->keys().size());
+    for (std::size_t i = 0; i < framesDict->keys().size(); ++i) {
+        ParsedFrame frame;
+        if (framesDict->keys()[i].empty() ||
+            !parseFrame(framesDict->keys()[i], framesDict->values()[i], format, frame, error)) {
+            if (framesDict->keys()[i].empty()) error = "empty frame name";
+            logWarning("SpriteFrameCache: atlas '%s' is malformed: frame '%s': %s", plist.c_str(),
+                       framesDict->keys()[i].c_str(), error.c_str());
+            return false;
+        }
+        parsed.push_back(std::move(frame));
+    }
+
+    // The texture is named relative to the atlas's folder.
+    std::string texturePath;
+    if (textureFile) {
+        texturePath = *textureFile;
+    } else if (!textureName.empty()) {
+        texturePath = FileUtils::isAbsolutePath(textureName) ? textureName : directoryOf(plist) + textureName;
+    } else {
+        texturePath = replaceExtension(plist, ".png");
+    }
+    Texture2D* texture = TextureCache::getInstance().addImageForAtlas(texturePath, textureSize);
+
+    std::set<std::string> names;
+    for (const ParsedFrame& p : parsed) {
+        auto* frame = new SpriteFrame();  // released below, once the cache holds it
+        frame->setTexture(texture);
+        frame->rect_ = p.rect;
+        frame->rotated_ = p.rotated;
+        frame->offset_ = p.offset;
+        frame->originalSize_ = p.originalSize;
+        frame->name_ = p.name;
+        insertFrame(frame, p.name, fullPath);
+        names.insert(p.name);
+        for (const std::string& alias : p.aliases) {
+            insertFrame(frame, alias, fullPath);
+            names.insert(alias);
+        }
+        frame->release();
+    }
+    files_[fullPath] = std::move(names);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame || name.empty()) {
+        logWarning("SpriteFrameCache: refused to cache %s under '%s'", frame ? "a frame" : "a null frame",
+                   name.c_str());
+        return;
+    }
+    if (frame->name_.empty()) frame->name_ = name;
+    insertFrame(frame, name, "");
+}
+
+void SpriteFrameCache::insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file) {
+    frame->retain();
+    auto it = frames_.find(name);
+    if (it != frames_.end()) {
+        it->second->release();
+        it->second = frame;
+        forgetFileOf(name);
+    } else {
+        frames_[name] = frame;
+    }
+    origin_[name] = file;
+    warnedMissing_.erase(name);
+}
+
+void SpriteFrameCache::record(const std::string& name, LookupKind kind, bool found) {
+    if (recording_) lookups_.push_back({name, kind, found});
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+    ENGINE_ASSERT_GL_THREAD();
+    auto it = frames_.find(name);
+    bool found = it != frames_.end();
+    record(name, LookupKind::Get, found);
+    if (found) return it->second;
+    if (warnedMissing_.insert(name).second) {
+        logWarning("SpriteFrameCache: frame '%s' not found", name.c_str());
+    }
+    return nullptr;
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) {
+    ENGINE_ASSERT_GL_THREAD();
+    bool found = frames_.count(name) != 0;
+    record(name, LookupKind::Check, found);
+    return found;
+}
+
+void SpriteFrameCache::forgetFileOf(const std::string& frameName) {
+    auto o = origin_.find(frameName);
+    if (o == origin_.end()) return;
+    if (!o->second.empty()) {
+        // The file no longer gives all its frames; reading it again restores them.
+        auto f = files_.find(o->second);
+        if (f != files_.end()) files_.erase(f);
+    }
+    origin_.erase(o);
+}
+
+int SpriteFrameCache::removeUnusedSpriteFrames() {
+    int removed = 0;
+    std::vector<std::string> unused;
+    // A frame cached under several names (aliases) holds one cache reference per name.
+    std::map<const SpriteFrame*, unsigned> cacheRefs;
+    for (const auto& entry : frames_)
+        ++cacheRefs[entry.second];
+    for (const auto& entry : frames_) {
+        if (entry.second->getReferenceCount() <= cacheRefs[entry.second]) unused.push_back(entry.first);
+    }
+    for (const std::string& name : unused) {
+        removeSpriteFrameByName(name);
+        ++removed;
+    }
+    return removed;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    auto it = frames_.find(name);
+    if (it == frames_.end()) return;
+    SpriteFrame* frame = it->second;
+    frames_.erase(it);
+    forgetFileOf(name);
+    frame->release();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string fullPath = files.isFileExist(plist) ? files.fullPathForFilename(plist) : plist;
+    std::vector<std::string> names;
+    for (const auto& entry : origin_) {
+        if (entry.second == fullPath) names.push_back(entry.first);
+    }
+    for (const std::string& name : names)
+        removeSpriteFrameByName(name);
+    files_.erase(fullPath);
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    std::map<std::string, SpriteFrame*> old;
+    old.swap(frames_);
+    files_.clear();
+    origin_.clear();
+    for (auto& entry : old)
+        entry.second->release();
+}
+
+std::vector<std::string> SpriteFrameCache::getSpriteFrameNames() const {
+    std::vector<std::string> names;
+    names.reserve(frames_.size());
+    for (const auto& entry : frames_)
+        names.push_back(entry.first);
+    return names;
+}
+
+bool SpriteFrameCache::isFileLoaded(const std::string& plist) const {
+    FileUtils& files = FileUtils::getInstance();
+    if (!files.isFileExist(plist)) return false;
+    return files_.count(files.fullPathForFilename(plist)) != 0;
+}
+
+std::vector<std::string> SpriteFrameCache::getMissingNames() const {
+    std::vector<std::string> missing;
+    std::set<std::string> seen;
+    for (const Lookup& l : lookups_) {
+        if (!l.found && seen.insert(l.name).second) missing.push_back(l.name);
+    }
+    return missing;
+}
+
+void SpriteFrameCache::reset() {
+    removeSpriteFrames();
+    warnedMissing_.clear();
+    lookups_.clear();
+    recording_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// Sprite frames and the sprite-frame cache.
+//
+// A frame is a rectangle of a texture: the rectangle (in texture points, the size of the picture before
+// rotation), whether the picture is stored rotated 90° clockwise in the texture, the offset of the
+// trimmed picture's centre from the untrimmed centre, and the untrimmed (original) size.
+//
+// The cache holds frames by name, read from atlas description files: XML property lists with a
+// "frames" dictionary (one entry per frame) and a "metadata" dictionary naming the texture file, which
+// is looked up beside the atlas. Formats 0 to 3 of the usual atlas packers are understood. A missing or
+// malformed atlas logs a warning and adds nothing. GL thread.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Engine/Base/Geometry.h"
+#include "Engine/Base/Ref.h"
+
+namespace engine {
+
+class Texture2D;
+
+class SpriteFrame : public Ref {
+public:
+    // Autoreleased. The frame retains the texture (which may be null for a frame without one).
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
+    // The texture is taken from (and cached by) the texture cache; null texture when the file is missing.
+    static SpriteFrame* create(const std::string& textureFile, const Rect& rect);
+    ~SpriteFrame() override;
+
+    // The name the frame was cached under ("" for a frame made by hand).
+    const std::string& getName() const { return name_; }
+    Texture2D* getTexture() const { return texture_; }
+    const Rect& getRect() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    const Vec2& getOffset() const { return offset_; }
+    const Size& getOriginalSize() const { return originalSize_; }
+
+    void setRect(const Rect& rect) { rect_ = rect; }
+    void setRotated(bool rotated) { rotated_ = rotated; }
+    void setOffset(const Vec2& offset) { offset_ = offset; }
+    void setOriginalSize(const Size& size) { originalSize_ = size; }
+    void setTexture(Texture2D* texture);
+    void setName(const std::string& name) { name_ = name; }
+
+private:
+    friend class SpriteFrameCache;
+    SpriteFrame() = default;
+
+    std::string name_;
+    Texture2D* texture_ = nullptr;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& getInstance();
+
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+    // Reads an atlas description (a name resolved through FileUtils) and caches its frames. A file is
+    // read once: adding it again while its frames are cached does nothing and returns true. A frame
+    // name already cached is replaced by the new file's frame. Returns false (with a warning, nothing
+    // added) when the file is missing or malformed.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    // The same with the texture file given instead of the one in the metadata.
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // Caches a frame under a name (the cache retains it). A null frame is refused with a warning.
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+
+    // The frame of that name, or null. A name that is not cached logs a warning the first time it is
+    // asked for. Every call is recorded when recording is on.
+    SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // Whether a frame of that name is cached; never warns. Recorded as an existence check.
+    bool hasSpriteFrame(const std::string& name);
+
+    // Drops frames that only the cache holds. Returns how many were dropped.
+    int removeUnusedSpriteFrames();
+    // Drops every frame and forgets which files were read.
+    void removeSpriteFrames();
+    void removeSpriteFrameByName(const std::string& name);
+    // Drops the frames read from that file.
+    void removeSpriteFramesFromFile(const std::string& plist);
+
+    std::size_t getSpriteFrameCount() const { return frames_.size(); }
+    std::vector<std::string> getSpriteFrameNames() const;
+    // Whether the file's frames are cached (a file whose frames were removed may be read again).
+    bool isFileLoaded(const std::string& plist) const;
+
+    // The lookup recorder: every name asked for while recording is on, found or not, in order.
+    enum class LookupKind { Get, Check };
+    struct Lookup {
+        std::string name;
+        LookupKind kind;
+        bool found;
+    };
+    void setRecording(bool on) { recording_ = on; }
+    bool isRecording() const { return recording_; }
+    const std::vector<Lookup>& getLookups() const { return lookups_; }
+    void clearLookups() { lookups_.clear(); }
+    // The names that were asked for and not found, each once, in the order first asked.
+    std::vector<std::string> getMissingNames() const;
+
+    // Drops every frame, the recorder, the read files and the warned names (tests).
+    void reset();
+
+private:
+    SpriteFrameCache();
+    ~SpriteFrameCache() = default;
+
+    bool addFromFile(const std::string& plist, const std::string* textureFile);
+    void insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file);
+    void record(const std::string& name, LookupKind kind, bool found);
+    void forgetFileOf(const std::string& frameName);
+
+    std::map<std::string, SpriteFrame*> frames_;
+    // Full path of each read atlas -> names of the frames it gave.
+    std::map<std::string, std::set<std::string>> files_;
+    // Frame name -> the atlas it came from ("" when added by hand).
+    std::map<std::string, std::string> origin_;
+    std::set<std::string> warnedMissing_;
+    std::vector<Lookup> lookups_;
+    bool recording_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Textures and the texture cache.
+//
+// Nothing is decoded or drawn: a texture is a record of the image file it stands for and its size in
+// pixels. The size comes from the IHDR header when the file is a PNG; for other files (compressed PVR
+// and the like) it is 0 × 0 until an atlas description gives it. Textures are cached by the full path
+// the file name resolves to through FileUtils, and the cache holds one reference to each. PVR files take
+// their premultiplied-alpha flag from the director's setting.
+//
+// Director::purgeCachedData() drops unused sprite frames, then unused textures (the caches register
+// that handler when first used). GL thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Engine/Base/Geometry.h"
+#include "Engine/Base/Ref.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // The cache key: the full path of the file, or the name as given when the file was missing.
+    const std::string& getPath() const { return path_; }
+    // Size in pixels (also the size in points: the content scale is 1).
+    Size getContentSize() const { return size_; }
+    int getPixelsWide() const { return static_cast<int>(size_.width); }
+    int getPixelsHigh() const { return static_cast<int>(size_.height); }
+    // True when the size came from a PNG header rather than from atlas metadata or nowhere.
+    bool isSizeFromFile() const { return sizeFromFile_; }
+    // True for a stand-in made for an atlas whose image file does not exist.
+    bool isPlaceholder() const { return placeholder_; }
+    bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
+
+    // Used by atlases whose image size the file did not give.
+    void setContentSize(const Size& size) { size_ = size; }
+
+    // How many times reloadAllTextures() has touched this texture (GL context re-creation).
+    int getReloadCount() const { return reloadCount_; }
+
+private:
+    friend class TextureCache;
+    Texture2D() = default;
+
+    std::string path_;
+    Size size_;
+    bool sizeFromFile_ = false;
+    bool placeholder_ = false;
+    bool premultipliedAlpha_ = true;
+    int reloadCount_ = 0;
+};
+
+// Reads width and height from a PNG's signature and IHDR chunk. False when the bytes are not a PNG
+// or the header is truncated.
+bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height);
+
+namespace detail {
+// Registers the director's purge handler for both caches, once.
+void registerSpriteCachePurge();
+}  // namespace detail
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of a file, loading its record on first use. A missing file logs a warning and gives
+    // null. The texture is owned by the cache; retain it to keep it past removeUnusedTextures().
+    Texture2D* addImage(const std::string& fileName);
+    // The cached texture for a file name or a full path, or null (no warning, nothing loaded).
+    Texture2D* textureForKey(const std::string& fileName) const;
+
+    // The texture an atlas names. Like addImage, but a missing file gives a placeholder texture (with
+    // a warning) so the atlas's frames still exist; size, when not read from a PNG, is taken from
+    // the atlas.
+    Texture2D* addImageForAtlas(const std::string& fileName, const Size& atlasSize);
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& fileName);
+    // Drops every texture that only the cache holds. Returns how many were dropped.
+    int removeUnusedTextures();
+    void removeAllTextures();
+    // GL context re-creation: nothing to upload headless; every texture's reload count goes up.
+    void reloadAllTextures();
+
+    std::size_t getTextureCount() const { return textures_.size(); }
+    std::vector<std::string> getTextureKeys() const;
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+
+    std::string keyFor(const std::string& fileName) const;
+    Texture2D* load(const std::string& fileName, bool allowPlaceholder, const Size& atlasSize);
+
+    std::map<std::string, Texture2D*> textures_;
+};
+
+}  // namespace engine

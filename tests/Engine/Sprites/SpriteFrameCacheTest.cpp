@@ -1,0 +1,218 @@
+#include <string>
+#include <vector>
+
+#include "Engine/Scene/Director.h"
+#include "SpritesTestSupport.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Size;
+using engine::SpriteFrame;
+using engine::SpriteFrameCache;
+using engine::TextureCache;
+using engine::Vec2;
+using Lookup = engine::SpriteFrameCache::LookupKind;
+
+using SpriteFrameCacheTest = SpritesTest;
+
+TEST_F(SpriteFrameCacheTest, LoadsAnAtlasWithItsTexture) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_TRUE(takeWarnings().empty());
+    EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
+    EXPECT_TRUE(cache.isFileLoaded(kDiceAtlas));
+
+    struct Case {
+        const char* name;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size original;
+    };
+    const Case cases[] = {
+        {"dice_01.png", {0, 0, 64, 64}, false, {0, 0}, {64, 64}},
+        {"dice_02.png", {64, 0, 60, 62}, false, {1, -1}, {64, 64}},
+        {"dice_03.png", {128, 0, 40, 64}, true, {0, 0}, {40, 64}},
+        {"dice_04.png", {192, 0, 64, 64}, false, {0, 0}, {64, 64}},
+    };
+    engine::Texture2D* texture = TextureCache::getInstance().textureForKey("common/Atlas/dice_set.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(256, 128));
+    for (const Case& c : cases) {
+        SpriteFrame* frame = cache.getSpriteFrameByName(c.name);
+        ASSERT_NE(frame, nullptr) << c.name;
+        EXPECT_EQ(frame->getName(), c.name);
+        EXPECT_EQ(frame->getRect(), c.rect) << c.name;
+        EXPECT_EQ(frame->isRotated(), c.rotated) << c.name;
+        EXPECT_EQ(frame->getOffset(), c.offset) << c.name;
+        EXPECT_EQ(frame->getOriginalSize(), c.original) << c.name;
+        EXPECT_EQ(frame->getTexture(), texture) << c.name;
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, OtherAtlasFormats) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    // Format 3 with an alias; its compressed texture is not shipped, so a placeholder takes the
+    // metadata size.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("common/Atlas/spin_set.plist"));
+    EXPECT_TRUE(oneWarningAbout("spin_set.pvr.ccz"));
+    SpriteFrame* first = cache.getSpriteFrameByName("spin_01.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.getSpriteFrameByName("spin_first.png"), first);
+    EXPECT_TRUE(cache.getSpriteFrameByName("spin_02.png")->isRotated());
+    ASSERT_NE(first->getTexture(), nullptr);
+    EXPECT_TRUE(first->getTexture()->isPlaceholder());
+    EXPECT_EQ(first->getTexture()->getContentSize(), Size(128, 32));
+
+    // Format 0 without metadata: the texture is named after the atlas; original sizes are absolute.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("common/Atlas/old_set.plist"));
+    EXPECT_TRUE(oneWarningAbout("old_set.png"));
+    SpriteFrame* old = cache.getSpriteFrameByName("old_01.png");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->getRect(), Rect(2, 4, 20, 10));
+    EXPECT_EQ(old->getOffset(), Vec2(0.5f, -1.5f));
+    EXPECT_EQ(old->getOriginalSize(), Size(22, 12));
+}
+
+TEST_F(SpriteFrameCacheTest, AFileIsReadOnce) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    SpriteFrame* before = cache.getSpriteFrameByName("dice_01.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_01.png"), before);
+    EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
+    // Once a frame of it is gone the file may be read again, which restores it.
+    cache.removeSpriteFrameByName("dice_02.png");
+    EXPECT_FALSE(cache.isFileLoaded(kDiceAtlas));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_TRUE(cache.hasSpriteFrame("dice_02.png"));
+    EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
+    cache.removeSpriteFramesFromFile(kDiceAtlas);
+    EXPECT_EQ(cache.getSpriteFrameCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, MissingOrMalformedAtlasAddsNothing) {
+    struct Case {
+        const char* file;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"common/Atlas/nowhere.plist", "not found"},
+        {"", "not found"},
+        {"common/Atlas/truncated.plist", "malformed"},
+        {"common/Atlas/no_frames.plist", "no frames dictionary"},
+        {"common/Atlas/bad_rect.plist", "bad_02.png"},
+        {"common/Atlas/bad_format.plist", "unknown format"},
+        {"common/Atlas/frames_array.plist", "no frames dictionary"},
+        {"common/Atlas/dangling_key.plist", "malformed"},
+        {"common/Atlas/dice_set.png", "malformed"},  // not XML at all
+    };
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(cache.addSpriteFramesWithFile(c.file)) << c.file;
+        EXPECT_TRUE(oneWarningAbout(c.warning)) << c.file;
+        EXPECT_EQ(cache.getSpriteFrameCount(), 0u) << c.file;
+        EXPECT_FALSE(cache.isFileLoaded(c.file)) << c.file;
+    }
+    // bad_rect.plist's good frame was not added either.
+    EXPECT_FALSE(cache.hasSpriteFrame("good_01.png"));
+    EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, MissingFrameWarnsOnceAndGivesNull) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_09.png"), nullptr);
+    EXPECT_TRUE(oneWarningAbout("dice_09.png"));
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_09.png"), nullptr);
+    EXPECT_TRUE(takeWarnings().empty());
+    // An existence check never warns.
+    EXPECT_FALSE(cache.hasSpriteFrame("dice_10.png"));
+    EXPECT_TRUE(cache.hasSpriteFrame("dice_01.png"));
+    EXPECT_TRUE(takeWarnings().empty());
+}
+
+TEST_F(SpriteFrameCacheTest, RecorderSeesEveryNameAskedWithItsKind) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    cache.hasSpriteFrame("not_recorded.png");  // recording is off by default
+    cache.setRecording(true);
+    cache.getSpriteFrameByName("dice_01.png");
+    cache.hasSpriteFrame("dice_02.png");
+    cache.getSpriteFrameByName("UI_char_2_.png");
+    cache.hasSpriteFrame("fl_zz.png");
+    cache.getSpriteFrameByName("UI_char_2_.png");
+    cache.setRecording(false);
+    cache.getSpriteFrameByName("after.png");
+    takeWarnings();
+
+    struct Expected {
+        const char* name;
+        Lookup kind;
+        bool found;
+    };
+    const Expected expected[] = {
+        {"dice_01.png", Lookup::Get, true},     {"dice_02.png", Lookup::Check, true},
+        {"UI_char_2_.png", Lookup::Get, false}, {"fl_zz.png", Lookup::Check, false},
+        {"UI_char_2_.png", Lookup::Get, false},
+    };
+    const auto& lookups = cache.getLookups();
+    ASSERT_EQ(lookups.size(), std::size(expected));
+    for (std::size_t i = 0; i < lookups.size(); ++i) {
+        EXPECT_EQ(lookups[i].name, expected[i].name) << i;
+        EXPECT_EQ(lookups[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(lookups[i].found, expected[i].found) << i;
+    }
+    EXPECT_EQ(cache.getMissingNames(), (std::vector<std::string>{"UI_char_2_.png", "fl_zz.png"}));
+    cache.clearLookups();
+    EXPECT_TRUE(cache.getLookups().empty());
+}
+
+TEST_F(SpriteFrameCacheTest, RemoveUnusedKeepsRetainedFramesAndTheirTexture) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("common/Atlas/spin_set.plist"));
+    takeWarnings();
+    SpriteFrame* kept = cache.getSpriteFrameByName("dice_03.png");
+    kept->retain();
+    // spin_01 is cached under two names; it is still unused.
+    EXPECT_EQ(cache.removeUnusedSpriteFrames(), 6);
+    EXPECT_EQ(cache.getSpriteFrameNames(), (std::vector<std::string>{"dice_03.png"}));
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_03.png"), kept);
+    // The kept frame keeps the dice texture; the spin placeholder is now unused.
+    EXPECT_EQ(TextureCache::getInstance().removeUnusedTextures(), 1);
+    EXPECT_NE(TextureCache::getInstance().textureForKey("common/Atlas/dice_set.png"), nullptr);
+    kept->release();
+    EXPECT_EQ(cache.removeUnusedSpriteFrames(), 1);
+    EXPECT_EQ(TextureCache::getInstance().removeUnusedTextures(), 1);
+}
+
+TEST_F(SpriteFrameCacheTest, DirectorPurgeDropsUnusedFramesThenTextures) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    SpriteFrame* kept = cache.getSpriteFrameByName("dice_04.png");
+    kept->retain();
+    TextureCache::getInstance().addImage("images/bg.png");
+    engine::Director::getInstance().purgeCachedData();
+    EXPECT_EQ(cache.getSpriteFrameCount(), 1u);
+    EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 1u);  // the dice texture, held by the frame
+    kept->release();
+    engine::Director::getInstance().purgeCachedData();
+    EXPECT_EQ(cache.getSpriteFrameCount(), 0u);
+    EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, FramesAddedByHand) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    engine::Texture2D* texture = TextureCache::getInstance().addImage("images/bg.png");
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(1, 2, 3, 4));
+    cache.addSpriteFrame(frame, "hand.png");
+    EXPECT_EQ(frame->getName(), "hand.png");
+    EXPECT_EQ(cache.getSpriteFrameByName("hand.png"), frame);
+    cache.addSpriteFrame(nullptr, "null.png");
+    EXPECT_TRUE(oneWarningAbout("null.png"));
+    EXPECT_FALSE(cache.hasSpriteFrame("null.png"));
+}
+
+}  // namespace
