@@ -1,7 +1,91 @@
-// The Linux host of the application.
+// The Linux host of the application: runs it headless under the host loop.
+//
+//   morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]
+//
+// --frames N     frames to run (default 450, ten seconds at 45 frames per second)
+// --realtime     give each frame the wall-clock time instead of the fixed 1/45 s step
+// --resources    folder of the shipped assets (default: the assets folder of the build)
+// --writable     folder for the files the game writes (default: ./morvel-data)
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
-int main() {
-    std::printf("morvel: host not wired yet\n");
+#include "Engine/Base/Thread.h"
+#include "Engine/Host/HostRunner.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Host/ApplicationFactory.h"
+
+namespace {
+
+struct Arguments {
+    std::uint64_t frames = 450;
+    bool realtime = false;
+    std::string resources;
+    std::string writable = "morvel-data";
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]\n");
+}
+
+bool parse(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (flag == "--headless") {
+            // The only mode there is; accepted for the scripts that say so.
+        } else if (flag == "--realtime") {
+            args.realtime = true;
+        } else if (flag == "--frames" && hasValue) {
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end != '\0' || argv[i][0] == '-') return false;
+            args.frames = n;
+        } else if (flag == "--resources" && hasValue) {
+            args.resources = argv[++i];
+        } else if (flag == "--writable" && hasValue) {
+            args.writable = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The shipped assets of the build this program belongs to: <build>/assets next to <build>/Host.
+std::string defaultResources() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return (exe.parent_path().parent_path() / "assets").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parse(argc, argv, args)) {
+        usage();
+        return 2;
+    }
+    engine::markGLThread();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(args.resources.empty() ? defaultResources() : args.resources);
+    files.setWritablePath(std::filesystem::absolute(args.writable).string());
+
+    std::unique_ptr<engine::Application> app = createApplication();
+    if (app->run() != 0) return 1;
+
+    engine::HostRunner::Options options;
+    options.realtime = args.realtime;
+    options.maxFrames = args.frames;
+    engine::HostRunner runner(options);
+    const std::uint64_t frames = runner.run();
+    std::printf("morvel: ran %llu frames headless%s (%.3f s of game time)\n",
+                static_cast<unsigned long long>(frames), args.realtime ? " in real time" : "",
+                runner.getTimeRun());
     return 0;
 }

@@ -1,0 +1,270 @@
+#include "Engine/Scene/Director.h"
+
+#include <algorithm>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Base/Thread.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/TouchDispatcher.h"
+
+namespace engine {
+
+Director& Director::getInstance() {
+    // Never destroyed: nodes released by static destructors elsewhere must still find it.
+    static Director* instance = new Director();
+    return *instance;
+}
+
+Director::Director() = default;
+
+TouchDispatcher& Director::getTouchDispatcher() {
+    return TouchDispatcher::getInstance();
+}
+
+void Director::setFrameSize(const Size& frameSize) {
+    if (frameSize.width <= 0 || frameSize.height <= 0) {
+        logWarning("Director::setFrameSize: invalid size %gx%g ignored", frameSize.width, frameSize.height);
+        return;
+    }
+    frameSize_ = frameSize;
+}
+
+void Director::setDesignResolutionSize(const Size& designSize) {
+    if (designSize.width <= 0 || designSize.height <= 0) {
+        logWarning("Director::setDesignResolutionSize: invalid size %gx%g ignored", designSize.width,
+                   designSize.height);
+        return;
+    }
+    designSize_ = designSize;
+}
+
+Vec2 Director::convertToGL(const Vec2& windowPoint) const {
+    const float sx = designSize_.width / frameSize_.width;
+    const float sy = designSize_.height / frameSize_.height;
+    return Vec2(windowPoint.x * sx, (frameSize_.height - windowPoint.y) * sy);
+}
+
+Vec2 Director::convertToUI(const Vec2& designPoint) const {
+    const float sx = frameSize_.width / designSize_.width;
+    const float sy = frameSize_.height / designSize_.height;
+    return Vec2(designPoint.x * sx, frameSize_.height - designPoint.y * sy);
+}
+
+// Scenes.
+
+void Director::requestChange(Pending kind, Scene* scene) {
+    ENGINE_ASSERT_GL_THREAD();
+    if ((kind == Pending::Replace || kind == Pending::Push) && !scene) {
+        logWarning("Director: null scene ignored");
+        return;
+    }
+    if (pending_ != Pending::None)
+        logWarning("Director: a scene change is already pending; the newer request replaces it");
+    if (scene) scene->retain();
+    if (pendingScene_) pendingScene_->release();
+    pendingScene_ = scene;
+    pending_ = kind;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (runningScene_) {
+        logWarning("Director::runWithScene: a scene is already running; replacing it");
+    }
+    requestChange(Pending::Replace, scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    requestChange(Pending::Replace, scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    requestChange(Pending::Push, scene);
+}
+
+void Director::popScene() {
+    requestChange(sceneStack_.empty() ? Pending::End : Pending::Pop, nullptr);
+}
+
+void Director::end() {
+    requestChange(Pending::End, nullptr);
+}
+
+void Director::setRunningScene(Scene* scene, bool cleanupOld) {
+    Scene* old = runningScene_;
+    if (old) {
+        old->onExit();
+        if (cleanupOld) {
+            old->cleanup();
+            old->release();
+        }
+    }
+    runningScene_ = scene;
+    if (scene) {
+        scene->onEnter();
+        scene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::applyPendingChange() {
+    if (pending_ == Pending::None) return;
+    const Pending kind = pending_;
+    Scene* scene = pendingScene_;  // the pending reference becomes the running one
+    pending_ = Pending::None;
+    pendingScene_ = nullptr;
+    switch (kind) {
+        case Pending::Replace:
+            ended_ = false;
+            setRunningScene(scene, true);
+            break;
+        case Pending::Push:
+            ended_ = false;
+            if (runningScene_) sceneStack_.push_back(runningScene_);
+            setRunningScene(scene, false);
+            break;
+        case Pending::Pop: {
+            if (sceneStack_.empty()) {
+                setRunningScene(nullptr, true);
+                ended_ = true;
+                break;
+            }
+            Scene* below = sceneStack_.back();
+            sceneStack_.pop_back();
+            setRunningScene(below, true);
+            break;
+        }
+        case Pending::End:
+            setRunningScene(nullptr, true);
+            while (!sceneStack_.empty()) {
+                Scene* below = sceneStack_.back();
+                sceneStack_.pop_back();
+                below->cleanup();
+                below->release();
+            }
+            ended_ = true;
+            break;
+        case Pending::None:
+            break;
+    }
+}
+
+// Handlers.
+
+int Director::addPurgeHandler(std::function<void()> handler) {
+    const int id = nextHandlerId_++;
+    purgeHandlers_.push_back({id, std::move(handler)});
+    return id;
+}
+
+int Director::addFrameStartHandler(std::function<void()> handler) {
+    const int id = nextHandlerId_++;
+    frameStartHandlers_.push_back({id, std::move(handler)});
+    return id;
+}
+
+int Director::addPostActionsHandler(std::function<void(float)> handler) {
+    const int id = nextHandlerId_++;
+    postActionsHandlers_.push_back({id, std::move(handler)});
+    return id;
+}
+
+void Director::removeHandler(int id) {
+    auto byId = [id](const auto& h) { return h.id == id; };
+    purgeHandlers_.erase(std::remove_if(purgeHandlers_.begin(), purgeHandlers_.end(), byId),
+                         purgeHandlers_.end());
+    frameStartHandlers_.erase(std::remove_if(frameStartHandlers_.begin(), frameStartHandlers_.end(), byId),
+                              frameStartHandlers_.end());
+    postActionsHandlers_.erase(std::remove_if(postActionsHandlers_.begin(), postActionsHandlers_.end(), byId),
+                               postActionsHandlers_.end());
+}
+
+void Director::clearHandlers() {
+    purgeHandlers_.clear();
+    frameStartHandlers_.clear();
+    postActionsHandlers_.clear();
+}
+
+namespace {
+
+// Calls each handler of a snapshot that is still registered (a handler may remove others).
+template <typename List, typename... Args>
+void runHandlers(const List& list, Args... args) {
+    const List snapshot = list;
+    for (const auto& handler : snapshot) {
+        const int id = handler.id;
+        const bool live = std::any_of(list.begin(), list.end(), [id](const auto& h) { return h.id == id; });
+        if (live) handler.function(args...);
+    }
+}
+
+}  // namespace
+
+void Director::purgeCachedData() {
+    ENGINE_ASSERT_GL_THREAD();
+    runHandlers(purgeHandlers_);
+}
+
+// The frame.
+
+void Director::mainLoop(float dt) {
+    ENGINE_ASSERT_GL_THREAD();
+    if (dt < 0.0f) dt = 0.0f;
+    if (!animating_) {
+        AutoreleasePool::getInstance().clear();
+        return;
+    }
+    // A change asked between frames is applied before the frame begins, so what the new scene schedules
+    // in onEnter counts this whole frame, as if it had been scheduled between frames.
+    applyPendingChange();
+    ++frameCount_;
+    totalTime_ += dt;
+    deltaTime_ = dt;
+    scheduler_.beginFrame();
+    actionManager_.beginFrame();
+    inFrame_ = true;
+    runHandlers(frameStartHandlers_);
+    if (!paused_) {
+        scheduler_.update(dt);
+        actionManager_.update(dt);
+        runHandlers(postActionsHandlers_, dt);
+    }
+    inFrame_ = false;
+    applyPendingChange();  // asked during this frame
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::reset() {
+    ENGINE_ASSERT_GL_THREAD();
+    if (pendingScene_) pendingScene_->release();
+    pendingScene_ = nullptr;
+    pending_ = Pending::None;
+    if (runningScene_) {
+        Scene* scene = runningScene_;
+        runningScene_ = nullptr;
+        scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
+    while (!sceneStack_.empty()) {
+        Scene* below = sceneStack_.back();
+        sceneStack_.pop_back();
+        below->cleanup();
+        below->release();
+    }
+    actionManager_.removeAllActions();
+    scheduler_.unscheduleAll();
+    TouchDispatcher::getInstance().reset();
+    AutoreleasePool::getInstance().clear();
+    frameSize_ = kDesignSize;
+    designSize_ = kDesignSize;
+    animationInterval_ = 1.0 / 45.0;
+    displayStats_ = false;
+    ended_ = false;
+    paused_ = false;
+    animating_ = true;
+    inFrame_ = false;
+    frameCount_ = 0;
+    totalTime_ = 0.0;
+    deltaTime_ = 0.0f;
+}
+
+}  // namespace engine
