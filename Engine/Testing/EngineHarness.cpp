@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/TouchDispatcher.h"
+#include "Engine/Sprites/SpriteTesting.h"
 
 namespace engine::testing {
 
@@ -35,6 +37,8 @@ void resetEngine() {
     NotificationCenter::getInstance().reset();
     UserDefault::getInstance().reset();
     FileUtils::getInstance().reset();
+    resetSpriteCaches();
+    AudioEngine::end();
 }
 
 void sendTouch(TouchPhase phase, const Vec2& design, int id) {
@@ -65,6 +69,10 @@ EngineHarness::~EngineHarness() {
         std::error_code ec;
         std::filesystem::remove_all(writableDir_, ec);
     }
+}
+
+std::vector<AudioCall> EngineHarness::takeAudioCalls() {
+    return AudioEngine::getInstance().takeRecording();
 }
 
 std::string EngineHarness::resourceRoot() const {

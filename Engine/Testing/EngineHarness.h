@@ -1,7 +1,8 @@
 // The test harness: a clean engine for one test.
 //
 // Construct one at the start of a test (or hold one in a fixture): it marks the calling thread as the GL
-// thread, resets the director, the notification centre, the stored settings and the file utilities,
+// thread, resets the director, the notification centre, the stored settings, the file utilities, the
+// sprite caches and the audio engine,
 // points the resource root at the built assets and the writable directory at a fresh temporary folder.
 // The destructor resets them again and removes the folder.
 //
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Geometry.h"
 #include "Engine/Base/NotificationCenter.h"
 
@@ -77,6 +79,10 @@ public:
     // Names of the recorded posts, in order.
     std::vector<std::string> notificationNames() const;
     void clearNotifications();
+
+    // The audio calls recorded by the headless device since the last take (then cleared). Label text,
+    // displayed frames and frame lookups are read with Engine/Sprites/SpriteTesting.h.
+    std::vector<AudioCall> takeAudioCalls();
 
 private:
     std::string writableDir_;

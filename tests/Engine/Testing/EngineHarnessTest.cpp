@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Value.h"
 #include "Engine/Platform/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "Engine/Scene/Layer.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/TouchDispatcher.h"
+#include "Engine/Sprites/SpriteFrame.h"
 #include "Engine/Testing/EngineHarness.h"
 
 using namespace engine;
@@ -137,4 +139,22 @@ TEST(EngineHarnessTest, RecordsNotifications) {
     EXPECT_EQ(harness.notifications()[0].payload, "4");
     harness.clearNotifications();
     EXPECT_TRUE(harness.notifications().empty());
+}
+
+TEST(EngineHarnessTest, RecordsAudioCallsAndStartsEachTestWithEmptyCachesAndRecording) {
+    {
+        EngineHarness harness;
+        AudioEngine::getInstance().playBackgroundMusic("bgm.mp3", true);
+        const std::vector<AudioCall> calls = harness.takeAudioCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0], (AudioCall{"playBackgroundMusic", {"bgm.mp3", "true"}}));
+        EXPECT_TRUE(harness.takeAudioCalls().empty());
+
+        SpriteFrame* frame = SpriteFrame::create("tex.png", Rect(0, 0, 8, 8));
+        SpriteFrameCache::getInstance().addSpriteFrame(frame, "left_over.png");
+        AudioEngine::getInstance().playEffect("left_over.wav");
+    }
+    EngineHarness next;
+    EXPECT_FALSE(SpriteFrameCache::getInstance().hasSpriteFrame("left_over.png"));
+    EXPECT_TRUE(next.takeAudioCalls().empty());
 }
