@@ -1,0 +1,146 @@
+// The single writer of the match state.
+//
+// Every outcome of the rules (a reply record from the on-device rules or the game server, or a decision
+// of the rules engine) becomes one operation here. Each operation first checks that every seat,
+// fortress and general it names exists (and that general slots lie inside the seat's general list);
+// when one does not, it logs a warning and changes nothing. It never draws random numbers and never
+// talks to the interface. GL thread only.
+//
+// The bankruptcy check used by every operation that can empty a seat: a seat left with 0 soldiers and
+// no revival card is flagged bankrupt, and every fortress of a flagged seat is reset (unowned, empty,
+// default size).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Common/Classes/Game/Communication/ReplyData.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
+
+// The united count of one fortress as the board computes it.
+struct FortressUnitedCount {
+    int fortressId = 0;
+    int unitedCount = 0;
+};
+
+// A seat as a reconnect snapshot (or a stage's starting position) reports it.
+struct ReconnectGeneralState {
+    std::uint16_t generalId = 0;
+    int strength = 0;
+    int intellect = 0;
+    int hp = 0;
+    int maxHp = 0;
+};
+
+struct ReconnectPlayerState {
+    int player = 0;
+    int soldiers = 0;
+    int totalSoldiers = 0;
+    int artifice = 0;
+    int passOutCount = 0;
+    int diceId = 1;
+    int snapshotValue = 0;
+    int evenOddRestCount = 0;
+    std::vector<ReconnectGeneralState> generals;
+};
+
+struct ReconnectFortressState {
+    int fortressId = 0;
+    int owner = 0;
+    int soldiers = 0;
+    int size = 0;
+};
+
+// The room's reconnect message.
+struct ReconnectMessage {
+    std::vector<ReconnectPlayerState> players;
+    std::vector<ReconnectFortressState> fortresses;
+    int firstSeat = 1;  // 1-based
+    int round = 1;
+    int currentSeat = 1;  // 1-based
+    int recruitingSoldiers = 0;
+};
+
+class WritableGameDataAccessor {
+public:
+    explicit WritableGameDataAccessor(std::shared_ptr<GamePlayingData> match);
+    virtual ~WritableGameDataAccessor() = default;
+
+    // --- Mutable access (pointers into the container; null when absent) ---
+    GameStatus* GetGameStatus() { return &m_match->GetGameStatus(); }
+    GamePlayerData* GetGamePlayerData(int player) { return m_match->GetPlayerData_NConst(player); }
+    GamePlayerData* GetCurrentGamePlayerData() { return m_match->GetCurrentPlayerData_NConst(); }
+    GameFortressData* GetGameFortressData(int id) { return m_match->GetFortressData_NConst(id); }
+    GameGeneralData* GetGameGeneralData(int player, int general) {
+        return m_match->GetGeneralData_NConst(player, general);
+    }
+    GamePlayingData::PlayerMap* GetGamePlayerDataMap() { return &m_match->GetPlayerDataMap(); }
+    GamePlayingData::GeneralMap* GetGameGeneralDataMap() { return &m_match->GetGeneralDataMap(); }
+    GamePlayingData::FortressMap* GetGameFortressDataMap() { return &m_match->GetFortressDataMap(); }
+    std::vector<GamePlayingData::_GAMELIBRARYDATA>* GetGameLibraryDataContainer() {
+        return &m_match->GetLibraryDataContainer();
+    }
+    std::vector<GamePlayingData::_GAMETREASURECHESTDATA>* GetGameTreasureChestDataContainer() {
+        return &m_match->GetTreasureChestDataContainer();
+    }
+    const std::shared_ptr<GamePlayingData>& GetPlayingData() const { return m_match; }
+
+    // --- Reply operations (each returns whether it changed the state) ---
+    bool UpdateFortressManagement(const FortressMngReplyData* reply);
+    bool UpdateTaxPayment(const TaxPaymentReplyData* reply);
+    bool UpdateBattleResult(const BattleReplyData* battle, const NominationReplyData* nomination);
+    bool UpdateSteal(const StealReplyData* reply);
+    bool UpdateGeneralDisease(const GeneralDiseaseReplyData* reply);
+    bool UpdatePassOut(const PassOutReplyData* reply);
+    bool UpdateTakingFortress(const TakeFortressReplyData* reply);
+    bool UpdateSwapingFortress(const SwapFortressReplyData* reply);
+    bool UpdateDegradeFortress(const DegradeFortressReplyData* reply);
+    bool UpdateChangingArtifice(const ChangeArtificeReplyData* reply);
+    bool UpdateUsingArtfice(const ArtificeReplyData* reply);
+    bool UpdatePlayerConfliction(const PlayerConflictReplyData* reply);
+    bool UpdateCasinoResult(const CasinoReplyData* reply);
+    bool UpdateLibraryResult(const BookReplyData* reply);
+    bool UpdateTurnSync(const TurnSyncReplyData* reply);
+    bool UpdateSiegeBattleResult(const SiegeBattleResultReplyData* reply);
+    bool UpdateManToManBattleResult(const ManToManBattleResultReplyData* reply);
+
+    // --- Operations the rules engine calls directly ---
+    bool PayTax(int payer, int fortressId, int amount);
+    bool AddPlayerMilitary(int player, int delta);
+    bool AddPlayerGeneralHP(int player, int general, int hp);
+    bool UpdateRecoveryCenterResult(int player, int hp);
+    bool UpdateVolcano(int player, int damage);
+    bool DecreasePassOutCount(int player);
+    bool SetPlayerArtifice(int player, int id);
+    bool UpdateFireguard(int player);
+    bool RevivalPlayer(int player);
+    bool SetGinSeng(bool unused, int player);
+    bool SetManifesto(bool unused, int player);
+    bool SetDoubleLapBonus(bool unused, int player);
+    bool SetEvenOddRestCount(int count, int player);
+    bool UpdatePlayerRunLapResult(int player, int value);
+    void UpdateFortressUnitedCount(const std::vector<FortressUnitedCount>& counts);
+    void UpdateNearThreeFortressZoneCount(int colour, int count);
+    bool UpgradeFortress(int player, int fortressId, int amount);
+    void RecruitingFortress(int fortressId);
+    bool UpdateLibraryData(int cell, int kind, int amount);
+
+    // --- Set-up and reconnection ---
+    void FillLibraryData(int cell, int kind, int amount);
+    void FillTreasureChestData(int cell, int value);
+    bool ReplayUser();
+    void UpdateDataFromReconnectInfo(const std::vector<ReconnectPlayerState>& players,
+                                     const std::vector<ReconnectFortressState>& fortresses, bool raiseTotals);
+    void UpdateDataFromReconnectInfo(const ReconnectMessage& message);
+
+private:
+    // The general record at a slot of the seat's general list; null when either is missing.
+    GameGeneralData* GeneralAtSlot(int player, int slot);
+    // The bankruptcy check of a payer (revival card exempts; a flagged seat's fortresses are reset).
+    void CheckBankruptcy(int player);
+    void ResetFortressesOf(int player);
+    bool Reject(const char* operation) const;
+
+    std::shared_ptr<GamePlayingData> m_match;
+};
