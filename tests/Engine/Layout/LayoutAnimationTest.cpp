@@ -1,0 +1,455 @@
+// Timelines: when completions and callback keyframes fire, chaining, tweening, property interpolation,
+// sound keyframes and auto-play. Frames are the harness's fixed 1/45 s steps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Audio/AudioEngine.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Layout/LayoutBinding.h"
+#include "Engine/Layout/LayoutReader.h"
+#include "Engine/Layout/Timeline.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Layer.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Sprites/Sprite.h"
+#include "Engine/Sprites/SpriteFrame.h"
+#include "Engine/Sprites/SpriteTesting.h"
+#include "Engine/Testing/EngineHarness.h"
+
+using namespace engine;
+
+namespace {
+
+// Records callbacks and completions with the frame they came on.
+class Recorder : public Layer, public LayoutSelectorResolver, public LayoutAnimationDelegate {
+public:
+    static Recorder* create() {
+        auto* r = new Recorder();
+        r->init();
+        r->autorelease();
+        return r;
+    }
+    Control::Handler resolveControlHandler(Ref*, const std::string&) override { return {}; }
+    LayoutCallback resolveCallback(Ref* target, const std::string& name) override {
+        if (target != this) return {};
+        return [this, name](Node*) {
+            std::string line = name + "@" + std::to_string(frame());
+            events.push_back(line);
+            if (sink) sink->push_back(line);
+            if (name == removeOn) removeFromParent();  // may destroy this layout
+        };
+    }
+    void onSequenceCompleted(LayoutAnimationManager* manager, const std::string& name) override {
+        events.push_back("done:" + name + "@" + std::to_string(frame()));
+        if (onCompleted) onCompleted(manager, name);
+    }
+    static long frame() { return static_cast<long>(Director::getInstance().getFrameCount()); }
+
+    std::vector<std::string> events;
+    std::vector<std::string>* sink = nullptr;
+    std::string removeOn;
+    std::function<void(LayoutAnimationManager*, const std::string&)> onCompleted;
+
+private:
+    Recorder() = default;
+};
+
+class LayoutAnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearAssertionLog();
+        scene = harness.runScene(Scene::create());
+    }
+
+    // Reads the layout into a Recorder root added to the running scene.
+    Recorder* load(const std::string& text) {
+        LayoutLoaderLibrary* library = LayoutLoaderLibrary::create();
+        library->registerClass<Recorder>("Recorder");
+        LayoutReader* reader = LayoutReader::create(library);
+        Node* root = reader->readNodeGraphFromData(text.data(), text.size(), nullptr, Size(800, 480));
+        EXPECT_NE(root, nullptr) << reader->getLastError();
+        if (!root) return nullptr;
+        scene->addChild(root);
+        auto* recorder = static_cast<Recorder*>(root);
+        animations = reader->getAnimationManager();
+        animations->setDelegate(recorder);
+        return recorder;
+    }
+
+    engine::testing::EngineHarness harness;
+    Scene* scene = nullptr;
+    LayoutAnimationManager* animations = nullptr;
+};
+
+// Full precision, so times like 1/45 reach the file exactly.
+std::string num(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+std::string withSequence(const std::string& sequences, const std::string& rootExtra = "") {
+    return R"({"root": {"type": "Layer", "class": "Recorder")" + rootExtra + R"(}, "sequences": [)" +
+           sequences + "]}";
+}
+
+TEST_F(LayoutAnimationTest, CompletionComesOnTheFirstTickAtWhichTheLengthHasElapsedNeverInsideTheCall) {
+    // length -> the frame (counted from the call) whose tick completes it, at 1/45 s.
+    struct Case {
+        double length;
+        int frame;
+    };
+    const Case cases[] = {{0.0, 1},      {0.01, 1}, {1.0 / 45, 1}, {0.023, 2},
+                          {2.0 / 45, 2}, {0.5, 23}, {1.0, 45},     {1.5, 68}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("length " + std::to_string(c.length));
+        Recorder* r = load(withSequence(R"({"name": "play", "length": )" + num(c.length) + "}"));
+        ASSERT_NE(r, nullptr);
+        const long start = Recorder::frame();
+        ASSERT_TRUE(animations->runSequence("play"));
+        EXPECT_TRUE(r->events.empty()) << "nothing completes inside the call";
+        EXPECT_EQ(animations->getRunningSequenceName(), "play");
+        harness.stepUntil([&] { return !r->events.empty(); }, 200);
+        ASSERT_EQ(r->events.size(), 1u);
+        EXPECT_EQ(r->events[0], "done:play@" + std::to_string(start + c.frame));
+        EXPECT_EQ(animations->getRunningSequenceName(), "");
+        EXPECT_EQ(animations->getLastCompletedSequenceName(), "play");
+        r->removeFromParent();
+    }
+}
+
+TEST_F(LayoutAnimationTest, CallbackKeyframesFireOnceEachOnTheTickTheirTimeIsPassed) {
+    // keyframe time -> frame after the call on which it fires (1/45 s = 0.0222...).
+    struct Case {
+        const char* name;
+        double time;
+        int frame;
+    };
+    const Case cases[] = {{"onStart", 0.0, 1},        {"onEarly", 0.01, 1},  {"onOneFrame", 1.0 / 45, 1},
+                          {"onJustAfter", 0.0223, 2}, {"onLanding", 0.1, 5}, {"onVoice_Happy", 0.5, 23},
+                          {"onEnd", 1.0, 45}};
+    std::string callbacks;
+    for (const Case& c : cases) {
+        if (!callbacks.empty()) callbacks += ",";
+        callbacks += R"({"time": )" + num(c.time) + R"(, "name": ")" + c.name + R"("})";
+    }
+    Recorder* r = load(withSequence(R"({"name": "play", "length": 1.0, "callbacks": [)" + callbacks + "]}"));
+    ASSERT_NE(r, nullptr);
+    const long start = Recorder::frame();
+    animations->runSequence("play");
+    EXPECT_TRUE(r->events.empty());
+    harness.step(60);
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        expected.push_back(std::string(c.name) + "@" + std::to_string(start + c.frame));
+    expected.push_back("done:play@" + std::to_string(start + 45));
+    EXPECT_EQ(r->events, expected);
+    EXPECT_TRUE(assertionLog().empty());
+}
+
+TEST_F(LayoutAnimationTest, ASequenceStartedDuringAFrameStartsCountingOnTheNextFrame) {
+    Recorder* r = load(withSequence(R"({"name": "a", "length": 0.0}, {"name": "b", "length": 0.0})"));
+    ASSERT_NE(r, nullptr);
+    // The delegate starts "b" when "a" completes: "b" must wait for the next tick.
+    r->onCompleted = [](LayoutAnimationManager* m, const std::string& name) {
+        if (name == "a") m->runSequence("b");
+    };
+    const long start = Recorder::frame();
+    animations->runSequence("a");
+    harness.step(3);
+    EXPECT_EQ(r->events, (std::vector<std::string>{"done:a@" + std::to_string(start + 1),
+                                                   "done:b@" + std::to_string(start + 2)}));
+}
+
+// Starts a sequence from a timer, in the middle of a frame.
+class Starter : public Node {
+public:
+    static Starter* create(LayoutAnimationManager* manager) {
+        auto* s = new Starter();
+        s->init();
+        s->autorelease();
+        s->manager = manager;
+        return s;
+    }
+    void start(float) {
+        startedOn = Recorder::frame();
+        manager->runSequence("zero");
+    }
+    LayoutAnimationManager* manager = nullptr;
+    long startedOn = 0;
+};
+
+TEST_F(LayoutAnimationTest, ASequenceStartedByATimerCompletesOnTheNextFrameNotTheSameOne) {
+    Recorder* r = load(withSequence(R"({"name": "zero", "length": 0.0})"));
+    ASSERT_NE(r, nullptr);
+    Starter* starter = Starter::create(animations);
+    scene->addChild(starter);
+    starter->scheduleOnce(&Starter::start, 0.0f);
+    harness.step(3);
+    ASSERT_NE(starter->startedOn, 0);
+    EXPECT_EQ(r->events, std::vector<std::string>{"done:zero@" + std::to_string(starter->startedOn + 1)});
+}
+
+TEST_F(LayoutAnimationTest, ALengthThatIsAMultipleOfTheFrameTimeEndsOnThatFrameDespiteRounding) {
+    // 0.7f is a little below 0.7, so three frames add up to slightly less than 2.1.
+    Recorder* r = load(
+        withSequence(R"({"name": "long", "length": 2.1, "callbacks": [{"time": 1.4, "name": "onMid"}]})"));
+    ASSERT_NE(r, nullptr);
+    const long start = Recorder::frame();
+    animations->runSequence("long");
+    for (int i = 0; i < 4; ++i)
+        Director::getInstance().mainLoop(0.7f);
+    EXPECT_EQ(r->events, (std::vector<std::string>{"onMid@" + std::to_string(start + 2),
+                                                   "done:long@" + std::to_string(start + 3)}));
+}
+
+TEST_F(LayoutAnimationTest, ChainedSequencesRunOneAfterAnother) {
+    Recorder* r = load(withSequence(R"({"name": "open", "length": 0.1, "next": "idle"},
+                                        {"name": "idle", "length": 0.05})"));
+    ASSERT_NE(r, nullptr);
+    const long start = Recorder::frame();
+    animations->runSequence("open");
+    harness.step(5);
+    ASSERT_EQ(r->events.size(), 1u);
+    EXPECT_EQ(r->events[0], "done:open@" + std::to_string(start + 5));
+    EXPECT_EQ(animations->getRunningSequenceName(), "idle")
+        << "the next sequence is running when the delegate hears";
+    harness.step(3);
+    ASSERT_EQ(r->events.size(), 2u);
+    EXPECT_EQ(r->events[1], "done:idle@" + std::to_string(start + 8));
+}
+
+TEST_F(LayoutAnimationTest, ReplacingOrStoppingASequenceDoesNotCompleteIt) {
+    Recorder* r =
+        load(withSequence(R"({"name": "a", "length": 0.1, "callbacks": [{"time": 0.1, "name": "onA"}]},
+                                        {"name": "b", "length": 0.2})"));
+    ASSERT_NE(r, nullptr);
+    animations->runSequence("a");
+    harness.step(2);
+    animations->runSequence("b");
+    harness.step(4);
+    animations->stopSequence();
+    harness.step(20);
+    EXPECT_TRUE(r->events.empty());
+    EXPECT_FALSE(animations->isSequenceRunning());
+}
+
+TEST_F(LayoutAnimationTest, TheCompletedCallbackGetsTheNameAndMayBeCleared) {
+    Recorder* r = load(withSequence(R"({"name": "in", "length": 0.05})"));
+    ASSERT_NE(r, nullptr);
+    animations->setDelegate(nullptr);
+    std::vector<std::string> names;
+    animations->setCompletedCallback([&](const std::string& name) { names.push_back(name); });
+    animations->runSequence("in");
+    harness.step(5);
+    EXPECT_EQ(names, std::vector<std::string>{"in"});
+    animations->clearCompletedCallback();
+    animations->runSequence("in");
+    harness.step(5);
+    EXPECT_EQ(names.size(), 1u);
+}
+
+TEST_F(LayoutAnimationTest, TimelinesWaitWhileTheRootIsNotInTheRunningScene) {
+    Recorder* r = load(withSequence(R"({"name": "play", "length": 0.05})"));
+    ASSERT_NE(r, nullptr);
+    r->retain();
+    r->removeFromParent();
+    animations->runSequence("play");
+    harness.step(10);
+    EXPECT_TRUE(r->events.empty());
+    scene->addChild(r);
+    r->release();
+    harness.step(3);
+    EXPECT_EQ(r->events.size(), 1u);
+}
+
+TEST_F(LayoutAnimationTest, AutoPlayStartsWhenReadAndUnknownNamesAreRefused) {
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder"}, "autoPlay": "intro",
+                          "sequences": [{"name": "intro", "length": 0.0}]})");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(animations->getAutoPlaySequenceName(), "intro");
+    EXPECT_EQ(animations->getRunningSequenceName(), "intro");
+    harness.step();
+    EXPECT_EQ(r->events.size(), 1u);
+    setLogHook(nullptr, true);
+    EXPECT_FALSE(animations->runSequence("nope"));
+    setLogHook(nullptr, false);
+    EXPECT_FLOAT_EQ(animations->getSequenceLength("intro"), 0.0f);
+    EXPECT_FLOAT_EQ(animations->getSequenceLength("nope"), -1.0f);
+}
+
+TEST_F(LayoutAnimationTest, PropertyKeyframesInterpolateAndOtherSequencesRestoreTheFileValues) {
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Sprite", "name": "s", "position": [0, 0], "opacity": 200, "animations": {
+          "move": {
+            "position": [{"time": 0, "value": [0, 0]}, {"time": 1, "value": [90, 45]}],
+            "opacity": [{"time": 0, "value": 0, "easing": "instant"}, {"time": 0.5, "value": 255}],
+            "visible": [{"time": 0, "value": false}, {"time": 0.5, "value": true}],
+            "color": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [200, 100, 50]}],
+            "scale": [{"time": 0, "value": 1}, {"time": 1, "value": [2, 3], "easing": "easeIn"}],
+            "rotation": [{"time": 0, "value": 0, "easing": "easeIn", "rate": 2},
+                         {"time": 1, "value": 100}]}}}]},
+      "sequences": [{"name": "move", "length": 1}, {"name": "still", "length": 1}]})");
+    ASSERT_NE(r, nullptr);
+    Node* s = r->getChildByName("s");
+    animations->runSequence("move");
+    EXPECT_EQ(s->getOpacity(), 0) << "time 0 is applied at the start";
+    EXPECT_FALSE(s->isVisible());
+    harness.step(9);  // 0.2 s
+    EXPECT_NEAR(s->getPositionX(), 18.0f, 1e-3);
+    EXPECT_NEAR(s->getPositionY(), 9.0f, 1e-3);
+    EXPECT_EQ(s->getOpacity(), 0) << "instant holds until the next keyframe";
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(s->getColor(), Color3B(40, 20, 10));
+    EXPECT_NEAR(s->getScaleX(), 1.2f, 1e-4);
+    EXPECT_NEAR(s->getRotation(), 4.0f, 1e-3) << "ease in, rate 2: 100 * 0.2^2";
+    harness.step(14);  // 23 frames: past 0.5 s
+    EXPECT_EQ(s->getOpacity(), 255);
+    EXPECT_TRUE(s->isVisible());
+    harness.step(30);
+    EXPECT_EQ(s->getPosition(), Vec2(90, 45)) << "the end value stays";
+    EXPECT_NEAR(s->getScaleY(), 3.0f, 1e-6);
+
+    animations->runSequence("still");
+    EXPECT_EQ(s->getPosition(), Vec2(0, 0))
+        << "a sequence that does not animate it puts back the file's value";
+    EXPECT_EQ(s->getOpacity(), 200);
+    EXPECT_TRUE(s->isVisible());
+}
+
+TEST_F(LayoutAnimationTest, ATweenMovesToTheFirstKeyframeFirst) {
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"a": {"rotation": [{"time": 0, "value": 90}]}}}]},
+      "sequences": [{"name": "a", "length": 0.1, "callbacks": [{"time": 0, "name": "onStart"}]}]})");
+    ASSERT_NE(r, nullptr);
+    Node* n = r->getChildByName("n");
+    const long start = Recorder::frame();
+    animations->runSequence("a", 0.2f);
+    EXPECT_EQ(n->getRotation(), 0) << "no jump at the start of a tween";
+    harness.step(3);
+    EXPECT_NEAR(n->getRotation(), 30.0f, 1e-3);
+    harness.step(20);
+    EXPECT_EQ(n->getRotation(), 90);
+    EXPECT_EQ(r->events, (std::vector<std::string>{"onStart@" + std::to_string(start + 9),
+                                                   "done:a@" + std::to_string(start + 14)}));
+}
+
+TEST_F(LayoutAnimationTest, SoundKeyframesPlayThroughTheAudioEngine) {
+    AudioEngine::end();
+    Recorder* r = load(withSequence(R"({"name": "boom", "length": 0.2,
+        "sounds": [{"time": 0.1, "file": "common/sound/effect_19.ogg", "gain": 0.5}]})"));
+    ASSERT_NE(r, nullptr);
+    animations->runSequence("boom");
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.takeRecording();
+    harness.step(4);
+    EXPECT_TRUE(audio.recording().empty());
+    harness.step(1);
+    harness.step(20);
+    const std::vector<AudioCall> calls = audio.takeRecording();
+    ASSERT_EQ(calls.size(), 1u) << "once, on frame 5 (0.1 s)";
+    EXPECT_EQ(calls[0].name, "playEffect");
+    ASSERT_GE(calls[0].args.size(), 5u);
+    EXPECT_EQ(calls[0].args[0], "common/sound/effect_19.ogg");
+    EXPECT_EQ(calls[0].args[4], "0.5");
+}
+
+TEST_F(LayoutAnimationTest, ACallbackMayDestroyTheLayout) {
+    Recorder* r = load(withSequence(R"({"name": "play", "length": 0.1,
+        "callbacks": [{"time": 0.02, "name": "onGone"}, {"time": 0.02, "name": "onAfter"}]})"));
+    ASSERT_NE(r, nullptr);
+    harness.step();  // the pool lets go of the root: the scene holds the only reference
+    std::vector<std::string> seen;
+    r->sink = &seen;
+    r->removeOn = "onGone";
+    animations->runSequence("play");
+    harness.step(10);
+    ASSERT_EQ(seen.size(), 1u) << "the layout went away inside its first callback";
+    EXPECT_EQ(seen[0].rfind("onGone@", 0), 0u);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(LayoutAnimationTest, FrameKeyframesSwitchTheDisplayedFrame) {
+    for (const char* name : {"walk_1.png", "walk_2.png", "walk_3.png"})
+        SpriteFrameCache::getInstance().addSpriteFrame(
+            SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 10, 10)), name);
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Sprite", "name": "s", "frame": "walk_1.png", "animations": {"walk": {"frame": [
+          {"time": 0, "value": "walk_1.png"}, {"time": 0.1, "value": "walk_2.png"},
+          {"time": 0.2, "value": "walk_3.png"}]}}}]},
+      "sequences": [{"name": "walk", "length": 0.3}]})");
+    ASSERT_NE(r, nullptr);
+    auto* s = static_cast<Sprite*>(r->getChildByName("s"));
+    animations->runSequence("walk");
+    // frame after the call -> displayed frame (0.2 s is exactly frame 9)
+    const std::pair<int, const char*> expected[] = {{1, "walk_1.png"}, {4, "walk_1.png"}, {5, "walk_2.png"},
+                                                    {8, "walk_2.png"}, {9, "walk_3.png"}, {14, "walk_3.png"}};
+    int frame = 0;
+    for (const auto& [at, name] : expected) {
+        harness.step(at - frame);
+        frame = at;
+        EXPECT_EQ(s->getDisplayFrameName(), name) << "frame " << at;
+    }
+    engine::testing::resetSpriteCaches();
+}
+
+TEST_F(LayoutAnimationTest, TheFormatDocumentsExampleReads) {
+    const char* source = std::getenv("MORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) + "/Engine/Layout/FORMAT.md");
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    const std::size_t begin = doc.find("```json\n");
+    ASSERT_NE(begin, std::string::npos);
+    const std::size_t end = doc.find("```", begin + 8);
+    const std::string example = doc.substr(begin + 8, end - begin - 8);
+
+    class AlertPopUp_Text : public Layer {
+    public:
+        static AlertPopUp_Text* create() {
+            auto* p = new AlertPopUp_Text();
+            p->init();
+            p->autorelease();
+            return p;
+        }
+    };
+    LayoutLoaderLibrary* library = LayoutLoaderLibrary::create();
+    library->registerClass<AlertPopUp_Text>("AlertPopUp_Text");
+    LayoutReader* reader = LayoutReader::create(library);
+    setLogHook(nullptr, true);
+    Node* root = reader->readNodeGraphFromData(example.data(), example.size(), nullptr, Size(800, 480));
+    setLogHook(nullptr, false);
+    ASSERT_NE(root, nullptr) << reader->getLastError();
+    EXPECT_EQ(reader->getAnimationManager()->getRunningSequenceName(), "open");
+    EXPECT_EQ(root->getContentSize(), Size(800, 480));
+}
+
+TEST(TimelineMath, EasingCurves) {
+    struct Case {
+        Easing easing;
+        float t;
+        float expected;
+    };
+    const Case cases[] = {
+        {Easing::Linear, 0.25f, 0.25f},     {Easing::Instant, 0.99f, 0.0f},
+        {Easing::Instant, 1.0f, 1.0f},      {Easing::EaseIn, 0.5f, 0.25f},
+        {Easing::EaseOut, 0.25f, 0.5f},     {Easing::EaseInOut, 0.25f, 0.125f},
+        {Easing::EaseInOut, 0.75f, 0.875f}, {Easing::BackIn, 1.0f, 1.0f},
+        {Easing::BackOut, 0.0f, 0.0f},      {Easing::Linear, -1.0f, 0.0f},
+        {Easing::Linear, 2.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(applyEasing(c.easing, 2.0f, c.t), c.expected, 1e-6) << c.t;
+    EXPECT_LT(applyEasing(Easing::BackIn, 2.0f, 0.2f), 0.0f) << "back in overshoots below 0";
+    EXPECT_GT(applyEasing(Easing::BackOut, 2.0f, 0.8f), 1.0f) << "back out overshoots above 1";
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+// The layout reader: node tree, loaders, member and handler binding, custom properties, the node-loaded
+// hook, units, and malformed files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Controls/ControlButton.h"
+#include "Engine/Controls/ScrollView.h"
+#include "Engine/Layout/LayoutBinding.h"
+#include "Engine/Layout/LayoutReader.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Engine/Scene/Layer.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Sprites/Label.h"
+#include "Engine/Sprites/Sprite.h"
+#include "Engine/Testing/EngineHarness.h"
+
+using namespace engine;
+
+namespace {
+
+// A screen in the shape the game writes them: a layer with the three binding roles.
+class TestPopUp : public Layer,
+                  public LayoutMemberAssigner,
+                  public LayoutSelectorResolver,
+                  public LayoutNodeListener {
+public:
+    static TestPopUp* create() {
+        auto* p = new TestPopUp();
+        p->init();
+        p->autorelease();
+        return p;
+    }
+    ~TestPopUp() override {
+        safeRelease(title);
+        safeRelease(icon);
+        safeRelease(okButton);
+        releaseAll(frames);
+    }
+
+    bool assignMember(Ref* target, const std::string& name, Node* node) override {
+        LAYOUT_BIND_MEMBER(this, "_tTitle", title);
+        LAYOUT_BIND_MEMBER(this, "_sIcon", icon);
+        LAYOUT_BIND_MEMBER(this, "_btnOK", okButton);
+        LAYOUT_BIND_MEMBER_LIST(this, "_sFrame", frames);
+        return false;
+    }
+    bool assignCustomProperty(Ref* target, const std::string& name, const LayoutValue& value) override {
+        if (target == this && name == "VocalnoExplode") {
+            explodeDelay = value.asFloat();
+            return true;
+        }
+        if (target == this && name == "count") {
+            count = value.asInt();
+            return true;
+        }
+        if (target == this && name == "flag") {
+            flag = value.asBool();
+            return true;
+        }
+        if (target == this && name == "label") {
+            label = value.asString();
+            return true;
+        }
+        return false;
+    }
+    Control::Handler resolveControlHandler(Ref* target, const std::string& name) override {
+        LAYOUT_BIND_HANDLER(this, "onBtn_ok", TestPopUp::onBtnOk);
+        return {};
+    }
+    void onLayoutLoaded(Node* node, LayoutAnimationManager* animations) override {
+        ++loadedCalls;
+        loadedNode = node;
+        loadedAnimations = animations;
+        // Every member is bound by the time the hook runs.
+        membersBoundAtLoad = title && icon && okButton && frames.size() == 3;
+    }
+    void onBtnOk(Ref* sender, ControlEvent event) {
+        ++okPresses;
+        lastEvent = event;
+    }
+
+    Label* title = nullptr;
+    Sprite* icon = nullptr;
+    ControlButton* okButton = nullptr;
+    std::vector<Sprite*> frames;
+    float explodeDelay = 0;
+    int count = 0;
+    bool flag = false;
+    std::string label;
+    int loadedCalls = 0;
+    Node* loadedNode = nullptr;
+    LayoutAnimationManager* loadedAnimations = nullptr;
+    bool membersBoundAtLoad = false;
+    int okPresses = 0;
+    ControlEvent lastEvent = 0;
+
+private:
+    TestPopUp() = default;
+};
+
+// An owner that takes members offered to the owner.
+class TestOwner : public Ref, public LayoutMemberAssigner, public LayoutSelectorResolver {
+public:
+    TestOwner() = default;
+    bool assignMember(Ref* target, const std::string& name, Node* node) override {
+        if (target != this) return false;
+        names.push_back(name);
+        return true;
+    }
+    Control::Handler resolveControlHandler(Ref* target, const std::string& name) override {
+        if (target == this && name == "onOwnerButton") return [this](Ref*, ControlEvent) { ++presses; };
+        return {};
+    }
+    std::vector<std::string> names;
+    int presses = 0;
+};
+
+const char* kPopUp = R"({
+  "format": "morvel-layout", "version": 1,
+  "root": {
+    "type": "Layer", "class": "TestPopUp", "size": {"width": 100, "height": 100, "unit": "percent"},
+    "custom": {"VocalnoExplode": 2.5, "count": 7, "flag": true, "label": "hello"},
+    "children": [
+      {"type": "Label", "member": "_tTitle", "text": "Title", "fontSize": 24, "position": [400, 400]},
+      {"type": "Sprite", "member": "_sIcon", "position": {"x": 50, "y": 25, "unit": "percent"}},
+      {"type": "Sprite", "member": "_sFrame", "tag": 1},
+      {"type": "Sprite", "member": "_sFrame", "tag": 2},
+      {"type": "Sprite", "member": "_sFrame", "tag": 3},
+      {"type": "ControlButton", "member": "_btnOK", "handler": "onBtn_ok", "title": "OK",
+       "preferredSize": [120, 40], "position": [400, 100]},
+      {"type": "Node", "member": "_nOwned", "memberOf": "owner"}
+    ]
+  }
+})";
+
+class LayoutReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearAssertionLog();
+        setLogHook(nullptr, true);
+    }
+    void TearDown() override { setLogHook(nullptr, false); }
+
+    Node* readData(const std::string& text, Ref* owner, LayoutReader* reader) {
+        return reader->readNodeGraphFromData(text.data(), text.size(), owner, Size(800, 480));
+    }
+    LayoutReader* popUpReader(LayoutMemberAssigner* assigner = nullptr) {
+        LayoutLoaderLibrary* library = LayoutLoaderLibrary::create();
+        library->registerClass<TestPopUp>("TestPopUp");
+        return LayoutReader::create(library, assigner);
+    }
+
+    engine::testing::EngineHarness harness;
+};
+
+TEST_F(LayoutReaderTest, BindsMembersHandlersCustomPropertiesAndCallsTheLoadedHookOnce) {
+    TestOwner owner;
+    Node* root = readData(kPopUp, &owner, popUpReader());
+    ASSERT_NE(root, nullptr);
+    auto* popUp = dynamic_cast<TestPopUp*>(root);
+    ASSERT_NE(popUp, nullptr) << "the root is made by the loader of its class";
+
+    ASSERT_NE(popUp->title, nullptr);
+    EXPECT_EQ(popUp->title->getString(), "Title");
+    ASSERT_NE(popUp->icon, nullptr);
+    EXPECT_EQ(popUp->icon->getPosition(), Vec2(400, 120)) << "percent of the parent's size";
+    ASSERT_EQ(popUp->frames.size(), 3u) << "repeated names are collected in order";
+    EXPECT_EQ(popUp->frames[0]->getTag(), 1);
+    EXPECT_EQ(popUp->frames[2]->getTag(), 3);
+    ASSERT_NE(popUp->okButton, nullptr);
+    EXPECT_EQ(owner.names, std::vector<std::string>{"_nOwned"}) << "memberOf owner goes to the owner";
+
+    EXPECT_FLOAT_EQ(popUp->explodeDelay, 2.5f);
+    EXPECT_EQ(popUp->count, 7);
+    EXPECT_TRUE(popUp->flag);
+    EXPECT_EQ(popUp->label, "hello");
+
+    EXPECT_EQ(popUp->loadedCalls, 1);
+    EXPECT_EQ(popUp->loadedNode, root);
+    EXPECT_TRUE(popUp->membersBoundAtLoad);
+    EXPECT_EQ(popUp->loadedAnimations, LayoutAnimationManager::fromNode(root));
+    EXPECT_TRUE(assertionLog().empty());
+
+    // The handler the layout names is registered for touch up inside.
+    popUp->okButton->sendActionsForControlEvents(control_event::kTouchDown);
+    EXPECT_EQ(popUp->okPresses, 0);
+    popUp->okButton->sendActionsForControlEvents(control_event::kTouchUpInside);
+    EXPECT_EQ(popUp->okPresses, 1);
+    EXPECT_EQ(popUp->lastEvent, control_event::kTouchUpInside);
+}
+
+TEST_F(LayoutReaderTest, AnUnclaimedMemberGivesExactlyOneAssertionLine) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "TestPopUp", "children": [
+        {"type": "Sprite", "member": "_sNobodyHasThis"},
+        {"type": "Sprite", "member": "_sIcon"}]}})";
+    Node* root = readData(text, nullptr, popUpReader());
+    ASSERT_NE(root, nullptr) << "an unclaimed name does not fail the read";
+    EXPECT_NE(static_cast<TestPopUp*>(root)->icon, nullptr);
+    const std::vector<std::string> lines = assertionLog();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(R"(.*Engine/Layout/LayoutReader\.cpp function:\w+ line:\d+)")))
+        << lines[0];
+}
+
+TEST_F(LayoutReaderTest, AMemberOfTheWrongTypeIsLoggedByTheScreenAndStaysNull) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "TestPopUp", "children": [
+        {"type": "Node", "member": "_sIcon"}]}})";
+    Node* root = readData(text, nullptr, popUpReader());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(static_cast<TestPopUp*>(root)->icon, nullptr);
+    const std::vector<std::string> lines = assertionLog();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(R"(.*LayoutReaderTest\.cpp function:assignMember line:\d+)")))
+        << lines[0];
+}
+
+TEST_F(LayoutReaderTest, TheReadersOwnAssignerTakesWhatTheTargetDoesNot) {
+    TestOwner fallback;
+    const std::string text =
+        R"({"root": {"type": "Node", "children": [{"type": "Sprite", "member": "_sAny"}]}})";
+    // The root is a plain node (no hooks), so the member goes to the reader's assigner.
+    LayoutReader* reader = LayoutReader::create(LayoutLoaderLibrary::create(), &fallback);
+    ASSERT_NE(readData(text, &fallback, reader), nullptr);
+    EXPECT_TRUE(fallback.names.empty()) << "the target was the root, not this owner";
+    EXPECT_EQ(assertionLog().size(), 1u);
+}
+
+TEST_F(LayoutReaderTest, HandlersResolveThroughTheOwnerAndUnresolvedOnesAreLogged) {
+    TestOwner owner;
+    const std::string text = R"({"root": {"type": "Node", "children": [
+        {"type": "ControlButton", "name": "a", "handler": "onOwnerButton", "handlerOf": "owner",
+         "events": ["touchDown", "upOutside"]},
+        {"type": "ControlButton", "name": "b", "handler": "onMissing", "handlerOf": "owner"}]}})";
+    Node* root = readData(text, &owner, LayoutReader::create(LayoutLoaderLibrary::create()));
+    ASSERT_NE(root, nullptr);
+    auto* a = static_cast<ControlButton*>(root->getChildByName("a"));
+    a->sendActionsForControlEvents(control_event::kTouchUpInside);
+    EXPECT_EQ(owner.presses, 0) << "registered for the events the file names only";
+    a->sendActionsForControlEvents(control_event::kTouchDown | control_event::kTouchUpOutside);
+    EXPECT_EQ(owner.presses, 2);
+    EXPECT_EQ(assertionLog().size(), 1u) << "onMissing";
+}
+
+TEST_F(LayoutReaderTest, BuildsEngineTypesWithTheirProperties) {
+    const std::string text = R"({"root": {"type": "Node", "size": [200, 100], "children": [
+        {"type": "LayerColor", "name": "shade", "color": [10, 20, 30], "opacity": 180,
+         "size": {"width": 50, "height": 50, "unit": "percent"}},
+        {"type": "Node", "name": "corner", "position": {"x": 10, "y": 20, "corner": "topRight"},
+         "anchor": [0, 1], "scale": [-1, 2], "rotation": 90, "visible": false, "zOrder": 5, "tag": 9},
+        {"type": "ScrollView", "name": "list", "viewSize": [100, 50], "containerSize": [100, 300],
+         "direction": "vertical", "bounces": false, "contentOffset": [0, -1000],
+         "children": [{"type": "Node", "name": "row"}]}]}})";
+    LayoutReader* reader = LayoutReader::create(LayoutLoaderLibrary::create());
+    Node* root = readData(text, nullptr, reader);
+    ASSERT_NE(root, nullptr) << reader->getLastError();
+    auto* corner = root->getChildByName("corner");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->getPosition(), Vec2(190, 80));
+    EXPECT_EQ(corner->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(corner->getScaleX(), -1);
+    EXPECT_EQ(corner->getScaleY(), 2);
+    EXPECT_EQ(corner->getRotation(), 90);
+    EXPECT_FALSE(corner->isVisible());
+    EXPECT_EQ(corner->getZOrder(), 5);
+    EXPECT_EQ(corner->getTag(), 9);
+    auto* shade = dynamic_cast<LayerColor*>(root->getChildByName("shade"));
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getColor(), Color3B(10, 20, 30));
+    EXPECT_EQ(shade->getOpacity(), 180);
+    auto* list = dynamic_cast<ScrollView*>(root->getChildByName("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getDirection(), ScrollViewDirection::Vertical);
+    EXPECT_EQ(list->getContainer()->getChildByName("row") != nullptr, true)
+        << "children go into the container";
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, -250)) << "clamped: the view does not bounce";
+}
+
+TEST_F(LayoutReaderTest, ReadsFilesByTheGameNamesWithTheExtensionAdded) {
+    const std::string dir = harness.writableDir();
+    std::filesystem::create_directories(dir + "common/ccbi");
+    std::ofstream(dir + "common/ccbi/Sample.ccbi") << R"({"root": {"type": "Node", "name": "sample"}})";
+    harness.setResourceRoot(dir);
+    LayoutReader* reader = LayoutReader::create(LayoutLoaderLibrary::create());
+    Node* byName = reader->readNodeGraphFromFile("common/ccbi/Sample");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->getName(), "sample");
+    EXPECT_NE(reader->readNodeGraphFromFile("common/ccbi/Sample.ccbi"), nullptr);
+    EXPECT_NE(reader->getAnimationManager(), nullptr);
+}
+
+// Malformed input: a logged error, a null result the caller sees, no hook called, no crash.
+struct BadLayout {
+    const char* what;
+    const char* text;
+};
+
+const BadLayout kBadLayouts[] = {
+    {"not JSON", "{\"root\": {\"type\": \"Node\""},
+    {"trailing garbage", "{\"root\": {\"type\": \"Node\"}} x"},
+    {"empty", ""},
+    {"top level array", "[1, 2]"},
+    {"no root", "{\"sequences\": []}"},
+    {"unknown node type", "{\"root\": {\"type\": \"Teapot\"}}"},
+    {"unknown property", "{\"root\": {\"type\": \"Node\", \"colour\": [1, 2, 3]}}"},
+    {"position of the wrong type", "{\"root\": {\"type\": \"Node\", \"position\": \"left\"}}"},
+    {"opacity out of range", "{\"root\": {\"type\": \"Node\", \"opacity\": 300}}"},
+    {"visible not a bool", "{\"root\": {\"type\": \"Node\", \"visible\": 1}}"},
+    {"colour with two channels", "{\"root\": {\"type\": \"Node\", \"color\": [1, 2]}}"},
+    {"unknown unit",
+     "{\"root\": {\"type\": \"Node\", \"position\": {\"x\": 1, \"y\": 2, \"unit\": \"inch\"}}}"},
+    {"children not an array", "{\"root\": {\"type\": \"Node\", \"children\": {}}}"},
+    {"bad child", "{\"root\": {\"type\": \"Node\", \"children\": [{\"type\": 3}]}}"},
+    {"handler on a sprite", "{\"root\": {\"type\": \"Sprite\", \"handler\": \"onX\"}}"},
+    {"unknown event",
+     "{\"root\": {\"type\": \"ControlButton\", \"handler\": \"onX\", \"events\": [\"poke\"]}}"},
+    {"custom property object", "{\"root\": {\"type\": \"Node\", \"custom\": {\"a\": {}}}}"},
+    {"class without a loader", "{\"root\": {\"type\": \"Layer\", \"class\": \"NoSuchClass\"}}"},
+    {"class of another type", "{\"root\": {\"type\": \"Sprite\", \"class\": \"TestPopUp\"}}"},
+    {"sequence without a length", "{\"root\": {\"type\": \"Node\"}, \"sequences\": [{\"name\": \"a\"}]}"},
+    {"negative length",
+     "{\"root\": {\"type\": \"Node\"}, \"sequences\": [{\"name\": \"a\", \"length\": -1}]}"},
+    {"duplicate sequence",
+     "{\"root\": {\"type\": \"Node\"}, \"sequences\": [{\"name\": \"a\", \"length\": 1}, {\"name\": \"a\", "
+     "\"length\": 1}]}"},
+    {"unknown autoPlay", "{\"root\": {\"type\": \"Node\"}, \"autoPlay\": \"nope\"}"},
+    {"callback after the end",
+     "{\"root\": {\"type\": \"Node\"}, \"sequences\": [{\"name\": \"a\", \"length\": 1, \"callbacks\": "
+     "[{\"time\": 2, \"name\": \"onX\"}]}]}"},
+    {"keyframes for an undeclared sequence",
+     "{\"root\": {\"type\": \"Node\", \"animations\": {\"b\": {\"rotation\": [{\"time\": 0, \"value\": "
+     "1}]}}}}"},
+    {"keyframes out of order",
+     "{\"root\": {\"type\": \"Node\", \"animations\": {\"a\": {\"rotation\": [{\"time\": 0.5, \"value\": 1}, "
+     "{\"time\": 0.1, \"value\": 2}]}}}, \"sequences\": [{\"name\": \"a\", \"length\": 1}]}"},
+    {"frame keyframes on a node",
+     "{\"root\": {\"type\": \"Node\", \"animations\": {\"a\": {\"frame\": [{\"time\": 0, \"value\": "
+     "\"x.png\"}]}}}, "
+     "\"sequences\": [{\"name\": \"a\", \"length\": 1}]}"},
+    {"unknown easing",
+     "{\"root\": {\"type\": \"Node\", \"animations\": {\"a\": {\"rotation\": [{\"time\": 0, \"value\": 1, "
+     "\"easing\": \"wobble\"}]}}}, \"sequences\": [{\"name\": \"a\", \"length\": 1}]}"},
+    {"wrong format name", "{\"format\": \"something-else\", \"root\": {\"type\": \"Node\"}}"},
+    {"nested too deeply", nullptr},
+};
+
+TEST_F(LayoutReaderTest, MalformedLayoutsFailVisiblyWithoutCallingHooks) {
+    std::string deep = "{\"root\": ";
+    for (int i = 0; i < 100; ++i)
+        deep += "{\"type\": \"Node\", \"children\": [";
+    deep += "{\"type\": \"Node\"}";
+    for (int i = 0; i < 100; ++i)
+        deep += "]}";
+    deep += "}";
+
+    std::vector<std::string> errors;
+    setLogHook(
+        [&](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) errors.push_back(line);
+        },
+        true);
+    for (const BadLayout& bad : kBadLayouts) {
+        SCOPED_TRACE(bad.what);
+        errors.clear();
+        TestOwner owner;
+        LayoutReader* reader = popUpReader(&owner);
+        const std::string text = bad.text ? bad.text : deep;
+        EXPECT_EQ(readData(text, &owner, reader), nullptr);
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_FALSE(reader->getLastError().empty());
+        EXPECT_EQ(reader->getAnimationManager(), nullptr);
+        EXPECT_TRUE(owner.names.empty());
+    }
+    EXPECT_TRUE(assertionLog().empty());
+}
+
+TEST_F(LayoutReaderTest, EveryTruncationAndByteFlipOfAGoodFileIsHandled) {
+    const std::string good = kPopUp;
+    int failed = 0;
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        // Every proper prefix is broken JSON (the closing brace is last).
+        LayoutReader* reader = popUpReader();
+        if (!readData(good.substr(0, n), nullptr, reader))
+            ++failed;
+        else
+            ADD_FAILURE() << "a prefix of " << n << " bytes was accepted";
+        // A flipped byte may or may not still read; it must not crash (the sanitizer build checks).
+        std::string flipped = good;
+        flipped[n] = static_cast<char>(flipped[n] ^ 0x5a);
+        readData(flipped, nullptr, popUpReader());
+        AutoreleasePool::getInstance().clear();
+    }
+    EXPECT_EQ(failed, static_cast<int>(good.size()));
+}
+
+TEST_F(LayoutReaderTest, AMissingFileFailsVisibly) {
+    std::vector<std::string> errors;
+    setLogHook(
+        [&](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) errors.push_back(line);
+        },
+        true);
+    LayoutReader* reader = LayoutReader::create(LayoutLoaderLibrary::create());
+    EXPECT_EQ(reader->readNodeGraphFromFile("common/ccbi/NoSuchScreen"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("common/ccbi/NoSuchScreen.ccbi"), std::string::npos) << errors[0];
+}
+
+TEST_F(LayoutReaderTest, AFailedReadBindsNothing) {
+    // The class check fails on the last node: the members before it must not have been offered.
+    const std::string text = R"({"root": {"type": "Layer", "class": "TestPopUp", "children": [
+        {"type": "Sprite", "member": "_sIcon"},
+        {"type": "Sprite", "class": "TestPopUp"}]}})";
+    int created = 0;
+    LayoutLoaderLibrary* library = LayoutLoaderLibrary::create();
+    std::vector<TestPopUp*> made;
+    library->registerLoader("TestPopUp", [&]() -> Node* {
+        ++created;
+        made.push_back(TestPopUp::create());
+        return made.back();
+    });
+    EXPECT_EQ(readData(text, nullptr, LayoutReader::create(library)), nullptr);
+    ASSERT_EQ(created, 2);
+    EXPECT_EQ(made[0]->icon, nullptr);
+    EXPECT_EQ(made[0]->loadedCalls, 0);
+}
+
+}  // namespace
