@@ -1,15 +1,21 @@
 # morvel_add_test(NAME <exe> LABEL <area> SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers each of its tests with CTest under the area label.
+# Tests read MORVEL_SOURCE_DIR (fixtures) and MORVEL_BUILD_DIR (the built assets) from the environment.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Every test executable starts with MORVEL_SOURCE_DIR and MORVEL_BUILD_DIR set (see tests/TestEnvironment.cpp).
+add_library(morvel_test_environment OBJECT ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
+target_compile_definitions(morvel_test_environment PRIVATE
+  MORVEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MORVEL_TEST_BUILD_DIR="${PROJECT_BINARY_DIR}")
+target_link_libraries(morvel_test_environment PRIVATE morvel_flags)
+
 function(morvel_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:morvel_test_environment>)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main morvel_flags)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
-    ENVIRONMENT "MORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};MORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
