@@ -13,6 +13,12 @@ target_compile_definitions(morvel_flags INTERFACE $<$<CONFIG:Debug>:MORVEL_DEBUG
 if(MORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizer-ignorelist.txt)
+  else()
+    # GCC has no ignore list: the one RapidJSON report is a pointer-overflow check.
+    add_compile_options(-fno-sanitize=pointer-overflow)
+  endif()
 endif()
 
 find_package(Threads REQUIRED)

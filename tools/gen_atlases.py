@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Writes the sample atlases: assets/Atlas/<name>.plist and the plain grey texture <name>.png it names.
+
+Each atlas is an XML property list (format 2) naming every frame the sprite-image setters and the busy
+spinner can ask for, laid out on a grid of equal cells of one texture. Names that depend on game data
+(lord and general resource names, cup and dice art numbers, shop and dice images, emblems, flags) are
+read from the sample tables in assets/data. Run from anywhere; the output is committed:
+
+    python3 tools/gen_atlases.py            # rewrite assets/Atlas/*.plist and *.png
+    python3 tools/gen_atlases.py --check    # fail when a committed file differs
+"""
+import json
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+DATA = os.path.join(ROOT, "assets", "data")
+OUT = os.path.join(ROOT, "assets", "Atlas")
+CELL = 64
+COLUMNS = 32
+
+
+def table(name):
+    with open(os.path.join(DATA, name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def seats():
+    return range(1, 5)  # colour index + 1
+
+
+POSES = ["03", "02", "01"]
+
+
+def card_set(lords, generals):
+    names = ["card_general_frame.png", "card_general_frame_1.png"]
+    names += ["card_gen_lv_%s.png" % g for g in "cbas"]
+    names += ["card_general_bg_%s.png" % g for g in "cbas"]
+    names += ["card_gen_na_%s.png" % n for n in ("chock", "we", "oh", "nutral")]
+    names += ["icon_general_%s.png" % n for n in ("chock", "we", "oh", "nu")]
+    names += ["button_general_%s.png" % n for n in ("health", "power", "intel")]
+    portraits = sorted(set(r["resource"] for r in generals) | set(r["resource"] for r in lords))
+    for res in portraits:
+        names += ["UI_char_%s.png" % res, "UI_sin_char_%s.png" % res, "UI_char_2_%s.png" % res]
+        names += ["UI_char_2_%s_%s.png" % (res, e) for e in ("01", "02", "04", "05", "06")]
+    grades = sorted(set(r["grade"] for r in lords)) + [6, 7]
+    names += ["card_bg_%d.png" % g for g in grades] + ["card_frame_%d.png" % g for g in grades]
+    for r in lords:
+        if r["grade"] > 4 and r["unique_id"] != 11:
+            names += ["char_up_%s_01.png" % r["resource"], "char_up_%s_02.png" % r["resource"]]
+    names += ["lobby_load_jin_unlock.png", "lobby_load_jin_lock.png"]
+    names += ["card_increase_bg_card_gn_result.png", "card_increase_bg_card_gn.png"]
+    names += ["card_change_thumbnail_%d.png" % n for n in range(0, 11)]
+    names += ["lobby_book_title_%02d.png" % g for g in grades] + ["lobby_book_bot_%02d.png" % g for g in grades]
+    names += ["lobby_deck_load_flag_%d.png" % n for n in range(0, 6)]
+    names += ["icon_skill_%s.png" % p for p in sorted(set(r["passive"] for r in lords))]
+    names += ["%s.png" % w for w in sorted(set(r["weapon"] for r in generals))]
+    return names
+
+
+def ingame_set(lords, chests):
+    names = []
+    for res in sorted(set(r["resource"] for r in lords)):
+        names += ["ingame_char_%s.png" % res, "ingame_char_%s_up_01.png" % res]
+        for c in seats():
+            names += ["ingame_char_%s_color%d_%s.png" % (res, c, m) for m in POSES]
+            names += ["in_char_%s_color%d_01_0%d.png" % (res, c, n) for n in range(1, 10)]
+            for m in POSES:
+                names.append("in_char_%s_color%d_%s_00.png" % (res, c, m))
+            for m in POSES[:2]:
+                names += ["in_char_%s_color%d_%s_0%d.png" % (res, c, m, k) for k in (0, 1, 2, 4, 5, 6)]
+        names += ["ingame_char_%s_up_%s.png" % (res, m) for m in POSES]
+        for m in POSES:
+            names.append("in_char_%s_up_%s_00.png" % (res, m))
+        for m in POSES[:2]:
+            names += ["in_char_%s_up_%s_%02d.png" % (res, m, k) for k in (0, 1, 2, 4, 5, 6)]
+    for c in seats():
+        names += ["frame_util_arrow_ingame_0%d.png" % c, "ingame_focus_eff_0%d.png" % c,
+                  "ingame_focus_bg_0%d.png" % c, "ingame_focus_fire_0%d.png" % c]
+        names += ["ingame_flag_color%d_%02d.png" % (c, n) for n in range(1, 11)]
+    names += ["UI_ingame_box_icon_%02d.png" % n for n in sorted(set(r["icon"] for r in chests))]
+    names += ["icon_ingame_castle.png"] + ["icon_ingame_castle_%d.png" % s for s in range(1, 5)]
+    names += ["UI_ingame_profile_star_%d.png" % n for n in range(0, 6)]
+    return names
+
+
+def dice_set(cups, dice):
+    names = ["button_battle_red.png", "button_battle_red_on.png"]
+    cup_numbers = sorted(set(r["image_number"] for r in cups))
+    for n in cup_numbers:
+        names += ["UI_game_gage_%02d.png" % n, "UI_game_gage_bg_%02d.png" % n]
+        names += ["UI_game_cup%d_%02d.png" % (n, k) for k in (1, 2, 3)]
+    endings = ["zero", "plusone", "plustwo", "plusthree", "plusfour", "plusfive", "plussix", "minusone",
+               "onemore", "lucky", "bad", "artifice", "volunteer", "poison"]
+    for r in dice:
+        d = r["id"]
+        names += ["UI_game_dice%02d_%02d.png" % (d, f) for f in range(1, 13)]
+        names += ["UI_game_dice%02d_num_%s.png" % (d, e) for e in endings]
+        names += ["UI_dice%02d_01.png" % d, "UI_dice%02d_02.png" % d]
+        names.append(r["image"] + ".png")
+    names += ["UI_game_num_%d.png" % n for n in range(10)] + ["UI_game_num_plus.png", "UI_game_num_minus.png"]
+    return names
+
+
+def battle_set(generals):
+    names = ["UI_sin_result_icon_%s.png" % g for g in "sabcf"]
+    names += ["UI_sin_result_icon_%d.png" % n for n in range(1, 5)]
+    for n in seats():
+        names += ["UI_sin_battle_soidier%d_01.png" % n, "UI_sin_battle_soidier%d_meng.png" % n,
+                  "UI_sin_battle_soidier%d_back.png" % n]
+        names += ["UI_sin_battle_soidier%d_0%d.png" % (n, m) for m in range(1, 5)]
+        names += ["UI_sin_bg_soldier_0%d_%d.png" % (n, m) for m in range(1, 5)]
+        names += ["UI_sin_bg_soldier_0%d_meng_%d.png" % (n, m) for m in range(1, 5)]
+        names += ["battle_castle_flag_0%d.png" % n, "UI_sin_bg_0%d.png" % n,
+                  "UI_sin_battle_board_payer_frame%d.png" % n]
+    for h in sorted(set(r["horse"] for r in generals)):
+        stem = ("UI_sin_horse_0%d" if h <= 9 else "UI_sin_horse_%d") % h
+        names += [stem + "_a.png", stem + "_b.png"]
+    return names
+
+
+def popup_set():
+    names = []
+    for n in seats():
+        names += ["UI_popup_info_castle_style_0%d.png" % n, "UI_popup_info_castle_0%d.png" % n,
+                  "UI_popup_bg_0%d.png" % n]
+        names += ["UI_cas_0%d_%s.png" % (n, s) for s in "abcde"]
+        names += ["UI_popup_info_player_tab_0%d.png" % n, "UI_popup_info_player_tab_0%d_t.png" % n]
+        names += ["UI_button_ok_0%d.png" % n, "UI_button_ok_0%d_t.png" % n]
+        names.append("UI_popup_info_player_gage_0%d.png" % n)
+    names += ["UI_button_no.png", "UI_button_no_t.png"]
+    names += ["frame_progress_bar_yellowgreen.png", "frame_progress_bar_red.png"]
+    return names
+
+
+def icon_set(countries, vips):
+    names = ["icon_navi_%s.png" % n for n in ("coin", "cash", "jade", "peach")]
+    names += ["icon_label_%s.png" % n for n in ("1st", "2nd", "3rd", "4th", "5th")]
+    names += ["icon_reward_%s.png" % n for n in ("card", "general", "coin", "cash", "mandu", "jade", "exp",
+                                                 "glaze", "vip", "energy")]
+    names += ["icon_reward_cube_0%d.png" % n for n in range(1, 6)]
+    names += ["icon_vip_0%d.png" % r["level"] for r in vips]
+    names += ["UI_gamble_eye_%s.png" % n for n in ("odd", "even")]
+    names += ["fl_%s.png" % r["flag"] for r in countries] + ["fl_default.png"]
+    return names
+
+
+def lobby_set(cups, shop, emblems):
+    names = ["lobby_shop_cup_%02d.png" % n for n in sorted(set(r["image_number"] for r in cups))]
+    names += ["lobby_shop_cup_dis.png", "lobby_shop_dice_dis.png"]
+    names += ["%s.png" % r["button"] for r in shop if r["shop_type"] == "dice"]
+    names += [r["image"] for r in emblems] + ["lobby_rank_no.png"]
+    return names
+
+
+def indicator_set():
+    return ["indicator_ani_%02d.png" % n for n in range(1, 19)]
+
+
+def texture_size(count):
+    rows = (count + COLUMNS - 1) // COLUMNS
+    return CELL * min(COLUMNS, count), CELL * rows
+
+
+def png(width, height):
+    """A grey 8-bit greyscale PNG of that size (the sample art is placeholder art)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = (b"\x00" + b"\x80" * width) * height
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def plist(names, texture):
+    width, height = texture_size(len(names))
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+           '<plist version="1.0">', "<dict>", "    <key>frames</key>", "    <dict>"]
+    for i, name in enumerate(names):
+        x, y = CELL * (i % COLUMNS), CELL * (i // COLUMNS)
+        out += ["        <key>%s</key>" % name, "        <dict>",
+                "            <key>frame</key><string>{{%d,%d},{%d,%d}}</string>" % (x, y, CELL, CELL),
+                "            <key>offset</key><string>{0,0}</string>",
+                "            <key>rotated</key><false/>",
+                "            <key>sourceColorRect</key><string>{{0,0},{%d,%d}}</string>" % (CELL, CELL),
+                "            <key>sourceSize</key><string>{%d,%d}</string>" % (CELL, CELL),
+                "        </dict>"]
+    out += ["    </dict>", "    <key>metadata</key>", "    <dict>",
+            "        <key>format</key><integer>2</integer>",
+            "        <key>realTextureFileName</key><string>%s</string>" % texture,
+            "        <key>size</key><string>{%d,%d}</string>" % (width, height),
+            "        <key>textureFileName</key><string>%s</string>" % texture,
+            "    </dict>", "</dict>", "</plist>", ""]
+    return "\n".join(out)
+
+
+def atlases():
+    lords, generals = table("lord"), table("general")
+    cups, dice = table("cup"), table("fortunedice")
+    return {
+        "card_set": card_set(lords, generals),
+        "ingame_set": ingame_set(lords, table("treasurechest")),
+        "dice_set": dice_set(cups, dice),
+        "battle_set": battle_set(generals),
+        "popup_set": popup_set(),
+        "icon_set": icon_set(table("countrycode"), table("vip")),
+        "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
+        "indicator_set": indicator_set(),
+    }
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    os.makedirs(OUT, exist_ok=True)
+    seen = {}
+    stale = []
+    for atlas, names in atlases().items():
+        unique = list(dict.fromkeys(names))
+        for name in unique:
+            if name in seen:
+                sys.exit("frame %s is in both %s and %s" % (name, seen[name], atlas))
+            seen[name] = atlas
+        outputs = {atlas + ".plist": plist(unique, atlas + ".png").encode("utf-8"),
+                   atlas + ".png": png(*texture_size(len(unique)))}
+        for name, data in outputs.items():
+            path = os.path.join(OUT, name)
+            if check:
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        stale.append(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(data)
+    if stale:
+        sys.exit("out of date (run tools/gen_atlases.py): " + ", ".join(stale))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
