@@ -1,0 +1,6 @@
+# The application layer: the host's data path (later: the application delegate).
+add_library(morvel_app STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/DataReport.cpp
+)
+target_include_directories(morvel_app PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(morvel_app PUBLIC morvel_flags engine_base engine_platform morvel_util morvel_manager morvel_data)

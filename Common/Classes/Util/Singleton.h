@@ -1,0 +1,42 @@
+// Base of every process-wide manager: one instance, created on first use.
+//
+// Managers live on the GL thread: Instance() asserts it and takes no lock. Initialize() prepares a
+// manager after creation; Destroy() releases what it holds without deleting the object.
+// DestroyInstance() deletes the object at shutdown (the next Instance() makes a fresh one).
+#pragma once
+
+#include "Engine/Base/Thread.h"
+
+template <typename T>
+class Singleton {
+public:
+    static T* Instance() {
+        ENGINE_ASSERT_GL_THREAD();
+        if (_instance == nullptr) _instance = new T;
+        return _instance;
+    }
+    // The same accessor under the name some managers use.
+    static T* SharedInstance() { return Instance(); }
+
+    // True when the instance exists (does not create it).
+    static bool HasInstance() { return _instance != nullptr; }
+
+    // Deletes the instance and clears the pointer; harmless when there is none.
+    static void DestroyInstance() {
+        ENGINE_ASSERT_GL_THREAD();
+        delete _instance;
+        _instance = nullptr;
+    }
+
+    virtual ~Singleton() = default;
+    virtual void Initialize() = 0;
+    virtual void Destroy() = 0;
+
+protected:
+    Singleton() = default;
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
+
+private:
+    static inline T* _instance = nullptr;
+};

@@ -1,0 +1,112 @@
+// The shared JSON document: enciphered and plain loads, parse failures, replacement, release.
+#include <gtest/gtest.h>
+
+#include "Common/Classes/Data/DataTestSupport.h"
+#include "Common/Classes/Util/JSONParser.h"
+
+namespace {
+
+class JSONParserTest : public DataFileTest {};
+
+// Loads and returns what was printed on standard output.
+template <typename F>
+std::string Printed(F load) {
+    testing::internal::CaptureStdout();
+    load();
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST_F(JSONParserTest, EncipheredFileRoundTrip) {
+    WriteEncrypted("common/data/t.kxd", R"([{"a":1,"b":"x"}])");
+    JSONParser* parser = GetParserManager();
+    ASSERT_TRUE(parser->LoadEncryptedFile("t.kxd", "common/data/"));
+    ASSERT_TRUE(parser->GetRoot().IsArray());
+    EXPECT_EQ(parser->GetRoot()[0]["b"].GetString(), std::string("x"));
+}
+
+TEST_F(JSONParserTest, FailuresPrintNeedToReinstallAndLeaveTheRootNull) {
+    WriteEncrypted("bad.kxd", "[1, 2");
+    WritePlain("short.kxd", std::string("\x01\x00", 2));
+    WritePlain("partial.kxd", std::string(4 + 17, '\0'));
+    std::string overlong(4 + 16, '\0');
+    overlong[0] = 17;  // length 17 > 16 enciphered bytes
+    WritePlain("overlong.kxd", overlong);
+    WritePlain("plain-bad.json", "{\"a\":");
+    struct Case {
+        const char* file;
+        bool encrypted;
+    };
+    const Case cases[] = {
+        {"bad.kxd", true},     {"short.kxd", true},       {"partial.kxd", true},   {"overlong.kxd", true},
+        {"missing.kxd", true}, {"plain-bad.json", false}, {"missing.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        JSONParser* parser = GetParserManager();
+        ASSERT_TRUE(parser->LoadData("{\"before\":1}"));
+        bool loaded = true;
+        const std::string out = Printed([&] {
+            loaded = c.encrypted ? parser->LoadEncryptedFile(c.file, "") : parser->LoadFile(c.file, "");
+        });
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(out, "Need To Reinstall\n");
+        EXPECT_TRUE(parser->GetRoot().IsNull());
+        EXPECT_TRUE(parser->GetElement("before").IsNull());
+    }
+}
+
+TEST_F(JSONParserTest, ASecondLoadReplacesTheFirstDocument) {
+    JSONParser* parser = GetParserManager();
+    ASSERT_TRUE(parser->LoadData(R"({"first":1})"));
+    ASSERT_TRUE(parser->LoadData(R"({"second":2})"));
+    EXPECT_TRUE(parser->GetElement("first").IsNull());
+    EXPECT_EQ(parser->GetElement("second").GetInt(), 2);
+}
+
+TEST_F(JSONParserTest, APlainFileIsParsedUpToItsFirstNulByte) {
+    WritePlain("nul.json", std::string("{\"a\":1}\0garbage", 15));
+    JSONParser* parser = GetParserManager();
+    ASSERT_TRUE(parser->LoadFile("nul.json", ""));
+    EXPECT_EQ(parser->GetElement("a").GetInt(), 1);
+}
+
+TEST_F(JSONParserTest, MissingMembersReadAsNullWithoutAMessage) {
+    JSONParser* parser = GetParserManager();
+    ASSERT_TRUE(parser->LoadData(R"({"a":[1]})"));
+    const std::string out = Printed([&] {
+        EXPECT_TRUE(parser->GetElement("nope").IsNull());
+        EXPECT_TRUE(JSONParser::Member(parser->GetElement("a"), "x").IsNull());
+    });
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(JSONParserTest, ReleaseTwiceIsHarmlessAndTheNextParserIsFresh) {
+    ASSERT_TRUE(GetParserManager()->LoadData(R"({"a":1})"));
+    ReleaseParserManager();
+    ReleaseParserManager();
+    EXPECT_TRUE(GetParserManager()->GetRoot().IsNull());
+}
+
+TEST_F(JSONParserTest, AKeyInstalledLaterIsUsedByTheExistingParser) {
+    WriteEncrypted("k.kxd", R"({"a":1})");
+    JSONParser* parser = GetParserManager();
+    DataCryptor::ClearUserKey();
+    const std::string out = Printed([&] { EXPECT_FALSE(parser->LoadEncryptedFile("k.kxd", "")); });
+    EXPECT_EQ(out, "Need To Reinstall\n");
+    DataCryptor::SetUserKey(key());
+    EXPECT_TRUE(parser->LoadEncryptedFile("k.kxd", ""));
+    EXPECT_EQ(parser->GetElement("a").GetInt(), 1);
+}
+
+TEST_F(JSONParserTest, AnEncipheredFileNeedsTheRightKey) {
+    WriteEncrypted("k.kxd", R"({"a":1})");
+    DataCryptor::Key other = key();
+    other[0] ^= 1;
+    DataCryptor::SetUserKey(other);
+    ReleaseParserManager();
+    JSONParser* parser = GetParserManager();
+    const std::string out = Printed([&] { EXPECT_FALSE(parser->LoadEncryptedFile("k.kxd", "")); });
+    EXPECT_EQ(out, "Need To Reinstall\n");
+}
+
+}  // namespace
