@@ -1,16 +1,24 @@
 // The Linux host of the application: runs it headless under the host loop.
 //
-//   morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]
+//   morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR] [--language CODE]
+//
+// It loads the shipped texts and game tables and reports them, checks the sample data, then runs the
+// application for the given number of frames.
 //
 // --frames N     frames to run (default 450, ten seconds at 45 frames per second)
 // --realtime     give each frame the wall-clock time instead of the fixed 1/45 s step
 // --resources    folder of the shipped assets (default: the assets folder of the build)
 // --writable     folder for the files the game writes (default: ./morvel-data)
+// --language     text language 0-4 (default: the "Language" setting, English when none is chosen)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
+
+#include "Common/Classes/App/DataReport.h"
+#include "Common/Classes/Data/Tables/SampleDataCheck.h"
 
 #include "Engine/Base/Thread.h"
 #include "Engine/Host/HostRunner.h"
@@ -24,11 +32,21 @@ struct Arguments {
     bool realtime = false;
     std::string resources;
     std::string writable = "morvel-data";
+    int language = -1;
 };
+
+bool parseInt(const char* text, long low, long high, long& out) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < low || n > high) return false;
+    out = n;
+    return true;
+}
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]\n");
+                 "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]"
+                 " [--language CODE]\n");
 }
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -48,6 +66,10 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.resources = argv[++i];
         } else if (flag == "--writable" && hasValue) {
             args.writable = argv[++i];
+        } else if (flag == "--language" && hasValue) {
+            long code = 0;
+            if (!parseInt(argv[++i], 0, 4, code)) return false;
+            args.language = static_cast<int>(code);
         } else {
             return false;
         }
@@ -75,6 +97,10 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(args.resources.empty() ? defaultResources() : args.resources);
     files.setWritablePath(std::filesystem::absolute(args.writable).string());
+
+    // The application data path: texts and tables loaded the way the start-up layer loads them.
+    if (RunDataReport(files.getResourceRoot(), std::cout, args.language) != 0) return 1;
+    if (CheckSampleData(std::cout) != 0) return 1;
 
     std::unique_ptr<engine::Application> app = createApplication();
     if (app->run() != 0) return 1;

@@ -8,7 +8,3 @@ morvel_add_benchmark(morvel_data_bench
   ${CMAKE_CURRENT_LIST_DIR}/LoadBench.cpp)
 target_link_libraries(morvel_data_bench PRIVATE morvel_util morvel_data morvel_manager engine_platform
   OpenSSL::Crypto)
-if(MORVEL_SANITIZE)
-  # RapidJSON 1.1's null parse-stack arithmetic (header-only): off where the floor parses.
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/LoadBench.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
-endif()

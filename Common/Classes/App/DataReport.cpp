@@ -55,7 +55,8 @@ int RunDataReport(const std::string& resourceRoot, std::ostream& out, int langua
     out << "tables: " << data->GetTables().size() << " bound of " << data->GetRawTables().size()
         << " loaded\n";
     for (const auto& entry : data->GetTables()) {
-        out << "  " << entry.first << ": " << RowCount(*data, entry.first) << " rows\n";
+        const std::size_t rows = RowCount(*data, entry.first);
+        out << "  " << entry.first << ": " << rows << (rows == 1 ? " row\n" : " rows\n");
     }
     // Tables in the list that no class was bound to.
     for (const auto& entry : data->GetRawTables()) {

@@ -7,9 +7,3 @@ target_sources(morvel_manager PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UserInfoManager.cpp
 )
 target_link_libraries(morvel_manager PUBLIC engine_scene engine_sprites engine_audio morvel_data)
-if(MORVEL_SANITIZE)
-  # RapidJSON 1.1's parse stack does arithmetic on its null pointer before its first allocation (a
-  # header-only fault); the sound list is parsed here, so that one check is off for this file.
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Sound.cpp
-    PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
-endif()

@@ -20,14 +20,6 @@ target_include_directories(morvel_util SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 target_link_libraries(morvel_util PUBLIC morvel_flags engine_base engine_platform engine_sprites engine_controls
   OpenSSL::Crypto
   morvel_manager morvel_data)
-if(MORVEL_SANITIZE)
-  # RapidJSON 1.1's parse stack does arithmetic on its null pointer before the first allocation; that
-  # header-only fault would stop every sanitized run, so this one check is off where documents are parsed.
-  set_source_files_properties(
-    ${CMAKE_CURRENT_LIST_DIR}/JSONParser.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DeploymentConfig.cpp
-    PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
-endif()
 
 # Helpers of the shared services, listed by their own fragment.
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/ServicesSources.cmake)
