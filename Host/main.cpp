@@ -1,15 +1,17 @@
 // The Linux host of the application: runs it headless under the host loop.
 //
 //   morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR] [--language CODE]
+//              [--stage ID]
 //
-// It loads the shipped texts and game tables and reports them, checks the sample data, then runs the
-// application for the given number of frames.
+// It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
+// a stage when one is named, then runs the application for the given number of frames.
 //
 // --frames N     frames to run (default 450, ten seconds at 45 frames per second)
 // --realtime     give each frame the wall-clock time instead of the fixed 1/45 s step
 // --resources    folder of the shipped assets (default: the assets folder of the build)
 // --writable     folder for the files the game writes (default: ./morvel-data)
 // --language     text language 0-4 (default: the "Language" setting, English when none is chosen)
+// --stage        print the board of this stage of the scenario table
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 
 #include "Common/Classes/App/DataReport.h"
 #include "Common/Classes/Data/Tables/SampleDataCheck.h"
+#include "Common/Classes/Game/Logic/Map/BoardReport.h"
 
 #include "Engine/Base/Thread.h"
 #include "Engine/Host/HostRunner.h"
@@ -33,6 +36,7 @@ struct Arguments {
     std::string resources;
     std::string writable = "morvel-data";
     int language = -1;
+    int stage = -1;
 };
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -46,7 +50,7 @@ bool parseInt(const char* text, long low, long high, long& out) {
 void usage() {
     std::fprintf(stderr,
                  "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]"
-                 " [--language CODE]\n");
+                 " [--language CODE] [--stage ID]\n");
 }
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -70,6 +74,10 @@ bool parse(int argc, char** argv, Arguments& args) {
             long code = 0;
             if (!parseInt(argv[++i], 0, 4, code)) return false;
             args.language = static_cast<int>(code);
+        } else if (flag == "--stage" && hasValue) {
+            long id = 0;
+            if (!parseInt(argv[++i], 0, 1000000, id)) return false;
+            args.stage = static_cast<int>(id);
         } else {
             return false;
         }
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
     // The application data path: texts and tables loaded the way the start-up layer loads them.
     if (RunDataReport(files.getResourceRoot(), std::cout, args.language) != 0) return 1;
     if (CheckSampleData(std::cout) != 0) return 1;
+    if (args.stage >= 0 && PrintStageBoard(args.stage, std::cout) != 0) return 1;
 
     std::unique_ptr<engine::Application> app = createApplication();
     if (app->run() != 0) return 1;

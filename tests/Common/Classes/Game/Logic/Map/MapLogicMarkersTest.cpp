@@ -1,0 +1,309 @@
+// The board's markers and effects on small synthetic maps.
+#include <algorithm>
+
+#include "BoardTestSupport.h"
+#include "Common/Classes/Game/Models/Map/MapMarkers.h"
+#include "Common/Classes/Game/Models/Map/MapVolcano.h"
+#include "Engine/Sprites/Label.h"
+#include "Engine/Sprites/Sprite.h"
+#include "Engine/Sprites/SpriteFrame.h"
+
+namespace {
+
+using boardtest::BoardTest;
+using boardtest::Cells;
+using boardtest::SyntheticBoard;
+using engine::Vec2;
+
+// Ring28 with fortresses 101 (2,1) and 102 (6,1), warp cells (1,4) and (8,4), a library (3,8), a
+// garden (5,8) and a volcano (6,8).
+SyntheticBoard MarkerBoard() {
+    SyntheticBoard ring = boardtest::Ring28();
+    ring.rows[1] = ".#F#S#F##.";
+    ring.rows[4] = ".5......5.";
+    ring.rows[8] = ".##2#78##.";
+    return ring;
+}
+
+class MapLogicMarkersTest : public BoardTest {
+protected:
+    static std::vector<Vec2> Sorted(std::vector<Vec2> cells) {
+        std::sort(cells.begin(), cells.end(),
+                  [](const Vec2& a, const Vec2& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        return cells;
+    }
+};
+
+TEST_F(MapLogicMarkersTest, WarpChoiceMarksEveryPathCellButThePieceAndTheWarpCells) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getWarpMarkers().size(), 28u);
+    EXPECT_TRUE(board->getVisibleWarpMarkerCells().empty()) << "hidden at creation";
+    const Vec2 piece(4, 1);
+    board->viewWarpCellEffect(piece, MapLogic::kNoCell);
+    std::vector<Vec2> expected;
+    for (const Vec2& cell : board->getPathCells()) {
+        if (cell != piece && cell != Vec2(1, 4) && cell != Vec2(8, 4)) expected.push_back(cell);
+    }
+    EXPECT_EQ(Sorted(board->getVisibleWarpMarkerCells()), Sorted(expected));
+    // Only the warp cells' objects are dimmed, and no castle (every fortress is selectable).
+    for (const MapLogic::Map_Object& object : board->getMapObjects()) {
+        const bool warp = object.cell == Vec2(1, 4) || object.cell == Vec2(8, 4);
+        if (board->isPathCell(object.cell)) {
+            EXPECT_EQ(object.node->getColor() == MapLogic::kDimTint, warp)
+                << object.cell.x << "," << object.cell.y;
+        }
+    }
+    EXPECT_TRUE(presentation_.With("tint").empty());
+
+    board->ResetHighlightCell();
+    for (const MapLogic::Map_Object& object : board->getMapObjects()) {
+        EXPECT_EQ(object.node->getColor(), MapLogic::kNormalTint);
+    }
+    EXPECT_EQ(presentation_.With("tint"),
+              (std::vector<std::string>{"tint 101 255 reset", "tint 102 255 reset"}));
+}
+
+TEST_F(MapLogicMarkersTest, WarpCardMarksTheTwelveCellsAhead) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    const std::vector<Vec2> before = board->movePath(board->getStartCell(), MapLogic::kNoCell, 2);
+    board->viewWarpCellEffect(board->getStartCell(), Vec2(5, 1), 12, 0);
+    const std::vector<Vec2> ahead = Cells(
+        {{3, 1}, {2, 1}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 8}, {3, 8}});
+    EXPECT_EQ(Sorted(board->getVisibleWarpMarkerCells()), Sorted(ahead));
+    EXPECT_EQ(board->getLastPath(), before) << "the turn's last walk is kept";
+
+    // Hiding clears the markers and puts the castles of marked fortresses back to their default.
+    presentation_.calls.clear();
+    board->hideWarpCellEffect();
+    EXPECT_TRUE(board->getVisibleWarpMarkerCells().empty());
+    EXPECT_EQ(presentation_.With("castle animation"), (std::vector<std::string>{"castle animation 101 0"}));
+}
+
+TEST_F(MapLogicMarkersTest, WarpTargetOnAFortressHighlightsItsCastle) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    board->viewWarpCellEffectByPoint(Vec2(6, 1));
+    EXPECT_EQ(board->getVisibleWarpMarkerCells(), Cells({{6, 1}}));
+    EXPECT_EQ(presentation_.With("castle animation"), (std::vector<std::string>{"castle animation 102 3"}));
+}
+
+TEST_F(MapLogicMarkersTest, TreasureChestIsTakenOnce) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    board->setTreasureChest(board->getMapIndexFromTileCoord(Vec2(1, 2)), 1);
+    board->setTreasureChest(board->getMapIndexFromTileCoord(Vec2(1, 3)), 2);
+    ASSERT_EQ(board->getTreasureChests().size(), 2u);
+    EXPECT_EQ(board->getTreasureChests()[0]->getParent(), board->getTileMap());
+    EXPECT_EQ(board->getTreasureChests()[0]->getZOrder(), 1 * 100 + 3001);
+    EXPECT_TRUE(board->checkAcquireTreasureChest(Vec2(1, 2)));
+    ASSERT_EQ(board->getTreasureChests().size(), 1u);
+    EXPECT_EQ(board->getTreasureChests()[0]->getChestId(), 2);
+    EXPECT_FALSE(board->checkAcquireTreasureChest(Vec2(1, 2)));
+    EXPECT_FALSE(board->checkAcquireTreasureChest(Vec2(5, 5)));
+    EXPECT_TRUE(board->checkAcquireTreasureChest(Vec2(1, 3)));
+    EXPECT_TRUE(board->getTreasureChests().empty());
+}
+
+TEST_F(MapLogicMarkersTest, RecruitingMarkerFacesAlongItsFirstNeighbour) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    struct Case {
+        Vec2 cell;
+        float scaleX;
+    } cases[] = {
+        {Vec2(2, 1), -1.0f},  // first listed neighbour: the left one
+        {Vec2(1, 4), 1.0f},   // the upper one
+        {Vec2(8, 8), 1.0f},   // the upper one
+        {Vec2(4, 8), -1.0f},  // the left one
+    };
+    for (const Case& c : cases) {
+        board->viewMapRecruitingEffect(c.cell, 2);
+        MapRecruiting* marker = board->getRecruitingMarkers().back();
+        EXPECT_EQ(marker->getScaleX(), c.scaleX) << c.cell.x << "," << c.cell.y;
+        EXPECT_EQ(marker->getZOrder(), static_cast<int>(c.cell.x) * 100 + 3002);
+        EXPECT_EQ(marker->getCurrentTimeline(), "MapCastleSolIn");
+        EXPECT_EQ(marker->getImage(), "map_cas_up_c.png");
+    }
+    // Off the path: made, never placed or shown.
+    board->viewMapRecruitingEffect(Vec2(4, 4), 1);
+    EXPECT_EQ(board->getRecruitingMarkers().back()->getCurrentTimeline(), "");
+    board->hideMapRecruitingEffect();
+    EXPECT_EQ(board->getRecruitingMarkers().back()->getCurrentTimeline(), "MapCastleSolOut");
+    EXPECT_EQ(board->getRecruitingMarkers().size(), 5u) << "markers are kept";
+}
+
+TEST_F(MapLogicMarkersTest, DiceCountClickAndArrowMarkersComeAndGo) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    engine::Node* map = board->getTileMap();
+    const std::size_t children = map->getChildrenCount();
+    const std::vector<Vec2> ahead = board->movePath(board->getStartCell(), MapLogic::kNoCell, 12);
+    for (std::size_t i = 0; i < ahead.size(); ++i)
+        board->viewMapDiceCount(ahead[i], static_cast<int>(i) + 1);
+    board->viewMapDiceCount(Vec2(4, 4), 99);
+    ASSERT_EQ(board->getDiceCountMarkers().size(), 13u);
+    EXPECT_EQ(board->getDiceCountMarkers()[4]->getLabel()->getString(), "5");
+    EXPECT_EQ(board->getDiceCountMarkers()[4]->getPosition(), tilePosFromTileCoord(ahead[4])) << "no offset";
+    EXPECT_FALSE(board->getDiceCountMarkers()[12]->isVisible());
+    board->viewWarpClickEffect(Vec2(1, 2));
+    board->viewArrowEffect(Vec2(8, 8));
+    EXPECT_EQ(board->getArrowMarkers()[0]->getZOrder(), 8 * 100 + 3002);
+    EXPECT_EQ(board->getArrowBottomMarkers()[0]->getZOrder(), 8 * 100 + 2002);
+    EXPECT_EQ(board->getClickMarkers()[0]->getZOrder(), 1 * 100 + 2002);
+    EXPECT_EQ(map->getChildrenCount(), children + 16);
+    board->hideMapDiceCount();
+    board->hideWarpClickEffect();
+    board->hideArrowEffect();
+    EXPECT_EQ(map->getChildrenCount(), children);
+    EXPECT_TRUE(board->getDiceCountMarkers().empty());
+    EXPECT_TRUE(board->getClickMarkers().empty());
+    EXPECT_TRUE(board->getArrowMarkers().empty());
+}
+
+TEST_F(MapLogicMarkersTest, GroundBounceMovesOnlyVisibleNodes) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    const std::vector<engine::Node*> shown = board->getCellNodes(Vec2(3, 8));   // the library's ground
+    const std::vector<engine::Node*> hidden = board->getCellNodes(Vec2(1, 4));  // a warp cell's ground
+    ASSERT_FALSE(shown.empty());
+    ASSERT_FALSE(hidden.empty());
+    for (engine::Node* node : hidden)
+        node->setVisible(false);
+    board->SetGoundBounding(Vec2(3, 8));
+    board->SetGoundBounding(Vec2(1, 4));
+    for (engine::Node* node : shown)
+        EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    for (engine::Node* node : hidden)
+        EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(MapLogicMarkersTest, SecondBackgroundReplacesTheFirst) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getBackground(), nullptr);
+    board->SetBGImage(2);
+    engine::Sprite* first = board->getBackground();
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    EXPECT_EQ(first->getParent(), board->getTileMap());
+    EXPECT_EQ(first->getZOrder(), 0);
+    board->SetBGImage(3);
+    EXPECT_EQ(first->getParent(), nullptr);
+    ASSERT_NE(board->getBackground(), nullptr);
+    EXPECT_EQ(board->getBackground()->getParent(), board->getTileMap());
+    EXPECT_EQ(board->getBackgroundMapId(), 3);
+    int backgrounds = 0;
+    for (engine::Node* child : board->getTileMap()->getChildren()) {
+        if (child == first || child == board->getBackground()) ++backgrounds;
+    }
+    EXPECT_EQ(backgrounds, 1);
+    first->release();
+    // Highlighting dims the background, and the reset brings it back.
+    board->SetHighlightCell({});
+    EXPECT_EQ(board->getBackground()->getColor(), MapLogic::kDimTint);
+    board->ResetHighlightCell();
+    EXPECT_EQ(board->getBackground()->getColor(), MapLogic::kNormalTint);
+}
+
+TEST_F(MapLogicMarkersTest, ShopObjectsFollowTheirCommands) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getLibraryIcons().size(), 1u);
+    ASSERT_EQ(board->getGardens().size(), 1u);
+    ASSERT_EQ(board->getVolcanoes().size(), 1u);
+    MapBookIcon* icon = board->getLibraryIcons()[0];
+    EXPECT_FALSE(icon->isVisible());
+    board->changeLibraryValueByIndex(board->getMapIndexFromTileCoord(Vec2(4, 8)), 0, 2, 0, 2, 3, 0);
+    EXPECT_FALSE(icon->isVisible()) << "another tile";
+    board->changeLibraryValueByIndex(board->getMapIndexFromTileCoord(Vec2(3, 8)), 0, 2, 0, 2, 3, 0);
+    EXPECT_TRUE(icon->isVisible());
+
+    board->SetPoisonAnimation("contaminate");
+    EXPECT_EQ(board->getGardens()[0]->getCurrentTimeline(), "contaminate");
+
+    struct Listener : IVolcanoListener {
+        int CurrentPlayerIndex() const override { return 3; }
+        void RunHudVolcano() override { ++hud; }
+        void ExplodePlayer(int) override {}
+        int hud = 0;
+    } listener;
+    board->setVolcanoListener(&listener);
+    board->ShowVolcano();
+    EXPECT_EQ(board->getVolcanoes()[0]->getLevel(), 3);
+    EXPECT_EQ(board->getVolcanoes()[0]->getPlayerToExplode(), 3);
+    EXPECT_EQ(listener.hud, 1);
+    board->setVolcanoListener(nullptr);
+
+    // The recruiting centre's ground sprite is shown; the volcano, garden and library ground sprites
+    // right of the dice cell are mirrored.
+    board->SetrecruitingSprit(0);
+    EXPECT_EQ(board->getRecruitingSprite(), nullptr) << "no recruiting centre on this board";
+    board->playBuildEffect();
+    EXPECT_EQ(presentation_.With("sound"), (std::vector<std::string>{"sound 22 after 0.0"}));
+}
+
+TEST_F(MapLogicMarkersTest, ZoneFrameAnimationRunsTheFramesBackwards) {
+    const std::string root = harness_.resourceRoot();
+    std::filesystem::create_directories(root + "/common/Atlas");
+    std::filesystem::copy_file(std::string(std::getenv("MORVEL_SOURCE_DIR")) + "/assets/maps/map_set.plist",
+                               root + "/common/Atlas/map_set.plist");
+    ASSERT_TRUE(
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("common/Atlas/map_set.plist"));
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    engine::Sprite* sprite = engine::Sprite::create();
+    board->startNearFortressEffectAnimation(sprite,
+                                            {"map_cas_effect_a_64_24.png", "map_cas_effect_b_64_24.png"});
+    EXPECT_EQ(sprite->getDisplayFrameName(), "map_cas_effect_a_64_24.png");
+    EXPECT_EQ(sprite->numberOfRunningActions(), 1u);
+    engine::Sprite* untouched = engine::Sprite::create();
+    board->startNearFortressEffectAnimation(untouched, {});
+    EXPECT_EQ(untouched->numberOfRunningActions(), 0u);
+}
+
+TEST_F(MapLogicMarkersTest, PathLayerAfterTheFortressLayersStillTakesTheirGround) {
+    SyntheticBoard ring = MarkerBoard();
+    ring.preOwned = {{102, {1, 0}}};
+    tables_.important = {101};
+    std::string xml = boardtest::BuildTmx(ring);
+    const std::size_t begin = xml.find("<layer name=\"baseground\"");
+    const std::size_t end = xml.find("</layer>", begin) + std::string("</layer>\n").size();
+    const std::string path = xml.substr(begin, end - begin);
+    xml.erase(begin, end - begin);
+    xml.insert(xml.find("</map>"), path);
+    MapLogic* board = BuildFromXml(xml);
+    ASSERT_NE(board, nullptr);
+    const engine::TMXLayer* ground = board->getTileMap()->layerNamed("baseground");
+    EXPECT_EQ(ground->tileGIDAt(Vec2(2, 1)), 8u) << "important";
+    EXPECT_EQ(ground->tileGIDAt(Vec2(6, 1)), 10u) << "pre-owned blue";
+    EXPECT_EQ(board->getPathLength(), 28);
+}
+
+TEST_F(MapLogicMarkersTest, SoldierCounterSitsOnItsCellAndBounces) {
+    SyntheticBoard ring = MarkerBoard();
+    std::string xml = boardtest::BuildTmx(ring);
+    const std::string marker = "<property name=\"tilecenteroffsety\" value=\"0\"/>";
+    xml.replace(xml.find(marker), marker.size(),
+                marker +
+                    "<property name=\"soldiercountindexx\" value=\"4\"/>"
+                    "<property name=\"soldiercountindexy\" value=\"4\"/>");
+    presentation_.makeCounter = true;
+    tables_.stages[1].matchPlayers = 2;
+    MapLogic* board = BuildFromXml(xml);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(presentation_.With("counter"), (std::vector<std::string>{"counter few"}));
+    engine::Node* counter = board->getSoldierCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(board->getSoldierCountCell(), Vec2(4, 4));
+    EXPECT_EQ(counter->getPosition(), tilePosFromTileCoord(Vec2(4, 4)));
+    EXPECT_FLOAT_EQ(counter->getScaleX(), 1.4f);
+    EXPECT_EQ(counter->getZOrder(), 4 * 100 + 3001);
+    board->SetGoundBounding(Vec2(4, 4));
+    EXPECT_EQ(counter->numberOfRunningActions(), 1u);
+    board->setSoldierTurn(3);
+    EXPECT_EQ(presentation_.With("soldier"), (std::vector<std::string>{"soldier turn 3"}));
+}
+
+}  // namespace

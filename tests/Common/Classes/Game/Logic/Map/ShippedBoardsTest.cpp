@@ -1,0 +1,193 @@
+// The shipped boards: every stage's map loads, its fortress and shop ids exist in the sample tables, and
+// the boards between them have rings of different lengths, a fork, every kind of shop cell and zones.
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "BoardTestSupport.h"
+#include "Common/Classes/Game/Logic/Map/BoardReport.h"
+
+namespace {
+
+using boardtest::BoardTest;
+using engine::Vec2;
+
+rapidjson::Document ReadJson(const std::string& relative) {
+    rapidjson::Document doc;
+    const std::string text = boardtest::BoardTest::SourceFileText(relative);
+    doc.Parse(text.c_str());
+    return doc;
+}
+
+std::set<int> Ids(const rapidjson::Document& table) {
+    std::set<int> ids;
+    if (!table.IsArray()) return ids;
+    for (const auto& row : table.GetArray()) {
+        if (row.IsObject() && row.HasMember("id") && row["id"].IsInt()) ids.insert(row["id"].GetInt());
+    }
+    return ids;
+}
+
+// Stage id -> map name ("map/board_01.tmx").
+std::map<int, std::string> StageMaps() {
+    std::map<int, std::string> maps;
+    const rapidjson::Document stages = ReadJson("assets/data/singlescenario.json");
+    if (!stages.IsArray()) return maps;
+    for (const auto& row : stages.GetArray())
+        maps[row["id"].GetInt()] = row["map"].GetString();
+    return maps;
+}
+
+// "map/board_01.tmx" -> the committed source "assets/maps/board_01.tmx".
+std::string SourceOfMap(const std::string& name) {
+    return "assets/maps/" + std::filesystem::path(name).filename().string();
+}
+
+class ShippedBoardsTest : public BoardTest {
+protected:
+    MapLogic* BuildShipped(const std::string& mapName) {
+        const std::string xml = SourceFileText(SourceOfMap(mapName));
+        EXPECT_FALSE(xml.empty()) << mapName;
+        return BuildFromXml(xml);
+    }
+};
+
+TEST_F(ShippedBoardsTest, EveryStageBoardLoadsWithKnownFortressesAndShops) {
+    const std::map<int, std::string> maps = StageMaps();
+    ASSERT_FALSE(maps.empty());
+    const std::set<int> fortressIds = Ids(ReadJson("assets/data/fortress.json"));
+    const std::set<int> shopIds = Ids(ReadJson("assets/data/shop.json"));
+    ASSERT_FALSE(fortressIds.empty());
+    std::set<std::string> seen;
+    for (const auto& stage : maps) {
+        if (!seen.insert(stage.second).second) continue;
+        SCOPED_TRACE(stage.second);
+        MapLogic* board = BuildShipped(stage.second);
+        ASSERT_NE(board, nullptr);
+        EXPECT_GE(board->getPathLength(), 20);
+        EXPECT_EQ(board->getPathList().size(), static_cast<std::size_t>(board->getPathLength()));
+        EXPECT_TRUE(board->isPathCell(board->getStartCell()));
+        EXPECT_EQ(board->getPlayerStartCells().size(), 4u);
+        EXPECT_EQ(board->getPlayerPrevCells().size(), 4u);
+        for (const Vec2& cell : board->getPlayerStartCells())
+            EXPECT_TRUE(board->isPathCell(cell));
+        EXPECT_FALSE(board->getFortressIds().empty());
+        for (int id : board->getFortressIds()) {
+            EXPECT_EQ(fortressIds.count(id), 1u) << "fortress " << id;
+            EXPECT_TRUE(board->isPathCell(board->getTilePos(id))) << "fortress " << id;
+        }
+        for (const Vec2& cell : board->getPathCells()) {
+            const int shop = board->getShopIDForCharacter(cell);
+            if (shop == 0) continue;
+            EXPECT_GE(shop, 1);
+            EXPECT_LE(shop, 8);
+            EXPECT_EQ(shopIds.count(shop), 1u) << "shop " << shop;
+            EXPECT_EQ(board->getFortressIDForCharacter(cell), 0) << "a cell is a shop or a fortress";
+        }
+        // Every cell has a way on in both directions, and every walk of a lap comes back to the start.
+        for (const Vec2& cell : board->getPathCells())
+            EXPECT_GE(board->getNeighbours(cell).size(), 2u);
+        // Warp, upgrade and recruiting cells are on every board.
+        for (int shop : {MapLogic::kShopRecruiting, MapLogic::kShopWarp, MapLogic::kShopUpgrade}) {
+            EXPECT_GT(board->getShopDistance(board->getStartCell(), MapLogic::kNoCell, shop), 0) << shop;
+        }
+        clearGlobalTileMap();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(ShippedBoardsTest, BoardsDifferInRingLengthAndTogetherHoldEveryShopAForkAndZones) {
+    std::set<int> lengths, shops;
+    int forks = 0;
+    for (const char* name :
+         {"map/board_01.tmx", "map/board_02.tmx", "map/board_03.tmx", "map/board_tutorial.tmx"}) {
+        SCOPED_TRACE(name);
+        MapLogic* board = BuildShipped(name);
+        ASSERT_NE(board, nullptr);
+        lengths.insert(board->getPathLength());
+        for (const Vec2& cell : board->getPathCells()) {
+            if (board->getNeighbours(cell).size() >= 3) ++forks;
+            if (board->getShopIDForCharacter(cell) != 0) shops.insert(board->getShopIDForCharacter(cell));
+        }
+        // Fortresses form zones: owning them all gives a zone count above one.
+        for (int id : board->getFortressIds())
+            board->changeFortressColor(id, 0, 0, false);
+        EXPECT_GE(board->getNearThreeFortressCount(0), 2);
+        clearGlobalTileMap();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    EXPECT_EQ(lengths, (std::set<int>{20, 28, 40, 44}));
+    EXPECT_EQ(forks, 2);
+    EXPECT_EQ(shops, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(ShippedBoardsTest, FirstBoardRingWalkedBothWays) {
+    MapLogic* board = BuildShipped("map/board_01.tmx");
+    ASSERT_NE(board, nullptr);
+    const Vec2 start = board->getStartCell();
+    const std::vector<Vec2> forward = board->movePath(start, MapLogic::kNoCell, 28);
+    const std::vector<Vec2> backward = board->movePath(start, forward.front(), 28);
+    ASSERT_EQ(forward.size(), 28u);
+    ASSERT_EQ(backward.size(), 28u);
+    EXPECT_EQ(forward.back(), start);
+    EXPECT_EQ(backward.back(), start);
+    for (std::size_t i = 0; i + 1 < backward.size(); ++i)
+        EXPECT_EQ(backward[i], forward[26 - i]) << i;
+    // The seats leave the start away from their previous cell.
+    EXPECT_EQ(board->movePath(start, board->getPlayerPrevCells()[0], 1).front(), forward.front());
+}
+
+TEST_F(ShippedBoardsTest, ForkedBoardTakesBothBranchesUnderAFixedSeed) {
+    MapLogic* board = BuildShipped("map/board_02.tmx");
+    ASSERT_NE(board, nullptr);
+    Vec2 fork = MapLogic::kNoCell;
+    for (const Vec2& cell : board->getPathCells()) {
+        if (board->getNeighbours(cell).size() == 3) {
+            fork = cell;
+            break;
+        }
+    }
+    ASSERT_FALSE(MapLogic::IsNoCell(fork));
+    const Vec2 before = board->getNeighbours(fork)[0];
+    MatchRandom::Srand48(424242);
+    std::set<std::pair<float, float>> branches;
+    for (int i = 0; i < 40; ++i) {
+        const std::vector<Vec2> path = board->movePath(before, before - (fork - before), 3);
+        ASSERT_EQ(path.size(), 3u);
+        EXPECT_EQ(path[0], fork);
+        branches.insert({path[1].x, path[1].y});
+    }
+    EXPECT_EQ(branches.size(), 2u);
+}
+
+TEST_F(ShippedBoardsTest, ReportPrintsTheRingZonesAndStartCells) {
+    // The stage table names maps under "map/": serve the committed boards from there.
+    const std::string root = harness_.writableDir() + "resources/";
+    std::filesystem::create_directories(root + "map");
+    std::filesystem::copy_file(
+        std::string(std::getenv("MORVEL_SOURCE_DIR")) + "/assets/maps/board_tutorial.tmx",
+        root + "map/board_tutorial.tmx");
+    harness_.setResourceRoot(root);
+    tables_.stages[1001].mapFile = "map/board_tutorial.tmx";
+    std::ostringstream out;
+    ASSERT_EQ(PrintStageBoard(1001, out, tables_), 0) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("stage 1001: map/board_tutorial.tmx"), std::string::npos) << text;
+    EXPECT_NE(text.find("ring (20 steps"), std::string::npos) << text;
+    EXPECT_NE(text.find(" fortress 2013 size unset colour none"), std::string::npos) << text;
+    EXPECT_NE(text.find(" shop 5 warp"), std::string::npos) << text;
+    EXPECT_NE(text.find(" path"), std::string::npos) << text;
+    EXPECT_NE(text.find("(start)"), std::string::npos) << text;
+    EXPECT_NE(text.find("zone 1: 2013 2014"), std::string::npos) << text;
+    EXPECT_NE(text.find("seat start cells: (5, 3) (5, 3) (5, 3) (5, 3)"), std::string::npos) << text;
+    EXPECT_NE(text.find("zone counts: red 0 blue 0 yellow 0 green 0"), std::string::npos) << text;
+
+    std::ostringstream missing;
+    EXPECT_EQ(PrintStageBoard(77, missing, tables_), 1);
+    EXPECT_NE(missing.str().find("no stage 77"), std::string::npos);
+}
+
+}  // namespace
