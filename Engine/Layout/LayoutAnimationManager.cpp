@@ -87,7 +87,11 @@ void writeProperty(Node* node, AnimatedProperty property, const TrackValue& v) {
 
 struct LayoutAnimationManager::RootLink : public Ref {
     LayoutAnimationManager* manager = nullptr;
+    // Runs while the root is being destroyed: the manager holds no reference on its root, so the root's
+    // entry is dropped before the manager goes, or the manager would release the dying root again.
     ~RootLink() override {
+        for (AnimatedNode& n : manager->nodes_)
+            if (n.node == manager->root_) n.node = nullptr;
         manager->root_ = nullptr;
         manager->release();
     }
