@@ -81,11 +81,21 @@ void GameCommunicator::Procceed() {
         Mutex lock(&m_mutex);
         packs.swap(m_queue);
     }
+    const unsigned long generation = m_dropGeneration;
     for (const _ReplyPack& pack : packs) {
-        // A snapshot, so that an observer may unregister itself (or another) while a reply is delivered.
+        // The listener was cleared while these were delivered: the rest belong to a match that is over.
+        if (m_dropGeneration != generation) break;
+        // A snapshot, so that an observer may unregister itself (or another) while a reply is delivered;
+        // an observer unregistered meanwhile is skipped, as it may already be gone.
         const std::vector<ICommunicatinoObserver*> observers(m_observers.begin(), m_observers.end());
-        std::for_each(observers.begin(), observers.end(), GCReplyToObserver{pack});
+        std::for_each(observers.begin(), observers.end(), [this, &pack](ICommunicatinoObserver* observer) {
+            if (IsRegistered(observer)) GCReplyToObserver{pack}(observer);
+        });
     }
+}
+
+bool GameCommunicator::IsRegistered(const ICommunicatinoObserver* observer) const {
+    return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
 }
 
 std::size_t GameCommunicator::PendingReplyCount() {
@@ -94,6 +104,7 @@ std::size_t GameCommunicator::PendingReplyCount() {
 }
 
 void GameCommunicator::DropQueue() {
+    ++m_dropGeneration;
     std::list<_ReplyPack> dropped;
     Mutex lock(&m_mutex);
     dropped.swap(m_queue);

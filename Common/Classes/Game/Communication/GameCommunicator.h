@@ -12,7 +12,8 @@
 // OnReplied and a listener may answer them at once: those replies wait for the next Procceed().
 //
 // Clearing the listener (Clear, or SetListenerType(None)) also empties the queue, so that replies left
-// over from one match never reach the next.
+// over from one match never reach the next; a clear made while replies are being delivered also stops
+// that delivery. An observer unregistered during a delivery gets nothing more from it.
 #pragma once
 
 #include <pthread.h>
@@ -166,6 +167,7 @@ public:
 
 private:
     void DropQueue();
+    bool IsRegistered(const ICommunicatinoObserver* observer) const;
 
     EListener::Type m_type = EListener::None;
     std::list<_ReplyPack> m_queue;
@@ -173,6 +175,8 @@ private:
     std::list<ICommunicatinoObserver*> m_observers;
     pthread_mutex_t m_mutex;
     ListenerFactory m_factory;
+    // Counts the times the queue was dropped; a delivery under way stops when it changes. GL thread.
+    unsigned long m_dropGeneration = 0;
 };
 
 // Delivers one reply pack to an observer (applied over the observer list).

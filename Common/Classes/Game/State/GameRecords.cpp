@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/State/GameRecords.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Common/Classes/Data/DataCalculator.h"
@@ -13,6 +14,12 @@ namespace {
 
 int Clamp(int value, int low, int high) {
     return std::max(low, std::min(high, value));
+}
+
+// value + delta, held inside the int range: a delta from a reply may be of any size.
+int SaturatingAdd(int value, int delta) {
+    const long long sum = static_cast<long long>(value) + delta;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
 }
 
 // Size index of the tables: sizes 0-2 as they are, anything else the largest column.
@@ -148,8 +155,7 @@ void GameFortressData::UpdateFortressSize() {
 
 int GameFortressData::AddMilitary(int delta) {
     const int old = m_soldiers;
-    const long long sum = static_cast<long long>(old) + delta;
-    m_soldiers = sum < 0 ? 0 : static_cast<int>(std::min<long long>(sum, 0x7fffffff));
+    m_soldiers = std::max(0, SaturatingAdd(old, delta));
     if (delta > 0) UpdateFortressSize();
     UpdateOwnersData(m_soldiers - old);
     if (m_soldiers == 0) ChangeOwnerPlayerIndex(0);
@@ -159,7 +165,7 @@ int GameFortressData::AddMilitary(int delta) {
 void GameFortressData::Degrade(int minimum, int delta) {
     if (m_size < minimum) return;
     const int old = m_soldiers;
-    m_soldiers = std::max(0, old + delta);
+    m_soldiers = std::max(0, SaturatingAdd(old, delta));
     UpdateFortressSize();
     UpdateOwnersData(m_soldiers - old);
 }
@@ -175,20 +181,20 @@ void GameGeneralData::SetValues(int strength, int intellect, int hp, int maxHp) 
 }
 
 void GameGeneralData::AddHP(int delta) {
-    m_hp = std::min(m_maxHp, std::max(0, m_hp + delta));
+    m_hp = std::min(m_maxHp, std::max(0, SaturatingAdd(m_hp, delta)));
 }
 
 void GameGeneralData::AddAbility(int kind, int delta) {
     switch (kind) {
         case EAbility::Strength:
-            m_strength = Clamp(m_strength + delta, 0, 200);
+            m_strength = Clamp(SaturatingAdd(m_strength, delta), 0, 200);
             break;
         case EAbility::Intellect:
-            m_intellect = Clamp(m_intellect + delta, 0, 200);
+            m_intellect = Clamp(SaturatingAdd(m_intellect, delta), 0, 200);
             break;
         case EAbility::Health:
-            m_maxHp = Clamp(m_maxHp + delta, 0, 200);
-            m_hp = std::min(m_maxHp, std::max(0, m_hp + delta));
+            m_maxHp = Clamp(SaturatingAdd(m_maxHp, delta), 0, 200);
+            m_hp = std::min(m_maxHp, std::max(0, SaturatingAdd(m_hp, delta)));
             break;
         default:
             break;
@@ -331,7 +337,7 @@ bool GameLordData::GetLibraryDoubleBonus() const {
 
 int GamePlayerData::AddMilitary(int delta) {
     const int old = m_soldiers;
-    m_soldiers = std::max(0, old + delta);
+    m_soldiers = std::max(0, SaturatingAdd(old, delta));
     const int applied = m_soldiers - old;
     AddTotalMilitary(applied);
     return applied;
@@ -339,7 +345,7 @@ int GamePlayerData::AddMilitary(int delta) {
 
 int GamePlayerData::AddTotalMilitary(int delta) {
     const int old = m_totalSoldiers;
-    m_totalSoldiers = std::max(0, old + delta);
+    m_totalSoldiers = std::max(0, SaturatingAdd(old, delta));
     return m_totalSoldiers - old;
 }
 

@@ -32,6 +32,18 @@ GameGeneralData* WritableGameDataAccessor::GeneralAtSlot(int player, int slot) {
     return m_match->GetGeneralData_NConst(player, seat->GetGeneralList()[static_cast<std::size_t>(slot)]);
 }
 
+bool WritableGameDataAccessor::FindBattleParties(int attacker, int fortressId, int attackerSlot,
+                                                 int defenderSlot, BattleParties* out) {
+    out->attacker = m_match->GetPlayerData_NConst(attacker);
+    out->fortress = m_match->GetFortressData_NConst(fortressId);
+    if (out->attacker == nullptr || out->fortress == nullptr) return false;
+    const int defender = out->fortress->GetOwnerPlayerIndex();
+    out->defender = m_match->GetPlayerData_NConst(defender);
+    out->attackerGeneral = GeneralAtSlot(attacker, attackerSlot);
+    out->defenderGeneral = GeneralAtSlot(defender, defenderSlot);
+    return out->attackerGeneral != nullptr && (defenderSlot == -1 || out->defenderGeneral != nullptr);
+}
+
 void WritableGameDataAccessor::ResetFortressesOf(int player) {
     const GamePlayerData* seat = m_match->GetPlayerData(player);
     if (seat == nullptr || !seat->IsBankruptcy()) return;
@@ -80,16 +92,14 @@ bool WritableGameDataAccessor::UpdateTaxPayment(const TaxPaymentReplyData* reply
 bool WritableGameDataAccessor::UpdateBattleResult(const BattleReplyData* battle,
                                                   const NominationReplyData* nomination) {
     if (battle == nullptr || nomination == nullptr) return false;
-    GamePlayerData* attacker = m_match->GetPlayerData_NConst(battle->attacker);
-    GameFortressData* fortress = m_match->GetFortressData_NConst(battle->fortress);
-    if (attacker == nullptr || fortress == nullptr) return Reject("UpdateBattleResult");
-    const int defenderIndex = fortress->GetOwnerPlayerIndex();
-    GamePlayerData* defender = m_match->GetPlayerData_NConst(defenderIndex);
-    GameGeneralData* attackerGeneral = GeneralAtSlot(battle->attacker, battle->generalSlot);
-    GameGeneralData* defenderGeneral = GeneralAtSlot(defenderIndex, nomination->generalSlot);
-    if (attackerGeneral == nullptr || (nomination->generalSlot != -1 && defenderGeneral == nullptr)) {
+    BattleParties parties;
+    if (!FindBattleParties(battle->attacker, battle->fortress, battle->generalSlot, nomination->generalSlot,
+                           &parties)) {
         return Reject("UpdateBattleResult");
     }
+    GamePlayerData* attacker = parties.attacker;
+    GameFortressData* fortress = parties.fortress;
+    GamePlayerData* defender = parties.defender;
     const int diff = nomination->attackerMilitary - attacker->GetMilitary();
     attacker->AddMilitary(diff);
     fortress->AddMilitary(nomination->fortressMilitary - fortress->GetMilitary());
@@ -101,8 +111,8 @@ bool WritableGameDataAccessor::UpdateBattleResult(const BattleReplyData* battle,
     } else if (battle->battle == EBattle::ManToMan && defender != nullptr) {
         defender->AddMilitary(-diff);
     }
-    attackerGeneral->AddHP(-nomination->attackerHpLoss);
-    if (defenderGeneral != nullptr) defenderGeneral->AddHP(-nomination->defenderHpLoss);
+    parties.attackerGeneral->AddHP(-nomination->attackerHpLoss);
+    if (parties.defenderGeneral != nullptr) parties.defenderGeneral->AddHP(-nomination->defenderHpLoss);
     CheckBankruptcy(battle->attacker);
     return true;
 }
@@ -247,16 +257,16 @@ bool WritableGameDataAccessor::UpdateTurnSync(const TurnSyncReplyData* reply) {
 
 bool WritableGameDataAccessor::UpdateSiegeBattleResult(const SiegeBattleResultReplyData* reply) {
     if (reply == nullptr) return false;
-    GamePlayerData* attacker = m_match->GetPlayerData_NConst(reply->attacker);
-    GameFortressData* fortress = m_match->GetFortressData_NConst(reply->fortress);
-    if (attacker == nullptr || fortress == nullptr) return Reject("UpdateSiegeBattleResult");
-    const int defenderIndex = fortress->GetOwnerPlayerIndex();
-    GamePlayerData* defender = m_match->GetPlayerData_NConst(defenderIndex);
-    GameGeneralData* attackerGeneral = GeneralAtSlot(reply->attacker, reply->attackerSlot);
-    GameGeneralData* defenderGeneral = GeneralAtSlot(defenderIndex, reply->defenderSlot);
-    if (attackerGeneral == nullptr || (reply->defenderSlot != -1 && defenderGeneral == nullptr)) {
+    BattleParties parties;
+    if (!FindBattleParties(reply->attacker, reply->fortress, reply->attackerSlot, reply->defenderSlot,
+                           &parties)) {
         return Reject("UpdateSiegeBattleResult");
     }
+    GamePlayerData* attacker = parties.attacker;
+    GameFortressData* fortress = parties.fortress;
+    GamePlayerData* defender = parties.defender;
+    GameGeneralData* attackerGeneral = parties.attackerGeneral;
+    GameGeneralData* defenderGeneral = parties.defenderGeneral;
     if (reply->defenderSlot == -1) {
         attackerGeneral->AddHP(-reply->defenderHpLoss);
     } else {
@@ -278,18 +288,15 @@ bool WritableGameDataAccessor::UpdateSiegeBattleResult(const SiegeBattleResultRe
 
 bool WritableGameDataAccessor::UpdateManToManBattleResult(const ManToManBattleResultReplyData* reply) {
     if (reply == nullptr) return false;
-    GamePlayerData* attacker = m_match->GetPlayerData_NConst(reply->attacker);
-    GameFortressData* fortress = m_match->GetFortressData_NConst(reply->fortress);
-    if (attacker == nullptr || fortress == nullptr) return Reject("UpdateManToManBattleResult");
-    const int defenderIndex = fortress->GetOwnerPlayerIndex();
-    GamePlayerData* defender = m_match->GetPlayerData_NConst(defenderIndex);
-    GameGeneralData* attackerGeneral = GeneralAtSlot(reply->attacker, reply->attackerSlot);
-    GameGeneralData* defenderGeneral = GeneralAtSlot(defenderIndex, reply->defenderSlot);
-    if (attackerGeneral == nullptr || (reply->defenderSlot != -1 && defenderGeneral == nullptr)) {
+    BattleParties parties;
+    if (!FindBattleParties(reply->attacker, reply->fortress, reply->attackerSlot, reply->defenderSlot,
+                           &parties)) {
         return Reject("UpdateManToManBattleResult");
     }
-    attackerGeneral->AddHP(-reply->attackerHpLoss);
-    if (defenderGeneral != nullptr) defenderGeneral->AddHP(-reply->defenderHpLoss);
+    GamePlayerData* attacker = parties.attacker;
+    GamePlayerData* defender = parties.defender;
+    parties.attackerGeneral->AddHP(-reply->attackerHpLoss);
+    if (parties.defenderGeneral != nullptr) parties.defenderGeneral->AddHP(-reply->defenderHpLoss);
     const int before = attacker->GetMilitary();
     attacker->AddMilitary(-reply->toll);
     if (defender != nullptr) defender->AddMilitary(std::min(reply->toll, before));

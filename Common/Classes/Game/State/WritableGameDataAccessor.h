@@ -135,6 +135,19 @@ public:
     void UpdateDataFromReconnectInfo(const ReconnectMessage& message);
 
 private:
+    // The records a battle outcome names: the attacker, the fortress, its owner (null when unowned) and
+    // the two generals (the defender's null for slot -1).
+    struct BattleParties {
+        GamePlayerData* attacker = nullptr;
+        GameFortressData* fortress = nullptr;
+        GamePlayerData* defender = nullptr;
+        GameGeneralData* attackerGeneral = nullptr;
+        GameGeneralData* defenderGeneral = nullptr;
+    };
+    // False when the attacker, the fortress, the attacker's general or a named defender's general is
+    // missing.
+    bool FindBattleParties(int attacker, int fortressId, int attackerSlot, int defenderSlot,
+                           BattleParties* out);
     // The general record at a slot of the seat's general list; null when either is missing.
     GameGeneralData* GeneralAtSlot(int player, int slot);
     // The bankruptcy check of a payer (revival card exempts; a flagged seat's fortresses are reset).

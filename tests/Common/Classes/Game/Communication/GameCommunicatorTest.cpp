@@ -172,6 +172,50 @@ TEST_F(CommunicatorFixture, RequestFromInsideOnRepliedIsQueuedForTheNextFrame) {
     EXPECT_EQ(delivered, (std::vector<std::string>{"a:6", "a:4"}));
 }
 
+// An observer that drops out while a reply is being delivered (the rules engine destroyed by the
+// observer before it) must not be called again: it may be gone.
+TEST_F(CommunicatorFixture, ObserverUnregisteredDuringDeliveryGetsNothingMore) {
+    std::vector<std::string> delivered;
+    RecordingObserver first("a", &delivered);
+    RecordingObserver second("b", &delivered);
+    first.onReplied = [&](EReply::Type) { communicator.UnregisterObserver(&second); };
+    communicator.RegisterObserver(&first);
+    communicator.RegisterObserver(&second);
+    communicator.OnRepliedFromListener(EReply::TaxPayment, std::make_shared<TaxPaymentReplyData>());
+    communicator.OnRepliedFromListener(EReply::Steal, std::make_shared<StealReplyData>());
+    communicator.Procceed();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"a:6", "a:17"}));
+}
+
+// A match that ends while its replies are being delivered: what was still to come belongs to it and
+// never reaches an observer of the next match, registered in the same frame.
+TEST_F(CommunicatorFixture, ClearDuringDeliveryStopsTheRest) {
+    communicator.SetListenerType(EListener::Server);
+    std::vector<std::string> delivered;
+    RecordingObserver oldMatch("old", &delivered);
+    RecordingObserver newMatch("new", &delivered);
+    oldMatch.onReplied = [&](EReply::Type kind) {
+        if (kind != EReply::GameFinish) return;
+        communicator.UnregisterObserver(&oldMatch);
+        communicator.Clear();
+        communicator.SetListenerType(EListener::Scenario);
+        communicator.RegisterObserver(&newMatch);
+    };
+    communicator.RegisterObserver(&oldMatch);
+    communicator.OnRepliedFromListener(EReply::GameFinish, std::make_shared<GameFinishData>());
+    communicator.OnRepliedFromListener(EReply::Emoticon, std::make_shared<EmoticonData>());
+    communicator.OnRepliedFromListener(EReply::SystemMessage, std::make_shared<SystemMessageData>());
+    communicator.Procceed();
+    EXPECT_EQ(delivered, std::vector<std::string>{"old:24"});
+    communicator.Procceed();
+    EXPECT_EQ(delivered, std::vector<std::string>{"old:24"});
+
+    // The next match's own replies flow again.
+    communicator.Rest(11);
+    communicator.Procceed();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"old:24", "new:4"}));
+}
+
 TEST_F(CommunicatorFixture, ClearingTheListenerDropsQueuedReplies) {
     std::vector<std::string> delivered;
     RecordingObserver observer("a", &delivered);

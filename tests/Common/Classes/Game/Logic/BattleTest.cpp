@@ -35,7 +35,17 @@ INSTANTIATE_TEST_SUITE_P(Table, CalSiegeDamageTable,
                              SiegeDamageCase{69, 1000, 0, 1, 403},    // 44.85 % -> 448
                              SiegeDamageCase{40, 1000, 0, 0, 234},    // 26 %
                              SiegeDamageCase{39, 1000, 0, 2, 105},    // 11.7 %
-                             SiegeDamageCase{0, 1000, 0, 2, 0}));
+                             SiegeDamageCase{0, 1000, 0, 2, 0},
+                             // The lower edge of each band, and the top of the 90-99 band.
+                             SiegeDamageCase{99, 1000, 0, 1, 1192},  // 132.5 %
+                             SiegeDamageCase{90, 1000, 0, 2, 900},   // 100 %
+                             SiegeDamageCase{90, 1000, 0, 0, 1305},  // 145 %
+                             SiegeDamageCase{89, 1000, 0, 1, 846},   // 94 %
+                             SiegeDamageCase{89, 1000, 0, 0, 981},   // 109 %
+                             SiegeDamageCase{70, 1000, 0, 2, 485},   // 53.9 %
+                             // Support is always taken at the size-2 percentage.
+                             SiegeDamageCase{85, 200, 50, 0, 226},     // 105 % -> 210; 85 % of 50; 252 x 0.9
+                             SiegeDamageCase{100, 200, 50, 3, 382}));  // 180 % -> 360; 130 % of 50 = 65
 
 TEST(CBattle, HealthFactor) {
     EXPECT_DOUBLE_EQ(CBattle::Factor(0), 0.4);
@@ -83,6 +93,42 @@ INSTANTIATE_TEST_SUITE_P(Table, ManToManTable,
                              DuelCase{90, 100, 80, 100, 99, 1, 4},     // gap 10: always the stronger
                              DuelCase{100, 0, 50, 100, 99, -1, 4},     // HP 0: 40 against 50, gap 10
                              DuelCase{100, 150, 90, 100, 99, 1, 4}));  // HP above 100 counts as 100
+
+TEST(CBattle, ChanceByGap) {
+    const int expected[] = {50, 75, 78, 81, 85, 89, 94, 99, 99, 99, 100, 100};
+    for (int gap = 0; gap < 12; ++gap) {
+        EXPECT_EQ(CBattle::ChanceByGap(gap), expected[gap]) << gap;
+        EXPECT_EQ(CBattle::ChanceByGap(-gap), expected[gap]) << -gap;
+    }
+    EXPECT_EQ(CBattle::ChanceByGap(1000), 100);
+}
+
+struct GapLevelCase {
+    int atkStrength, defStrength;  // both at full HP
+    int result;
+    int expectedLevel;
+};
+
+class GapLevelTable : public ::testing::TestWithParam<GapLevelCase> {};
+
+TEST_P(GapLevelTable, ByGapWhenTheExpectedSideWins) {
+    const GapLevelCase& c = GetParam();
+    const CBattle battle;
+    EXPECT_EQ(battle.GetManToManGapLevel(c.result, c.atkStrength, 100, c.defStrength, 100), c.expectedLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GapLevelTable,
+                         ::testing::Values(
+                             //           atk def result level
+                             GapLevelCase{80, 80, 1, 0}, GapLevelCase{81, 80, 1, 0},  // 0-1
+                             GapLevelCase{82, 80, 1, 1}, GapLevelCase{83, 80, 1, 1},  // 2-3
+                             GapLevelCase{84, 80, 1, 2}, GapLevelCase{86, 80, 1, 2},  // 4-6
+                             GapLevelCase{87, 80, 1, 3}, GapLevelCase{89, 80, 1, 3},  // 7-9
+                             GapLevelCase{90, 80, 1, 4}, GapLevelCase{200, 0, 1, 4},  // 10 and more
+                             GapLevelCase{80, 82, -1, 1},
+                             GapLevelCase{80, 87, -1, 3},  // the defender stronger
+                             GapLevelCase{80, 80, -1, 5},  // defender wins at gap 0
+                             GapLevelCase{90, 80, -1, 5}, GapLevelCase{80, 90, 1, 5}));  // upsets
 
 TEST(CBattle, FinishingBlowComesLast) {
     for (int result : {1, -1}) {

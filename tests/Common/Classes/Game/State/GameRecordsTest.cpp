@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Common/Classes/Game/State/GameRecords.h"
 #include "StateFakes.h"
 
@@ -253,6 +255,41 @@ TEST(GamePlayerData, MilitaryClampsAndBankruptcy) {
     EXPECT_EQ(seat.GetTotalMilitary(), 0);
     EXPECT_EQ(seat.GetProperty(), 0);
     EXPECT_EQ(seat.AddTotalMilitary(-5), 0);
+}
+
+// Amounts from a reply may be of any size: the records hold their values at the ends of the range
+// instead of wrapping (a wrapped gain would turn into a loss).
+TEST(GameRecords, HugeDeltasSaturate) {
+    GamePlayerData seat(11, EPlayerType::AI, 700, EPlayerColor::Red, EUiPosition::LeftTop);
+    EXPECT_EQ(seat.AddMilitary(INT_MAX), INT_MAX - 700);
+    EXPECT_EQ(seat.GetMilitary(), INT_MAX);
+    EXPECT_EQ(seat.GetTotalMilitary(), INT_MAX);
+    EXPECT_EQ(seat.AddMilitary(INT_MIN), -INT_MAX);
+    EXPECT_EQ(seat.GetMilitary(), 0);
+    EXPECT_EQ(seat.GetTotalMilitary(), 0);
+
+    GameGeneralData general(1, 100, 100, 80, 120);
+    general.AddHP(INT_MAX);
+    EXPECT_EQ(general.GetHP(), 120);
+    general.AddHP(INT_MIN);
+    EXPECT_EQ(general.GetHP(), 0);
+    general.AddAbility(EAbility::Strength, INT_MAX);
+    general.AddAbility(EAbility::Intellect, INT_MIN);
+    EXPECT_EQ(general.GetStrength(), 200);
+    EXPECT_EQ(general.GetIntellect(), 0);
+    general.AddAbility(EAbility::Health, INT_MAX);
+    EXPECT_EQ(general.GetMaxHP(), 200);
+    EXPECT_EQ(general.GetHP(), 200);
+
+    MatchFixture m;
+    m.tables->AddFortress(1, 1000, 2000, 3000, 4000);
+    m.AddSeat(kOwner, 0);
+    GameFortressData* fortress = m.AddFortress(1, kOwner, 3500);
+    fortress->Degrade(0, INT_MIN);
+    EXPECT_EQ(fortress->GetMilitary(), 0);
+    EXPECT_EQ(fortress->GetOwnerPlayerIndex(), kOwner);
+    EXPECT_EQ(fortress->AddMilitary(INT_MAX), INT_MAX);
+    EXPECT_EQ(fortress->GetSize(), 3);
 }
 
 TEST(GamePlayerData, Lists) {
