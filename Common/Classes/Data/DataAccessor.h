@@ -72,6 +72,12 @@ inline float ToFloat(const tagValueSet& row, std::size_t column) {
 inline std::string ToString(const tagValueSet& row, std::size_t column) {
     return row.Get(column);
 }
+// A run of integer cells, columns first .. first + N - 1, into a whole array of N fields.
+template <std::size_t N>
+inline void ToInts(const tagValueSet& row, std::size_t first, int (&out)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = ToInt(row, first + i);
+}
 
 // One keyword map: exact, case-sensitive words to numbers, and the value of every other word.
 struct KeywordMap {

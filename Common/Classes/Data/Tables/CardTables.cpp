@@ -115,8 +115,7 @@ int ExpLordData::GetLevelFromNeed(int grade, int exp) const {
 void ExpUserData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _EXP_USER_DATA& r = AddRecord();
-        for (std::size_t i = 0; i < 9; ++i)
-            r.values[i] = ToInt(row, i);
+        ToInts(row, 0, r.values);
     }
 }
 
@@ -156,8 +155,7 @@ const _GENERAL_DATA* GeneralData::GetData(int key) const {
 void GeneralTrainData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _GENERALTRAIN_DATA& r = AddRecord();
-        for (std::size_t i = 0; i < 11; ++i)
-            r.values[i] = ToInt(row, i);
+        ToInts(row, 0, r.values);
     }
 }
 
@@ -168,8 +166,7 @@ const _GENERALTRAIN_DATA* GeneralTrainData::GetData(int key) const {
 void GeneralTrainMaxData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _GENERALTRAINMAX_DATA& r = AddRecord();
-        for (std::size_t i = 0; i < 6; ++i)
-            r.values[i] = ToInt(row, i);
+        ToInts(row, 0, r.values);
     }
 }
 
@@ -231,8 +228,7 @@ int GeneralTrainNewData::GetLevel(int generalClass, int exp) const {
 void GeneralPromotionData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _GENERALPROMOTION_DATA& r = AddRecord();
-        for (std::size_t i = 0; i < 6; ++i)
-            r.values[i] = ToInt(row, i);
+        ToInts(row, 0, r.values);
     }
 }
 
@@ -330,16 +326,14 @@ void CupData::ConstructFrom(const tagDataTable& table) {
         r.text3 = ToString(row, 3);
         r.text4 = ToString(row, 4);
         r.imageNumber = ToInt(row, 5);
-        for (std::size_t i = 0; i < 6; ++i)
-            r.bonus[i] = ToInt(row, 6 + i);
+        ToInts(row, 6, r.bonus);
     }
 }
 
 void CupLevelData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _CUP_LEVEL_DATA& r = AddRecord();
-        for (std::size_t i = 0; i < 3; ++i)
-            r.values[i] = ToInt(row, i);
+        ToInts(row, 0, r.values);
     }
 }
 
@@ -391,8 +385,7 @@ void ItemColorData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _ITEMCOLOR_DATA& r = AddRecord();
         r.type = GetType(ToString(row, 0));
-        for (std::size_t i = 0; i < 6; ++i)
-            r.values[i] = ToInt(row, 1 + i);
+        ToInts(row, 1, r.values);
     }
 }
 
@@ -443,8 +436,7 @@ void ShopData::ConstructFrom(const tagDataTable& table) {
         r.lordId = ToInt(row, 22);
         r.vipGrade = ToInt(row, 23);
         r.vipItemId = ToInt(row, 24);
-        for (std::size_t i = 0; i < 4; ++i)
-            r.vipLimit[i] = ToInt(row, 25 + i);
+        ToInts(row, 25, r.vipLimit);
         r.shopPlace = GetWhereShopType(ToString(row, 29));
         r.longInfo = ToFlag(row, 30);
         r.jadePrice = static_cast<float>(ToInt(row, 31));
@@ -571,8 +563,7 @@ int PromotionPopUpTermsData::GetType(const std::string& word) {
 void PromotionBonusData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _PROMOTION_BONUS_DATA& r = AddRecord();
-        for (std::size_t i = 0; i < 5; ++i)
-            r.values[i] = ToInt(row, i);
+        ToInts(row, 0, r.values);
     }
 }
 
@@ -581,14 +572,12 @@ void VipData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _VIP_DATA& r = AddRecord();
         r.level = ToInt(row, 0);
-        for (std::size_t i = 0; i < 7; ++i)
-            r.values[i] = ToInt(row, 1 + i);
+        ToInts(row, 1, r.values);
         r.flag8 = ToFlag(row, 8);
         r.value9 = ToInt(row, 9);
         for (std::size_t i = 0; i < 3; ++i)
             r.flags[i] = ToFlag(row, 10 + i);
-        for (std::size_t i = 0; i < 4; ++i)
-            r.extra[i] = ToInt(row, 13 + i);
+        ToInts(row, 13, r.extra);
     }
 }
 
@@ -632,8 +621,7 @@ void RankRewardData::ConstructFrom(const tagDataTable& table) {
         r.bound = ToInt(row, 2);
         r.costType = GetCostType(ToString(row, 3));
         r.money = ToInt(row, 4);
-        for (std::size_t i = 0; i < 3; ++i)
-            r.cardValue[i] = ToInt(row, 5 + i);
+        ToInts(row, 5, r.cardValue);
         r.itemId = ToInt(row, 8);
         r.itemCount = ToInt(row, 9);
         r.emblemId = ToInt(row, 10);

@@ -182,8 +182,7 @@ void ConquestData::ConstructFrom(const tagDataTable& table) {
         r.name = ToString(row, 2);
         r.actorType = GetActorType(ToString(row, 3));
         r.actorId = ToInt(row, 4);
-        for (std::size_t i = 0; i < 3; ++i)
-            r.missionValue[i] = ToInt(row, 5 + i);
+        ToInts(row, 5, r.missionValue);
         r.flag8 = ToFlagPositive(row, 8);
         r.missionType = GetMissionType(ToString(row, 9));
         r.goal = ToInt(row, 10);
@@ -237,8 +236,7 @@ int ConquestData::GetRewardType(const std::string& word) {
 void ConquestCompleteData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _CONQUEST_COMPLETE_DATA& r = AddRecord();
-        for (std::size_t i = 0; i < 6; ++i)
-            r.values[i] = ToInt(row, i);
+        ToInts(row, 0, r.values);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Common/Classes/Data/Tables/MatchTables.h"
 
+#include "Common/Classes/Util/Formatting.h"
+
 #include <cstdlib>
 
 using namespace DataCell;
@@ -423,20 +425,6 @@ int SingleScenarioData::GetOpenCondition(const std::string& word) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-namespace {
-// A screen point written as "x,y" or "{x,y}"; (0, 0) when the text has no comma.
-void ReadPoint(const std::string& text, float& x, float& y) {
-    x = 0.0f;
-    y = 0.0f;
-    const std::size_t comma = text.find(',');
-    if (comma == std::string::npos) return;
-    const std::size_t open = text.find('{');
-    const std::size_t start = open != std::string::npos && open < comma ? open + 1 : 0;
-    x = std::strtof(text.c_str() + start, nullptr);
-    y = std::strtof(text.c_str() + comma + 1, nullptr);
-}
-}  // namespace
-
 void SystemTutorialData::ConstructFrom(const tagDataTable& table) {
     for (const tagValueSet& row : table.rows) {
         _SYSTEMTUTORIAL_DATA& r = AddRecord();
@@ -445,7 +433,10 @@ void SystemTutorialData::ConstructFrom(const tagDataTable& table) {
         r.step = ToInt(row, 2);
         r.displayMode = ToInt(row, 3);
         r.textBox = ToFlagPositive(row, 4);
-        ReadPoint(ToString(row, 5), r.pointX, r.pointY);
+        // A screen point written as "x,y" (the shared point rule: two integer tokens, else (0, 0)).
+        const engine::Vec2 point = StringToPoint(ToString(row, 5));
+        r.pointX = point.x;
+        r.pointY = point.y;
         r.pictureNumber = ToInt(row, 6);
         r.title = ToString(row, 7);
         r.content = ToString(row, 8);

@@ -121,8 +121,9 @@ TEST(MatchTables, FortuneDiceGoldenRegroupsFaces) {
         EXPECT_EQ(r->faceKind[f], kindValues[f]) << f;
         EXPECT_EQ(r->faceValue[f], Col(2 + 3 * f)) << f;
     }
-    EXPECT_EQ(r->faceChance[0], 0.25f);
-    EXPECT_EQ(r->faceChance[3], 3.5f);
+    const float chances[] = {0.25f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(r->faceChance[f], chances[f]) << f;
     EXPECT_EQ(r->cupBoostFace, Col(22));
     EXPECT_EQ(r->caption, "cap");
     EXPECT_EQ(r->firstCostType, 1);
@@ -354,16 +355,16 @@ TEST(MatchTables, ScenarioKeywordMaps) {
 
 TEST(MatchTables, SystemTutorialGoldenAndLookups) {
     auto t = Build<SystemTutorialData>(
-        {Golden(9, {{1, "S2SELECTATTACKER5"}, {4, "3"}, {5, "{12.5,-40}"}, {7, "s7"}, {8, "s8"}}),
+        {Golden(9, {{1, "S2SELECTATTACKER5"}, {4, "3"}, {5, "12,-40"}, {7, "s7"}, {8, "s8"}}),
          Cells({"2", "START", "1", "0", "0", "bad"}), Cells({"3", "START", "2"}),
-         Cells({"4", "START", "2", "9", "1", "320, 48.5"})});
+         Cells({"4", "START", "2", "9", "1", "320, 48.5"}), Cells({"5", "SUMMARY", "1", "0", "1", "1,2,3"})});
     const _SYSTEMTUTORIAL_DATA* r = t.GetData(1);
     EXPECT_EQ(r->id, Col(0));
     EXPECT_EQ(r->type, 60);
     EXPECT_EQ(r->step, Col(2));
     EXPECT_EQ(r->displayMode, Col(3));
     EXPECT_TRUE(r->textBox);
-    EXPECT_EQ(r->pointX, 12.5f);
+    EXPECT_EQ(r->pointX, 12.0f);
     EXPECT_EQ(r->pointY, -40.0f);
     EXPECT_EQ(r->pictureNumber, Col(6));
     EXPECT_EQ(r->title, "s7");
@@ -372,8 +373,11 @@ TEST(MatchTables, SystemTutorialGoldenAndLookups) {
     EXPECT_EQ(t.GetData(2)->pointX, 0.0f);  // "bad": no comma
     EXPECT_EQ(t.GetData(3)->pointY, 0.0f);  // missing cell
     EXPECT_TRUE(t.GetData(4)->textBox);
-    EXPECT_EQ(t.GetData(4)->pointX, 320.0f);  // without braces
-    EXPECT_EQ(t.GetData(4)->pointY, 48.5f);
+    // The point rule reads two integer tokens: 48.5 reads as 48, and three tokens give (0, 0).
+    EXPECT_EQ(t.GetData(4)->pointX, 320.0f);
+    EXPECT_EQ(t.GetData(4)->pointY, 48.0f);
+    EXPECT_EQ(t.GetData(5)->pointX, 0.0f);
+    EXPECT_EQ(t.GetData(5)->pointY, 0.0f);
     EXPECT_EQ(t.GetData(0, 2)->id, 3);
     EXPECT_EQ(t.GetData(0, 7)->id, Col(0));
     EXPECT_EQ(t.GetCountFromType(0), 3);
