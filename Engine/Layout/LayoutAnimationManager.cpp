@@ -243,7 +243,8 @@ void LayoutAnimationManager::stopSequence() {
 
 void LayoutAnimationManager::apply(double time) {
     const std::string& name = running_->desc.name;
-    const bool tweening = elapsed_ < tween_;
+    // The same boundary rule as keyframes and lengths: a tween of a whole number of steps ends on its last.
+    const bool tweening = elapsed_ + kTimelineEpsilon < tween_;
     const float tweenProgress = tweening ? static_cast<float>(elapsed_ / tween_) : 1.0f;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         AnimatedNode& n = nodes_[i];

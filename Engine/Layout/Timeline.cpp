@@ -2,21 +2,14 @@
 
 #include <cmath>
 
+#include "Engine/Scene/Interpolation.h"
+
 namespace engine {
 
 namespace {
 
-constexpr float kBackOvershoot = 1.70158f;
-
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
-}
-
-std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
-    float v = std::round(lerp(static_cast<float>(a), static_cast<float>(b), t));
-    if (v < 0) v = 0;
-    if (v > 255) v = 255;
-    return static_cast<std::uint8_t>(v);
 }
 
 }  // namespace
@@ -30,27 +23,17 @@ float applyEasing(Easing easing, float rate, float t) {
         case Easing::Instant:
             return 0.0f;
         case Easing::EaseIn:
-            return std::pow(t, rate);
+            return curves::easeIn(t, rate);
         case Easing::EaseOut:
-            return std::pow(t, 1.0f / rate);
-        case Easing::EaseInOut: {
-            float u = t * 2.0f;
-            if (u < 1.0f) return 0.5f * std::pow(u, rate);
-            return 1.0f - 0.5f * std::pow(2.0f - u, rate);
-        }
+            return curves::easeOut(t, rate);
+        case Easing::EaseInOut:
+            return curves::easeInOut(t, rate);
         case Easing::BackIn:
-            return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
-        case Easing::BackOut: {
-            float u = t - 1.0f;
-            return u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
-        }
-        case Easing::BackInOut: {
-            const float s = kBackOvershoot * 1.525f;
-            float u = t * 2.0f;
-            if (u < 1.0f) return (u * u * ((s + 1.0f) * u - s)) / 2.0f;
-            u -= 2.0f;
-            return (u * u * ((s + 1.0f) * u + s)) / 2.0f + 1.0f;
-        }
+            return curves::backIn(t);
+        case Easing::BackOut:
+            return curves::backOut(t);
+        case Easing::BackInOut:
+            return curves::backInOut(t);
     }
     return t;
 }
@@ -99,8 +82,9 @@ TrackValue blendValues(AnimatedProperty property, const TrackValue& from, const 
             v.number = lerp(from.number, to.number, t);
             break;
         case AnimatedProperty::Color:
-            v.color = Color3B(lerpByte(from.color.r, to.color.r, t), lerpByte(from.color.g, to.color.g, t),
-                              lerpByte(from.color.b, to.color.b, t));
+            v.color = Color3B(curves::lerpByte(from.color.r, to.color.r, t),
+                              curves::lerpByte(from.color.g, to.color.g, t),
+                              curves::lerpByte(from.color.b, to.color.b, t));
             break;
         case AnimatedProperty::Visible:
         case AnimatedProperty::Frame:

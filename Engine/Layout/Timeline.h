@@ -3,12 +3,13 @@
 
 #include "Engine/Base/Geometry.h"
 #include "Engine/Layout/LayoutDocument.h"
+#include "Engine/Scene/Action.h"
 
 namespace engine {
 
 // Times within this many seconds of each other count as equal, so a keyframe or a length that is an
-// exact multiple of the frame step is reached on that frame despite rounding.
-constexpr double kTimelineEpsilon = 1e-6;
+// exact multiple of the frame step is reached on that frame despite rounding (the rule actions use).
+constexpr double kTimelineEpsilon = kActionTimeEpsilon;
 
 // The eased progress for a linear progress t in 0..1 (Instant gives 0 until t reaches 1).
 float applyEasing(Easing easing, float rate, float t);

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Scene/Interpolation.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kBackOvershoot = 1.70158f;
 
 template <typename T>
 T* make(T* ease, ActionInterval* action) {
@@ -95,17 +95,15 @@ ENGINE_EASE_CREATE(EaseBounceOut)
 #undef ENGINE_EASE_CREATE_RATE
 
 float EaseIn::ease(float t) const {
-    return std::pow(t, rate_);
+    return curves::easeIn(t, rate_);
 }
 
 float EaseOut::ease(float t) const {
-    return std::pow(t, 1.0f / rate_);
+    return curves::easeOut(t, rate_);
 }
 
 float EaseInOut::ease(float t) const {
-    t *= 2.0f;
-    if (t < 1.0f) return 0.5f * std::pow(t, rate_);
-    return 1.0f - 0.5f * std::pow(2.0f - t, rate_);
+    return curves::easeInOut(t, rate_);
 }
 
 float EaseSineIn::ease(float t) const {
@@ -129,22 +127,15 @@ float EaseExponentialOut::ease(float t) const {
 }
 
 float EaseBackIn::ease(float t) const {
-    const float o = kBackOvershoot;
-    return t * t * ((o + 1.0f) * t - o);
+    return curves::backIn(t);
 }
 
 float EaseBackOut::ease(float t) const {
-    const float o = kBackOvershoot;
-    t -= 1.0f;
-    return t * t * ((o + 1.0f) * t + o) + 1.0f;
+    return curves::backOut(t);
 }
 
 float EaseBackInOut::ease(float t) const {
-    const float o = kBackOvershoot * 1.525f;
-    t *= 2.0f;
-    if (t < 1.0f) return (t * t * ((o + 1.0f) * t - o)) / 2.0f;
-    t -= 2.0f;
-    return (t * t * ((o + 1.0f) * t + o)) / 2.0f + 1.0f;
+    return curves::backInOut(t);
 }
 
 float EaseBounceOut::ease(float t) const {

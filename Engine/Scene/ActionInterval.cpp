@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Scene/Interpolation.h"
 #include "Engine/Scene/Node.h"
 
 namespace engine {
@@ -15,11 +16,6 @@ template <typename T>
 T* make(T* action) {
     action->autorelease();
     return action;
-}
-
-std::uint8_t lerpByte(std::uint8_t from, std::uint8_t to, float t) {
-    const float v = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
 // Time inside a composite for progress t. At t = 1 every child is due, whatever the rounding of the
@@ -196,8 +192,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!target_) return;
-    target_->setColor(
-        Color3B(lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)));
+    target_->setColor(Color3B(curves::lerpByte(start_.r, end_.r, t), curves::lerpByte(start_.g, end_.g, t),
+                              curves::lerpByte(start_.b, end_.b, t)));
 }
 
 DelayTime* DelayTime::create(float duration) {

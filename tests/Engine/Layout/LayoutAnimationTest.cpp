@@ -340,6 +340,25 @@ TEST_F(LayoutAnimationTest, ATweenMovesToTheFirstKeyframeFirst) {
                                                    "done:a@" + std::to_string(start + 14)}));
 }
 
+TEST_F(LayoutAnimationTest, ATweenOfAWholeNumberOfStepsEndsOnItsLastStepWhateverTheRounding) {
+    // Three 0.9f steps add up to a little less than the 2.7f tween; the switch of a visibility and the
+    // start of the sequence's own time still come on the third step.
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"hide": {"visible": [{"time": 0, "value": false}]}}}]},
+      "sequences": [{"name": "hide", "length": 0, "callbacks": [{"time": 0, "name": "onHidden"}]}]})");
+    ASSERT_NE(r, nullptr);
+    Node* n = r->getChildByName("n");
+    const long start = Recorder::frame();
+    animations->runSequence("hide", 2.7f);
+    const bool visible[] = {true, true, true, false};
+    for (int frame = 1; frame <= 3; ++frame) {
+        Director::getInstance().mainLoop(0.9f);
+        EXPECT_EQ(n->isVisible(), visible[frame]) << "frame " << frame;
+    }
+    EXPECT_EQ(r->events, (std::vector<std::string>{"onHidden@" + std::to_string(start + 3),
+                                                   "done:hide@" + std::to_string(start + 3)}));
+}
+
 TEST_F(LayoutAnimationTest, SoundKeyframesPlayThroughTheAudioEngine) {
     AudioEngine::end();
     Recorder* r = load(withSequence(R"({"name": "boom", "length": 0.2,
@@ -395,6 +414,41 @@ TEST_F(LayoutAnimationTest, FrameKeyframesSwitchTheDisplayedFrame) {
         harness.step(at - frame);
         frame = at;
         EXPECT_EQ(s->getDisplayFrameName(), name) << "frame " << at;
+    }
+    engine::testing::resetSpriteCaches();
+}
+
+TEST_F(LayoutAnimationTest, FrameAndVisibleKeyframesAtAFrameBoundarySwitchOnThatFrameWhateverTheRounding) {
+    // Keyframes at exactly 2 and 3 steps, written as decimals. Some steps round below their decimal as a
+    // float (0.7f, 0.9f), so the summed frame times fall just short of the keyframe; others round above.
+    for (const char* name : {"walk_1.png", "walk_2.png", "walk_3.png"})
+        SpriteFrameCache::getInstance().addSpriteFrame(
+            SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 10, 10)), name);
+    const double steps[] = {1.0 / 45, 0.7, 0.9, 0.1, 1.0 / 60, 0.3};
+    for (double step : steps) {
+        SCOPED_TRACE("step " + num(step));
+        Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+            {"type": "Sprite", "name": "s", "frame": "walk_1.png", "animations": {"walk": {
+              "frame": [{"time": 0, "value": "walk_1.png"}, {"time": )" +
+                           num(2 * step) + R"(, "value": "walk_2.png"}, {"time": )" + num(3 * step) +
+                           R"(, "value": "walk_3.png"}],
+              "visible": [{"time": 0, "value": true}, {"time": )" +
+                           num(2 * step) + R"(, "value": false}]}}}]},
+          "sequences": [{"name": "walk", "length": )" +
+                           num(4 * step) + "}]}");
+        ASSERT_NE(r, nullptr);
+        auto* s = static_cast<Sprite*>(r->getChildByName("s"));
+        animations->runSequence("walk");
+        const char* expected[] = {"walk_1.png", "walk_1.png", "walk_2.png", "walk_3.png", "walk_3.png"};
+        const bool visible[] = {true, true, false, false, false};
+        for (int frame = 1; frame <= 4; ++frame) {
+            Director::getInstance().mainLoop(static_cast<float>(step));
+            EXPECT_EQ(s->getDisplayFrameName(), expected[frame]) << "frame " << frame;
+            EXPECT_EQ(s->isVisible(), visible[frame]) << "frame " << frame;
+        }
+        EXPECT_EQ(r->events, (std::vector<std::string>{"done:walk@" + std::to_string(Recorder::frame())}))
+            << "the length of four steps ends on the fourth";
+        r->removeFromParent();
     }
     engine::testing::resetSpriteCaches();
 }

@@ -22,6 +22,7 @@ using test::ServerRequest;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 45.0f;
+constexpr int kSlowHoldMs = 120000;
 
 // What a completion callback saw.
 struct Delivery {
@@ -40,7 +41,9 @@ ServerReply route(const ServerRequest& r) {
     if (r.path == "/get") return {200, {"X-Test: yes", "Content-Type: text/plain"}, "hello " + r.method, 0};
     if (r.path == "/post") return {200, {"X-Echo: " + r.header("X-Client")}, "got:" + r.body, 0};
     if (r.path == "/missing") return {404, {}, "nope", 0};
-    if (r.path == "/slow") return {200, {}, "late", 3000};
+    // Held far longer than any test waits (until the client gives up or the server stops), so only a
+    // time-out can end it.
+    if (r.path == "/slow") return {200, {}, "late", kSlowHoldMs};
     return {500, {}, "unexpected path " + r.path, 0};
 }
 
@@ -84,7 +87,8 @@ protected:
         return request;
     }
 
-    // Runs frames until n completions arrived or the deadline passed.
+    // Runs frames until n completions arrived or the deadline passed; every completion must have come on
+    // the GL thread inside a frame.
     void runFramesUntil(std::size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         auto deadline = Clock::now() + limit;
         while (deliveries.size() < n && Clock::now() < deadline) {
@@ -92,6 +96,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(deliveries.size(), n) << "completions did not arrive in time";
+        for (const Delivery& d : deliveries) {
+            EXPECT_TRUE(d.onGLThread) << d.tag;
+            EXPECT_TRUE(d.insideFrame) << d.tag;
+        }
     }
 
     std::vector<Delivery> deliveries;
@@ -158,13 +166,14 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
         double timeout;
         long code;
         const char* errorPart;
+        int minimumMs;  // a time-out never ends the request sooner
     };
     const std::vector<Case> cases = {
         {"refused connection", "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/get", 0, 0,
-         "onnect"},
-        {"time-out", server.url("/slow"), 0.3, 0, "timed out"},
-        {"status 404", server.url("/missing"), 0, 404, "HTTP status 404"},
-        {"not http", "ftp://127.0.0.1/x", 0, 0, ""},
+         "onnect", 0},
+        {"time-out", server.url("/slow"), 0.3, 0, "timed out", 290},
+        {"status 404", server.url("/missing"), 0, 404, "HTTP status 404", 0},
+        {"not http", "ftp://127.0.0.1/x", 0, 0, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -179,8 +188,9 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
         EXPECT_NE(d.error.find(c.errorPart), std::string::npos) << d.error;
         EXPECT_EQ(d.tag, c.label);
         EXPECT_TRUE(d.onGLThread);
-        // The time-out is the request's own, well under the server's 3 s delay.
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+        // The server never answers /slow within runFramesUntil's limit, so its arrival at all shows that
+        // the request's own time-out ended it.
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(c.minimumMs));
     }
 }
 
@@ -192,9 +202,8 @@ TEST_F(HttpClientTest, ClientReadTimeOutAppliesWithoutARequestTimeOut) {
     runFramesUntil(1);
     EXPECT_FALSE(deliveries[0].succeed);
     EXPECT_NE(deliveries[0].error.find("timed out"), std::string::npos) << deliveries[0].error;
-    auto elapsed = Clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(900));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(2500));
+    // Nothing else can end /slow inside runFramesUntil's limit; a time-out never fires early.
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(990));
 }
 
 TEST_F(HttpClientTest, CompletionsArriveOnlyAtTheStartOfAFrameOnTheGLThread) {

@@ -386,18 +386,28 @@ bool readByte(int fd, char expected) {
 }
 
 // A child process keeps storing and flushing generations of a large value set, reporting through a pipe
-// when each flush begins ('b') and ends ('e'), until it is killed at a moment spread over a flush. Each
-// time, the file must read back as one whole generation, at least the last one whose flush completed:
-// never a mix, never a parse failure.
+// when each flush begins ('b') and ends ('e'), until it is killed: every other time as soon as the flush's
+// temporary file appears (inside the file write), otherwise at a moment spread over a flush. Each time, the
+// file must read back as one whole generation, at least the last one whose flush completed: never a mix,
+// never a parse failure. The test runs for about three seconds, and longer on a slow machine until it has
+// its minimum of kills.
 TEST_F(UserDefaultTest, KilledWriterNeverLeavesATornFile) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
+    constexpr int kMinimumKills = 10;
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(3000);
+    const auto hardDeadline = start + std::chrono::seconds(60);
     LogCapture log;
     int lastGeneration = 0;
     int kills = 0;
     int killsMidWrite = 0;  // a temporary file was left: the child died inside the file write
     Clock::duration flushTime{};
-    while (Clock::now() < deadline && kills < 200) {
+    auto temporaryFileExists = [this] {
+        for (const std::string& name : writableFiles())
+            if (name.find(".tmp.") != std::string::npos) return true;
+        return false;
+    };
+    while ((Clock::now() < deadline || kills < kMinimumKills) && kills < 200 && Clock::now() < hardDeadline) {
         settings().reset();
         const int base = lastGeneration + 1;
         int pipeFds[2];
@@ -423,8 +433,15 @@ TEST_F(UserDefaultTest, KilledWriterNeverLeavesATornFile) {
             flushTime = Clock::now() - start;
             flushed = flushed && readByte(pipeFds[0], 'b');
         }
-        // The file write comes last in a flush, so the moments favour its second half.
-        if (flushed) std::this_thread::sleep_for(flushTime * (40 + (kills * 37) % 80) / 100);
+        if (flushed && kills % 2 == 0) {
+            // Watch for the temporary file (bounded: the flush may finish between two looks).
+            const auto watchUntil = Clock::now() + std::chrono::seconds(2);
+            while (!temporaryFileExists() && Clock::now() < watchUntil) {
+            }
+        } else if (flushed) {
+            // The file write comes last in a flush, so the moments favour its second half.
+            std::this_thread::sleep_for(flushTime * (40 + (kills * 37) % 80) / 100);
+        }
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -433,11 +450,7 @@ TEST_F(UserDefaultTest, KilledWriterNeverLeavesATornFile) {
         ASSERT_TRUE(WIFSIGNALED(status));
         ++kills;
 
-        for (const std::string& name : writableFiles())
-            if (name.find(".tmp.") != std::string::npos) {
-                ++killsMidWrite;
-                break;
-            }
+        if (temporaryFileExists()) ++killsMidWrite;
         settings().reload();
         ASSERT_FALSE(log.contains("corrupt")) << "the file did not parse after kill " << kills;
         int g = consistentGeneration();
@@ -449,7 +462,7 @@ TEST_F(UserDefaultTest, KilledWriterNeverLeavesATornFile) {
             ASSERT_EQ(name, UserDefault::fileName());
     }
     EXPECT_FALSE(exists(path + ".corrupt"));
-    EXPECT_GE(kills, 10);
+    EXPECT_GE(kills, kMinimumKills);
     EXPECT_GT(killsMidWrite, 0) << "no kill landed inside a flush; the test proved nothing";
     std::printf("%d kills, %d inside the file write, flush %.2f ms\n", kills, killsMidWrite,
                 std::chrono::duration<double, std::milli>(flushTime).count());
