@@ -31,7 +31,7 @@ BOARDS = [
         "rect": (2, 2, 9, 9),
         "start_offset": 3,
         "pattern": "FFF5FF6FFFF3PFF1PP2PFFP4FPF",
-        "fortress_ids": list(range(1001, 1017)),
+        "fortress_ids": list(range(1001, 1016)),
         "pre_owned": {},
         "bridge": None,
     },
@@ -42,7 +42,7 @@ BOARDS = [
         "rect": (1, 1, 10, 10),
         "start_offset": 2,
         "pattern": "FF" "5FF6F1FF2" "FFF3FFP4F" "FFPFF7PFF" "P8FFFF",
-        "fortress_ids": list(range(1017, 1033)) + list(range(2001, 2013)),
+        "fortress_ids": list(range(1016, 1033)) + [2002, 2003, 2005, 2006, 2007, 2008],
         "pre_owned": {},
         "bridge": {"x": 6, "pattern": "PP7PP8PP"},
     },
@@ -53,18 +53,18 @@ BOARDS = [
         "rect": (1, 2, 12, 11),
         "start_offset": 4,
         "pattern": "FFF5FFFF1FF2FFFP3FFF4FF6FFF7FFFF8FFFPFF",
-        "fortress_ids": list(range(1033, 1065)),
+        "fortress_ids": list(range(1033, 1062)),
         "pre_owned": {1036: (1, 0), 1037: (1, 1)},
         "bridge": None,
     },
     {
-        # 20 cells for the tutorial.
+        # 20 cells for the tutorial, holding the fortresses its scripted turns name.
         "name": "board_tutorial",
         "size": (12, 12),
         "rect": (3, 3, 8, 8),
         "start_offset": 2,
-        "pattern": "FF5FF3FFP6FF1FF2FF4",
-        "fortress_ids": list(range(2013, 2025)),
+        "pattern": "FF5FF3FFF6FF1FF2FF4",
+        "fortress_ids": [1063, 1064, 2001, 2004, 2009] + list(range(2016, 2024)),
         "pre_owned": {},
         "bridge": None,
     },
@@ -158,6 +158,10 @@ def build(board):
     ground = {}
     fortresses = []  # (id, cell)
     shops = {}  # shop id -> cells
+    # Every listed id lands on the board: a pattern with fewer fortress cells than ids is a mistake.
+    fortress_cells = sum(1 for c in kinds.values() if c == "F")
+    if fortress_cells != len(board["fortress_ids"]):
+        sys.exit("%s: %d fortress cells for %d fortress ids" % (board["name"], fortress_cells, len(board["fortress_ids"])))
     ids = iter(board["fortress_ids"])
     # Fortress ids follow the ring order (then the bridge), so the report reads in order.
     ordered = ring[:-1] + ([c for c in kinds if c not in ring] if bridge else [])

@@ -124,6 +124,18 @@ TEST_F(ShippedBoardsTest, BoardsDifferInRingLengthAndTogetherHoldEveryShopAForkA
     EXPECT_EQ(shops, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+// The tutorial's scripted turns name these fortresses: they must stand on the tutorial board.
+TEST_F(ShippedBoardsTest, TutorialBoardHoldsTheFortressesTheTutorialNames) {
+    MapLogic* board = BuildShipped("map/board_tutorial.tmx");
+    ASSERT_NE(board, nullptr);
+    const std::vector<int> ids = board->getFortressIds();
+    const std::set<int> onBoard(ids.begin(), ids.end());
+    for (int id : {1063, 1064, 2001, 2004, 2009, 2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023}) {
+        EXPECT_EQ(onBoard.count(id), 1u) << "fortress " << id;
+    }
+    clearGlobalTileMap();
+}
+
 TEST_F(ShippedBoardsTest, FirstBoardRingWalkedBothWays) {
     MapLogic* board = BuildShipped("map/board_01.tmx");
     ASSERT_NE(board, nullptr);
@@ -177,11 +189,11 @@ TEST_F(ShippedBoardsTest, ReportPrintsTheRingZonesAndStartCells) {
     const std::string text = out.str();
     EXPECT_NE(text.find("stage 1001: map/board_tutorial.tmx"), std::string::npos) << text;
     EXPECT_NE(text.find("ring (20 steps"), std::string::npos) << text;
-    EXPECT_NE(text.find(" fortress 2013 size unset colour none"), std::string::npos) << text;
+    EXPECT_NE(text.find(" fortress 1063 size unset colour none"), std::string::npos) << text;
     EXPECT_NE(text.find(" shop 5 warp"), std::string::npos) << text;
     EXPECT_NE(text.find(" path"), std::string::npos) << text;
     EXPECT_NE(text.find("(start)"), std::string::npos) << text;
-    EXPECT_NE(text.find("zone 1: 2013 2014"), std::string::npos) << text;
+    EXPECT_NE(text.find("zone 1: 1063 1064"), std::string::npos) << text;
     EXPECT_NE(text.find("seat start cells: (5, 3) (5, 3) (5, 3) (5, 3)"), std::string::npos) << text;
     EXPECT_NE(text.find("zone counts: red 0 blue 0 yellow 0 green 0"), std::string::npos) << text;
 
