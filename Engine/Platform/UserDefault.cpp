@@ -126,8 +126,11 @@ void UserDefault::load() {
     }
 
     if (!problem.empty()) {
-        // Keep the bad file for inspection instead of overwriting it on the next flush.
+        // Keep the bad file for inspection instead of overwriting it on the next flush; an earlier bad
+        // file kept aside is not replaced either.
         std::string aside = path + ".corrupt";
+        for (int n = 1; n < 100 && ::access(aside.c_str(), F_OK) == 0; ++n)
+            aside = path + ".corrupt." + std::to_string(n);
         if (std::rename(path.c_str(), aside.c_str()) == 0)
             logWarning("UserDefault: %s is corrupt (%s); defaults are used, the file was moved to %s",
                        path.c_str(), problem.c_str(), aside.c_str());

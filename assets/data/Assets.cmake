@@ -63,11 +63,13 @@ if(EXISTS ${_list})
   endif()
 endif()
 
-# Every language folder with a systext.json; a new folder is picked up at the next build.
-file(GLOB _languages LIST_DIRECTORIES true CONFIGURE_DEPENDS ${_strings_dir}/*)
-foreach(_lang_dir IN LISTS _languages)
-  if(IS_DIRECTORY ${_lang_dir} AND EXISTS ${_lang_dir}/systext.json)
-    get_filename_component(_lang ${_lang_dir} NAME)
+# The language folders the game reads, one per language code.
+set(_languages kor chn twn eng jpn)
+foreach(_lang IN LISTS _languages)
+  set(_lang_dir ${_strings_dir}/${_lang})
+  if(NOT EXISTS ${_lang_dir}/systext.json)
+    message(FATAL_ERROR "assets/strings/${_lang}/systext.json does not exist")
+  else()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_lang_dir}/systext.json)
     _morvel_pack(${_lang_dir}/systext.json ${MORVEL_ASSET_ROOT}/strings/${_lang}/systext.kxd)
     # The texts loaded with the tables: their own source when the data folder has one.

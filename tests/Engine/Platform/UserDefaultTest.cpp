@@ -330,6 +330,20 @@ TEST_F(UserDefaultTest, CorruptOrTruncatedFileIsKeptAsideAndDefaultsUsed) {
     }
 }
 
+TEST_F(UserDefaultTest, ASecondBadFileDoesNotReplaceTheFirstOneKeptAside) {
+    const std::string path = settings().filePath();
+    ASSERT_TRUE(writeFile(path, "{first bad"));
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("Language", 5), 5);
+    settings().reset();
+    ASSERT_TRUE(writeFile(path, "{second bad"));
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("Language", 5), 5);
+    EXPECT_EQ(readFile(path + ".corrupt"), "{first bad");
+    EXPECT_EQ(readFile(path + ".corrupt.1"), "{second bad");
+    settings().reset();
+}
+
 TEST_F(UserDefaultTest, ConcurrentSettersKeepEveryValue) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
