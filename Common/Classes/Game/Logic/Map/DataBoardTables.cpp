@@ -35,6 +35,12 @@ bool DataBoardTables::FindStage(int stageId, StageRow* out) const {
         // Only an atlas description is taken as the stage's frames file.
         out->spriteFrames = EndsWith(row->text5, ".plist") ? row->text5 : std::string();
         out->background = EndsWith(row->text4, ".png") ? row->text4 : std::string();
+        // The stage's frame: the atlas of column 1 and the frame name of column 45, when column 1 names
+        // an atlas (the sample stages keep their title there and have no frame).
+        if (EndsWith(row->title, ".plist") && !row->text45.empty()) {
+            out->frameSpriteFrames = row->title;
+            out->frameName = row->text45;
+        }
         out->matchPlayers = row->matchPlayerNum;
     }
     return true;

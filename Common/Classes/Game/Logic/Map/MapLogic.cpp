@@ -364,10 +364,10 @@ void MapLogic::initializeFortress(engine::TMXLayer* layer) {
 
     const Vec2 pixel = tilePosFromTileCoord(fortress.cell);
     const int column = static_cast<int>(fortress.cell.x);
+    // Cells facing north take the mirrored arrangement, the castle included.
+    const bool mirrored = getTileDirectionForMap(fortress.cell) == 3;
+    auto at = [&](const Vec2& offset) { return pixel + Vec2(mirrored ? -offset.x : offset.x, offset.y); };
     if (m_map != nullptr && m_makeNodes) {
-        // Cells facing north take the mirrored arrangement.
-        const bool mirrored = getTileDirectionForMap(fortress.cell) == 3;
-        auto at = [&](const Vec2& offset) { return pixel + Vec2(mirrored ? -offset.x : offset.x, offset.y); };
         engine::Sprite* frame = FrameSprite("map_cas_effect_a_64_24.png");
         frame->setVisible(false);
         frame->setPosition(at(m_groundOffset));
@@ -409,7 +409,7 @@ void MapLogic::initializeFortress(engine::TMXLayer* layer) {
         addCellNode(fortress.cell, base);
     }
     if (m_presentation != nullptr) {
-        m_presentation->AddCastle(id, fortress.cell, pixel + m_fortressOffset,
+        m_presentation->AddCastle(id, fortress.cell, at(m_fortressOffset),
                                   getTileDirectionForMap(fortress.cell), m_fortresses.size() == 1);
     }
     initImportantFortress(fortress.cell, known && row.important);
@@ -464,7 +464,8 @@ void MapLogic::initializeShop(engine::TMXLayer* layer) {
             SetrecruitingSprit(0);
         }
         if (object != nullptr) {
-            if (mirrored) object->setScaleX(-object->getScaleX());
+            // Only the ground sprite is mirrored: the objects keep their facing (the book's digits read
+            // the right way round).
             placeOnCell(object, cell, 3001, true);
             if (shopId == kShopVolcano || shopId == kShopGarden) addMapObject(cell, object);
         }
@@ -571,14 +572,12 @@ int MapLogic::getStartPoint(const Vec2& from, const Vec2& previous) {
 // ---------------------------------------------------------------------------------------------------
 // Directions
 
-int MapLogic::directionValue(const Vec2& cell, bool* found) const {
-    *found = false;
-    int value = -1;  // 0 east, 1 west, 2 south, 3 north, -1 another word
+int MapLogic::directionValue(const Vec2& cell) const {
+    int value = -1;  // 0 east, 1 west, 2 south, 3 north, -1 none or another word
     for (const engine::TMXLayer* layer : m_directionLayers) {
         if (!layerHasTile(layer, cell) || m_map == nullptr) continue;
         const engine::TMXProperties* props = m_map->propertiesForGID(layer->tileGIDAt(cell));
         if (props == nullptr) continue;
-        *found = true;
         const auto it = props->find("direction");
         const std::string word = it != props->end() ? it->second : "";
         value = word == "east" ? 0 : word == "west" ? 1 : word == "south" ? 2 : word == "north" ? 3 : -1;
@@ -587,15 +586,13 @@ int MapLogic::directionValue(const Vec2& cell, bool* found) const {
 }
 
 int MapLogic::getTileDirectionForMap(const Vec2& cell) const {
-    bool found = false;
-    const int value = directionValue(cell, &found);
+    const int value = directionValue(cell);
     return value < 0 ? 3 : value;
 }
 
 int MapLogic::getCellDirection(const Vec2& cell) const {
-    bool found = false;
     static const int kCodes[4] = {1, 0, 3, 2};
-    const int value = directionValue(cell, &found);
+    const int value = directionValue(cell);
     return value < 0 ? 3 : kCodes[value];
 }
 

@@ -101,8 +101,8 @@ public:
     void onExit() override;
 
     // ---- building
-    // Builds the whole board from the map (retained) and adds the board as a child of the map.
-    // False when the map is null.
+    // Builds the whole board from the map and adds the board as a child of the map. The map is not
+    // retained (it holds the board); it must outlive every use of the board. False when the map is null.
     bool initializeTileMap(engine::TMXTiledMap* map);
     void initializeMap(const std::vector<engine::TMXLayer*>& layers);
     void initializePath(const std::vector<engine::TMXLayer*>& layers);
@@ -297,7 +297,8 @@ private:
     engine::Vec2 getNearFortressPoint(const engine::Vec2& cell, int fortressIndex) const;
     std::vector<int> collectTouching(int fortressIndex) const;
     void setNearFortressEffect(int fortressId, const std::string& image);
-    int directionValue(const engine::Vec2& cell, bool* found) const;
+    // The "direction" word of the cell as 0 east, 1 west, 2 south, 3 north; -1 when none.
+    int directionValue(const engine::Vec2& cell) const;
     void addMapObject(const engine::Vec2& cell, engine::Node* node);
     void addCellNode(const engine::Vec2& cell, engine::Node* node);
     void placeOnCell(engine::Node* node, const engine::Vec2& cell, int depth, bool withGroundOffset);
@@ -311,7 +312,7 @@ private:
     bool m_matchStarted = false;
     bool m_makeNodes = true;
 
-    engine::TMXTiledMap* m_map = nullptr;  // retained
+    engine::TMXTiledMap* m_map = nullptr;  // not retained (the map holds the board)
     std::vector<engine::TMXLayer*> m_layers;
     std::vector<engine::TMXLayer*> m_directionLayers;
     std::vector<engine::TMXLayer*> m_shopLayers;

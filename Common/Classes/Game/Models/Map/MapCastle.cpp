@@ -19,13 +19,7 @@ const char* const MapCastle::kTimelines[6] = {"MapCastleDefault", "MapCastle1In"
                                               "MapCastleEffect",  "MapCastle4In", "MapCastle1_NoSound"};
 
 MapCastle* MapCastle::create() {
-    MapCastle* castle = new MapCastle();
-    if (!castle->init()) {
-        delete castle;
-        return nullptr;
-    }
-    castle->autorelease();
-    return castle;
+    return Autoreleased(new MapCastle());
 }
 
 MapCastle* MapCastle::Load(engine::Ref* owner) {

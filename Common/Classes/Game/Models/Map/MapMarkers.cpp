@@ -43,13 +43,7 @@ MapTreasureChestIcon::IconLookup& IconLookupSlot() {
 // ---- MapRecruiting
 
 MapRecruiting* MapRecruiting::create() {
-    MapRecruiting* object = new MapRecruiting();
-    if (!object->init()) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return Autoreleased(new MapRecruiting());
 }
 
 MapRecruiting* MapRecruiting::Load(engine::Ref* owner) {
@@ -86,13 +80,7 @@ void MapRecruiting::onTimelineEnded(const std::string& name) {
 // ---- MapGarden
 
 MapGarden* MapGarden::create() {
-    MapGarden* object = new MapGarden();
-    if (!object->init()) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return Autoreleased(new MapGarden());
 }
 
 MapGarden* MapGarden::Load(engine::Ref* owner) {
@@ -116,13 +104,7 @@ void MapTreasureChestIcon::SetIconLookup(IconLookup lookup) {
 }
 
 MapTreasureChestIcon* MapTreasureChestIcon::create() {
-    MapTreasureChestIcon* object = new MapTreasureChestIcon();
-    if (!object->init()) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return Autoreleased(new MapTreasureChestIcon());
 }
 
 MapTreasureChestIcon* MapTreasureChestIcon::Load(engine::Ref* owner) {
@@ -161,13 +143,7 @@ void MapTreasureChestIcon::onTimelineEnded(const std::string& name) {
 // ---- MapDiceCount
 
 MapDiceCount* MapDiceCount::create() {
-    MapDiceCount* object = new MapDiceCount();
-    if (!object->init()) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return Autoreleased(new MapDiceCount());
 }
 
 MapDiceCount* MapDiceCount::Load(engine::Ref* owner) {
@@ -194,13 +170,7 @@ void MapDiceCount::SetCount(int n) {
 // ---- MapBookIcon
 
 MapBookIcon* MapBookIcon::create() {
-    MapBookIcon* object = new MapBookIcon();
-    if (!object->init()) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return Autoreleased(new MapBookIcon());
 }
 
 MapBookIcon* MapBookIcon::Load(engine::Ref* owner) {
@@ -296,13 +266,7 @@ void MapPlainMarker::RunAnimation() {
 
 #define MORVEL_PLAIN_MARKER_IMPL(NAME, FILE)             \
     NAME* NAME::create() {                               \
-        NAME* object = new NAME();                       \
-        if (!object->init()) {                           \
-            delete object;                               \
-            return nullptr;                              \
-        }                                                \
-        object->autorelease();                           \
-        return object;                                   \
+        return Autoreleased(new NAME());                 \
     }                                                    \
     const char* NAME::LayoutFile() {                     \
         return FILE;                                     \

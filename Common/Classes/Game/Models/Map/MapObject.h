@@ -38,6 +38,18 @@ protected:
     virtual void onTimelineEnded(const std::string& name);
     void clearCurrentTimeline() { m_timeline.clear(); }
 
+    // Initialises a newly made object and hands it to the autorelease pool; a failed initialisation
+    // deletes it and gives null. The create() of every map object.
+    template <typename T>
+    static T* Autoreleased(T* object) {
+        if (!object->init()) {
+            delete object;
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
+
     // Reads a layout file whose root is of class T (registered under className). Null when the file
     // cannot be read or its root is not a T.
     template <typename T>

@@ -4,13 +4,7 @@
 #include "Engine/Sprites/Sprite.h"
 
 MapVolcano* MapVolcano::create() {
-    MapVolcano* volcano = new MapVolcano();
-    if (!volcano->init()) {
-        delete volcano;
-        return nullptr;
-    }
-    volcano->autorelease();
-    return volcano;
+    return Autoreleased(new MapVolcano());
 }
 
 MapVolcano* MapVolcano::Load(engine::Ref* owner) {

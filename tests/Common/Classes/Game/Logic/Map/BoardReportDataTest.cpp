@@ -58,6 +58,9 @@ TEST_F(BoardReportDataTest, EveryStageOfTheSampleTablePrintsItsBoard) {
     EXPECT_FALSE(tables.FindStage(5000, &stage));
     EXPECT_TRUE(tables.FindStage(1001, &stage));
     EXPECT_EQ(stage.mapFile, "map/board_tutorial.tmx");
+    // The sample stages keep a text key in the frame's atlas column: no frame is taken from it.
+    EXPECT_EQ(stage.frameSpriteFrames, "");
+    EXPECT_EQ(stage.frameName, "");
     EXPECT_EQ(tables.BackgroundOfMap(3), "ingame_bg_03.png");
     EXPECT_EQ(tables.BackgroundOfMap(77), "");
     std::ostringstream out;

@@ -169,7 +169,8 @@ class RecordingPresentation : public IBoardPresentation {
 public:
     std::vector<std::string> calls;
 
-    void AddCastle(int id, const Vec2& cell, const Vec2&, int direction, bool first) override {
+    void AddCastle(int id, const Vec2& cell, const Vec2& pixel, int direction, bool first) override {
+        castlePixels[id] = pixel;
         calls.push_back("castle " + std::to_string(id) + " at " + Cell(cell) + " dir " +
                         std::to_string(direction) + (first ? " first" : ""));
     }
@@ -200,6 +201,7 @@ public:
     }
     void SetSoldierTurn(int turn) override { calls.push_back("soldier turn " + std::to_string(turn)); }
     bool makeCounter = false;
+    std::map<int, Vec2> castlePixels;  // where each castle was placed
     static std::string Cell(const Vec2& c) {
         return "(" + std::to_string(static_cast<int>(c.x)) + "," + std::to_string(static_cast<int>(c.y)) +
                ")";

@@ -234,7 +234,7 @@ TEST_F(MapLogicFortressTest, PreOwnedFortressesArePaintedAtLoadWithoutTheClosing
 
 TEST_F(MapLogicFortressTest, AFortressCellIsTheSameTileForEveryLookup) {
     SyntheticBoard ring = ZoneBoard();
-    // 105's layer also covers a second tile further along the edge.
+    // 104's layer also covers a second tile further along the edge.
     ring.rows[1] = ".FFFSF#FF.";
     ring.extraFortressTiles = {{104, {{6, 1}}}};
     MapLogic* board = Build(ring);
@@ -249,6 +249,37 @@ TEST_F(MapLogicFortressTest, AFortressCellIsTheSameTileForEveryLookup) {
     EXPECT_EQ(board->getFortressIDForCharacter(Vec2(6, 1)), 104);
     EXPECT_EQ(board->changeFortressColor(Vec2(6, 1), B, 0, false).size(), 0u);
     EXPECT_EQ(Colour(board, 104), B);
+}
+
+TEST_F(MapLogicFortressTest, CastleStandsOnItsBaseInBothArrangements) {
+    SyntheticBoard ring = boardtest::Ring28();
+    ring.rows[1] = ".F#FS####.";
+    ring.directions = {"..........", ".w........"};  // 101 faces west, 102 has no direction (north)
+    std::string xml = boardtest::BuildTmx(ring);
+    const std::string marker = "<property name=\"tilecenteroffsety\" value=\"0\"/>";
+    xml.replace(xml.find(marker), marker.size(),
+                marker +
+                    "<property name=\"fortressoffsetx\" value=\"10\"/>"
+                    "<property name=\"fortressoffsety\" value=\"4\"/>");
+    MapLogic* board = BuildFromXml(xml);
+    ASSERT_NE(board, nullptr);
+    struct Case {
+        int id;
+        Vec2 cell;
+        Vec2 offset;  // the fortress offset, its y grown by half a tile
+    } cases[] = {
+        {101, Vec2(1, 1), Vec2(10, 4 + boardtest::kTileH / 2)},
+        {102, Vec2(3, 1), Vec2(-10, 4 + boardtest::kTileH / 2)},  // mirrored
+    };
+    for (const Case& c : cases) {
+        const Vec2 expected = tilePosFromTileCoord(c.cell) + c.offset;
+        ASSERT_EQ(presentation_.castlePixels.count(c.id), 1u) << c.id;
+        EXPECT_EQ(presentation_.castlePixels[c.id], expected) << c.id;
+        // The castle's base sprite is the fortress's bouncing node on its cell.
+        const std::vector<engine::Node*> nodes = board->getCellNodes(c.cell);
+        ASSERT_EQ(nodes.size(), 1u) << c.id;
+        EXPECT_EQ(nodes[0]->getPosition(), expected) << c.id;
+    }
 }
 
 TEST_F(MapLogicFortressTest, AFortressMissingFromTheTableIsStillOnTheBoard) {

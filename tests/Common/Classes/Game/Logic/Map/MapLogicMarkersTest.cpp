@@ -236,8 +236,21 @@ TEST_F(MapLogicMarkersTest, ShopObjectsFollowTheirCommands) {
     EXPECT_EQ(listener.hud, 1);
     board->setVolcanoListener(nullptr);
 
-    // The recruiting centre's ground sprite is shown; the volcano, garden and library ground sprites
-    // right of the dice cell are mirrored.
+    // The volcano, garden and library ground sprites right of the dice cell (here (0,0)) are mirrored;
+    // a warp cell's ground is not, and the objects on the cells keep their facing.
+    struct Mirror {
+        Vec2 cell;
+        float groundScaleX;
+    } grounds[] = {{Vec2(3, 8), -1.0f}, {Vec2(5, 8), -1.0f}, {Vec2(6, 8), -1.0f}, {Vec2(1, 4), 1.0f}};
+    for (const Mirror& m : grounds) {
+        const std::vector<engine::Node*> nodes = board->getCellNodes(m.cell);
+        ASSERT_EQ(nodes.size(), 1u) << m.cell.x;
+        EXPECT_EQ(nodes[0]->getScaleX(), m.groundScaleX) << m.cell.x;
+    }
+    EXPECT_FLOAT_EQ(icon->getScaleX(), 1.3f) << "the book's digits are not mirrored";
+    EXPECT_FLOAT_EQ(board->getVolcanoes()[0]->getScaleX(), 1.3f);
+    EXPECT_GT(board->getGardens()[0]->getScaleX(), 0.0f);
+
     board->SetrecruitingSprit(0);
     EXPECT_EQ(board->getRecruitingSprite(), nullptr) << "no recruiting centre on this board";
     board->playBuildEffect();

@@ -58,7 +58,6 @@ TEST_F(ShippedBoardsTest, EveryStageBoardLoadsWithKnownFortressesAndShops) {
     const std::map<int, std::string> maps = StageMaps();
     ASSERT_FALSE(maps.empty());
     const std::set<int> fortressIds = Ids(ReadJson("assets/data/fortress.json"));
-    const std::set<int> shopIds = Ids(ReadJson("assets/data/shop.json"));
     ASSERT_FALSE(fortressIds.empty());
     std::set<std::string> seen;
     for (const auto& stage : maps) {
@@ -81,9 +80,10 @@ TEST_F(ShippedBoardsTest, EveryStageBoardLoadsWithKnownFortressesAndShops) {
         for (const Vec2& cell : board->getPathCells()) {
             const int shop = board->getShopIDForCharacter(cell);
             if (shop == 0) continue;
-            EXPECT_GE(shop, 1);
-            EXPECT_LE(shop, 8);
-            EXPECT_EQ(shopIds.count(shop), 1u) << "shop " << shop;
+            // Shop ids are the board's fixed cell kinds; no game table lists them (the "shop" table is
+            // the item shop's products), so the check is against the kinds the board presents.
+            EXPECT_GE(shop, MapLogic::kShopCasino) << "shop " << shop;
+            EXPECT_LE(shop, MapLogic::kShopVolcano) << "shop " << shop;
             EXPECT_EQ(board->getFortressIDForCharacter(cell), 0) << "a cell is a shop or a fortress";
         }
         // Every cell has a way on in both directions, and every walk of a lap comes back to the start.
