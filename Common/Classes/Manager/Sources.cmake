@@ -9,3 +9,4 @@ target_link_libraries(morvel_manager PUBLIC morvel_flags engine_base engine_plat
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/ServicesSources.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/ServicesSources.cmake)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/EffectsSources.cmake)
