@@ -6,17 +6,6 @@ set(_effect_layouts InGameNumberCoin InGameNumberShield InGameNumberSoldier InGa
   InGameNumberLockCount InGameNumberWet InGameLightEffect MapCloseEffectIconW MapCloseEffectIconE
   MapCastleSoldierW MapCastleSoldierE InGameNumberSoldierMove InGameAvatarHorseEffect InGameNumberSoldierVolcano
   InGameTextBubble Z_InGameTextBubble)
-set(_effect_outputs)
-foreach(_layout IN LISTS _effect_layouts)
-  set(_in ${CMAKE_CURRENT_SOURCE_DIR}/ccbi/Effects/${_layout}.ccbi)
-  set(_out ${MORVEL_ASSET_ROOT}/common/ccbi/${_layout}.ccbi)
-  add_custom_command(OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVEL_ASSET_ROOT}/common/ccbi
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_in} ${_out}
-    DEPENDS ${_in}
-    COMMENT "layout ${_layout}.ccbi"
-    VERBATIM)
-  list(APPEND _effect_outputs ${_out})
-endforeach()
-add_custom_target(morvel_assets_effects DEPENDS ${_effect_outputs})
-add_dependencies(morvel_assets morvel_assets_effects)
+list(TRANSFORM _effect_layouts PREPEND ccbi/Effects/)
+list(TRANSFORM _effect_layouts APPEND .ccbi)
+morvel_copy_assets(NAME morvel_assets_effects DEST common/ccbi FILES ${_effect_layouts})

@@ -254,19 +254,7 @@ int TutorialListener::LocalSiegeBattle(int attacker, int atkStrength, int atkHp,
     if (secondComputer) {
         losses.assign(static_cast<std::size_t>(rounds), kScriptedRoundLoss);
     } else {
-        int remaining = damage;
-        for (int r = 0; r < rounds - 1; ++r) {
-            int x = static_cast<int>(base - base * 0.02 + Draw(static_cast<long>(base * 0.04 + 1)));
-            x = std::min(x, remaining);
-            losses.push_back(x);
-            if (x == remaining) {
-                played = r + 1;
-                remaining = -1;
-                break;
-            }
-            remaining -= x;
-        }
-        if (remaining >= 0) losses.push_back(remaining);
+        losses = CBattle::SplitSiegeLosses(damage, rounds, base, Draw, &played);
     }
     if (outDamage != nullptr) *outDamage = damage;
     if (outRounds != nullptr) *outRounds = played;

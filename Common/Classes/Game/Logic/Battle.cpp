@@ -41,6 +41,27 @@ long CBattle::Draw(long range) {
     return m_lastDraw;
 }
 
+std::vector<int> CBattle::SplitSiegeLosses(int damage, int rounds, double base,
+                                           const std::function<long(long)>& draw, int* played) {
+    std::vector<int> losses;
+    int remaining = damage;
+    int fought = rounds;
+    for (int round = 0; round < rounds - 1; ++round) {
+        int x = static_cast<int>(base - base * 0.02 + draw(static_cast<long>(base * 0.04 + 1)));
+        x = std::min(x, remaining);
+        losses.push_back(x);
+        if (x == remaining) {
+            fought = round + 1;
+            remaining = -1;
+            break;
+        }
+        remaining -= x;
+    }
+    if (remaining >= 0) losses.push_back(remaining);
+    if (played != nullptr) *played = fought;
+    return losses;
+}
+
 int CBattle::ManToManBattle(int atkStrength, int atkHp, int defStrength, int defHp) {
     const int p1 = EffectivePower(atkStrength, atkHp);
     const int p2 = EffectivePower(defStrength, defHp);
@@ -192,21 +213,9 @@ int CBattle::SiegeBattle(int atkStrength, int atkHp, int atkSoldiers, int siegeB
         damage = atkSoldiers < fortressSoldiers ? atkSoldiers : static_cast<int>(atkSoldiers * 0.9);
     }
 
-    std::vector<int> losses;
-    int remaining = damage;
     int played = rounds;
-    for (int round = 0; round < rounds - 1; ++round) {
-        int x = static_cast<int>(base - base * 0.02 + Draw(static_cast<long>(base * 0.04 + 1)));
-        x = std::min(x, remaining);
-        losses.push_back(x);
-        if (x == remaining) {
-            played = round + 1;
-            remaining = -1;
-            break;
-        }
-        remaining -= x;
-    }
-    if (remaining >= 0) losses.push_back(remaining);
+    const std::vector<int> losses = SplitSiegeLosses(
+        damage, rounds, base, [this](long range) { return Draw(range); }, &played);
 
     if (outDamage != nullptr) *outDamage = damage;
     if (outRounds != nullptr) *outRounds = played;

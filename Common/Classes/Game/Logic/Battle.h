@@ -10,6 +10,7 @@
 // 2 critical, 3 super critical, 4 ultra critical.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
     int SiegeBattle(int atkStrength, int atkHp, int atkSoldiers, int siegeBonus, int defIntellect, int defHp,
                     int fortressSoldiers, int support, int sizeCode, int* outDamage, int* outRounds,
                     std::vector<int>* outRoundLosses, int* outExtra);
+
+    // Splits a siege's losses over its rounds: each round but the last costs base ± 2 % (one draw each)
+    // until the damage runs out, the last round what remains. played receives the rounds fought.
+    static std::vector<int> SplitSiegeLosses(int damage, int rounds, double base,
+                                             const std::function<long(long)>& draw, int* played);
 
     double GetAttackerPower() const { return m_attackerPower; }
     double GetDefenderPower() const { return m_defenderPower; }
