@@ -211,20 +211,7 @@ int TutorialListener::LocalSiegeBattle(int attacker, int atkStrength, int atkHp,
                                        std::vector<int>* outRoundLosses, int* outExtra) {
     const int d = CBattle::EffectivePower(atkStrength, atkHp);
     const int e = CBattle::EffectivePower(defIntellect, defHp);
-    int rounds = 4;
-    if (d >= 101) {
-        rounds = 1;
-    } else if (d >= 91) {
-        rounds = Draw(100) < static_cast<int>(87 - (101 - d) * 7) ? 1 : 2;
-    } else if (d >= 81) {
-        rounds = 2;
-    } else if (d >= 71) {
-        rounds = Draw(100) < static_cast<int>(87 - (81 - d) * 7) ? 2 : 3;
-    } else if (d >= 61) {
-        rounds = 3;
-    } else if (d >= 41) {
-        rounds = Draw(100) < static_cast<int>(92 - (61 - d) * 4) ? 3 : 4;
-    }
+    int rounds = CBattle::SiegeRounds(d, Draw);
 
     const GamePlayingData* match = Match();
     const int round = match != nullptr ? match->GetGameStatus().GetRound() : 0;

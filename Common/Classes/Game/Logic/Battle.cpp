@@ -41,6 +41,17 @@ long CBattle::Draw(long range) {
     return m_lastDraw;
 }
 
+int CBattle::SiegeRounds(int attackerPower, const std::function<long(long)>& draw) {
+    const int d = attackerPower;
+    if (d >= 101) return 1;
+    if (d >= 91) return draw(100) < static_cast<int>(87 - (101 - d) * 7) ? 1 : 2;
+    if (d >= 81) return 2;
+    if (d >= 71) return draw(100) < static_cast<int>(87 - (81 - d) * 7) ? 2 : 3;
+    if (d >= 61) return 3;
+    if (d >= 41) return draw(100) < static_cast<int>(92 - (61 - d) * 4) ? 3 : 4;
+    return 4;
+}
+
 std::vector<int> CBattle::SplitSiegeLosses(int damage, int rounds, double base,
                                            const std::function<long(long)>& draw, int* played) {
     std::vector<int> losses;
@@ -186,20 +197,7 @@ int CBattle::SiegeBattle(int atkStrength, int atkHp, int atkSoldiers, int siegeB
     m_attackerPower = d;
     m_defenderPower = e;
 
-    int rounds = 4;
-    if (d >= 101) {
-        rounds = 1;
-    } else if (d >= 91) {
-        rounds = Draw(100) < static_cast<int>(87 - (101 - d) * 7) ? 1 : 2;
-    } else if (d >= 81) {
-        rounds = 2;
-    } else if (d >= 71) {
-        rounds = Draw(100) < static_cast<int>(87 - (81 - d) * 7) ? 2 : 3;
-    } else if (d >= 61) {
-        rounds = 3;
-    } else if (d >= 41) {
-        rounds = Draw(100) < static_cast<int>(92 - (61 - d) * 4) ? 3 : 4;
-    }
+    const int rounds = SiegeRounds(d, [this](long range) { return Draw(range); });
 
     const int base = CalSiegeDamage(e, fortressSoldiers, support, sizeCode);
     const int total = base * rounds;

@@ -48,6 +48,9 @@ public:
                     int fortressSoldiers, int support, int sizeCode, int* outDamage, int* outRounds,
                     std::vector<int>* outRoundLosses, int* outExtra);
 
+    // Rounds a siege lasts for the attacker's effective power (1-4); the bands between fixed counts draw
+    // once.
+    static int SiegeRounds(int attackerPower, const std::function<long(long)>& draw);
     // Splits a siege's losses over its rounds: each round but the last costs base ± 2 % (one draw each)
     // until the damage runs out, the last round what remains. played receives the rounds fought.
     static std::vector<int> SplitSiegeLosses(int damage, int rounds, double base,
