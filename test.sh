@@ -4,6 +4,7 @@
 #   CXX, CC     compilers (default g++ / gcc)
 #   SANITIZE=1  build with AddressSanitizer and UndefinedBehaviorSanitizer
 #   BUILD_TYPE  CMake build type (default RelWithDebInfo)
+#   JOBS        parallel build and test jobs (default: the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +13,7 @@ scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build/test}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 SANITIZE=${SANITIZE:-0}
+JOBS=${JOBS:-$(nproc)}
 sanitize_flag=OFF
 if [ "$SANITIZE" = "1" ]; then sanitize_flag=ON; fi
 
@@ -19,9 +21,9 @@ cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
   -DCMAKE_C_COMPILER="${CC:-gcc}" -DCMAKE_CXX_COMPILER="${CXX:-g++}" \
   -DMORVEL_SANITIZE="$sanitize_flag"
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "$JOBS"
 
 # Sanitizer errors already end the process (leak checks are on by default, UBSan does not recover);
 # ASAN_OPTIONS is left to the caller so that a test that sets its own defaults keeps them.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" --timeout 300
