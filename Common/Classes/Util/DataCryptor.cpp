@@ -220,11 +220,14 @@ bool DataCryptor::Initialize() {
     return true;
 }
 
-// The SEED-256 key schedule. The key words A..H form two 128-bit halves A||B||C||D and E||F||G||H (A and E
-// the high words). Round i takes its keys from
+// The SEED-256 key schedule of the published reference code. Round i takes its keys from the key words
+// A..H as
 //   T0 = ((A + C) ^ E) - F ^ KCi,   T1 = ((B - D) ^ G) + H ^ KCi,   K_i = (G(T0), G(T1)),
-// after rotating, for i > 0, the first half right (odd i) or the second half left (even i) by 9, 9, 11,
-// 11, 12, 12 bits in turn.
+// after updating, for i > 0, by r = 9, 9, 11, 11, 12, 12 bits in turn:
+//   odd i:  A = A >> r ^ B << (32 - r), B from C, C from D, D from the old A;
+//   even i: E = E << r ^ F >> (32 - r), F from G, G from H, H from the old E.
+// The odd update is not the mirror image of the even one: its words take their low bits from the next
+// word in A, B, C, D order, as the reference does.
 void DataCryptor::Initialize(const Key& key) {
     std::uint32_t w[8];
     for (int i = 0; i < 8; ++i)
@@ -235,11 +238,11 @@ void DataCryptor::Initialize(const Key& key) {
         if (i > 0) {
             const int rot = kRot[(i - 1) % 6];
             if (i % 2 == 1) {
-                const std::uint32_t t = d;
-                d = (d >> rot) ^ (c << (32 - rot));
-                c = (c >> rot) ^ (b << (32 - rot));
-                b = (b >> rot) ^ (a << (32 - rot));
-                a = (a >> rot) ^ (t << (32 - rot));
+                const std::uint32_t t = a;
+                a = (a >> rot) ^ (b << (32 - rot));
+                b = (b >> rot) ^ (c << (32 - rot));
+                c = (c >> rot) ^ (d << (32 - rot));
+                d = (d >> rot) ^ (t << (32 - rot));
             } else {
                 const std::uint32_t t = e;
                 e = (e << rot) ^ (f >> (32 - rot));

@@ -1,8 +1,8 @@
 // The data-file cipher: SEED-256, little-endian words, ECB behind a 4-byte length header.
 //
 // Known answers: the round function and the SS tables against RFC 4269's 128-bit vectors (each word
-// byte-swapped for this form), the S-boxes and a second implementation against OpenSSL's SEED-128, and
-// the 256-bit key schedule against that second implementation on many random keys.
+// byte-swapped for this form) and against OpenSSL's SEED-128 on random keys, and the 256-bit key schedule
+// against a block enciphered by the published reference code in this form.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/seed.h>
 
@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "Common/Classes/Util/DataCryptor.h"
-#include "SeedReference.h"
 
 namespace {
 
@@ -96,15 +95,33 @@ Bytes Seed128FromParts(const Bytes& key, const Bytes& plain) {
 
 // The S-boxes recovered from the production SS tables (SS0 holds S1, SS1 holds S2 under masks that
 // together cover every bit).
-void InstallReferenceSBoxes() {
+struct SBoxes {
     std::uint8_t s1[256], s2[256];
+};
+
+SBoxes RecoveredSBoxes() {
+    SBoxes boxes{};
     for (int x = 0; x < 256; ++x) {
         const std::uint32_t w0 = DataCryptor::SS()[0][x];
         const std::uint32_t w1 = DataCryptor::SS()[1][x];
-        s1[x] = static_cast<std::uint8_t>((w0 & 0xff) | ((w0 >> 8) & 0xff));
-        s2[x] = static_cast<std::uint8_t>((w1 & 0xff) | ((w1 >> 24) & 0xff));
+        boxes.s1[x] = static_cast<std::uint8_t>((w0 & 0xff) | ((w0 >> 8) & 0xff));
+        boxes.s2[x] = static_cast<std::uint8_t>((w1 & 0xff) | ((w1 >> 24) & 0xff));
     }
-    seedref::SetSBoxes(s1, s2);
+    return boxes;
+}
+
+// G as the description writes it: the two S-boxes on the four bytes, then the mask-and-xor mixing.
+std::uint32_t DescriptionG(const SBoxes& boxes, std::uint32_t x) {
+    const std::uint8_t m[4] = {0xfc, 0xf3, 0xcf, 0x3f};
+    const std::uint8_t y0 = boxes.s1[x & 0xff];
+    const std::uint8_t y1 = boxes.s2[(x >> 8) & 0xff];
+    const std::uint8_t y2 = boxes.s1[(x >> 16) & 0xff];
+    const std::uint8_t y3 = boxes.s2[(x >> 24) & 0xff];
+    const std::uint8_t z0 = (y0 & m[0]) ^ (y1 & m[1]) ^ (y2 & m[2]) ^ (y3 & m[3]);
+    const std::uint8_t z1 = (y0 & m[1]) ^ (y1 & m[2]) ^ (y2 & m[3]) ^ (y3 & m[0]);
+    const std::uint8_t z2 = (y0 & m[2]) ^ (y1 & m[3]) ^ (y2 & m[0]) ^ (y3 & m[1]);
+    const std::uint8_t z3 = (y0 & m[3]) ^ (y1 & m[0]) ^ (y2 & m[1]) ^ (y3 & m[2]);
+    return std::uint32_t(z3) << 24 | std::uint32_t(z2) << 16 | std::uint32_t(z1) << 8 | z0;
 }
 
 struct Rfc4269Vector {
@@ -139,34 +156,27 @@ TEST(DataCryptorTest, SSTablesHoldTheSBoxesUnderTheirMasks) {
     EXPECT_EQ(DataCryptor::SS()[1][0], 0x38380830u);
     EXPECT_EQ(DataCryptor::SS()[2][0], 0xa1a82989u);
     EXPECT_EQ(DataCryptor::SS()[3][0], 0x08303838u);
-    InstallReferenceSBoxes();
     // The S-boxes are permutations with the published constant terms S1[0] = 169, S2[0] = 56.
-    std::uint8_t s1[256], s2[256];
-    for (int x = 0; x < 256; ++x) {
-        s1[x] = static_cast<std::uint8_t>((DataCryptor::SS()[0][x] & 0xff) |
-                                          ((DataCryptor::SS()[0][x] >> 8) & 0xff));
-        s2[x] = static_cast<std::uint8_t>((DataCryptor::SS()[1][x] & 0xff) | (DataCryptor::SS()[1][x] >> 24));
-    }
-    EXPECT_EQ(s1[0], 169);
-    EXPECT_EQ(s2[0], 56);
-    EXPECT_EQ(std::set<std::uint8_t>(s1, s1 + 256).size(), 256u);
-    EXPECT_EQ(std::set<std::uint8_t>(s2, s2 + 256).size(), 256u);
+    const SBoxes boxes = RecoveredSBoxes();
+    EXPECT_EQ(boxes.s1[0], 169);
+    EXPECT_EQ(boxes.s2[0], 56);
+    EXPECT_EQ(std::set<std::uint8_t>(boxes.s1, boxes.s1 + 256).size(), 256u);
+    EXPECT_EQ(std::set<std::uint8_t>(boxes.s2, boxes.s2 + 256).size(), 256u);
     // Each table places its S-box under the masks exactly as the description's G mixes them.
     for (std::uint32_t x = 0; x < 256; ++x) {
         for (int byte = 0; byte < 4; ++byte) {
             const std::uint32_t word = x << (8 * byte);
-            ASSERT_EQ(DataCryptor::G(word), seedref::G(word)) << "byte " << byte << " value " << x;
+            ASSERT_EQ(DataCryptor::G(word), DescriptionG(boxes, word)) << "byte " << byte << " value " << x;
         }
     }
     std::mt19937 random(7u);
     for (int n = 0; n < 10000; ++n) {
         const std::uint32_t word = static_cast<std::uint32_t>(random());
-        ASSERT_EQ(DataCryptor::G(word), seedref::G(word));
+        ASSERT_EQ(DataCryptor::G(word), DescriptionG(boxes, word));
     }
 }
 
-TEST(DataCryptorTest, ReferenceSeed128AgreesWithOpenSslOnRandomKeys) {
-    InstallReferenceSBoxes();
+TEST(DataCryptorTest, RoundFunctionAndSSTablesAgreeWithOpenSslSeed128OnRandomKeys) {
     std::mt19937 random(20261227u);
     for (int n = 0; n < 500; ++n) {
         std::uint8_t key[16], block[16], expected[16];
@@ -177,10 +187,6 @@ TEST(DataCryptorTest, ReferenceSeed128AgreesWithOpenSslOnRandomKeys) {
         SEED_KEY_SCHEDULE schedule;
         SEED_set_key(key, &schedule);
         SEED_ecb_encrypt(block, expected, &schedule, 1);
-        std::uint8_t mine[16];
-        std::memcpy(mine, block, 16);
-        seedref::Encrypt(seedref::KeySchedule(key, 16), mine);
-        ASSERT_EQ(0, std::memcmp(mine, expected, 16)) << "block " << n;
         // The production parts give the same, word-swapped.
         const Bytes viaParts =
             SwapWords(Seed128FromParts(SwapWords(Bytes(key, key + 16)), SwapWords(Bytes(block, block + 16))));
@@ -188,39 +194,48 @@ TEST(DataCryptorTest, ReferenceSeed128AgreesWithOpenSslOnRandomKeys) {
     }
 }
 
-TEST(DataCryptorTest, Seed256AgreesWithTheReferenceOnRandomKeysAndBlocks) {
-    InstallReferenceSBoxes();
-    std::mt19937 random(4269u);
-    for (int n = 0; n < 500; ++n) {
-        DataCryptor::Key key;
-        for (auto& b : key)
-            b = static_cast<std::uint8_t>(random());
-        Bytes block(16);
-        for (auto& b : block)
-            b = static_cast<std::uint8_t>(random());
+// Enciphered by the published SEED-256 reference code in this form (its byte-order conversion not
+// applied): key bytes 00 01 .. 1f, one block 00 01 .. 0f.
+DataCryptor::Key CountingKey() {
+    DataCryptor::Key key;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<std::uint8_t>(i);
+    return key;
+}
 
-        DataCryptor cryptor;
-        cryptor.Initialize(key);
-        const Bytes bigEndianKey = SwapWords(Bytes(key.begin(), key.end()));
-        const std::vector<std::uint32_t> reference = seedref::KeySchedule(bigEndianKey.data(), 32);
-        ASSERT_EQ(reference.size(), 48u);
-        for (int i = 0; i < 48; ++i)
-            ASSERT_EQ(cryptor.RoundKeys()[i], reference[i]) << "key " << n << " word " << i;
+const char* const kCountingPlain = "000102030405060708090a0b0c0d0e0f";
+const char* const kCountingCipher = "10a94cf8c8d6173851f51a0bf13e022a";
 
-        Bytes mine = block;
-        cryptor.EncryptBlock(mine.data());
-        Bytes theirs = SwapWords(block);
-        seedref::Encrypt(reference, theirs.data());
-        ASSERT_EQ(mine, SwapWords(theirs)) << "block " << n;
+TEST(DataCryptorTest, Seed256MatchesTheReferenceKnownAnswer) {
+    DataCryptor cryptor;
+    cryptor.Initialize(CountingKey());
+    Bytes block = Hex(kCountingPlain);
+    cryptor.EncryptBlock(block.data());
+    EXPECT_EQ(block, Hex(kCountingCipher));
+    cryptor.DecryptBlock(block.data());
+    EXPECT_EQ(block, Hex(kCountingPlain));
+}
 
-        cryptor.DecryptBlock(mine.data());
-        ASSERT_EQ(mine, block) << "block " << n;
-    }
+TEST(DataCryptorTest, FileFormOfTheKnownAnswerBlock) {
+    // The whole-buffer paths (two blocks at a time, then one) give the known block at every position.
+    DataCryptor cryptor;
+    cryptor.Initialize(CountingKey());
+    const Bytes plainBlock = Hex(kCountingPlain);
+    Bytes plain;
+    for (int n = 0; n < 3; ++n)
+        plain.insert(plain.end(), plainBlock.begin(), plainBlock.end());
+    const std::vector<unsigned char> file = cryptor.Encrypt(plain.data(), plain.size());
+    ASSERT_EQ(file.size(), 4u + 48u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), Hex("30000000"));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(Bytes(file.begin() + 4 + 16 * n, file.begin() + 20 + 16 * n), Hex(kCountingCipher)) << n;
+    std::vector<unsigned char> back;
+    ASSERT_TRUE(cryptor.Decrypt(file.data(), file.size(), back));
+    EXPECT_EQ(Bytes(back.begin(), back.end()), plain);
 }
 
 TEST(DataCryptorTest, Seed256DiffersFromSeed128WithTheKeyHalf) {
     // A 256-bit schedule that ignored the second half, or ran 16 rounds, would match SEED-128 here.
-    InstallReferenceSBoxes();
     const Bytes key = Hex(kRfc4269[2].key);
     DataCryptor::Key key256{};
     std::copy(key.begin(), key.end(), key256.begin());
