@@ -105,6 +105,10 @@ void FileUtils::addSearchPath(const std::string& path) {
 
 void FileUtils::setResourceRoot(const std::string& root) {
     resourceRoot_ = withTrailingSlash(root);
+    // Kept absolute: a full path found under the root is absolute, so handing it back for another
+    // lookup (as the map, atlas and font loaders do) finds the same file instead of the root twice.
+    if (!resourceRoot_.empty() && !isAbsolutePath(resourceRoot_))
+        resourceRoot_ = currentFolder() + resourceRoot_;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
@@ -120,14 +124,22 @@ void FileUtils::setWritablePath(const std::string& path) {
 std::string FileUtils::resolveExisting(const std::string& filename) const {
     if (filename.empty()) return std::string();
     if (isAbsolutePath(filename)) return filename;
+    std::string found;
     for (const std::string& searchPath : searchPaths_) {
         std::string base = isAbsolutePath(searchPath) ? searchPath : resourceRoot_ + searchPath;
         std::string candidate = base + filename;
-        if (pathExists(candidate)) return candidate;
+        if (pathExists(candidate)) {
+            found = candidate;
+            break;
+        }
     }
-    std::string candidate = resourceRoot_ + filename;
-    if (pathExists(candidate)) return candidate;
-    return std::string();
+    if (found.empty()) {
+        std::string candidate = resourceRoot_ + filename;
+        if (!pathExists(candidate)) return std::string();
+        found = candidate;
+    }
+    // Without a root (the current folder) what was found is relative; a full path is always absolute.
+    return isAbsolutePath(found) ? found : currentFolder() + found;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {

@@ -26,7 +26,8 @@ public:
     void addSearchPath(const std::string& path);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    // Folder of the shipped assets; stored with a trailing '/'. Empty means the current directory.
+    // Folder of the shipped assets; stored absolute (a relative root is taken under the current
+    // directory once, when it is set) with a trailing '/'. Empty means the current directory.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return resourceRoot_; }
 
@@ -35,7 +36,8 @@ public:
     const std::string& getWritablePath() const { return writablePath_; }
 
     // An absolute path is returned unchanged. A relative name is tried under each search path in
-    // order, then under the resource root. Returns "" (and logs a warning) when nothing is found.
+    // order, then under the resource root. The result is an absolute path, so looking it up again gives
+    // it back. Returns "" (and logs a warning) when nothing is found.
     std::string fullPathForFilename(const std::string& filename) const;
 
     // Both resolve relative names like fullPathForFilename, without the warning.

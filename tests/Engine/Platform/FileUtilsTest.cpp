@@ -102,6 +102,66 @@ TEST_F(FileUtilsTest, AbsolutePathIsReturnedUnchangedEvenWhenItExistsUnderASearc
     EXPECT_EQ(files().fullPathForFilename(absolute), absolute);
 }
 
+// Changes the current folder for one scope and goes back at its end.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) {
+        std::vector<char> buffer(4096);
+        if (::getcwd(buffer.data(), buffer.size())) saved_ = buffer.data();
+        changed_ = ::chdir(folder.c_str()) == 0;
+    }
+    ~CurrentFolder() {
+        if (!saved_.empty() && ::chdir(saved_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << saved_;
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool changed() const { return changed_; }
+
+private:
+    std::string saved_;
+    bool changed_ = false;
+};
+
+TEST_F(FileUtilsTest, RelativeRootIsMadeAbsoluteOnceAndFullPathsResolveToThemselves) {
+    struct Case {
+        std::string root;  // as the host gives it, from the temporary folder as current folder
+        std::vector<std::string> searchPaths;
+        std::string name;
+        std::string expected;  // relative to the temporary folder
+    };
+    const std::vector<Case> cases = {
+        {"res", {}, "a.txt", "res/a.txt"},
+        {"./res/", {}, "sp2/b.txt", "./res/sp2/b.txt"},
+        {"res", {"sp1"}, "sub/d.txt", "res/sp1/sub/d.txt"},
+        {"ABS", {}, "a.txt", "res/a.txt"},
+        {"", {}, "res/a.txt", "res/a.txt"},
+        {"", {"res/sp1"}, "a.txt", "res/sp1/a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("root \"" + c.root + "\", name " + c.name);
+        std::string full;
+        {
+            CurrentFolder here(tmp.path());
+            ASSERT_TRUE(here.changed());
+            files().setResourceRoot(c.root == "ABS" ? root : c.root);
+            files().setSearchPaths(c.searchPaths);
+            full = files().fullPathForFilename(c.name);
+            EXPECT_EQ(full, tmp / c.expected);
+            EXPECT_TRUE(FileUtils::isAbsolutePath(full));
+        }
+        // From another folder: the stored root still names the same folder, and the full path found
+        // is found again as itself (a loader that resolves it a second time reads the same file).
+        CurrentFolder elsewhere(absFolder);
+        ASSERT_TRUE(elsewhere.changed());
+        EXPECT_EQ(files().fullPathForFilename(full), full);
+        EXPECT_TRUE(files().isFileExist(full));
+        if (!c.root.empty()) {
+            EXPECT_TRUE(FileUtils::isAbsolutePath(files().getResourceRoot()));
+            EXPECT_EQ(files().fullPathForFilename(c.name), full);
+        }
+    }
+}
+
 TEST_F(FileUtilsTest, SearchPathsAreStoredWithTrailingSlash) {
     files().setSearchPaths({"sp1", "sp2/", "/abs"});
     files().addSearchPath("more");

@@ -1,7 +1,11 @@
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Engine/Scene/Director.h"
+#include "Engine/Sprites/Label.h"
 #include "SpritesTestSupport.h"
 
 namespace {
@@ -214,5 +218,56 @@ TEST_F(SpriteFrameCacheTest, FramesAddedByHand) {
     EXPECT_TRUE(oneWarningAbout("null.png"));
     EXPECT_FALSE(cache.hasSpriteFrame("null.png"));
 }
+
+// The atlas, its texture and a bitmap font load the same under a relative resource root (as the host
+// is given one on its command line) and under an absolute one.
+class ResourceRootTest : public SpritesTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SpritesTest::SetUp();
+        std::vector<char> buffer(4096);
+        ASSERT_NE(::getcwd(buffer.data(), buffer.size()), nullptr);
+        saved_ = buffer.data();
+        source_ = std::getenv("MORVEL_SOURCE_DIR");
+        ASSERT_EQ(::chdir(source_.c_str()), 0);
+        const std::string relative = "tests/Engine/Sprites/fixtures";
+        engine::FileUtils::getInstance().setResourceRoot(GetParam() ? relative : source_ + "/" + relative);
+    }
+    void TearDown() override {
+        if (!saved_.empty()) {
+            EXPECT_EQ(::chdir(saved_.c_str()), 0);
+        }
+        SpritesTest::TearDown();
+    }
+    std::string saved_;
+    std::string source_;
+};
+
+TEST_P(ResourceRootTest, AtlasTextureAndBitmapFontAreFound) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
+    EXPECT_TRUE(cache.isFileLoaded(kDiceAtlas));
+    engine::Texture2D* texture = TextureCache::getInstance().textureForKey("common/Atlas/dice_set.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_01.png")->getTexture(), texture);
+
+    engine::Label* bitmap = engine::Label::createWithBMFont("10", "fonts/digits.fnt");
+    EXPECT_TRUE(bitmap->isBitmapFontLoaded());
+    EXPECT_TRUE(takeWarnings().empty());
+
+    // Leaving the folder the relative root was given in changes nothing: the root is kept absolute.
+    ASSERT_EQ(::chdir("/"), 0);
+    resetCaches();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_TRUE(engine::Label::createWithBMFont("10", "fonts/digits.fnt")->isBitmapFontLoaded());
+    EXPECT_TRUE(takeWarnings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RelativeAndAbsolute, ResourceRootTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Relative" : "Absolute";
+                         });
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The tile-map nodes: layers, GIDs, positions and properties, and failed loads.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Engine/Base/Ref.h"
 #include "Engine/Base/Thread.h"
+#include "Engine/Platform/FileUtils.h"
 #include "Engine/TileMap/TMXTiledMap.h"
 #include "TileMapTestSupport.h"
 
@@ -106,6 +110,34 @@ TEST_F(TMXTiledMapTest, MapsAreAutoreleasedAndKeepTheirLayers) {
     EXPECT_EQ(layer->getReferenceCount(), 1u);  // held by the map only
     EXPECT_EQ(map->layerNamed("baseground"), layer);
     map->release();
+}
+
+// A map named relative to the resource root loads with its external tileset whether the root was
+// given relative (as on the host's command line) or absolute.
+TEST_F(TMXTiledMapTest, LoadsUnderARelativeAndAnAbsoluteResourceRoot) {
+    const char* source = std::getenv("MORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::vector<char> buffer(4096);
+    ASSERT_NE(::getcwd(buffer.data(), buffer.size()), nullptr);
+    const std::string saved = buffer.data();
+    FileUtils& files = FileUtils::getInstance();
+    const std::string relative = "tests/Engine/TileMap";
+    for (const std::string& root : {relative, std::string(source) + "/" + relative}) {
+        SCOPED_TRACE("root " + root);
+        ASSERT_EQ(::chdir(source), 0);
+        files.reset();
+        files.setResourceRoot(root);
+        ASSERT_EQ(::chdir("/"), 0);  // the root keeps naming the same folder
+        ErrorCapture errors;
+        TMXTiledMap* map = TMXTiledMap::create("fixtures/board_xml.tmx");
+        ASSERT_NE(map, nullptr) << errors.text();
+        EXPECT_EQ(map->getMapSize(), Size(4, 3));
+        ASSERT_EQ(map->getTilesets().size(), 2u);
+        EXPECT_EQ(map->getTilesets()[1].name, "props");  // from the .tsx beside the map
+        EXPECT_TRUE(errors.lines.empty()) << errors.text();
+    }
+    files.reset();
+    ASSERT_EQ(::chdir(saved.c_str()), 0);
 }
 
 struct PositionCase {
