@@ -101,9 +101,8 @@ int MapLogicRulesBoard::GetCellIndex(const Vec2& cell) const {
 Vec2 MapLogicRulesBoard::GetStartCell() const {
     return m_board != nullptr ? m_board->getStartCell() : MapLogic::kNoCell;
 }
-ReplyPath MapLogicRulesBoard::GetStartPath(const Vec2& from, const Vec2& previous) {
-    if (m_board == nullptr) return {};
-    return m_board->directMovePath(from, previous, m_board->getStartCell());
+ReplyPath MapLogicRulesBoard::GetPathList() const {
+    return m_board != nullptr ? m_board->getPathList() : ReplyPath{};
 }
 
 // --- LocalListener ---
@@ -120,8 +119,6 @@ void LocalListener::ResetMatchState() {
     m_oneMoreStreak = 0;
     m_pendingBattle.reset();
     m_pendingNomination.reset();
-    m_pendingNominationBattle = 0;
-    m_pendingNominationFortress = 0;
     m_casinoHintArmed = 0;
     m_casinoHint = 0;
 }
@@ -395,8 +392,6 @@ void LocalListener::FortressManagement(int player, int fortress, int size) {
     if (record == nullptr) return Refuse("fortress management", "missing fortress");
     if (size < EFortressSize::Small || size > EFortressSize::XLarge)
         return Refuse("fortress management", "size out of range");
-    if (record->GetOwnerPlayerIndex() != 0 && record->GetOwnerPlayerIndex() != player)
-        return Refuse("fortress management", "a foreign fortress");
     Reply(EReply::FortressMng,
           std::make_shared<FortressMngReplyData>(player, fortress, record->GetMilitaryTo(size),
                                                  record->GetPriceMilitaryTo(player, size)));
@@ -432,8 +427,6 @@ void LocalListener::Nomination(int battle, int defender, int generalSlot, int fo
         return Refuse("nomination", "general slot out of range");
     m_pendingNomination = std::make_shared<NominationReplyData>(defender, generalSlot, 0, 0, 0, 0, 0, 0,
                                                                 std::vector<int>{}, std::vector<int>{});
-    m_pendingNominationBattle = battle;
-    m_pendingNominationFortress = fortress;
     TryPairBattle();
 }
 
@@ -443,8 +436,12 @@ void LocalListener::TryPairBattle() {
     const std::shared_ptr<NominationReplyData> nomination = std::move(m_pendingNomination);
     m_pendingBattle.reset();
     m_pendingNomination.reset();
-    if (battle->fortress != m_pendingNominationFortress || battle->battle != m_pendingNominationBattle)
-        return Refuse("battle", "the two sides name different battles");
+    // The battle names the fight (its kind and fortress); the nomination only gives the defending general.
+    // A nomination by a seat that does not own the attacked fortress would send another seat's general.
+    const GameFortressData* record =
+        Match() != nullptr ? Match()->GetFortressData(battle->fortress) : nullptr;
+    if (record == nullptr || record->GetOwnerPlayerIndex() != nomination->defender)
+        return Refuse("battle", "the nomination is not by the owner of the attacked fortress");
     FillBattleResult(static_cast<EBattle::Type>(battle->battle), battle->attacker, battle->generalSlot,
                      nomination->generalSlot, battle->fortress, nomination.get());
 }
@@ -652,11 +649,11 @@ void LocalListener::TakeFortress(int player, int target, int x, int y) {
     if (Seat(player, "take fortress") == nullptr) return Refuse("take fortress", "missing seat");
     if (Seat(target, "take fortress") == nullptr || target == player)
         return Refuse("take fortress", "bad target");
+    if (CheckInvalidate(player, target, kTakeFortressArtifice)) return;
     const int fortress = FortressAt(x, y);
     const GameFortressData* record = Match()->GetFortressData(fortress);
     if (record == nullptr || record->GetOwnerPlayerIndex() != target)
         return Refuse("take fortress", "no fortress of the target there");
-    if (CheckInvalidate(player, target, kTakeFortressArtifice)) return;
     Reply(EReply::TakeFortress, std::make_shared<TakeFortressReplyData>(target, fortress));
 }
 
@@ -664,6 +661,7 @@ void LocalListener::SwapFortress(int player, int target, int ownX, int ownY, int
     if (Seat(player, "swap fortress") == nullptr) return Refuse("swap fortress", "missing seat");
     if (Seat(target, "swap fortress") == nullptr || target == player)
         return Refuse("swap fortress", "bad target");
+    if (CheckInvalidate(player, target, kSwapFortressArtifice)) return;
     const int own = FortressAt(ownX, ownY);
     const int enemy = FortressAt(enemyX, enemyY);
     const GameFortressData* ownRecord = Match()->GetFortressData(own);
@@ -672,7 +670,6 @@ void LocalListener::SwapFortress(int player, int target, int ownX, int ownY, int
         return Refuse("swap fortress", "no own fortress there");
     if (enemyRecord == nullptr || enemyRecord->GetOwnerPlayerIndex() != target)
         return Refuse("swap fortress", "no fortress of the target there");
-    if (CheckInvalidate(player, target, kSwapFortressArtifice)) return;
     Reply(EReply::SwapFortress, std::make_shared<SwapFortressReplyData>(target, enemy, own));
 }
 
@@ -684,11 +681,11 @@ int LocalListener::SoldiersForSize(int fortressId, int size) const {
 void LocalListener::DegradeFortress(int player, int target, int x, int y) {
     if (Seat(player, "degrade") == nullptr) return Refuse("degrade", "missing seat");
     if (Seat(target, "degrade") == nullptr || target == player) return Refuse("degrade", "bad target");
+    if (CheckInvalidate(player, target, kDegradeFortressArtifice)) return;
     const int fortress = FortressAt(x, y);
     const GameFortressData* record = Match()->GetFortressData(fortress);
     if (record == nullptr || record->GetOwnerPlayerIndex() != target)
         return Refuse("degrade", "no fortress of the target there");
-    if (CheckInvalidate(player, target, kDegradeFortressArtifice)) return;
     const int size = std::min(record->GetSize(), static_cast<int>(EFortressSize::XLarge));
     if (size <= EFortressSize::Small) {
         Reply(EReply::DegradeFortress, std::make_shared<DegradeFortressReplyData>(target, fortress, 0, 0));
@@ -750,7 +747,9 @@ void LocalListener::MapWarp(int player, int x, int y) {
     ReplyPath path;
     int laps = 0;
     if (seat->GetLordData().GetPassiveType() == kIncreaseRunLapPassive) {
-        path = m_context.board->GetStartPath(cell, previous);
+        // A whole lap of the board first, then the warp itself: the path is longer than the board's path,
+        // which is how the turn logic knows the lap was run.
+        path = m_context.board->GetPathList();
         path.insert(path.end(), direct.begin(), direct.end());
         laps = CountLaps(path);
     } else {

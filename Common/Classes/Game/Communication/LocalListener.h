@@ -5,11 +5,17 @@
 // collaborators of LocalRulesContext; it never changes any of them (the turn state machine applies the
 // replies). Every draw goes through MatchRandom::Lrand48().
 //
-// Requests are checked against the current state first: a request naming a missing seat, fortress,
-// general slot, bowl or size, or one that does not fit the state (a fortress not owned by the named
-// seat, a declined invalidation from a seat that was not attacked) is logged and answered with Rest
-// (kind 4), so the engine never waits for a reply that will not come. The same holds for a book read off
-// a library, a declined invalidation of a swap or degrade attack, and a normal (kind 1) battle.
+// Requests are checked against the current state first. A request naming a seat, piece, fortress,
+// general slot, bowl, size or battle kind that does not exist is logged and answered with Rest (kind 4),
+// so the engine never waits for a reply that will not come; so is one whose answer would act on the
+// wrong seat or break the state: an offence card against its own thrower, a fortress taken, swapped or
+// degraded that is not the named seat's, an upgrade or recruiting mark on a fortress of another seat, a
+// nomination by a seat that does not own the fortress, a declined invalidation from a seat that was not
+// attacked or a second decline of the same attack. Requests the rules answer with nothing get Rest too:
+// a book read off a library, a declined invalidation of a swap or degrade attack, a normal (kind 1)
+// battle. Everything else is answered as the rules say, whoever owns the fortress: buying another
+// seat's fortress is a takeover, and a target holding Invalidate answers an offence card before any
+// check of the cells it names.
 //
 // The casino step, the casino hint, the extra-throw streak and the pending battle and attack are state of
 // one match: Activate() (called when the communicator switches to this listener) and ResetMatchState()
@@ -51,8 +57,9 @@ public:
     // The key of a cell in the match's library records (the tile index).
     virtual int GetCellIndex(const engine::Vec2& cell) const = 0;
     virtual engine::Vec2 GetStartCell() const = 0;
-    // The walk from a cell to the start cell (the detour of a seat whose lord lengthens its laps).
-    virtual ReplyPath GetStartPath(const engine::Vec2& from, const engine::Vec2& previous) = 0;
+    // The board's one lap: the walk from the start cell round to it again, the start cell last (the lap
+    // a seat whose lord lengthens its laps runs before a map warp).
+    virtual ReplyPath GetPathList() const = 0;
 };
 
 // Where each seat's piece stands.
@@ -113,7 +120,7 @@ public:
     std::vector<int> GetLibraryIds() const override;
     int GetCellIndex(const engine::Vec2& cell) const override;
     engine::Vec2 GetStartCell() const override;
-    ReplyPath GetStartPath(const engine::Vec2& from, const engine::Vec2& previous) override;
+    ReplyPath GetPathList() const override;
 
 private:
     MapLogic* m_board;
@@ -282,8 +289,6 @@ protected:
     int m_oneMoreStreak = 0;
     std::shared_ptr<BattleReplyData> m_pendingBattle;
     std::shared_ptr<NominationReplyData> m_pendingNomination;
-    int m_pendingNominationBattle = 0;
-    int m_pendingNominationFortress = 0;
     std::uint8_t m_casinoHintArmed = 0;
     int m_casinoHint = 0;
 

@@ -284,16 +284,17 @@ void TutorialListener::FillBattleResult(EBattle::Type battle, int attacker, int 
         }
         int toll = 0;
         if (result != 1) {
-            // The full tax, but never more soldiers than the attacker has.
-            toll = std::min(record->GetTax(), soldiers);
+            // A lost tutorial duel costs the fortress's whole tax; the state writer pays the defender at
+            // most what the attacker had.
+            toll = record->GetTax();
             soldiers -= toll;
         }
-        // The real result is sent: a 0 would read as an undefended fortress and lose the winner.
+        // The tutorial's duels report result 0 whoever won; the outcome shows in the toll and the blows.
         Reply(EReply::ManToManBattleResult,
               std::make_shared<ManToManBattleResultReplyData>(
                   attacker, fortress, attackerSlot, defenderSlot, kTutorialAttackerHpLoss,
-                  kTutorialDefenderHpLoss, attackerPower, RoundedPower(gd->GetStrength(), gd->GetHP()),
-                  result, toll, soldiers, defenderSeat->GetMilitary(), blows, 0));
+                  kTutorialDefenderHpLoss, attackerPower, RoundedPower(gd->GetStrength(), gd->GetHP()), 0,
+                  toll, soldiers, defenderSeat->GetMilitary(), blows, 0));
         return;
     }
 

@@ -60,8 +60,12 @@ public:
     std::vector<int> GetLibraryIds() const override { return libraryIds; }
     int GetCellIndex(const Vec2& cell) const override { return static_cast<int>(cell.x + 100 * cell.y); }
     Vec2 GetStartCell() const override { return C(0); }
-    ReplyPath GetStartPath(const Vec2& from, const Vec2& previous) override {
-        return DirectMovePath(from, previous, C(0));
+    // One lap from the start: (1,0) .. (9,0), then the start (0,0).
+    ReplyPath GetPathList() const override {
+        ReplyPath lap;
+        for (int i = 1; i <= kRing; ++i)
+            lap.push_back(C(i % kRing));
+        return lap;
     }
 };
 

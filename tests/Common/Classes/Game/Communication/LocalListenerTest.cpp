@@ -46,6 +46,15 @@ TEST_F(LocalListenerTest, PlainOperationsReplyWithTheirRecords) {
              EXPECT_EQ(d.military, 400);
              EXPECT_EQ(d.price, f102->GetPriceMilitaryTo(1, 3));
          }},
+        {"fortress management of another seat's fortress (a takeover)",
+         [](LocalListener& l) { l.FortressManagement(1, 101, 2); }, EReply::FortressMng,
+         [f101](const IReplyData& r) {
+             auto& d = dynamic_cast<const FortressMngReplyData&>(r);
+             EXPECT_EQ(d.player, 1);
+             EXPECT_EQ(d.fortress, 101);
+             EXPECT_EQ(d.military, 200);
+             EXPECT_EQ(d.price, f101->GetPriceMilitaryTo(1, 2));
+         }},
         {"toll within the soldiers", [](LocalListener& l) { l.TaxPayment(1, 101); }, EReply::TaxPayment,
          [f101](const IReplyData& r) {
              auto& d = dynamic_cast<const TaxPaymentReplyData&>(r);
@@ -197,7 +206,6 @@ TEST_F(LocalListenerTest, BadRequestsAreAnsweredWithRestAndDrawNothing) {
         {"management, missing fortress", [](LocalListener& l) { l.FortressManagement(1, 999, 1); }},
         {"management, size 5", [](LocalListener& l) { l.FortressManagement(1, 102, 5); }},
         {"management, size -1", [](LocalListener& l) { l.FortressManagement(1, 102, -1); }},
-        {"management, foreign fortress", [](LocalListener& l) { l.FortressManagement(1, 101, 2); }},
         {"toll, missing seat", [](LocalListener& l) { l.TaxPayment(9, 101); }},
         {"toll, missing fortress", [](LocalListener& l) { l.TaxPayment(1, 999); }},
         {"battle, missing seat", [](LocalListener& l) { l.Battle(0, 9, 0, 101); }},
@@ -569,13 +577,16 @@ TEST_F(LocalListenerTest, WarpAndMapWarp) {
     EXPECT_EQ(plain->nextArtificeIndex, 1);
     EXPECT_EQ(plain->gardenRecovery, 20);
 
+    // A lord that lengthens the laps runs the board's whole lap first (from the start round to it), then
+    // the warp from the piece: every ring cell once in the lap, the warp's cells after it.
     SetLord(1, lapLord);
     Draws({0, 100});
     listener->MapWarp(1, 6, 0);
     auto around = One<MapWarpReplyData>(EReply::MapWarp);
     ASSERT_NE(around, nullptr);
-    ASSERT_EQ(around->path.size(), 8u + 4u);
-    EXPECT_EQ(around->path[7], C(0));
+    EXPECT_EQ(around->path, (ReplyPath{C(1), C(2), C(3), C(4), C(5), C(6), C(7), C(8), C(9), C(0), C(3), C(4),
+                                       C(5), C(6)}));
+    EXPECT_GT(around->path.size(), board.GetPathList().size());
     EXPECT_EQ(around->laps, 1);
     EXPECT_TRUE(rnd.draws.empty());
 }
@@ -652,6 +663,39 @@ TEST_F(LocalListenerTest, InvalidatedAttacksGoAheadOnlyForTheirTarget) {
     }
 }
 
+TEST_F(LocalListenerTest, AnInvalidateHolderAnswersBeforeTheCellsAreChecked) {
+    mf.match->GetPlayerData_NConst(2)->SetArtifice(LocalListener::kInvalidateArtifice);
+    struct Case {
+        const char* name;
+        std::function<void(LocalListener&)> attack;
+        int artifice;
+    };
+    const std::vector<Case> cases = {
+        {"take, empty cell", [](LocalListener& l) { l.TakeFortress(1, 2, 5, 0); }, 10},
+        {"take, the thrower's own fortress", [](LocalListener& l) { l.TakeFortress(1, 2, 6, 0); }, 10},
+        {"swap, own cell foreign", [](LocalListener& l) { l.SwapFortress(1, 2, 4, 0, 4, 0); }, 12},
+        {"swap, enemy cell empty", [](LocalListener& l) { l.SwapFortress(1, 2, 6, 0, 5, 0); }, 12},
+        {"degrade, empty cell", [](LocalListener& l) { l.DegradeFortress(1, 2, 5, 0); }, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.attack(*listener);
+        auto blocked = One<InvalidateReplyData>(EReply::Invalidate);
+        ASSERT_NE(blocked, nullptr);
+        EXPECT_EQ(blocked->attacker, 1);
+        EXPECT_EQ(blocked->target, 2);
+        EXPECT_EQ(blocked->artifice, c.artifice);
+        EXPECT_EQ(listener->GetPendingArtifice(), c.artifice);
+    }
+    // A missing target or an attack on oneself names no one who could invalidate it.
+    listener->TakeFortress(1, 9, 4, 0);
+    EXPECT_NE(One<CancelReplyData>(EReply::Cancel), nullptr);
+    mf.match->GetPlayerData_NConst(1)->SetArtifice(LocalListener::kInvalidateArtifice);
+    listener->DegradeFortress(1, 1, 6, 0);
+    EXPECT_NE(One<CancelReplyData>(EReply::Cancel), nullptr);
+    EXPECT_EQ(rnd.drawsTaken, 0);
+}
+
 TEST_F(LocalListenerTest, BiggestFortressSkipsTheLargestSize) {
     mf.tables->AddFortress(104, 10, 100, 200, 400);
     mf.AddFortress(104, 2, 900)->SetSize(EFortressSize::XLarge);
@@ -711,9 +755,21 @@ TEST_F(LocalListenerTest, SiegePairingAndUnpairedBattles) {
     listener->Nomination(EBattle::Normal, 2, 0, 101);
     EXPECT_NE(One<CancelReplyData>(EReply::Cancel), nullptr);  // a normal battle has no result
 
+    // The battle names the fight: a nomination given for another kind still defends this one.
     listener->Battle(EBattle::ManToMan, 1, 0, 101);
     listener->Nomination(EBattle::Siege, 2, 0, 101);
-    EXPECT_NE(One<CancelReplyData>(EReply::Cancel), nullptr);  // the sides disagree
+    auto duel = One<ManToManBattleResultReplyData>(EReply::ManToManBattleResult);
+    ASSERT_NE(duel, nullptr);
+    EXPECT_EQ(duel->fortress, 101);
+    EXPECT_EQ(duel->defenderSlot, 0);
+
+    // A nomination for another fortress comes from a seat that does not own the attacked one: its
+    // general would defend another seat's fortress.
+    listener->Battle(EBattle::ManToMan, 1, 0, 101);
+    listener->Nomination(EBattle::ManToMan, 1, 0, 102);
+    EXPECT_NE(One<CancelReplyData>(EReply::Cancel), nullptr);
+    EXPECT_FALSE(listener->HasPendingBattle());
+    EXPECT_FALSE(listener->HasPendingNomination());
 
     listener->Battle(EBattle::ManToMan, 1, 0, 101);
     listener->SiegeBattleStart(1, 101);

@@ -302,7 +302,8 @@ TEST_F(TutorialRulesTest, ScriptedDuelAlwaysEndsWithAnAttackerLoss) {
         std::vector<int> blows;
         int toll;
     };
-    for (const Case& c : {Case{5, -1, {8, 1, 11}, f101->GetTax()}, Case{0, 1, {}, 0}}) {
+    // The reply's result is 0 either way; a loss shows in the whole tax paid.
+    for (const Case& c : {Case{5, 0, {8, 1, 11}, f101->GetTax()}, Case{0, 0, {}, 0}}) {
         SCOPED_TRACE(c.presentation);
         presentation = c.presentation;
         Draws(std::vector<long>(20, 0));
@@ -323,16 +324,18 @@ TEST_F(TutorialRulesTest, ScriptedDuelAlwaysEndsWithAnAttackerLoss) {
         EXPECT_EQ(duel->undefended, 0);
         EXPECT_EQ(tutorial->GetBattleAttacker(), 1);
     }
-    // The toll never exceeds the attacker's soldiers.
+    // A poor attacker still owes the whole tax (the state writer pays the defender what he had).
     presentation = 5;
     mf.match->GetPlayerData_NConst(1)->SetMilitary(3);
+    ASSERT_GT(f101->GetTax(), 3);
     Draws(std::vector<long>(20, 0));
     tutorial->Battle(EBattle::ManToMan, 1, 0, 101);
     tutorial->Nomination(EBattle::ManToMan, 2, 0, 101);
     auto poor = One<ManToManBattleResultReplyData>(EReply::ManToManBattleResult);
     ASSERT_NE(poor, nullptr);
-    EXPECT_EQ(poor->toll, 3);
-    EXPECT_EQ(poor->attackerMilitary, 0);
+    EXPECT_EQ(poor->result, 0);
+    EXPECT_EQ(poor->toll, f101->GetTax());
+    EXPECT_EQ(poor->attackerMilitary, 3 - f101->GetTax());
 }
 
 TEST_F(TutorialRulesTest, SecondTutorialSiegesFollowTheScript) {
