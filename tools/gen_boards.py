@@ -227,6 +227,7 @@ ATLAS_FRAMES = (
        "map_box.png", "map_dice_count.png", "map_arrow.png", "map_arrow_bottom.png", "map_close.png",
        "map_danki.png", "map_danki_click.png"]
     + ["UI_game_num_%d.png" % n for n in range(0, 10)]
+    + ["map_volcano_gage.png", "map_volcano_boom.png"]
 )
 
 
@@ -333,6 +334,14 @@ def layouts():
         sprite("_sFireLevel4", "map_volcano_fire_04.png", animations={"level3": pulse(1.0)}),
     ], [seq("Default", 1.0, loop=True), seq("level2", 1.0, loop=True), seq("level3", 1.0)],
         custom={"VocalnoExplode": 1.5})
+    # The gauge's bar is a layer filled from below by its y scale; the boom shows while "level3" plays.
+    gage = layout("MapVolcanoGage", [
+        {"type": "Layer", "member": "_gageLayer", "visible": False,
+         "children": [{"type": "Sprite", "frame": "map_volcano_gage.png", "anchor": [0.5, 0]}]},
+        sprite("_sBoom", "map_volcano_boom.png", visible=False, animations={
+            "level3": {"visible": [{"time": 0, "value": True}, {"time": 1.0, "value": False}],
+                       "scale": [{"time": 0, "value": 0.2, "easing": "backOut"}, {"time": 0.5, "value": 1}]}}),
+    ], [seq("Default", 1.0, loop=True), seq("level2", 1.0, loop=True), seq("level3", 1.0)])
     recruiting = layout("MapRecruiting", [
         sprite("_sRecruiting", "map_cas_up.png",
                animations={"MapCastleSolIn": scale_in(0.4), "MapCastleSolOut": scale_out(0.3)}),
@@ -374,6 +383,7 @@ def layouts():
     return {
         "Z_MapCastle": castle,
         "MapVolcano": volcano,
+        "MapVolcanoGage": gage,
         "Z_MapRecruiting": recruiting,
         "MapGarden": garden,
         "InGameBox": chest,

@@ -2,7 +2,7 @@
 # assets/ccbi/MapObjects/<Name>.ccbi -> common/ccbi/<Name>.ccbi.
 include_guard(GLOBAL)
 set(_map_object_layouts Z_MapCastle MapVolcano Z_MapRecruiting MapGarden InGameBox MapDiceCount MapBookIcon
-  Z_MapArrowEffect MapArrowBottomEffect Z_MapCloseEffect Z_MapDankiEffect Z_MapDankiClick)
+  Z_MapArrowEffect MapArrowBottomEffect Z_MapCloseEffect Z_MapDankiEffect Z_MapDankiClick MapVolcanoGage)
 list(TRANSFORM _map_object_layouts PREPEND ccbi/MapObjects/)
 list(TRANSFORM _map_object_layouts APPEND .ccbi)
 morvel_copy_assets(NAME morvel_assets_map_objects DEST common/ccbi FILES ${_map_object_layouts})

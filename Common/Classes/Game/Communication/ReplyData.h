@@ -7,6 +7,7 @@
 // the player's general list (-1 = no general); cells are board tile coordinates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -345,13 +346,28 @@ public:
     std::vector<int> progress;
 };
 
+// The rewards of a finished online match, as the server's reward message gives them (filled by the
+// network layer, read by the result screens).
 class GameRewardReplyData : public IReplyData {
 public:
     GameRewardReplyData() = default;
-    int values[10] = {};
-    bool flags[2] = {};
+    GameRewardReplyData(const std::array<int, 10>& values_, const std::array<bool, 2>& flags_, int value10_,
+                        const std::array<std::uint8_t, 4>& bytes_, int value11_,
+                        std::vector<_RewardItem> items_, bool flag2_, int value12_,
+                        std::shared_ptr<UnificationProgressReplyData> unification_)
+        : values(values_),
+          flags(flags_),
+          value10(value10_),
+          bytes(bytes_),
+          value11(value11_),
+          items(std::move(items_)),
+          flag2(flag2_),
+          value12(value12_),
+          unification(std::move(unification_)) {}
+    std::array<int, 10> values = {};
+    std::array<bool, 2> flags = {};
     int value10 = 0;
-    std::uint8_t bytes[4] = {};
+    std::array<std::uint8_t, 4> bytes = {};
     int value11 = 0;
     std::vector<_RewardItem> items;
     bool flag2 = false;
@@ -359,18 +375,39 @@ public:
     std::shared_ptr<UnificationProgressReplyData> unification;
 };
 
+// The end of a match. The on-device rules fill the winner kind and the ranking only; the online listener
+// fills every field from the server's match-end message.
 class GameFinishData : public IReplyData {
 public:
     GameFinishData() = default;
-    GameFinishData(int winnerKind_, std::vector<int> ranking_)
-        : winnerKind(winnerKind_), ranking(std::move(ranking_)) {}
+    GameFinishData(int winnerKind_, std::vector<int> ranking_, std::vector<int> perPlayer_ = {},
+                   std::vector<_RewardScore> scores_ = {},
+                   std::array<std::vector<int>, 7> perPlayerLists_ = {}, std::vector<_RewardItem> items_ = {},
+                   const std::array<bool, 2>& flags_ = {}, int value0_ = 0, bool flag2_ = false,
+                   int value1_ = 0, std::uint8_t byte0_ = 0, int value2_ = 0, int value3_ = 0,
+                   bool flag3_ = false, std::shared_ptr<UnificationProgressReplyData> unification_ = nullptr)
+        : winnerKind(winnerKind_),
+          ranking(std::move(ranking_)),
+          perPlayer(std::move(perPlayer_)),
+          scores(std::move(scores_)),
+          perPlayerLists(std::move(perPlayerLists_)),
+          items(std::move(items_)),
+          flags(flags_),
+          value0(value0_),
+          flag2(flag2_),
+          value1(value1_),
+          byte0(byte0_),
+          value2(value2_),
+          value3(value3_),
+          flag3(flag3_),
+          unification(std::move(unification_)) {}
     int winnerKind = 0;        // GamePlayingData::EWinning::Type + 1
     std::vector<int> ranking;  // best first
     std::vector<int> perPlayer;
     std::vector<_RewardScore> scores;
-    std::vector<int> perPlayerLists[7];
+    std::array<std::vector<int>, 7> perPlayerLists;
     std::vector<_RewardItem> items;
-    bool flags[2] = {};
+    std::array<bool, 2> flags = {};
     int value0 = 0;
     bool flag2 = false;
     int value1 = 0;

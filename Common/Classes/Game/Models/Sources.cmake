@@ -5,6 +5,7 @@ add_library(morvel_models STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Map/MapObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/MapCastle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/MapVolcano.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Map/MapVolcanoGage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/MapMarkers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/BoardCastles.cpp
 )

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -292,6 +295,58 @@ TEST(ReplyRecords, CopiesKeepEveryField) {
     EXPECT_EQ(siegeCopy.roundLosses, std::vector<int>{0});
     EXPECT_EQ(siegeCopy.defenderMilitary, 1500);
     EXPECT_EQ(siegeCopy.undefended, 1);
+}
+
+TEST(ReplyRecords, MatchEndRecordsTakeTheirFieldsInOrder) {
+    auto progress = std::make_shared<UnificationProgressReplyData>(std::vector<int>{3, 4});
+    const GameRewardReplyData reward({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {true, false}, 11, {12, 13, 14, 15}, 16,
+                                     {_RewardItem{2, 17, 18}}, true, 19, progress);
+    const GameRewardReplyData rewardCopy(reward);
+    EXPECT_EQ(rewardCopy.values, (std::array<int, 10>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(rewardCopy.flags, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(rewardCopy.value10, 11);
+    EXPECT_EQ(rewardCopy.bytes, (std::array<std::uint8_t, 4>{12, 13, 14, 15}));
+    EXPECT_EQ(rewardCopy.value11, 16);
+    ASSERT_EQ(rewardCopy.items.size(), 1u);
+    EXPECT_EQ(rewardCopy.items[0].kind, 2);
+    EXPECT_EQ(rewardCopy.items[0].value1, 17);
+    EXPECT_EQ(rewardCopy.items[0].value2, 18);
+    EXPECT_TRUE(rewardCopy.flag2);
+    EXPECT_EQ(rewardCopy.value12, 19);
+    EXPECT_EQ(rewardCopy.unification, progress);
+
+    std::array<std::vector<int>, 7> lists;
+    for (int i = 0; i < 7; ++i)
+        lists[static_cast<std::size_t>(i)] = {100 + i};
+    const GameFinishData finish(2, {5, 6}, {7, 8}, {_RewardScore{5, 900}}, lists, {_RewardItem{1, 20, 21}},
+                                {false, true}, 22, true, 23, 24, 25, 26, true, progress);
+    const GameFinishData finishCopy(finish);
+    EXPECT_EQ(finishCopy.winnerKind, 2);
+    EXPECT_EQ(finishCopy.ranking, (std::vector<int>{5, 6}));
+    EXPECT_EQ(finishCopy.perPlayer, (std::vector<int>{7, 8}));
+    ASSERT_EQ(finishCopy.scores.size(), 1u);
+    EXPECT_EQ(finishCopy.scores[0].player, 5);
+    EXPECT_EQ(finishCopy.scores[0].score, 900);
+    EXPECT_EQ(finishCopy.perPlayerLists, lists);
+    ASSERT_EQ(finishCopy.items.size(), 1u);
+    EXPECT_EQ(finishCopy.items[0].value2, 21);
+    EXPECT_EQ(finishCopy.flags, (std::array<bool, 2>{false, true}));
+    EXPECT_EQ(finishCopy.value0, 22);
+    EXPECT_TRUE(finishCopy.flag2);
+    EXPECT_EQ(finishCopy.value1, 23);
+    EXPECT_EQ(finishCopy.byte0, 24);
+    EXPECT_EQ(finishCopy.value2, 25);
+    EXPECT_EQ(finishCopy.value3, 26);
+    EXPECT_TRUE(finishCopy.flag3);
+    EXPECT_EQ(finishCopy.unification, progress);
+
+    // The on-device rules give the winner and the ranking only; the rest stays empty.
+    const GameFinishData local(3, {1, 2});
+    EXPECT_EQ(local.winnerKind, 3);
+    EXPECT_EQ(local.ranking, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(local.perPlayer.empty());
+    EXPECT_EQ(local.value3, 0);
+    EXPECT_EQ(local.unification, nullptr);
 }
 
 }  // namespace
