@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/FileUtils.h"
@@ -153,18 +155,97 @@ private:
         info_.tileSize = Size(static_cast<float>(tw), static_cast<float>(th));
         readProperties(map, info_.properties);
 
+        mapW_ = w;
+        mapH_ = h;
         for (const XMLElement* e = map.FirstChildElement(); e; e = e->NextSiblingElement()) {
             const char* name = e->Name();
-            bool ok = true;
             if (std::strcmp(name, "tileset") == 0) {
-                ok = readTileset(*e);
-            } else if (std::strcmp(name, "layer") == 0) {
-                ok = readLayer(*e, w, h);
-            } else if (std::strcmp(name, "objectgroup") == 0) {
-                ok = readObjectGroup(*e);
+                if (!readTileset(*e)) return false;
+            } else if (std::strcmp(name, "properties") == 0 || std::strcmp(name, "editorsettings") == 0) {
+                // Read above, or the editor's own settings.
+            } else if (!readLayerElement(*e, Group())) {
+                return false;
             }
-            if (!ok) return false;
         }
+        return true;
+    }
+
+    // What the groups around a layer add to it.
+    struct Group {
+        Vec2 offset;
+        float opacity = 1.0f;
+        bool visible = true;
+        TMXProperties properties;
+    };
+
+    static void inherit(TMXProperties& own, const TMXProperties& fromGroups) {
+        for (const auto& entry : fromGroups)
+            own.insert(entry);  // the layer's own value of a name stays
+    }
+
+    // A tile, image or object layer, or a group of them; anything else refuses the map.
+    bool readLayerElement(const XMLElement& e, const Group& group) {
+        const char* name = e.Name();
+        if (std::strcmp(name, "layer") == 0) return readLayer(e, group);
+        if (std::strcmp(name, "objectgroup") == 0) return readObjectGroup(e, group);
+        if (std::strcmp(name, "imagelayer") == 0) return readImageLayer(e, group);
+        if (std::strcmp(name, "group") == 0) return readGroup(e, group);
+        return failAt("unsupported element", std::string("<") + name + ">");
+    }
+
+    // Common attributes of every layer kind.
+    bool readLayerBase(const XMLElement& e, const Group& group, Vec2& offset, float& opacity, bool& visible,
+                       TMXProperties& properties) {
+        long shown = 1;
+        Vec2 own;
+        float alpha = 1.0f;
+        if (!intAttr(e, "visible", shown, false, 0, 1) || !floatAttr(e, "opacity", alpha) ||
+            !floatAttr(e, "offsetx", own.x) || !floatAttr(e, "offsety", own.y)) {
+            return false;
+        }
+        if (!(alpha >= 0.0f && alpha <= 1.0f)) return failAt("opacity out of range", strAttr(e, "name"));
+        offset = own + group.offset;
+        opacity = alpha * group.opacity;
+        visible = shown != 0 && group.visible;
+        readProperties(e, properties);
+        inherit(properties, group.properties);
+        return true;
+    }
+
+    bool readGroup(const XMLElement& element, const Group& outer) {
+        Group group;
+        if (!readLayerBase(element, outer, group.offset, group.opacity, group.visible, group.properties))
+            return false;
+        for (const XMLElement* e = element.FirstChildElement(); e; e = e->NextSiblingElement()) {
+            if (std::strcmp(e->Name(), "properties") == 0) continue;
+            if (!readLayerElement(*e, group)) return false;
+        }
+        return true;
+    }
+
+    bool readImageLayer(const XMLElement& element, const Group& group) {
+        TMXImageLayerInfo layer;
+        layer.name = strAttr(element, "name");
+        if (!readLayerBase(element, group, layer.offset, layer.opacity, layer.visible, layer.properties))
+            return false;
+        long repeatX = 0, repeatY = 0;
+        if (!intAttr(element, "repeatx", repeatX, false, 0, 1) ||
+            !intAttr(element, "repeaty", repeatY, false, 0, 1))
+            return false;
+        layer.repeatX = repeatX != 0;
+        layer.repeatY = repeatY != 0;
+        if (const XMLElement* image = element.FirstChildElement("image")) {
+            layer.imageSource = strAttr(*image, "source");
+            if (layer.imageSource.empty()) return failAt("image layer without an image source", layer.name);
+            layer.imagePath = underFolder(baseDir_, layer.imageSource);
+            long iw = 0, ih = 0;
+            if (!intAttr(*image, "width", iw, false, 0, INT_MAX) ||
+                !intAttr(*image, "height", ih, false, 0, INT_MAX))
+                return false;
+            layer.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
+        }
+        layer.order = nextOrder_++;
+        info_.imageLayers.push_back(std::move(layer));
         return true;
     }
 
@@ -176,8 +257,11 @@ private:
 
         const XMLElement* body = &element;
         tinyxml2::XMLDocument external;
+        std::string imageFolder = baseDir_;
         if (const char* source = element.Attribute("source")) {
-            std::string path = FileUtils::isAbsolutePath(source) ? source : baseDir_ + source;
+            std::string path = underFolder(baseDir_, source);
+            ts.sourcePath = path;
+            imageFolder = dirOf(path);
             std::vector<unsigned char> bytes;
             if (!FileUtils::getInstance().getFileData(path, "rb", bytes)) {
                 return failAt("cannot read external tileset", path);
@@ -207,6 +291,7 @@ private:
         ts.columns = static_cast<int>(columns);
         if (const XMLElement* image = body->FirstChildElement("image")) {
             ts.imageSource = strAttr(*image, "source");
+            if (!ts.imageSource.empty()) ts.imagePath = underFolder(imageFolder, ts.imageSource);
             long iw = 0, ih = 0;
             if (!intAttr(*image, "width", iw, false, 0, INT_MAX) ||
                 !intAttr(*image, "height", ih, false, 0, INT_MAX)) {
@@ -226,28 +311,32 @@ private:
         return true;
     }
 
-    bool readLayer(const XMLElement& element, long mapW, long mapH) {
+    bool readLayer(const XMLElement& element, const Group& group) {
         TMXLayerInfo layer;
         layer.name = strAttr(element, "name");
-        long w = mapW, h = mapH, visible = 1;
+        long w = mapW_, h = mapH_;
         if (!intAttr(element, "width", w, false, 1, kMaxLayerDimension) ||
             !intAttr(element, "height", h, false, 1, kMaxLayerDimension) ||
-            !intAttr(element, "visible", visible, false, 0, 1) ||
-            !floatAttr(element, "opacity", layer.opacity) || !floatAttr(element, "offsetx", layer.offset.x) ||
-            !floatAttr(element, "offsety", layer.offset.y)) {
+            !readLayerBase(element, group, layer.offset, layer.opacity, layer.visible, layer.properties)) {
             return false;
         }
         if (w * h > kMaxLayerTiles) return failAt("layer too large", layer.name);
-        if (!(layer.opacity >= 0.0f && layer.opacity <= 1.0f))
-            return failAt("opacity out of range", layer.name);
+        // Checked before the data is read, so a map of many large layers never takes the memory.
+        totalTiles_ += w * h;
+        if (totalTiles_ > TMXMapInfo::kMaxMapTiles) {
+            return failAt(
+                "the map's layers hold too many tiles",
+                "more than " + std::to_string(TMXMapInfo::kMaxMapTiles) + " at layer \"" + layer.name + "\"");
+        }
         layer.width = static_cast<int>(w);
         layer.height = static_cast<int>(h);
-        layer.visible = visible != 0;
-        readProperties(element, layer.properties);
 
         const XMLElement* data = element.FirstChildElement("data");
         if (!data) return failAt("layer without <data>", layer.name);
+        if (data->FirstChildElement("chunk"))
+            return failAt("unsupported element", "<chunk> in layer " + layer.name);
         if (!readData(*data, static_cast<std::size_t>(w * h), layer)) return false;
+        layer.order = nextOrder_++;
         info_.layers.push_back(std::move(layer));
         return true;
     }
@@ -311,42 +400,126 @@ private:
         return true;
     }
 
-    bool readObjectGroup(const XMLElement& element) {
+    bool readObjectGroup(const XMLElement& element, const Group& outer) {
         TMXObjectGroupInfo group;
         group.name = strAttr(element, "name");
-        if (!floatAttr(element, "offsetx", group.offset.x) ||
-            !floatAttr(element, "offsety", group.offset.y)) {
-            return false;
-        }
-        readProperties(element, group.properties);
+        float opacity = 1.0f;
+        bool visible = true;
+        if (!readLayerBase(element, outer, group.offset, opacity, visible, group.properties)) return false;
         for (const XMLElement* o = element.FirstChildElement("object"); o;
              o = o->NextSiblingElement("object")) {
             TMXObjectInfo object;
-            long id = 0;
-            if (!intAttr(*o, "id", id, false, 0, INT_MAX)) return false;
-            object.id = static_cast<int>(id);
-            object.name = strAttr(*o, "name");
-            object.type = strAttr(*o, "type");
-            if (object.type.empty()) object.type = strAttr(*o, "class");
-            if (!floatAttr(*o, "x", object.x) || !floatAttr(*o, "y", object.y) ||
-                !floatAttr(*o, "width", object.width) || !floatAttr(*o, "height", object.height)) {
-                return false;
+            if (const char* source = o->Attribute("template")) {
+                const TMXObjectInfo* made = templateObject(source);
+                if (!made) return false;
+                object = *made;
+                object.templateSource = source;
             }
-            if (const char* g = o->Attribute("gid")) {
-                std::uint32_t gid = 0;
-                if (!parseUnsigned(g, g + std::strlen(g), gid)) return failAt("bad object gid", object.name);
-                object.gid = gid & kTMXGIDMask;
-            }
-            readProperties(*o, object.properties);
+            if (!readObject(*o, object)) return false;
             group.objects.push_back(std::move(object));
         }
         info_.objectGroups.push_back(std::move(group));
         return true;
     }
 
+    // Reads an object's attributes and properties over what object already holds (a template's object):
+    // only the attributes the element has replace their fields.
+    bool readObject(const XMLElement& o, TMXObjectInfo& object) {
+        long id = object.id;
+        if (!intAttr(o, "id", id, false, 0, INT_MAX)) return false;
+        object.id = static_cast<int>(id);
+        if (o.Attribute("name")) object.name = strAttr(o, "name");
+        if (o.Attribute("type")) {
+            object.type = strAttr(o, "type");
+        } else if (o.Attribute("class")) {
+            object.type = strAttr(o, "class");
+        }
+        if (!floatAttr(o, "x", object.x) || !floatAttr(o, "y", object.y) ||
+            !floatAttr(o, "width", object.width) || !floatAttr(o, "height", object.height)) {
+            return false;
+        }
+        if (const char* g = o.Attribute("gid")) {
+            std::uint32_t gid = 0;
+            if (!parseUnsigned(g, g + std::strlen(g), gid)) return failAt("bad object gid", object.name);
+            object.gid = gid & kTMXGIDMask;
+        }
+        TMXProperties own;
+        readProperties(o, own);
+        for (auto& entry : own)
+            object.properties[entry.first] = std::move(entry.second);
+        return true;
+    }
+
+    // The object of a template file (read once per map), its tile renumbered into the map's GIDs.
+    // Null, with a logged error, when the template cannot be used.
+    const TMXObjectInfo* templateObject(const std::string& source) {
+        const std::string path = underFolder(baseDir_, source);
+        auto known = templates_.find(path);
+        if (known != templates_.end()) return &known->second;
+        if (templates_.size() >= kMaxTemplates) return templateFail("too many templates", path);
+
+        std::vector<unsigned char> bytes;
+        if (!FileUtils::getInstance().getFileData(path, "rb", bytes))
+            return templateFail("cannot read object template", path);
+        tinyxml2::XMLDocument doc;
+        if (doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS)
+            return templateFail("XML error in object template", path + ": " + doc.ErrorStr());
+        const XMLElement* root = doc.FirstChildElement("template");
+        const XMLElement* o = root ? root->FirstChildElement("object") : nullptr;
+        if (!o) return templateFail("no <template> with an <object>", path);
+
+        TMXObjectInfo object;
+        if (!readObject(*o, object)) return nullptr;
+        object.id = 0;  // the instance's own id, never the template's
+        object.x = object.y = 0.0f;
+        if (object.gid != 0) {
+            // A tile object names a tile of the template's own tileset; the map holds that tileset too,
+            // under its own first GID.
+            const XMLElement* ts = root->FirstChildElement("tileset");
+            const char* tsSource = ts ? ts->Attribute("source") : nullptr;
+            long firstGid = 0;
+            if (!tsSource) return templateFail("template tile without an external tileset", path);
+            if (!intAttr(*ts, "firstgid", firstGid, true, 1, static_cast<long>(kTMXGIDMask))) return nullptr;
+            const std::string tsPath = samePath(underFolder(dirOf(path), tsSource));
+            const TMXTilesetInfo* inMap = nullptr;
+            for (const TMXTilesetInfo& mine : info_.tilesets) {
+                if (!mine.sourcePath.empty() && samePath(mine.sourcePath) == tsPath) inMap = &mine;
+            }
+            if (!inMap) return templateFail("the template's tileset is not in the map", tsSource);
+            if (object.gid < static_cast<std::uint32_t>(firstGid))
+                return templateFail("bad object gid", "template " + path);
+            object.gid = inMap->firstGid + (object.gid - static_cast<std::uint32_t>(firstGid));
+        }
+        return &templates_.emplace(path, std::move(object)).first->second;
+    }
+
+    const TMXObjectInfo* templateFail(const char* what, const std::string& where) {
+        failAt(what, where);
+        return nullptr;
+    }
+
+    // A file named in the map, as found: relative names under their folder.
+    static std::string underFolder(const std::string& folder, const std::string& name) {
+        return FileUtils::isAbsolutePath(name) ? name : folder + name;
+    }
+    // One spelling for two names of the same file.
+    static std::string samePath(const std::string& name) {
+        const std::string full = FileUtils::getInstance().isFileExist(name)
+                                     ? FileUtils::getInstance().fullPathForFilename(name)
+                                     : name;
+        return std::filesystem::path(full).lexically_normal().string();
+    }
+
+    static constexpr std::size_t kMaxTemplates = 256;
+
     TMXMapInfo& info_;
     std::string baseDir_;
     std::string source_;
+    long mapW_ = 0;
+    long mapH_ = 0;
+    long totalTiles_ = 0;
+    int nextOrder_ = 0;
+    std::map<std::string, TMXObjectInfo> templates_;  // by path
 };
 
 int base64Value(unsigned char c) {
@@ -429,6 +602,7 @@ void TMXMapInfo::clear() {
     properties.clear();
     tilesets.clear();
     layers.clear();
+    imageLayers.clear();
     objectGroups.clear();
 }
 

@@ -1,8 +1,10 @@
 // Tile-map nodes: the map, its tile layers and its object groups, built from a TMX file.
 //
-// TMXTiledMap is a node whose children are its layers (TMXLayer nodes, in file order, z-order = their
-// index, named after the layer). Tiles are data, not child nodes: a layer keeps the GID of every
-// tile, can change it, and says where a tile sits. Nothing is drawn.
+// TMXTiledMap is a node whose children are its layers: tile layers (TMXLayer) and image layers
+// (TMXImageLayer), in file order, z-order = their index among them, named after the layer. Tiles are
+// data, not child nodes: a layer keeps the GID of every tile (the map keeps none of its own), can
+// change it, and says where a tile sits; it makes a sprite for a tile only when asked for one
+// (getTileAt). Nothing is drawn.
 //
 // Coordinates: a tile coordinate (x, y) is the column and row of the tile in the layer data, as in
 // the file (index y * W + x). positionAt() answers in the map's node space (origin bottom-left,
@@ -17,19 +19,24 @@
 // GL thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Engine/Scene/Node.h"
+#include "Engine/Sprites/Sprite.h"
 #include "Engine/TileMap/TMXMapInfo.h"
 
 namespace engine {
 
 class TMXLayer : public Node {
 public:
-    // Autoreleased; made by TMXTiledMap.
+    // Autoreleased; made by TMXTiledMap (which hands its GIDs over with the second form).
     static TMXLayer* create(const TMXLayerInfo& layer, const TMXMapInfo& map);
+    static TMXLayer* create(TMXLayerInfo&& layer, const TMXMapInfo& map);
+    ~TMXLayer() override;
 
     const std::string& getLayerName() const { return info_.name; }
     // In tiles.
@@ -51,6 +58,15 @@ public:
     // Where a tile sits in the map's node space (see the file comment); includes the layer's offset.
     Vec2 positionAt(const Vec2& tile) const;
 
+    // The sprite of a tile, made on the first request and then kept: a child of the layer (z-order: the
+    // tile's index) that covers the tile with anchor (0, 0), showing the tile's rectangle of its
+    // tileset's image (with the image's texture when the file is found), flipped horizontally or
+    // vertically as the GID says and visible as the tile is. A new GID reshapes it; emptying the tile
+    // removes it. nullptr for an empty tile, and (with a warning) for one outside the layer.
+    Sprite* getTileAt(const Vec2& tile);
+    // How many tile sprites were made and are kept.
+    std::size_t getTileSpriteCount() const { return tileSprites_.size(); }
+
     // Per-tile visibility (an emptied or rewritten tile keeps it).
     void setTileVisible(const Vec2& tile, bool visible);
     bool isTileVisible(const Vec2& tile) const;
@@ -68,18 +84,56 @@ public:
     bool isAntiAliased() const { return antiAliased_; }
 
 private:
+    // What a tile sprite needs of a tileset.
+    struct TileImage {
+        std::uint32_t firstGid = 1;
+        Size tileSize;
+        int margin = 0;
+        int spacing = 0;
+        int columns = 0;
+        std::string imagePath;
+        Size imageSize;
+    };
+
     TMXLayer() = default;
-    bool initWithInfo(const TMXLayerInfo& layer, const TMXMapInfo& map);
+    bool initWithInfo(TMXLayerInfo layer, const TMXMapInfo& map);
     // Index of a tile, or -1 (with a warning naming the caller) when out of range.
     long indexOf(const Vec2& tile, const char* caller) const;
+    // Gives a tile sprite the picture, flips and place of a GID (flags included).
+    void shapeTileSprite(Sprite* sprite, long index, std::uint32_t raw) const;
 
     TMXLayerInfo info_;
+    std::vector<TileImage> tileImages_;
+    std::map<long, Sprite*> tileSprites_;  // by tile index, retained
     TMXOrientation orientation_ = TMXOrientation::Orthogonal;
     Size mapSize_;
     Size tileSize_;
     std::uint32_t lowestFirstGid_ = 1;
     std::vector<bool> hidden_;
     bool antiAliased_ = false;
+};
+
+// An image layer: a sprite of the layer's image, anchor (0, 0), its top-left corner at the layer's
+// offset from the map's top-left. The texture is the image's when the file is found; the size is the
+// file's or, without one, the texture's.
+class TMXImageLayer : public Sprite {
+public:
+    // Autoreleased; made by TMXTiledMap.
+    static TMXImageLayer* create(const TMXImageLayerInfo& layer, const TMXMapInfo& map);
+
+    const std::string& getLayerName() const { return info_.name; }
+    const std::string& getImageSource() const { return info_.imageSource; }
+    bool isRepeatedX() const { return info_.repeatX; }
+    bool isRepeatedY() const { return info_.repeatY; }
+    const TMXProperties& getProperties() const { return info_.properties; }
+    // "" when absent.
+    std::string getProperty(const std::string& name) const;
+
+private:
+    TMXImageLayer() = default;
+    bool initWithInfo(const TMXImageLayerInfo& layer, const TMXMapInfo& map);
+
+    TMXImageLayerInfo info_;
 };
 
 class TMXObjectGroup : public Ref {
@@ -121,15 +175,18 @@ public:
     const TMXProperties* propertiesForGID(std::uint32_t gid) const { return info_.propertiesForGID(gid); }
 
     TMXLayer* layerNamed(const std::string& name) const;
+    TMXImageLayer* imageLayerNamed(const std::string& name) const;
     TMXObjectGroup* objectGroupNamed(const std::string& name) const;
     const std::vector<TMXObjectGroup*>& getObjectGroups() const { return objectGroups_; }
     const std::vector<TMXTilesetInfo>& getTilesets() const { return info_.tilesets; }
+    // The tile ids the map holds, its layers' included: one per tile of every layer.
+    std::size_t getTileIdCount() const;
 
 private:
     TMXTiledMap() = default;
     bool initWithInfo();
 
-    TMXMapInfo info_;
+    TMXMapInfo info_;                            // its tile layers' GIDs are handed to the layer nodes
     std::vector<TMXObjectGroup*> objectGroups_;  // retained
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,22 @@ TEST(TMXMalformedTest, FailsWithALoggedError) {
         {"tileset without firstgid",
          "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset/></map>",
          "missing attribute"},
+        {"unknown element", "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><wall/></map>",
+         "unsupported element (<wall>)"},
+        {"unknown element in a group",
+         "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><group><tileset "
+         "firstgid=\"1\" tilewidth=\"8\" tileheight=\"8\"/></group></map>",
+         "unsupported element (<tileset>)"},
+        {"chunked layer data", mapWithData("<data encoding=\"csv\"><chunk x=\"0\" y=\"0\"/></data>"),
+         "unsupported element (<chunk>"},
+        {"group opacity out of range",
+         "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><group name=\"g\" "
+         "opacity=\"2\"/></map>",
+         "opacity out of range"},
+        {"image layer without a source",
+         "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><imagelayer name=\"i\"><image "
+         "width=\"4\"/></imagelayer></map>",
+         "without an image source"},
     };
     for (const BadMap& c : cases) {
         SCOPED_TRACE(c.label);
@@ -236,6 +253,164 @@ TEST(TMXBase64Test, DecodesAndRejects) {
         if (c.ok) {
             EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes);
         }
+    }
+}
+
+// Layers, object groups and image layers inside nested groups, between two top-level layers.
+const char* const kGroupedMap =
+    R"(<map orientation="orthogonal" width="2" height="1" tilewidth="8" tileheight="8">
+ <tileset firstgid="1" tilewidth="8" tileheight="8"/>
+ <layer name="top"><data encoding="csv">1,0</data></layer>
+ <group name="outer" offsetx="10" offsety="5" opacity="0.5">
+  <properties><property name="zone" value="a"/><property name="kind" value="group"/></properties>
+  <layer name="inner" offsetx="1" opacity="0.5">
+   <properties><property name="kind" value="own"/></properties>
+   <data encoding="csv">0,1</data>
+  </layer>
+  <group name="deep" offsety="2" visible="0">
+   <objectgroup name="things" offsetx="3"><object id="1" name="a" x="1" y="2"/></objectgroup>
+   <imagelayer name="picture" offsetx="4" repeatx="1"><image source="bg.png" width="16" height="8"/></imagelayer>
+  </group>
+ </group>
+ <layer name="last"><data encoding="csv">1,1</data></layer>
+</map>)";
+
+TEST(TMXGroupTest, GroupsAreFlattenedInOrderWithTheirOffsetsOpacityVisibilityAndProperties) {
+    ErrorCapture errors;
+    TMXMapInfo info;
+    ASSERT_TRUE(info.parseXML(kGroupedMap, std::strlen(kGroupedMap), "maps/")) << errors.text();
+    EXPECT_TRUE(errors.lines.empty()) << errors.text();
+
+    struct LayerCase {
+        const char* name;
+        int order;
+        Vec2 offset;
+        float opacity;
+        bool visible;
+        TMXProperties properties;
+        std::vector<std::uint32_t> gids;
+    };
+    const LayerCase layers[] = {
+        {"top", 0, {0, 0}, 1.0f, true, {}, {1, 0}},
+        {"inner", 1, {11, 5}, 0.25f, true, {{"kind", "own"}, {"zone", "a"}}, {0, 1}},
+        {"last", 3, {0, 0}, 1.0f, true, {}, {1, 1}},
+    };
+    ASSERT_EQ(info.layers.size(), 3u);
+    for (std::size_t i = 0; i < info.layers.size(); ++i) {
+        const LayerCase& c = layers[i];
+        const TMXLayerInfo& layer = info.layers[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(layer.name, c.name);
+        EXPECT_EQ(layer.order, c.order);
+        EXPECT_EQ(layer.offset, c.offset);
+        EXPECT_FLOAT_EQ(layer.opacity, c.opacity);
+        EXPECT_EQ(layer.visible, c.visible);
+        EXPECT_EQ(layer.properties, c.properties);
+        EXPECT_EQ(layer.gids, c.gids);
+    }
+
+    ASSERT_EQ(info.objectGroups.size(), 1u);
+    const TMXObjectGroupInfo& things = info.objectGroups[0];
+    EXPECT_EQ(things.name, "things");
+    EXPECT_EQ(things.offset, Vec2(13, 7));
+    EXPECT_EQ(things.properties, (TMXProperties{{"kind", "group"}, {"zone", "a"}}));
+    ASSERT_EQ(things.objects.size(), 1u);
+    EXPECT_EQ(things.objects[0].name, "a");
+
+    ASSERT_EQ(info.imageLayers.size(), 1u);
+    const TMXImageLayerInfo& picture = info.imageLayers[0];
+    EXPECT_EQ(picture.name, "picture");
+    EXPECT_EQ(picture.order, 2);
+    EXPECT_EQ(picture.offset, Vec2(14, 7));
+    EXPECT_FLOAT_EQ(picture.opacity, 0.5f);
+    EXPECT_FALSE(picture.visible);
+    EXPECT_EQ(picture.imageSource, "bg.png");
+    EXPECT_EQ(picture.imagePath, "maps/bg.png");
+    EXPECT_EQ(picture.imageSize, Size(16, 8));
+    EXPECT_TRUE(picture.repeatX);
+    EXPECT_FALSE(picture.repeatY);
+}
+
+// Objects made from the fixture templates: chest.tx (a tile object of props.tsx) and marker.tx.
+std::string mapWithObjects(const std::string& tilesets, const std::string& objects) {
+    return "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">" +
+           tilesets + "<objectgroup name=\"objects\">" + objects + "</objectgroup></map>";
+}
+
+TEST(TMXTemplateTest, TemplateObjectsAreFilledFromTheTemplateAndTheirOwnAttributesWin) {
+    const std::string xml = mapWithObjects(
+        "<tileset firstgid=\"1\" tilewidth=\"8\" tileheight=\"8\"/><tileset firstgid=\"5\" "
+        "source=\"props.tsx\"/>",
+        "<object id=\"3\" template=\"chest.tx\" x=\"10\" y=\"20\"/>"
+        "<object id=\"4\" template=\"chest.tx\" name=\"special\" width=\"32\" x=\"1\" y=\"2\">"
+        "<properties><property name=\"value\" value=\"20\"/></properties></object>"
+        "<object id=\"5\" template=\"marker.tx\" type=\"exit\" x=\"5\" y=\"6\"/>"
+        "<object id=\"6\" name=\"plain\" x=\"7\" y=\"8\"/>");
+    ErrorCapture errors;
+    TMXMapInfo info;
+    ASSERT_TRUE(info.parseXML(xml.data(), xml.size(), fixtureDir())) << errors.text();
+    EXPECT_TRUE(errors.lines.empty()) << errors.text();
+    ASSERT_EQ(info.objectGroups.size(), 1u);
+    const std::vector<TMXObjectInfo>& objects = info.objectGroups[0].objects;
+    ASSERT_EQ(objects.size(), 4u);
+
+    struct ObjectCase {
+        int id;
+        const char* name;
+        const char* type;
+        float x, y, width, height;
+        std::uint32_t gid;
+        TMXProperties properties;
+        const char* templateSource;
+    };
+    const ObjectCase cases[] = {
+        // The template's tile 1 of props.tsx is the map's GID 5 + 1.
+        {3, "chest", "treasure", 10, 20, 64, 64, 6, {{"kind", "chest"}, {"value", "10"}}, "chest.tx"},
+        {4, "special", "treasure", 1, 2, 32, 64, 6, {{"kind", "chest"}, {"value", "20"}}, "chest.tx"},
+        {5, "marker", "exit", 5, 6, 16, 8, 0, {}, "marker.tx"},
+        {6, "plain", "", 7, 8, 0, 0, 0, {}, ""},
+    };
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const ObjectCase& c = cases[i];
+        const TMXObjectInfo& o = objects[i];
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(o.id, c.id);
+        EXPECT_EQ(o.name, c.name);
+        EXPECT_EQ(o.type, c.type);
+        EXPECT_FLOAT_EQ(o.x, c.x);
+        EXPECT_FLOAT_EQ(o.y, c.y);
+        EXPECT_FLOAT_EQ(o.width, c.width);
+        EXPECT_FLOAT_EQ(o.height, c.height);
+        EXPECT_EQ(o.gid, c.gid);
+        EXPECT_EQ(o.properties, c.properties);
+        EXPECT_EQ(o.templateSource, c.templateSource);
+    }
+    EXPECT_EQ(info.propertiesForGID(objects[0].gid)->at("kind"), "castle")
+        << "the template's tile in the map";
+}
+
+TEST(TMXTemplateTest, UnusableTemplatesRefuseTheMapNamingThem) {
+    struct Case {
+        const char* label;
+        std::string tilesets;
+        std::string objects;
+        const char* logged;
+    };
+    const std::string props = "<tileset firstgid=\"5\" source=\"props.tsx\"/>";
+    const std::vector<Case> cases = {
+        {"missing template", props, "<object template=\"absent.tx\"/>", "cannot read object template"},
+        {"tileset not in the map", "", "<object template=\"chest.tx\"/>",
+         "the template's tileset is not in the map (props.tsx)"},
+        {"not a template", props, "<object template=\"props.tsx\"/>", "no <template> with an <object>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string xml = mapWithObjects(c.tilesets, c.objects);
+        ErrorCapture errors;
+        TMXMapInfo info;
+        EXPECT_FALSE(info.parseXML(xml.data(), xml.size(), fixtureDir()));
+        EXPECT_NE(errors.text().find(c.logged), std::string::npos) << errors.text();
+        EXPECT_TRUE(info.objectGroups.empty());
     }
 }
 

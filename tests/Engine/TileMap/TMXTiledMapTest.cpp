@@ -1,5 +1,6 @@
 // The tile-map nodes: layers, GIDs, positions and properties, and failed loads.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include "Engine/Base/Ref.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
+#include "Engine/Sprites/Sprite.h"
+#include "Engine/Sprites/Texture.h"
 #include "Engine/TileMap/TMXTiledMap.h"
 #include "TileMapTestSupport.h"
 
@@ -258,6 +261,186 @@ TEST_F(TMXTiledMapTest, MalformedMapsGiveNoMapAndALoggedError) {
     ErrorCapture errors;
     EXPECT_EQ(TMXTiledMap::create("no/such/map.tmx"), nullptr);
     EXPECT_NE(errors.text().find("cannot load no/such/map.tmx"), std::string::npos) << errors.text();
+}
+
+// zlib-compressed, base64-encoded layer data of count empty tiles.
+std::string emptyLayerData(std::size_t count) {
+    std::vector<unsigned char> raw(count * 4, 0);
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(size);
+    EXPECT_EQ(compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9), Z_OK);
+    packed.resize(size);
+    static const char kSymbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < packed.size(); i += 3) {
+        const std::uint32_t n = std::uint32_t(packed[i]) << 16 |
+                                (i + 1 < packed.size() ? std::uint32_t(packed[i + 1]) << 8 : 0) |
+                                (i + 2 < packed.size() ? std::uint32_t(packed[i + 2]) : 0);
+        text += kSymbols[(n >> 18) & 63];
+        text += kSymbols[(n >> 12) & 63];
+        text += i + 1 < packed.size() ? kSymbols[(n >> 6) & 63] : '=';
+        text += i + 2 < packed.size() ? kSymbols[n & 63] : '=';
+    }
+    return text;
+}
+
+// A map of layers of 2048 x 2048 tiles, each a few kilobytes compressed.
+std::string largeMap(int layers) {
+    const std::string data = emptyLayerData(2048u * 2048u);
+    std::string xml =
+        "<map width=\"2048\" height=\"2048\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" tilewidth=\"8\" tileheight=\"8\"/>";
+    for (int i = 0; i < layers; ++i) {
+        xml += "<layer name=\"l" + std::to_string(i) + "\"><data encoding=\"base64\" compression=\"zlib\">" +
+               data + "</data></layer>";
+    }
+    return xml + "</map>";
+}
+
+TEST_F(TMXTiledMapTest, AMapsLayersTogetherAreCappedAndTheirTilesHeldOnce) {
+    // Two full layers reach the cap exactly: they load, and the map holds each tile id once.
+    ASSERT_EQ(2L * 2048 * 2048, TMXMapInfo::kMaxMapTiles);
+    ErrorCapture errors;
+    TMXTiledMap* atCap = TMXTiledMap::createWithXML(largeMap(2));
+    ASSERT_NE(atCap, nullptr) << errors.text();
+    EXPECT_EQ(atCap->getTileIdCount(), 2u * 2048u * 2048u);
+    EXPECT_EQ(atCap->layerNamed("l1")->getTiles().size(), 2048u * 2048u);
+    atCap = nullptr;
+    AutoreleasePool::getInstance().clear();
+
+    // 32 such layers (some 700 KB of file) are refused at the first layer past the cap.
+    const std::string hostile = largeMap(32);
+    EXPECT_LT(hostile.size(), 1024u * 1024u);
+    errors.lines.clear();
+    TMXMapInfo info;
+    EXPECT_FALSE(info.parseXML(hostile.data(), hostile.size()));
+    EXPECT_NE(errors.text().find("too many tiles"), std::string::npos) << errors.text();
+    EXPECT_NE(errors.text().find("\"l2\""), std::string::npos) << errors.text();
+    EXPECT_TRUE(info.layers.empty());
+    EXPECT_EQ(TMXTiledMap::createWithXML(hostile), nullptr);
+
+    TMXTiledMap* small = TMXTiledMap::create(fixtureDir() + "board_csv.tmx");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->getTileIdCount(), 3u * 12u);
+}
+
+TEST_F(TMXTiledMapTest, GroupedAndImageLayersBecomeChildrenInFileOrder) {
+    const std::string xml =
+        R"(<map orientation="orthogonal" width="2" height="1" tilewidth="8" tileheight="8">
+ <tileset firstgid="1" tilewidth="8" tileheight="8"/>
+ <layer name="top"><data encoding="csv">1,0</data></layer>
+ <group name="g" offsetx="10" offsety="4" opacity="0.5">
+  <properties><property name="zone" value="a"/></properties>
+  <layer name="inner"><data encoding="csv">0,1</data></layer>
+  <imagelayer name="picture" offsety="2"><image source="missing.png" width="16" height="6"/></imagelayer>
+ </group>
+ <layer name="last"><data encoding="csv">1,1</data></layer>
+</map>)";
+    ErrorCapture errors;
+    TMXTiledMap* map = TMXTiledMap::createWithXML(xml);
+    ASSERT_NE(map, nullptr) << errors.text();
+    const std::vector<std::string> order = {"top", "inner", "picture", "last"};
+    ASSERT_EQ(map->getChildrenCount(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(map->getChildren()[i]->getName(), order[i]);
+        EXPECT_EQ(map->getChildren()[i]->getZOrder(), static_cast<int>(i));
+    }
+    TMXLayer* inner = map->layerNamed("inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getPosition(), Vec2(10, -4));
+    EXPECT_EQ(inner->getOpacity(), 128);
+    EXPECT_EQ(inner->getProperty("zone"), "a");
+    EXPECT_EQ(inner->positionAt(Vec2(1, 0)), Vec2(18, -4));
+
+    TMXImageLayer* picture = map->imageLayerNamed("picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(map->layerNamed("picture"), nullptr) << "not a tile layer";
+    EXPECT_EQ(picture->getImageSource(), "missing.png");
+    EXPECT_EQ(picture->getContentSize(), Size(16, 6));
+    EXPECT_EQ(picture->getAnchorPoint(), Vec2(0, 0));
+    // Its top-left corner 10 px right of and 6 px below the map's top-left; the map is 8 px high.
+    EXPECT_EQ(picture->getPosition(), Vec2(10, 8 - 6 - 6));
+    EXPECT_EQ(picture->getProperty("zone"), "a");
+    EXPECT_EQ(picture->getTexture(), nullptr) << "no such image file";
+}
+
+TEST_F(TMXTiledMapTest, TileSpritesAreMadeOnRequestAndKept) {
+    TMXTiledMap* map = TMXTiledMap::create(fixtureDir() + "board_xml.tmx");
+    ASSERT_NE(map, nullptr);
+    for (Node* child : map->getChildren()) {
+        EXPECT_EQ(static_cast<TMXLayer*>(child)->getTileSpriteCount(), 0u)
+            << "none before they are asked for";
+    }
+    TMXLayer* base = map->layerNamed("baseground");
+    const std::size_t children = base->getChildrenCount();
+
+    EXPECT_EQ(base->getTileAt(Vec2(1, 1)), nullptr) << "an empty tile";
+    Sprite* sprite = base->getTileAt(Vec2(1, 0));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(base->getTileAt(Vec2(1, 0)), sprite) << "made once";
+    EXPECT_EQ(base->getTileSpriteCount(), 1u);
+    EXPECT_EQ(base->getChildrenCount(), children + 1);
+    EXPECT_EQ(sprite->getParent(), base);
+    EXPECT_EQ(sprite->getZOrder(), 1);
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(sprite->getPosition() + base->getPosition(), base->positionAt(Vec2(1, 0)));
+    // GID 2 is the ground tileset's second tile: the right half of the top row of its 2 x 2 image.
+    EXPECT_EQ(sprite->getTextureRect(), Rect(64, 0, 64, 32));
+    EXPECT_EQ(sprite->getContentSize(), Size(64, 32));
+
+    // A new GID reshapes it; hiding the tile hides it; emptying the tile removes it.
+    base->setTileGID(3, Vec2(1, 0));
+    EXPECT_EQ(base->getTileAt(Vec2(1, 0)), sprite);
+    EXPECT_EQ(sprite->getTextureRect(), Rect(0, 32, 64, 32));
+    base->setTileVisible(Vec2(1, 0), false);
+    EXPECT_FALSE(sprite->isVisible());
+    base->setTileVisible(Vec2(1, 0), true);
+    EXPECT_TRUE(sprite->isVisible());
+    sprite->retain();
+    base->removeTileAt(Vec2(1, 0));
+    EXPECT_EQ(sprite->getParent(), nullptr);
+    EXPECT_EQ(base->getTileSpriteCount(), 0u);
+    EXPECT_EQ(base->getTileAt(Vec2(1, 0)), nullptr);
+    sprite->release();
+
+    // Flips come from the GID; a hidden tile's sprite starts hidden; the other tileset's tiles have its size.
+    TMXLayer* direction = map->layerNamed("direction");
+    Sprite* flipped = direction->getTileAt(Vec2(0, 0));
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_TRUE(flipped->isFlippedX());
+    EXPECT_FALSE(flipped->isFlippedY());
+    EXPECT_TRUE(direction->getTileAt(Vec2(3, 1))->isFlippedY());
+    Sprite* prop = direction->getTileAt(Vec2(2, 2));  // GID 6: the props tileset's second tile
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->getTextureRect(), Rect(64, 0, 64, 64));
+    TMXLayer* start = map->layerNamed("startposition");
+    start->setTileVisible(Vec2(1, 1), false);
+    EXPECT_FALSE(start->getTileAt(Vec2(1, 1))->isVisible());
+    EXPECT_EQ(direction->getTileSpriteCount(), 3u);
+    EXPECT_EQ(start->getTileSpriteCount(), 1u);
+
+    ErrorCapture errors;
+    EXPECT_EQ(base->getTileAt(Vec2(9, 9)), nullptr);
+    EXPECT_NE(errors.text().find("outside"), std::string::npos);
+}
+
+TEST_F(TMXTiledMapTest, TileSpritesShowTheirTilesetsImage) {
+    const char* source = std::getenv("MORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string image = std::string(source) + "/tests/Engine/Sprites/fixtures/images/bg.png";
+    TMXTiledMap* map = TMXTiledMap::createWithXML(
+        "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
+        "tilewidth=\"8\" "
+        "tileheight=\"8\"><image source=\"" +
+        image +
+        "\" width=\"64\" height=\"64\"/></tileset><layer name=\"l\"><data "
+        "encoding=\"csv\">1</data></layer></map>");
+    ASSERT_NE(map, nullptr);
+    Sprite* sprite = map->layerNamed("l")->getTileAt(Vec2(0, 0));
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getTexture(), TextureCache::getInstance().textureForKey(image));
+    EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 8, 8));
 }
 
 }  // namespace
