@@ -473,8 +473,18 @@ void MapLogic::initializeShop(engine::TMXLayer* layer) {
 }
 
 void MapLogic::initializeBaseGround(engine::TMXLayer* layer) {
-    // Path tiles are data of the tile layer, not nodes: nothing to register per tile.
     if (m_baseGround == nullptr) m_baseGround = layer;
+    if (layer == nullptr || !m_makeNodes) return;
+    // Each path tile's sprite is a map object of its cell (highlighting tints it) and bounces under a
+    // passing piece. The layer makes sprites for these tiles only.
+    const auto& tiles = layer->getTiles();
+    for (std::size_t i = 0; i < tiles.size() && static_cast<int>(i) < m_cellCount; ++i) {
+        if ((tiles[i] & engine::kTMXGIDMask) == 0) continue;
+        const Vec2 cell = getTileIndex(static_cast<int>(i));
+        engine::Sprite* ground = layer->getTileAt(cell);
+        addMapObject(cell, ground);
+        addCellNode(cell, ground);
+    }
 }
 
 void MapLogic::initWarpCellEffect(engine::TMXLayer* layer) {

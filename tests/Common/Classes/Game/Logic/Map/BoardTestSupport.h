@@ -281,6 +281,17 @@ protected:
     MapLogic* Build(const SyntheticBoard& board, bool matchStarted = false) {
         return BuildFromXml(BuildTmx(board), matchStarted);
     }
+    // The nodes of a cell other than its path tile's sprite (which every path cell has).
+    static std::vector<engine::Node*> CellNodesBesideTheGround(const MapLogic* board,
+                                                               const engine::Vec2& cell) {
+        engine::TMXLayer* ground = board->getTileMap()->layerNamed("baseground");
+        const engine::Node* tile = ground != nullptr ? ground->getTileAt(cell) : nullptr;
+        std::vector<engine::Node*> nodes;
+        for (engine::Node* node : board->getCellNodes(cell)) {
+            if (node != tile) nodes.push_back(node);
+        }
+        return nodes;
+    }
 
     engine::testing::EngineHarness harness_;
     FakeTables tables_;

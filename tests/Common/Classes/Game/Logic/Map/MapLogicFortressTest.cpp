@@ -276,7 +276,7 @@ TEST_F(MapLogicFortressTest, CastleStandsOnItsBaseInBothArrangements) {
         ASSERT_EQ(presentation_.castlePixels.count(c.id), 1u) << c.id;
         EXPECT_EQ(presentation_.castlePixels[c.id], expected) << c.id;
         // The castle's base sprite is the fortress's bouncing node on its cell.
-        const std::vector<engine::Node*> nodes = board->getCellNodes(c.cell);
+        const std::vector<engine::Node*> nodes = CellNodesBesideTheGround(board, c.cell);
         ASSERT_EQ(nodes.size(), 1u) << c.id;
         EXPECT_EQ(nodes[0]->getPosition(), expected) << c.id;
     }

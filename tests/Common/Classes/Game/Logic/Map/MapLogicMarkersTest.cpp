@@ -4,6 +4,7 @@
 #include "BoardTestSupport.h"
 #include "Common/Classes/Game/Models/Map/MapMarkers.h"
 #include "Common/Classes/Game/Models/Map/MapVolcano.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
 #include "Engine/Sprites/SpriteFrame.h"
@@ -179,6 +180,78 @@ TEST_F(MapLogicMarkersTest, GroundBounceMovesOnlyVisibleNodes) {
         EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
+TEST_F(MapLogicMarkersTest, GroundTilesAreMapObjectsThatDimAndBounce) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    engine::TMXTiledMap* map = board->getTileMap();
+    engine::TMXLayer* ground = map->layerNamed("baseground");
+    ASSERT_NE(ground, nullptr);
+    // One sprite per path tile, each a map object and a cell node of its cell; no other layer made any.
+    EXPECT_EQ(ground->getTileSpriteCount(), board->getPathCells().size());
+    for (engine::Node* child : map->getChildren()) {
+        if (auto* layer = dynamic_cast<engine::TMXLayer*>(child)) {
+            if (layer != ground) {
+                EXPECT_EQ(layer->getTileSpriteCount(), 0u) << layer->getLayerName();
+            }
+        }
+    }
+    for (const Vec2& cell : board->getPathCells()) {
+        engine::Sprite* tile = ground->getTileAt(cell);
+        ASSERT_NE(tile, nullptr);
+        const auto& objects = board->getMapObjects();
+        EXPECT_EQ(
+            std::count_if(objects.begin(), objects.end(),
+                          [&](const MapLogic::Map_Object& o) { return o.node == tile && o.cell == cell; }),
+            1)
+            << cell.x << "," << cell.y;
+        const std::vector<engine::Node*> nodes = board->getCellNodes(cell);
+        EXPECT_EQ(std::count(nodes.begin(), nodes.end(), tile), 1);
+    }
+
+    // Highlighting dims the ground of the cells not listed, and the reset restores it.
+    const Vec2 listed(2, 1);
+    const Vec2 other(7, 1);
+    board->SetHighlightCell({listed});
+    EXPECT_EQ(ground->getTileAt(listed)->getColor(), MapLogic::kNormalTint);
+    EXPECT_EQ(ground->getTileAt(other)->getColor(), MapLogic::kDimTint);
+    board->ResetHighlightCell();
+    EXPECT_EQ(ground->getTileAt(other)->getColor(), MapLogic::kNormalTint);
+
+    // The bounce moves the ground under the piece and brings it back.
+    harness_.runScene(engine::Scene::create())->addChild(map);
+    engine::Sprite* tile = ground->getTileAt(other);
+    const Vec2 rest = tile->getPosition();
+    board->SetGoundBounding(other);
+    EXPECT_EQ(tile->numberOfRunningActions(), 1u);
+    EXPECT_EQ(ground->getTileAt(listed)->numberOfRunningActions(), 0u);
+    harness_.stepSeconds(0.1);
+    EXPECT_GT(tile->getPosition().y, rest.y);
+    harness_.stepSeconds(0.6);
+    EXPECT_EQ(tile->numberOfRunningActions(), 0u);
+    EXPECT_NEAR(tile->getPosition().y, rest.y, 1e-3f);
+
+    // A painted fortress ground keeps its sprite, which now shows the new tile.
+    engine::Sprite* fortressGround = ground->getTileAt(Vec2(2, 1));
+    const std::uint32_t gidBefore = ground->tileGIDAt(Vec2(2, 1));
+    const engine::Rect before = fortressGround->getTextureRect();
+    board->changeFortressColor(101, 0, 0, true);
+    ASSERT_NE(ground->tileGIDAt(Vec2(2, 1)), gidBefore);
+    EXPECT_EQ(ground->getTileAt(Vec2(2, 1)), fortressGround);
+    EXPECT_FALSE(fortressGround->getTextureRect() == before);
+}
+
+TEST_F(MapLogicMarkersTest, ABoardWithoutNodesMakesNoGroundSprites) {
+    std::string xml = boardtest::BuildTmx(MarkerBoard());
+    engine::TMXTiledMap* map = engine::TMXTiledMap::createWithXML(xml);
+    ASSERT_NE(map, nullptr);
+    setGlobalTileMap(map);
+    MapLogic* board = MapLogic::create(1, -1, &tables_, &presentation_);
+    board->setMakeNodes(false);
+    ASSERT_TRUE(board->initializeTileMap(map));
+    EXPECT_EQ(map->layerNamed("baseground")->getTileSpriteCount(), 0u);
+    EXPECT_TRUE(board->getMapObjects().empty());
+}
+
 TEST_F(MapLogicMarkersTest, SecondBackgroundReplacesTheFirst) {
     MapLogic* board = Build(MarkerBoard());
     ASSERT_NE(board, nullptr);
@@ -243,7 +316,7 @@ TEST_F(MapLogicMarkersTest, ShopObjectsFollowTheirCommands) {
         float groundScaleX;
     } grounds[] = {{Vec2(3, 8), -1.0f}, {Vec2(5, 8), -1.0f}, {Vec2(6, 8), -1.0f}, {Vec2(1, 4), 1.0f}};
     for (const Mirror& m : grounds) {
-        const std::vector<engine::Node*> nodes = board->getCellNodes(m.cell);
+        const std::vector<engine::Node*> nodes = CellNodesBesideTheGround(board, m.cell);
         ASSERT_EQ(nodes.size(), 1u) << m.cell.x;
         EXPECT_EQ(nodes[0]->getScaleX(), m.groundScaleX) << m.cell.x;
     }
