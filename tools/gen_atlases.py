@@ -83,6 +83,13 @@ def ingame_set(lords, chests):
     names += ["UI_ingame_box_icon_%02d.png" % n for n in sorted(set(r["icon"] for r in chests))]
     names += ["icon_ingame_castle.png"] + ["icon_ingame_castle_%d.png" % s for s in range(1, 5)]
     names += ["UI_ingame_profile_star_%d.png" % n for n in range(0, 6)]
+    # The parts of the board figure that no setter fills: horse passive, step dust, waiting marks and
+    # the result panels.
+    for d in ("up", "down"):
+        names += ["ingame_horse_%s_01.png" % d, "ingame_horse_%s_02.png" % d, "ingame_horse_effect_%s.png" % d,
+                  "ingame_move_effect_%s.png" % d]
+    names += ["ingame_wait_dice_bg.png", "ingame_wait_casino.png"]
+    names += ["ingame_panel_%s.png" % p for p in ("recovery", "library", "casino", "artifice")]
     return names
 
 

@@ -7,6 +7,7 @@
 #include "Common/Classes/Manager/EffectManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/Formatting.h"
+#include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Layout/LayoutAnimationManager.h"
 #include "Engine/Layout/LayoutBinding.h"
@@ -92,23 +93,6 @@ Effect* Effect::create() {
     return createEffect<Effect>();
 }
 
-bool Effect::assignMember(engine::Ref*, const std::string&, engine::Node*) {
-    return false;
-}
-
-engine::Control::Handler Effect::resolveControlHandler(engine::Ref*, const std::string&) {
-    return {};
-}
-
-void Effect::onLayoutLoaded(engine::Node* node, engine::LayoutAnimationManager* animations) {
-    if (node == this) m_animations = animations;
-}
-
-void Effect::onExit() {
-    if (m_animations != nullptr) m_animations->clearCompletedCallback();
-    engine::Layer::onExit();
-}
-
 void Effect::Play(float delay) {
     setVisible(false);
     m_delay = delay;
@@ -127,18 +111,8 @@ void Effect::Start() {
     runAnimation(kPlayTimeline);
 }
 
-bool Effect::runAnimation(const std::string& name) {
-    if (m_animations == nullptr || !m_animations->hasSequence(name)) {
-        engine::logError("effect %d: no timeline %s", static_cast<int>(m_kind), name.c_str());
-        return false;
-    }
-    m_timeline = name;
-    m_animations->setCompletedCallback([this](const std::string& ended) { onTimelineEnded(ended); });
-    return m_animations->runSequence(name);
-}
-
 void Effect::onTimelineEnded(const std::string& name) {
-    if (name != kPlayTimeline || m_timeline != kPlayTimeline) return;
+    if (name != kPlayTimeline || GetCurrentTimeline() != kPlayTimeline) return;
     End();
 }
 
@@ -146,9 +120,19 @@ void Effect::End() {
     // The manager may drop the last reference; keep the node until the end of this frame.
     retain();
     autorelease();
-    m_timeline.clear();
+    clearCurrentTimeline();
     EffectManager::Instance()->PlayEnd(this);
     setVisible(false);
+}
+
+void Effect::PauseAllChildren(engine::Node* node, bool pause) {
+    if (node == nullptr) return;
+    if (pause)
+        node->pauseSchedulerAndActions();
+    else
+        node->resumeSchedulerAndActions();
+    for (engine::Node* child : node->getChildren())
+        PauseAllChildren(child, pause);
 }
 
 // ---- EffectWithLabel ----
@@ -169,6 +153,49 @@ void EffectWithLabel::SetLabel(const char* text) {
     if (_tCount != nullptr) _tCount->setString(text != nullptr ? text : "");
 }
 
+// ---- EffectWithImageNumber ----
+
+EffectWithImageNumber* EffectWithImageNumber::create() {
+    return createEffect<EffectWithImageNumber>();
+}
+
+EffectWithImageNumber::~EffectWithImageNumber() {
+    for (engine::Sprite*& digit : _sNum)
+        engine::safeRelease(digit);
+}
+
+bool EffectWithImageNumber::assignMember(engine::Ref* target, const std::string& name, engine::Node* node) {
+    if (target == this && name.rfind("_sNum", 0) == 0) {
+        int index = 0;
+        char tail = 0;
+        if (std::sscanf(name.c_str() + 5, "%d%c", &index, &tail) == 1 && index >= 1 && index <= kDigits &&
+            name == "_sNum" + std::to_string(index))
+            return engine::bindLayoutMember(_sNum[index - 1], node, __FILE__, __func__, __LINE__);
+    }
+    return Effect::assignMember(target, name, node);
+}
+
+void EffectWithImageNumber::SetNumber(int n) {
+    m_number = n;
+    if (n < 0)
+        engine::logWarning("effect %d: no digits for the negative number %d", static_cast<int>(m_kind), n);
+    // Digits from the units up; a negative number shows none.
+    long long rest = n;
+    for (int i = 0; i < kDigits; ++i) {
+        engine::Sprite* digit = _sNum[i];
+        const bool shown = n >= 0 && (i == 0 || rest > 0);
+        if (digit != nullptr) {
+            digit->setVisible(shown);
+            if (shown) SetMoveCountNumber(digit, static_cast<int>(rest % 10));
+        }
+        rest /= 10;
+    }
+}
+
+engine::Sprite* EffectWithImageNumber::GetDigit(int index) const {
+    return index >= 1 && index <= kDigits ? _sNum[index - 1] : nullptr;
+}
+
 // ---- EffectAcquireSoldier ----
 
 EffectAcquireSoldier* EffectAcquireSoldier::create() {
@@ -185,7 +212,7 @@ bool EffectAcquireSoldier::assignMember(engine::Ref* target, const std::string& 
     LAYOUT_BIND_MEMBER(this, "_sIcon", _sIcon);
     LAYOUT_BIND_MEMBER(this, "_vNumber", _vNumber);
     LAYOUT_BIND_MEMBER(this, "_vBonusNumber", _vBonusNumber);
-    return Effect::assignMember(target, name, node);
+    return EffectWithImageNumber::assignMember(target, name, node);
 }
 
 void EffectAcquireSoldier::SetNumber(int n, int bonus) {
@@ -350,6 +377,9 @@ bool EffectWithDirection::assignMember(engine::Ref* target, const std::string& n
 }
 
 void EffectWithDirection::SetDirection(PATH_DIRECTION_TYPE direction) {
+    if (direction < PATH_DIRECTION_UP_LEFT || direction > PATH_DIRECTION_NONE)
+        engine::logWarning("effect %d: no footprint direction %d", static_cast<int>(m_kind),
+                           static_cast<int>(direction));
     for (int i = 0; i < 4; ++i)
         if (m_nodes[i] != nullptr) m_nodes[i]->setVisible(i == static_cast<int>(direction));
 }
@@ -369,6 +399,9 @@ engine::Node* EffectLoader::createNode(engine::Node*, engine::LayoutReader*) {
 
 EffectWithLabelLoader* EffectWithLabelLoader::loader() {
     return makeLoader<EffectWithLabelLoader>();
+}
+EffectWithImageNumberLoader* EffectWithImageNumberLoader::loader() {
+    return makeLoader<EffectWithImageNumberLoader>();
 }
 EffectAcquireSoldierLoader* EffectAcquireSoldierLoader::loader() {
     return makeLoader<EffectAcquireSoldierLoader>();

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Game/Models/LayoutModel.h"
 #include "Engine/Base/Geometry.h"
-#include "Engine/Layout/LayoutReader.h"
-#include "Engine/Scene/Layer.h"
 
 namespace engine {
 class Label;
@@ -58,19 +57,11 @@ enum PATH_DIRECTION_TYPE : int {
     PATH_DIRECTION_NONE = 4
 };
 
-class Effect : public engine::Layer,
-               public engine::LayoutMemberAssigner,
-               public engine::LayoutSelectorResolver,
-               public engine::LayoutNodeListener {
+class Effect : public LayoutModel {
 public:
     static constexpr const char* kPlayTimeline = "play";
 
     static Effect* create();
-
-    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    engine::Control::Handler resolveControlHandler(engine::Ref* target, const std::string& name) override;
-    void onLayoutLoaded(engine::Node* node, engine::LayoutAnimationManager* animations) override;
-    void onExit() override;
 
     int GetRunningId() const { return m_runningId; }
     void SetRunningId(int id) { m_runningId = id; }
@@ -90,12 +81,13 @@ public:
     bool IsPending() const { return m_pending; }
     float GetDelay() const { return m_delay; }
     float GetElapsed() const { return m_elapsed; }
-    const std::string& GetCurrentTimeline() const { return m_timeline; }
-    engine::LayoutAnimationManager* GetAnimations() const { return m_animations; }
+
+    // Pauses (or resumes) the scheduled updates and actions of a node and of all its descendants.
+    static void PauseAllChildren(engine::Node* node, bool pause);
 
 protected:
-    bool runAnimation(const std::string& name);
-    void onTimelineEnded(const std::string& name);
+    // Only the end of "play" ends the effect.
+    void onTimelineEnded(const std::string& name) override;
     // Hands the effect back to the manager and hides it.
     void End();
 
@@ -104,8 +96,6 @@ protected:
     bool m_pending = false;
     float m_delay = 0.0f;
     float m_elapsed = 0.0f;
-    std::string m_timeline;
-    engine::LayoutAnimationManager* m_animations = nullptr;  // owned by this node
 };
 
 // A text label "_tCount": a coin amount, a lock count, the volcano damage.
@@ -121,23 +111,44 @@ private:
     engine::Label* _tCount = nullptr;
 };
 
+// A number drawn with digit sprites "_sNum1".."_sNum10": sprite 1 shows the units digit, sprite 2 the
+// tens, and so on, each the frame "UI_game_num_<digit>.png"; the sprites beyond the number's digits are
+// hidden. A negative number has no digits to show: every digit sprite is hidden (and it is logged).
+class EffectWithImageNumber : public Effect {
+public:
+    static constexpr int kDigits = 10;
+
+    static EffectWithImageNumber* create();
+    ~EffectWithImageNumber() override;
+    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
+    void SetNumber(int n);
+    int GetNumber() const { return m_number; }
+    // Digit sprite 1..10 (null when the file has none).
+    engine::Sprite* GetDigit(int index) const;
+
+protected:
+    int m_number = 0;
+
+private:
+    engine::Sprite* _sNum[kDigits] = {};
+};
+
 // A number and its bonus ("_vNumber", "_vBonusNumber") with the currency icon "_sIcon".
-class EffectAcquireSoldier : public Effect {
+class EffectAcquireSoldier : public EffectWithImageNumber {
 public:
     static EffectAcquireSoldier* create();
     ~EffectAcquireSoldier() override;
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
+    using EffectWithImageNumber::SetNumber;
     // Shows n, and "+bonus" when bonus is not 0; hides the icon.
     void SetNumber(int n, int bonus);
     // Shows n with the currency icon; hides the bonus.
     void SetNumberWithIcon(int n);
-    int GetNumber() const { return m_number; }
     engine::Label* GetNumberLabel() const { return _vNumber; }
     engine::Label* GetBonusLabel() const { return _vBonusNumber; }
     engine::Sprite* GetIcon() const { return _sIcon; }
 
 private:
-    int m_number = 0;
     engine::Sprite* _sIcon = nullptr;
     engine::Label* _vNumber = nullptr;
     engine::Label* _vBonusNumber = nullptr;
@@ -246,7 +257,8 @@ public:
     static EffectWithDirection* create();
     ~EffectWithDirection() override;
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    // Shows the node of the direction (0..3) and hides the others; any other value hides all four.
+    // Shows the node of the direction (0..3) and hides the others; any other value (4, "no direction",
+    // included) hides all four, and a value outside 0..4 is logged.
     void SetDirection(PATH_DIRECTION_TYPE direction);
     // The four nodes in direction order (null where the file has none).
     engine::Node* GetDirectionNode(int direction) const;
@@ -271,6 +283,7 @@ public:
     }
 
 MORVEL_EFFECT_LOADER(EffectWithLabel);
+MORVEL_EFFECT_LOADER(EffectWithImageNumber);
 MORVEL_EFFECT_LOADER(EffectAcquireSoldier);
 MORVEL_EFFECT_LOADER(EffectLifeDown);
 MORVEL_EFFECT_LOADER(EffectLifeUp);

@@ -23,6 +23,9 @@ Speech::~Speech() {
     for (int i = 0; i < 4; ++i) {
         engine::safeRelease(_sBubble[i]);
         engine::safeRelease(_tSpeech[i]);
+        engine::safeRelease(_nInfo[i]);
+        engine::safeRelease(_nAlert[i]);
+        engine::safeRelease(_nSpeech[i]);
     }
 }
 
@@ -35,20 +38,19 @@ bool Speech::assignMember(engine::Ref* target, const std::string& name, engine::
     LAYOUT_BIND_MEMBER(this, "_tSpeech2", _tSpeech[1]);
     LAYOUT_BIND_MEMBER(this, "_tSpeech3", _tSpeech[2]);
     LAYOUT_BIND_MEMBER(this, "_tSpeech4", _tSpeech[3]);
+    LAYOUT_BIND_MEMBER(this, "_nInfo1", _nInfo[0]);
+    LAYOUT_BIND_MEMBER(this, "_nInfo2", _nInfo[1]);
+    LAYOUT_BIND_MEMBER(this, "_nInfo3", _nInfo[2]);
+    LAYOUT_BIND_MEMBER(this, "_nInfo4", _nInfo[3]);
+    LAYOUT_BIND_MEMBER(this, "_nAlert1", _nAlert[0]);
+    LAYOUT_BIND_MEMBER(this, "_nAlert2", _nAlert[1]);
+    LAYOUT_BIND_MEMBER(this, "_nAlert3", _nAlert[2]);
+    LAYOUT_BIND_MEMBER(this, "_nAlert4", _nAlert[3]);
+    LAYOUT_BIND_MEMBER(this, "_nSpeech1", _nSpeech[0]);
+    LAYOUT_BIND_MEMBER(this, "_nSpeech2", _nSpeech[1]);
+    LAYOUT_BIND_MEMBER(this, "_nSpeech3", _nSpeech[2]);
+    LAYOUT_BIND_MEMBER(this, "_nSpeech4", _nSpeech[3]);
     return false;
-}
-
-engine::Control::Handler Speech::resolveControlHandler(engine::Ref*, const std::string&) {
-    return {};
-}
-
-void Speech::onLayoutLoaded(engine::Node* node, engine::LayoutAnimationManager* animations) {
-    if (node == this) m_animations = animations;
-}
-
-void Speech::onExit() {
-    if (m_animations != nullptr) m_animations->clearCompletedCallback();
-    engine::Layer::onExit();
 }
 
 void Speech::SetOwner(engine::Node* owner) {
@@ -113,14 +115,27 @@ void Speech::UpdatePosition() {
     refreshBubbleDirection();
 }
 
-int Speech::GetQuadrant() const {
-    const engine::Vec2& p = getPosition();
+int Speech::QuadrantOf(const engine::Vec2& p) {
     if (p.y <= 0) return p.x > 0 ? 1 : 2;
     return p.x > 0 ? 3 : 4;
 }
 
+int Speech::GetQuadrant() const {
+    return QuadrantOf(getPosition());
+}
+
 void Speech::refreshBubbleDirection() {
     const int quadrant = GetQuadrant();
+    auto showOnly = [quadrant](engine::Node* const(&nodes)[4], bool any) {
+        for (int i = 0; i < 4; ++i)
+            if (nodes[i] != nullptr) nodes[i]->setVisible(any && i + 1 == quadrant);
+    };
+    if (m_kind == ESpeechType::Info || m_kind == ESpeechType::Alert) {
+        showOnly(_nInfo, m_kind == ESpeechType::Info);
+        showOnly(_nAlert, m_kind == ESpeechType::Alert);
+        showOnly(_nSpeech, true);
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         if (_sBubble[i] != nullptr) _sBubble[i]->setVisible(i + 1 == quadrant);
 }
@@ -133,22 +148,24 @@ engine::Sprite* Speech::GetBubble(int quadrant) const {
     return quadrant >= 1 && quadrant <= 4 ? _sBubble[quadrant - 1] : nullptr;
 }
 
-bool Speech::runAnimation(const std::string& name) {
-    if (m_animations == nullptr || !m_animations->hasSequence(name)) {
-        engine::logError("speech: no timeline %s", name.c_str());
-        return false;
-    }
-    m_timeline = name;
-    m_animations->setCompletedCallback([this](const std::string& ended) { onTimelineEnded(ended); });
-    return m_animations->runSequence(name);
+engine::Node* Speech::GetInfoNode(int quadrant) const {
+    return quadrant >= 1 && quadrant <= 4 ? _nInfo[quadrant - 1] : nullptr;
+}
+
+engine::Node* Speech::GetAlertNode(int quadrant) const {
+    return quadrant >= 1 && quadrant <= 4 ? _nAlert[quadrant - 1] : nullptr;
+}
+
+engine::Node* Speech::GetSpeechNode(int quadrant) const {
+    return quadrant >= 1 && quadrant <= 4 ? _nSpeech[quadrant - 1] : nullptr;
 }
 
 void Speech::onTimelineEnded(const std::string& name) {
-    if (name != kEndTimeline || m_timeline != kEndTimeline) return;
+    if (name != kEndTimeline || GetCurrentTimeline() != kEndTimeline) return;
     // The manager drops its reference; keep the node until the end of this frame.
     retain();
     autorelease();
-    m_timeline.clear();
+    clearCurrentTimeline();
     setVisible(false);
     SpeechManager::Instance()->Remove(this);
 }

@@ -10,9 +10,8 @@
 
 #include <string>
 
+#include "Common/Classes/Game/Models/LayoutModel.h"
 #include "Engine/Base/Geometry.h"
-#include "Engine/Layout/LayoutReader.h"
-#include "Engine/Scene/Layer.h"
 
 namespace engine {
 class Label;
@@ -23,10 +22,7 @@ namespace ESpeechType {
 enum EStatus : int { Speech = 0, Info = 1, Alert = 2 };
 }  // namespace ESpeechType
 
-class Speech : public engine::Layer,
-               public engine::LayoutMemberAssigner,
-               public engine::LayoutSelectorResolver,
-               public engine::LayoutNodeListener {
+class Speech : public LayoutModel {
 public:
     static constexpr const char* kStartTimeline = "TextBubbleStart";
     static constexpr const char* kEndTimeline = "TextBubbleEnd";
@@ -35,9 +31,6 @@ public:
     ~Speech() override;
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    engine::Control::Handler resolveControlHandler(engine::Ref* target, const std::string& name) override;
-    void onLayoutLoaded(engine::Node* node, engine::LayoutAnimationManager* animations) override;
-    void onExit() override;
 
     int GetRunningId() const { return m_runningId; }
     void SetRunningId(int id) { m_runningId = id; }
@@ -57,20 +50,27 @@ public:
     void Stop();
 
     bool IsWaiting() const { return m_waiting; }
-    const std::string& GetCurrentTimeline() const { return m_timeline; }
-    engine::LayoutAnimationManager* GetAnimations() const { return m_animations; }
+    bool IsAutoClose() const { return m_autoClose; }
     // The quadrant of the bubble's present position (origin at the window centre): 1 right and not
     // above, 2 left and not above, 3 right and above, 4 left and above.
     int GetQuadrant() const;
+    // The quadrant of a point of the play layer.
+    static int QuadrantOf(const engine::Vec2& point);
+    // The nodes of quadrant 1..4 (null for another quadrant, or when the file has none).
     engine::Label* GetTextLabel(int quadrant) const;
     engine::Sprite* GetBubble(int quadrant) const;
+    engine::Node* GetInfoNode(int quadrant) const;
+    engine::Node* GetAlertNode(int quadrant) const;
+    engine::Node* GetSpeechNode(int quadrant) const;
 
 private:
     void show();
+    // Over the followed node, then the variant of the quadrant.
     void UpdatePosition();
+    // Speech: only the bubble of the quadrant shows. Info and alert: only the info (or alert) node and
+    // the text node of the quadrant show.
     void refreshBubbleDirection();
-    bool runAnimation(const std::string& name);
-    void onTimelineEnded(const std::string& name);
+    void onTimelineEnded(const std::string& name) override;
 
     int m_runningId = -1;
     ESpeechType::EStatus m_kind = ESpeechType::Speech;
@@ -80,10 +80,11 @@ private:
     float m_delay = 0.0f;
     bool m_autoClose = false;
     bool m_waiting = false;
-    std::string m_timeline;
-    engine::LayoutAnimationManager* m_animations = nullptr;  // owned by this node
-    engine::Sprite* _sBubble[4] = {nullptr, nullptr, nullptr, nullptr};
-    engine::Label* _tSpeech[4] = {nullptr, nullptr, nullptr, nullptr};
+    engine::Sprite* _sBubble[4] = {};
+    engine::Label* _tSpeech[4] = {};
+    engine::Node* _nInfo[4] = {};
+    engine::Node* _nAlert[4] = {};
+    engine::Node* _nSpeech[4] = {};
 };
 
 class SpeechLoader : public engine::LayoutNodeLoader {
