@@ -176,8 +176,10 @@ private:
 
         const XMLElement* body = &element;
         tinyxml2::XMLDocument external;
+        std::string imageDir = baseDir_;  // an external tileset's image is beside the .tsx file
         if (const char* source = element.Attribute("source")) {
             std::string path = FileUtils::isAbsolutePath(source) ? source : baseDir_ + source;
+            imageDir = path.substr(0, path.rfind('/') + 1);
             std::vector<unsigned char> bytes;
             if (!FileUtils::getInstance().getFileData(path, "rb", bytes)) {
                 return failAt("cannot read external tileset", path);
@@ -207,6 +209,8 @@ private:
         ts.columns = static_cast<int>(columns);
         if (const XMLElement* image = body->FirstChildElement("image")) {
             ts.imageSource = strAttr(*image, "source");
+            ts.imagePath =
+                FileUtils::isAbsolutePath(ts.imageSource) ? ts.imageSource : imageDir + ts.imageSource;
             long iw = 0, ih = 0;
             if (!intAttr(*image, "width", iw, false, 0, INT_MAX) ||
                 !intAttr(*image, "height", ih, false, 0, INT_MAX)) {

@@ -44,6 +44,7 @@ struct TMXTilesetInfo {
     int tileCount = 0;
     int columns = 0;
     std::string imageSource;  // as written in the file, relative to the map (or .tsx) folder
+    std::string imagePath;    // imageSource with that folder, for loading the image
     Size imageSize;
     std::map<std::uint32_t, TMXProperties> tileProperties;  // by local tile id
 };
