@@ -255,7 +255,7 @@ def label_lines(name, width):
         if len(text) <= width:
             lines.append(text)
             break
-        cut = text.rfind("_", 1, width + 1)
+        cut = text.rfind("_", 1, width)
         cut = cut + 1 if cut > 0 else width
         lines.append(text[:cut])
         text = text[cut:]

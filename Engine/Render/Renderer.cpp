@@ -700,7 +700,13 @@ bool Renderer::render(const Node* root, const Size& designSize, int width, int h
         out = Image();
         return false;
     }
-    out = Image(width, height, Image::pack(255, 0, 0, 0));
+    // The caller's buffer is reused when it has the size already (a host renders frame after frame).
+    if (out.width == width && out.height == height &&
+        out.pixels.size() == static_cast<std::size_t>(width) * height) {
+        std::fill(out.pixels.begin(), out.pixels.end(), Image::pack(255, 0, 0, 0));
+    } else {
+        out = Image(width, height, Image::pack(255, 0, 0, 0));
+    }
     Stats local;
     Stats& counts = stats ? *stats : local;
     counts = Stats();
