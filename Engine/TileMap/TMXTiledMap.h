@@ -2,7 +2,7 @@
 //
 // TMXTiledMap is a node whose children are its layers (TMXLayer nodes, in file order, z-order = their
 // index, named after the layer). Tiles are data, not child nodes: a layer keeps the GID of every
-// tile, can change it, and says where a tile sits. Nothing is drawn.
+// tile, can change it, and says where a tile sits; the renderer draws the tiles.
 //
 // Coordinates: a tile coordinate (x, y) is the column and row of the tile in the layer data, as in
 // the file (index y * W + x). positionAt() answers in the map's node space (origin bottom-left,
@@ -62,7 +62,7 @@ public:
     // The leading decimal number of the value (as atoi reads it); fallback when absent.
     int getPropertyInt(const std::string& name, int fallback = 0) const;
 
-    // Texture filtering (kept for the renderer; nothing is drawn here).
+    // Texture filtering (kept for the renderer).
     void setAntiAliasTexParameters() { antiAliased_ = true; }
     void setAliasTexParameters() { antiAliased_ = false; }
     bool isAntiAliased() const { return antiAliased_; }
