@@ -19,7 +19,7 @@ bool decodePng(const std::vector<unsigned char>& bytes, Image& out, std::string*
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096) {
         if (error) *error = "unsupported size";
         png_image_free(&image);
         return false;
