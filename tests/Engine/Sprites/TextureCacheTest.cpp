@@ -187,7 +187,8 @@ TEST_F(TextureCacheTest, PvrSizeComesFromItsHeader) {
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/" + c.name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
         Texture2D* texture = TextureCache::getInstance().addImageForAtlas(path, engine::Size(64, 64));
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->getContentSize(), c.expected);
