@@ -82,6 +82,12 @@ FontFace::~FontFace() {
 }
 
 unsigned FontFace::glyphIndex(char32_t codePoint) const {
+    if (codePoint < 256) {
+        if (latinGlyphs_.empty()) latinGlyphs_.assign(256, -1);
+        int& index = latinGlyphs_[codePoint];
+        if (index < 0) index = static_cast<int>(FT_Get_Char_Index(face_, static_cast<FT_ULong>(codePoint)));
+        return static_cast<unsigned>(index);
+    }
     const auto it = glyphs_.find(codePoint);
     if (it != glyphs_.end()) return it->second;
     const unsigned index = FT_Get_Char_Index(face_, static_cast<FT_ULong>(codePoint));
@@ -90,13 +96,15 @@ unsigned FontFace::glyphIndex(char32_t codePoint) const {
 }
 
 float FontFace::advance(unsigned glyph, float size) const {
-    auto it = advances_.find(glyph);
-    if (it == advances_.end()) {
-        FT_Fixed units = 0;
-        if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &units) != 0) units = 0;
-        it = advances_.emplace(glyph, static_cast<float>(units)).first;
+    if (glyph >= static_cast<unsigned>(face_->num_glyphs)) return 0;
+    if (advances_.empty()) advances_.assign(static_cast<std::size_t>(face_->num_glyphs), -1.0f);
+    float& units = advances_[glyph];
+    if (units < 0) {
+        FT_Fixed read = 0;
+        if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &read) != 0) read = 0;
+        units = static_cast<float>(read);
     }
-    return it->second * size / unitsPerEm_;
+    return units * size / unitsPerEm_;
 }
 
 // FontCache.
@@ -116,6 +124,14 @@ std::shared_ptr<FontFace> FontCache::loadByPath(const std::string& fullPath) {
 
 std::shared_ptr<FontFace> FontCache::faceForFile(const std::string& file) {
     ENGINE_ASSERT_GL_THREAD();
+    const auto known = byName_.find("file:" + file);
+    if (known != byName_.end()) return known->second;
+    std::shared_ptr<FontFace> face = findFile(file);
+    byName_.emplace("file:" + file, face);
+    return face;
+}
+
+std::shared_ptr<FontFace> FontCache::findFile(const std::string& file) {
     FileUtils& files = FileUtils::getInstance();
     if (file.empty() || !files.isFileExist(file)) {
         if (warned_.insert(file).second) logWarning("FontCache: font file '%s' not found", file.c_str());
@@ -148,6 +164,14 @@ std::string FontCache::fileForSystemFont(const std::string& name) const {
 
 std::shared_ptr<FontFace> FontCache::faceForSystemFont(const std::string& name) {
     ENGINE_ASSERT_GL_THREAD();
+    const auto known = byName_.find("system:" + name);
+    if (known != byName_.end()) return known->second;
+    std::shared_ptr<FontFace> face = findSystemFont(name);
+    byName_.emplace("system:" + name, face);
+    return face;
+}
+
+std::shared_ptr<FontFace> FontCache::findSystemFont(const std::string& name) {
     const std::string file = fileForSystemFont(name);
     FileUtils& files = FileUtils::getInstance();
     if (!file.empty()) {
@@ -169,6 +193,7 @@ std::shared_ptr<FontFace> FontCache::faceForSystemFont(const std::string& name) 
 
 void FontCache::reset() {
     faces_.clear();
+    byName_.clear();
     warned_.clear();
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct FT_FaceRec_;
 
@@ -60,8 +61,11 @@ private:
     float ascender_ = 0;
     float descender_ = 0;
     float lineSpacing_ = 0;
+    // Looked up on first use: glyph indices by code point (a table for the first 256), and advances in
+    // design units by glyph index (negative: not read yet).
+    mutable std::vector<int> latinGlyphs_;
     mutable std::map<char32_t, unsigned> glyphs_;
-    mutable std::map<unsigned, float> advances_;  // in design units
+    mutable std::vector<float> advances_;
     mutable std::shared_ptr<void> rendererData_;
 };
 
@@ -81,15 +85,21 @@ public:
     // The file a system font name resolves to ("" when none exists).
     std::string fileForSystemFont(const std::string& name) const;
 
-    // Forgets every face and every warning (tests); labels that exist keep their faces.
+    // Forgets every face, every name and every warning (tests, or after the search paths changed);
+    // labels that exist keep their faces.
     void reset();
 
 private:
     FontCache() = default;
 
     std::shared_ptr<FontFace> loadByPath(const std::string& fullPath);
+    std::shared_ptr<FontFace> findFile(const std::string& file);
+    std::shared_ptr<FontFace> findSystemFont(const std::string& name);
 
     std::map<std::string, std::shared_ptr<FontFace>> faces_;  // by full path; null for unreadable files
+    // Faces by the name they were asked for ("file:" or "system:" first), so a label does not look its
+    // font up on disk again.
+    std::map<std::string, std::shared_ptr<FontFace>> byName_;
     std::set<std::string> warned_;
 };
 

@@ -12,6 +12,7 @@
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
 #include "Common/Classes/Util/TileMapGeometry.h"
 #include "Engine/Base/Image.h"
+#include "Engine/Base/Ref.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Render/Renderer.h"
@@ -152,5 +153,30 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     clearGlobalTileMap();
 }
 BENCHMARK(BM_RenderMatchFrame)->Unit(benchmark::kMillisecond);
+
+// What a headless run pays for text without drawing: making a label and changing its text, measured
+// with the shipped face, against the estimate a label falls back to when its font file is missing.
+void layOutLabels(benchmark::State& state, const char* font) {
+    engine::markGLThread();
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    engine::FileUtils::getInstance().setResourceRoot((exe.parent_path().parent_path() / "assets").string());
+    int n = 0;
+    for (auto _ : state) {
+        Label* label = Label::createWithTTF("Fortress 1001", font, 24);
+        label->setString("Player " + std::to_string(++n) + " takes the fortress");
+        benchmark::DoNotOptimize(label->getContentSize());
+        if (n % 256 == 0) engine::AutoreleasePool::getInstance().clear();
+    }
+    engine::AutoreleasePool::getInstance().clear();
+}
+void BM_LayOutLabelWithTheFont(benchmark::State& state) {
+    layOutLabels(state, "common/Font/Helvetica-Bold.ttf");
+}
+void BM_LayOutLabelByEstimate(benchmark::State& state) {
+    layOutLabels(state, "common/Font/NotShipped.ttf");
+}
+BENCHMARK(BM_LayOutLabelWithTheFont)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayOutLabelByEstimate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
