@@ -572,11 +572,13 @@ void GameManager::FillGeneralInfo(int playerIndex) {
 void GameManager::FillFortressInfo() {
     const auto* fortresses = Table<FortressData>("fortress");
     if (fortresses == nullptr) return;
+    // One record per row, under the row's own fortress id (the ids need not run from 1).
     const int rows = static_cast<int>(fortresses->GetContainer().size());
-    for (int id = 1; id <= rows; ++id) {
-        const _FORTRESS_DATA* row = fortresses->GetDataByIndex(id);
-        GameFortressData fortress(id);
-        fortress.SetSize(row != nullptr ? row->initialSize : 0);
+    for (int position = 1; position <= rows; ++position) {
+        const _FORTRESS_DATA* row = fortresses->GetData(position);
+        if (row == nullptr) continue;
+        GameFortressData fortress(row->id);
+        fortress.SetSize(row->initialSize);
         m_playingData->AddFortressData(fortress);
     }
 }

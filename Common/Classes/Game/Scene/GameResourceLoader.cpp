@@ -172,7 +172,7 @@ void GameResourceLoader::PreLoadTextures() {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     int missing = 0;
     for (const std::string& atlas : AtlasList(*m_match)) {
-        if (!files.isFileExist(files.fullPathForFilename(atlas))) {
+        if (!files.isFileExist(atlas)) {
             ++missing;
             continue;
         }

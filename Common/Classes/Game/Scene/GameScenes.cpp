@@ -76,6 +76,11 @@ void RefreshCacheLayer::ConstructBG(bool showBackLayer) {
 
 void RefreshCacheLayer::update(float) {
     if (m_done) return;
+    // The frame in which the transition appeared draws it; the change comes with the next one.
+    if (!m_shown) {
+        m_shown = true;
+        return;
+    }
     m_done = true;
     unscheduleUpdate();
     engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();

@@ -60,6 +60,7 @@ public:
 private:
     RefreshCacheLayer() = default;
     int m_next = 0;
+    bool m_shown = false;
     bool m_done = false;
 };
 
