@@ -13,6 +13,7 @@
 #include "Common/Classes/Game/Scene/SessionFakes.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Engine/Scene/Director.h"
 
 namespace {
 
@@ -413,6 +414,19 @@ TEST_F(SessionTest, ABoardThatCannotBeLoadedEndsTheMatch) {
     EXPECT_EQ(session()->GetObjectSet()->mapLogic, nullptr);
     EXPECT_EQ(session()->GetLoader()->GetLoadingPage(), nullptr);
     EXPECT_EQ(getGlobalTileMap(), nullptr);
+}
+
+TEST_F(SessionTest, TutorialsStartTheSystemTutorialAtTheirStep) {
+    std::vector<int> steps;
+    session()->SetSystemTutorialStarter([&steps](int step) { steps.push_back(step); });
+    harness_.runScene(engine::Scene::create());
+    for (int id : {1001, 1002, 1003, 1004, 1000})
+        session()->StartTutorial(id);
+    EXPECT_EQ(steps, (std::vector<int>{0, 43, 79, 88}));
+    EXPECT_EQ(session()->GetGameType(), GameManager::EGameType::Tutorial);
+    EXPECT_EQ(session()->GetGameId(), 1000);
+    EXPECT_EQ(session()->GetOption(), -1);
+    EXPECT_TRUE(engine::Director::getInstance().isSceneChangePending());
 }
 
 TEST_F(SessionTest, CameraForwardsOfTheSession) {

@@ -255,6 +255,21 @@ TEST_F(NoticeTest, BackKeyActsAsOkWithOneButtonAndASystemMessageHoldsIt) {
     system->release();
 }
 
+TEST_F(NoticeTest, NothingReachesADialogOnceItClosed) {
+    NoticePopUpUI* dialog = Show(0);
+    dialog->retain();
+    dialog->onBtn_ok(nullptr, engine::control_event::kTouchUpInside);
+    ASSERT_TRUE(dialog->IsClosed());
+    harness_.clearNotifications();
+    dialog->onBtn_ok(nullptr, engine::control_event::kTouchUpInside);
+    dialog->onBtn_cancel(nullptr, engine::control_event::kTouchUpInside);
+    dialog->keyBackClicked();
+    dialog->Update(1.0f);
+    EXPECT_TRUE(harness_.notifications().empty());
+    EXPECT_EQ(dialog->GetAnswer(), NoticePopUpUI::ANSWER_OK);
+    dialog->release();
+}
+
 TEST_F(NoticeTest, TheTickToggles) {
     NoticePopUpUI* dialog = Show(0);
     dialog->onSelect(nullptr, engine::control_event::kTouchUpInside);

@@ -18,6 +18,7 @@ protected:
     // Six rows of 100 points along the axis, each with one button; the view shows three of them.
     void Build(engine::ScrollViewDirection direction) {
         vertical_ = direction == engine::ScrollViewDirection::Vertical;
+        buttons_.clear();
         scene_ = harness_.runScene(engine::Scene::create());
         list_ = ScrollLayer::create();
         list_->setContentSize(vertical_ ? engine::Size(200, 600) : engine::Size(600, 200));
