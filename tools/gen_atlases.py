@@ -140,6 +140,9 @@ def popup_set():
         names.append("UI_popup_info_player_gage_0%d.png" % n)
     names += ["UI_button_no.png", "UI_button_no_t.png"]
     names += ["frame_progress_bar_yellowgreen.png", "frame_progress_bar_red.png"]
+    # The notice dialog, the alerts and the transition picture.
+    names += ["UI_popup_notice_bg.png", "UI_popup_alert_bg.png", "UI_popup_check_box.png", "UI_popup_check.png",
+              "frame_input_m.png", "UI_loading_tip_board.png"]
     return names
 
 
