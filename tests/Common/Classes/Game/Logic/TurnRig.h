@@ -54,6 +54,48 @@ inline std::vector<Vec2> WalkFromStart(int steps) {
     return Walk(0, steps);
 }
 
+// A seat controller that records every Action with whether the piece was still moving, and answers
+// each kind as the test scripts it (by default: done at once, nothing to report).
+class ScriptedPlayer : public PlayerLogic {
+public:
+    struct Given {
+        PlayerLogic::Action action;
+        bool whileMoving;
+    };
+    using Answer = std::function<void(ScriptedPlayer&, const Action&)>;
+
+    ScriptedPlayer(_GAMEOBJECT_SET* objects, ArtificeEvent& hand, const FakePieces* pieces)
+        : PlayerLogic(objects, hand), m_pieces(pieces) {}
+
+    void Progress(const Action& action) override {
+        given.push_back({action, m_pieces->GetStatus(GetPlayerIndex()) == IGamePieces::kMoving});
+        SetState(EState::Acting);
+        SetAction(action);
+        auto it = answers.find(action.kind);
+        if (it != answers.end()) {
+            it->second(*this, action);
+        } else {
+            Finish(EResult::Nothing);
+        }
+    }
+    void Update(float) override {}
+    // Kinds of the Actions given so far.
+    std::vector<int> Kinds() const {
+        std::vector<int> kinds;
+        for (const auto& g : given)
+            kinds.push_back(g.action.kind);
+        return kinds;
+    }
+    void Done(int result) { Finish(result); }
+    void Wait() { SetState(EState::RequestSent); }
+
+    std::map<int, Answer> answers;
+    std::vector<Given> given;
+
+private:
+    const FakePieces* m_pieces;
+};
+
 class TurnRig : public ::testing::Test {
 public:
     static constexpr float kDt = 1.0f / 45.0f;
@@ -72,18 +114,7 @@ public:
         }
         harness.setResourceRoot(root);
 
-        map = engine::TMXTiledMap::createWithXML(boardtest::BuildTmx(boardtest::Rows({
-            "..........",
-            ".SF#F1FF#.",
-            ".#......2.",
-            ".#......3.",
-            ".#......4.",
-            ".#......5.",
-            ".#......6.",
-            ".#......7.",
-            ".8#######.",
-            "..........",
-        })));
+        map = engine::TMXTiledMap::createWithXML(boardtest::BuildTmx(boardtest::Rows(BoardRows())));
         ASSERT_NE(map, nullptr);
         map->retain();
         setGlobalTileMap(map);
@@ -137,6 +168,30 @@ public:
         set.tables = &tables;
         logic = std::make_shared<GameLogicBase>(&set);
         logic->Initialize(writer);
+    }
+
+    virtual std::vector<std::string> BoardRows() const {
+        return {
+            "..........", ".SF#F1FF#.", ".#......2.", ".#......3.", ".#......4.",
+            ".#......5.", ".#......6.", ".#......7.", ".8#######.", "..........",
+        };
+    }
+
+    // Every seat gets a ScriptedPlayer.
+    void UseScriptedPlayers() {
+        logic->SetPlayerLogicMaker(
+            [this](const GamePlayerData&, _GAMEOBJECT_SET* objects, ArtificeEvent& hand) {
+                auto player = std::make_shared<ScriptedPlayer>(objects, hand, &pieces);
+                scripted.push_back(player);
+                return player;
+            });
+    }
+    ScriptedPlayer& Scripted(int player) {
+        for (const auto& s : scripted) {
+            if (s->GetPlayerIndex() == player) return *s;
+        }
+        ADD_FAILURE() << "no scripted seat " << player;
+        return *scripted.front();
     }
 
     void TearDown() override {
@@ -228,6 +283,7 @@ public:
     FakeTurnTables tables;
     _GAMEOBJECT_SET set;
     std::shared_ptr<GameLogicBase> logic;
+    std::vector<std::shared_ptr<ScriptedPlayer>> scripted;
 };
 
 }  // namespace turntest

@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TurnRouting,
                                            RouteCase{EReply::DegradeFortress, 1},
                                            RouteCase{EReply::Empty, 2}));
 
-TEST_F(TurnStatus, ARepliesThatNothingTakesOfflineNeverBlockTheQueue) {
+TEST_F(TurnStatus, RepliesThatNothingTakesOfflineNeverBlockTheQueue) {
     StartToThrow();
     Reply<ReplayReplyData>(EReply::Replay);
     Reply<GameRewardReplyData>(EReply::GameReward);
