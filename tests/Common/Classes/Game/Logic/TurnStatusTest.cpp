@@ -355,6 +355,20 @@ TEST_F(TurnStatus, EmoticonsShowAtOnceAndMismatchedRecordsAreDropped) {
     EXPECT_EQ(logic->GetStatus(), S::DiceAction);
 }
 
+TEST_F(TurnStatus, AnInvalidationIsCheckedBeforeItNamesTheDefender) {
+    StartToThrow();
+    Reply<InvalidateReplyData>(EReply::Invalidate, 1, 8, 7);  // seat 8 is not in the match
+    Frame();
+    EXPECT_EQ(logic->GetTargetPlayer(), 0);
+    EXPECT_TRUE(logic->GetReplyQueue().IsEmpty());
+    Reply<InvalidateReplyData>(EReply::Invalidate, 1, 2, 7);
+    Frame();
+    EXPECT_EQ(logic->GetTargetPlayer(), 2);
+    const PlayerLogic::Action& defence = logic->TargetPlayerLogic()->GetAction();
+    EXPECT_EQ(defence.kind, PlayerLogic::EAction::DefenceArtifice);
+    EXPECT_EQ(defence.args[0], 7);
+}
+
 TEST_F(TurnStatus, ARefusedThrowEndsTheTurnInsteadOfWaiting) {
     StartToThrow();
     Reply<CancelReplyData>(EReply::Cancel);
