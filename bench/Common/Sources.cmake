@@ -8,3 +8,6 @@ morvel_add_benchmark(morvel_data_bench
   ${CMAKE_CURRENT_LIST_DIR}/LoadBench.cpp)
 target_link_libraries(morvel_data_bench PRIVATE morvel_util morvel_data morvel_manager engine_platform
   OpenSSL::Crypto)
+
+# The game-server transport's benchmarks.
+include(${CMAKE_CURRENT_LIST_DIR}/Network.cmake)

@@ -127,10 +127,12 @@ void MessageManager::Deliver(const _NotificationData& record) {
 
 void MessageManager::Notify() {
     ENGINE_ASSERT_GL_THREAD();
+    if (m_queued.load(std::memory_order_acquire) == 0) return;
     std::list<std::shared_ptr<_NotificationData>> pending;
     {
         Mutex lock(&m_queueMutex);
         pending.swap(m_queue);
+        m_queued.store(0, std::memory_order_release);
     }
     for (const auto& record : pending)
         Deliver(*record);
@@ -139,11 +141,11 @@ void MessageManager::Notify() {
 void MessageManager::Clear() {
     Mutex lock(&m_queueMutex);
     m_queue.clear();
+    m_queued.store(0, std::memory_order_release);
 }
 
 std::size_t MessageManager::GetQueueSize() const {
-    Mutex lock(&m_queueMutex);
-    return m_queue.size();
+    return m_queued.load(std::memory_order_acquire);
 }
 
 void MessageManager::PushNotificationData(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) {
@@ -157,6 +159,7 @@ void MessageManager::PushNotificationData(ENetworkNoti::Type type, const ServerP
     }
     Mutex lock(&m_queueMutex);
     m_queue.push_back(std::move(record));
+    m_queued.store(m_queue.size(), std::memory_order_release);
 }
 
 void MessageManager::PushNotificationData(ENetworkNoti::Type type, const _HTTPResponseData* response) {
@@ -166,6 +169,7 @@ void MessageManager::PushNotificationData(ENetworkNoti::Type type, const _HTTPRe
     if (response != nullptr) record->response = *response;
     Mutex lock(&m_queueMutex);
     m_queue.push_back(std::move(record));
+    m_queued.store(m_queue.size(), std::memory_order_release);
 }
 
 // receive thread (or the GL thread for a connection that could not be attempted)

@@ -22,6 +22,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -135,6 +136,9 @@ private:
     std::vector<IMessageObjerver*> m_observers;
     std::list<std::shared_ptr<_NotificationData>> m_queue;  // guarded by m_queueMutex
     mutable pthread_mutex_t m_queueMutex;
+    // The queue's length, also readable without the mutex: Notify() takes the mutex only when there is
+    // something to deliver.
+    std::atomic<std::size_t> m_queued{0};
     bool m_direct = false;
     NetworkManager m_network;
     std::string m_protocolTable[HTTPProtocol::Count];

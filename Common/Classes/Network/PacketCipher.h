@@ -30,11 +30,13 @@ public:
 
     std::size_t GetKeyCount() const { return IsFilled() ? kKeyCount : 0; }
     std::size_t GetKeyLength() const { return kKeyLength; }
-    // The 64 key bytes at index (0-254), or null when the table is empty or the index out of range.
+    // The 64 key bytes at index (0-254), or null when the table is empty or the index out of range. The
+    // same 64 bytes follow them again (the cipher reads sixteen key bytes from any position).
     const std::uint8_t* GetKey(std::size_t index) const;
 
 private:
-    std::vector<std::uint8_t> m_bytes;  // kKeyCount * kKeyLength
+    static constexpr std::size_t kStride = 2 * kKeyLength;
+    std::vector<std::uint8_t> m_bytes;  // kKeyCount keys of kStride bytes
 };
 
 namespace PacketCodec {

@@ -117,6 +117,36 @@ TEST(PacketCipherTest, CryptDeciphersOnlyTheBytesTheLengthNames) {
         ASSERT_EQ(byte, 0xAB);
 }
 
+TEST(PacketCipherTest, CryptMatchesTheBytewiseDefinitionAtEveryLength) {
+    const PacketKeyTable keys = Table();
+    const std::vector<std::string> text = TestKeys();
+    for (std::size_t length = 0; length <= 543; ++length) {
+        _encodedPacket packet;
+        PacketCodec::EncodePacket(keys, Pattern(static_cast<unsigned>(length)), 200, &packet);
+        const _encodedPacket before = packet;
+        packet.length[0] = static_cast<std::uint8_t>(length & 0xFF);
+        packet.length[1] = static_cast<std::uint8_t>(length >> 8);
+        PacketCodec::CryptPacket(keys, &packet);
+        for (std::size_t i = 0; i < 543; ++i) {
+            const std::uint8_t expected =
+                i < length ? static_cast<std::uint8_t>(before.payload.bytes[i] ^ text[200][i % 64])
+                           : before.payload.bytes[i];
+            ASSERT_EQ(packet.payload.bytes[i], expected) << "length " << length << ", byte " << i;
+        }
+
+        // The receiving side deciphers the same bytes into a separate payload.
+        _payload received;
+        ASSERT_EQ(PacketCodec::DecodeReceivedPacket(keys, &before, sizeof(before), &received),
+                  PacketCodec::DecodeResult::Accepted);
+        _encodedPacket framed = before;
+        framed.length[0] = static_cast<std::uint8_t>(length & 0xFF);
+        framed.length[1] = static_cast<std::uint8_t>(length >> 8);
+        ASSERT_EQ(PacketCodec::DecodeReceivedPacket(keys, &framed, sizeof(framed), &received),
+                  PacketCodec::DecodeResult::Accepted);
+        ASSERT_EQ(std::memcmp(received.bytes, packet.payload.bytes, 543), 0) << "length " << length;
+    }
+}
+
 struct ReceivedCase {
     const char* name;
     std::size_t size;
