@@ -194,6 +194,25 @@ void MessageManager::OnHttpResponse(int httpType, std::string text, bool failed)
     }
 }
 
+void MessageManager::SendPayload(RequestServer server, const PayloadWriter& writer, const char* signature) {
+    ENGINE_ASSERT_GL_THREAD();
+    const unsigned command = writer.Command();
+    if (!writer.Ok()) {
+        engine::logError("request %u %s was not sent: %s", command, signature, writer.Error().c_str());
+        return;
+    }
+    for (std::size_t offset : writer.CutTextOffsets()) {
+        engine::logWarning("request %u %s: the text at offset %zu was cut to its field", command, signature,
+                           offset);
+    }
+    m_network.SendENet(server == RequestServer::Lobby ? LOBBY_SERVER : GAME_SERVER, writer.Payload());
+    PrintCommandLog(writer.Command(), signature);
+}
+
+void MessageManager::PrintCommandLog(ServerProtocol::command_t command, const char* signature) {
+    if (m_commandLog) engine::log("request %u %s", static_cast<unsigned>(command), signature);
+}
+
 void MessageManager::ReportHttpFailure(HTTPProtocol::Type type, const std::string& error) {
     OnHttpResponse(type, error, true);
 }

@@ -32,6 +32,7 @@
 #include "Common/Classes/Manager/IMessageObjerver.h"
 #include "Common/Classes/Network/NetworkDefinitions.h"
 #include "Common/Classes/Network/NetworkManager.h"
+#include "Common/Classes/Network/Requests/RequestLayout.h"
 #include "Common/Classes/Util/Singleton.h"
 
 // One queued notification.
@@ -125,9 +126,186 @@ public:
 
     NetworkManager& GetNetworkManager() { return m_network; }
 
+    // Game-server requests: one builder per command. Each fills a payload with the command's layout
+    // (Network/Requests/), sends it on the connection the command belongs to ("Lobby" or "Game Server")
+    // and returns; the answer comes back later as a payload notification. Nothing is sent when that
+    // connection is missing or not up. A text longer than its field is cut to fit (logged, without the
+    // text); a list that does not fit in the payload or its count byte is refused: logged as an error and
+    // nothing is sent. No builder logs what it sends.
+    // Account and progress (lobby server).
+    void CheckVersion(int uid, double version);
+    void CheckEMailDuplication(const std::string& email);
+    void Join(const std::string& email, const std::string& nickname, const std::string& password,
+              const std::string& language, const std::string& country);
+    void Login(const std::string& email, const std::string& password, const std::string& language,
+               const std::string& country);
+    void AutoLogin(const std::string& userId, const std::string& key, const std::string& language,
+                   const std::string& country);
+    void QuickLogin(const std::string& userId, const std::string& key, const std::string& language);
+    void FindIDPassword(const std::string& email);
+    void Logout(int uid);
+    void Leave(int uid);
+    void LeaveCancel(int uid);
+    void HSPLogin(long long member, const std::string& token, const std::string& language,
+                  const std::string& country);
+    void HSPQuickLogin(long long member, const std::string& key);
+    void HSPJoin(long long member, const std::string& token, const std::string& language);
+    void HSPLeave(int uid, long long member);
+    void SelectNewUserCard(int uid, int lord);
+    void GetTutorialReward(int uid, int cleared);
+    void GetTutorialReward(int uid, int cleared, int value, const std::vector<int>& list);
+    void TutorialClear(int uid, int tutorial);
+    void GetSingleReward(int uid, int a, int b, int c);
+    void RetrySingle(int uid);
+
+    // Friends and gifts (lobby server).
+    void GetFriendList(int uid);
+    void SearchFriend(int uid, const std::string& nickname);
+    void RequestFriend(int uid, int user);
+    void AcceptFriend(int uid, int user);
+    void RejectFriend(int uid, int user);
+    void CancelFriend(int uid, int user);
+    void RecommendFriend(int uid);
+    void SendEnergy(int uid, int user);
+    void SendJade(int uid, int user);
+    void SendJadeAll(int uid);
+    void AcceptJade(int uid, int value);
+    void RequestFaceBookInvite(int uid);
+    // Mail (lobby server).
+    void GetMailList(int uid);
+    void AcceptMail(int uid, int mail);
+    void ReadMail(int uid, int mail);
+    void RemoveReadMail(int uid, int value);
+    void RequestAllMaill(int uid);
+    // Rankings and unification (lobby server).
+    void RequestRanking(int uid);
+    void RequestTopRanking(int uid);
+    void RequestCountryRanking(int uid, const std::string& country);
+    void RequestHonorRanking(int uid);
+    void RequestWorldRanking(int uid);
+    void RequestInitUnification(int uid);
+    void RequestUnificationRankingInfo(int uid);
+    void SkipUnification(int uid);
+    // Achievements, collection and account extras (lobby server).
+    void RequestAchievement(int uid);
+    void RequestDailyAchievement(int uid);
+    void RequestCollectList(int uid);
+    void RequestVipInfo(int uid);
+    void RequestSecondReward(int uid, unsigned int reward);
+    void ChangeVisibleEmblem(int uid, bool visible);
+    void NationalFlagOnOff(int uid, int on);
+    void MarKetReview(int uid);
+    void PromotionCheck(int uid, int promotion);
+    void MonthlyGoldCheck(int uid);
+    void CouponInput(int uid, const std::string& coupon);
+    void GetAccountInfoBySNO(long long member, int uid);
+
+    // Equipment and deck (lobby server).
+    void ChangeMyLord(int uid, int card);
+    void ChangeMyGeneral(int uid, int lord, const std::vector<int>& generals);
+    void ChangeMyDice(int uid, int dice);
+    void ChangeMyCup(int uid, int cup);
+    // Lord cards (lobby server).
+    void CombineLordCard(int uid, int target, const std::vector<int>& materials);
+    void PromoteLordCard(int uid, int card, int withGold);
+    void MixLordCard(int uid, int a, int b, int c);
+    void SellLordCard(int uid, const std::vector<int>& cards);
+    // General cards (lobby server).
+    void ComposeGeneralCard(int uid, int target, const std::vector<int>& materials);
+    void ClassUpGeneralCard(int uid, int target, const std::vector<int>& materials, int costType);
+    void PromoteGeneralCard(int uid, int card, int value);
+    void SellGeneralCard(int uid, const std::vector<int>& cards);
+    void UpgradeGeneralCard(int uid, int card);
+    void SafetyUpgradeGeneralCard(int uid, int card);
+    void PerfectUpgradeGeneralCard(int uid, int card);
+    // Reward cubes (lobby server).
+    void GetCubeList(int uid);
+    void CubeOpen(int uid, int cube);
+    void CubeComplete(int uid, int cube);
+    void CubeAccelerate(int uid, int cube, unsigned char costType);
+    // Shop and purse (lobby server).
+    void BuyShopProduct(int uid, unsigned char shopType, unsigned int product, int pay);
+    void ChargeEnergy(int uid);
+    void RentalDice(int uid, unsigned int dice, unsigned int kind);
+    void RequestCupLevelUp(int uid, unsigned int cup);
+    void RequestCupUpgrade(int uid, unsigned int cup);
+    void BuyCashForU8SDK(int uid, unsigned int product, int promotion);
+    void BuyShopCash(int uid, unsigned int product, unsigned int parts, unsigned int part,
+                     const std::string& text, int value);
+    void HSPInAppPurchase(int uid, long long product);
+    void HSPInAppPurchase(int uid, long long product, int value);
+    // Room information (lobby server).
+    void RequestQuickMatch(int uid, int map, unsigned char players);
+    void RequestCreateRoom(int uid, int map, unsigned char players);
+
+    // Rooms (game server).
+    void AuthorizeGameServer(int uid, const std::string& key);
+    void QuickMatch(int uid, int map, unsigned char players);
+    void QuickMatchUnify(int uid, int map, unsigned char players);
+    void CreateRoom(int uid, int map, unsigned char players);
+    void JoinRoom(int uid, int room, unsigned int key);
+    void InviteGameFiend(int uid, int room, int friendUid, int value);
+    void RequestInviteList(int uid, int room);
+    void ReadyForGame(int uid, int room, const std::vector<int>& items);
+    void UnreadyForGame(int uid, int room);
+    void BuyGameArtifice(int uid, int room);
+    void RoomEmoticon(int uid, int room, unsigned char emoticon);
+    void StartLoading(int uid, int room, const std::vector<int>& items);
+    void FinishLoading(int uid, int room);
+    void LeaveGame(int uid, int room);
+
+    // In-match actions (game server).
+    void DiceControl(int player, bool flag, int room, int a, int b);
+    void Rest(int player, int room);
+    void ManageFortress(int player, int room, int fortress, int size);
+    void AfterBattleManageFortress(int player, int room, int fortress, int size);
+    void TaxPayment(int player, int room, int choice);
+    void ManToManBattle(int player, int room, int a, bool flag, int b);
+    void NormalBattle(int player, int room, int a, bool flag, int b);
+    void SiegeBattle(int player, int room, int a, bool flag, int b);
+    void CasinoStart(int player, int room);
+    void Casino(int player, int room, short bowl);
+    void Library(int player, int room);
+    void ChangeArtifice(int player, int room, bool replace);
+    void UseArtifice(int player, int room, int artifice, bool flag);
+    void DoNotUseBluff(int player, int room);
+    void DoNotUseImpregnable(int player, int room);
+    void SiegeBattleStart(int player, int room);
+    void MapWarp(int player, int room, int x, int y);
+    void ArtificeWarp(int player, int room, int x, int y);
+    void ArtificeUpgradeFortress(int player, int room, int x, int y);
+    void ArtificeRecruitingFortress(int player, int room, int x, int y);
+    void ArtificeSteal(int player, int room, int target);
+    void ArtificeGeneralDisease(int player, int room, int target);
+    void ArtificePassOut(int player, int room, int target);
+    void ArtificeTakeFortress(int player, int room, int target, int x, int y);
+    void ArtificeDegradeFortress(int player, int room, int target, int x, int y);
+    void ArtificeSwapFortress(int player, int room, int ownX, int ownY, int enemyX, int enemyY);
+    void SyncTurn(int player, int room);
+    void ReplayUser(int uid, int room);
+    void Betting(int uid, int room, int bet);
+    void Emoticon(int uid, int room, unsigned char emoticon);
+    void GoodByeSync(int player, int room);
+    void Recruit(int a, int b, int c, int d);
+
+    // The command log: when switched on, each request sent logs its command id and the builder's name and
+    // parameter names, never a value. Off unless switched on.
+    void SetCommandLog(bool on) { m_commandLog = on; }
+
 private:
     friend class Singleton<MessageManager>;
     MessageManager();
+
+    // Encodes request and sends it (see the request builders above).
+    template <class Request>
+    void SendRequest(Request request, const char* signature) {
+        ServerProtocol::_payload payload;
+        PayloadWriter writer(payload, Request::kCommand);
+        EncodeRequest(std::move(request), writer);
+        SendPayload(Request::kServer, writer, signature);
+    }
+    void SendPayload(RequestServer server, const PayloadWriter& writer, const char* signature);
+    void PrintCommandLog(ServerProtocol::command_t command, const char* signature);
 
     void MakeProtocolTable();
     void MakePageURLs();
@@ -146,6 +324,7 @@ private:
     std::string m_deviceUUID;
     std::string m_appVersion;
     bool m_noticeShown = false;
+    bool m_commandLog = false;
     std::string m_httpServerURL;
     std::string m_noticePageURL;
     std::string m_versionPageURLPrefix;
