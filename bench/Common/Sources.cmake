@@ -14,3 +14,5 @@ morvel_add_benchmark(morvel_render_bench
   ${CMAKE_CURRENT_LIST_DIR}/RenderBench.cpp)
 target_link_libraries(morvel_render_bench PRIVATE morvel_maplogic engine_render benchmark::benchmark_main)
 add_dependencies(morvel_render_bench morvel_assets)
+# The game-server transport's benchmarks.
+include(${CMAKE_CURRENT_LIST_DIR}/Network.cmake)
