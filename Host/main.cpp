@@ -12,11 +12,13 @@
 // --writable     folder for the files the game writes (default: ./morvel-data)
 // --language     text language 0-4 (default: the "Language" setting, English when none is chosen)
 // --stage        print the board of this stage of the scenario table
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "Common/Classes/App/DataReport.h"
@@ -47,6 +49,20 @@ bool parseInt(const char* text, long low, long high, long& out) {
     return true;
 }
 
+// Digits only, at least one, within 64 bits: an empty value or one that overflows is refused.
+bool parseCount(const char* text, std::uint64_t& out) {
+    if (*text == '\0') return false;
+    std::uint64_t n = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(*c - '0');
+        if (n > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    out = n;
+    return true;
+}
+
 void usage() {
     std::fprintf(stderr,
                  "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]"
@@ -62,10 +78,7 @@ bool parse(int argc, char** argv, Arguments& args) {
         } else if (flag == "--realtime") {
             args.realtime = true;
         } else if (flag == "--frames" && hasValue) {
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(argv[++i], &end, 10);
-            if (!end || *end != '\0' || argv[i][0] == '-') return false;
-            args.frames = n;
+            if (!parseCount(argv[++i], args.frames)) return false;
         } else if (flag == "--resources" && hasValue) {
             args.resources = argv[++i];
         } else if (flag == "--writable" && hasValue) {
