@@ -106,6 +106,8 @@ private:
     };
 
     const Handler* findLive(std::uint64_t id) const;
+    // Still down (not ended or cancelled meanwhile, e.g. by a delegate cancelling every touch).
+    bool isActive(const Touch* touch) const;
     void sortHandlers();
     void dispatch(TouchPhase phase, const TouchSet& touches);
     int dispatchKey(bool back);
