@@ -77,6 +77,8 @@ private:
     std::string caFile_;
     std::size_t pending_ = 0;
     int frameHandler_ = 0;
+    // Set while dispatchCompletions runs: the flag a destructor called from a callback raises.
+    bool* destroyedDuringDispatch_ = nullptr;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
