@@ -1,11 +1,20 @@
 // The JSON reader of outside input: no recursion, a nesting limit, and refusals that say where.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Engine/Base/JsonReader.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVEL_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -115,6 +124,28 @@ TEST(JsonReaderTest, ParseFlagsPassThrough) {
     EXPECT_TRUE(relaxed[0].GetDouble() != relaxed[0].GetDouble());
     EXPECT_EQ(relaxed[1].GetDouble(), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(relaxed[2].GetDouble(), 0.1);
+}
+
+#ifdef MORVEL_ADDRESS_SANITIZER
+// Parses three bytes of text that lack the terminating NUL the parser looks for.
+void parseUnterminated() {
+    char* text = new char[3];
+    std::memcpy(text, "[1,", 3);
+    rapidjson::Document doc;
+    doc.Parse(text);
+    delete[] text;
+}
+#endif
+
+// The sanitizer build checks the JSON library's own reads: text handed over without its terminating NUL
+// is read past its end inside the parser, and that must be reported.
+TEST(JsonReaderDeathTest, TheSanitizerBuildSeesABadReadInsideTheJsonLibrary) {
+#ifndef MORVEL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "not built with AddressSanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(parseUnterminated(), "heap-buffer-overflow");
+#endif
 }
 
 }  // namespace
