@@ -30,7 +30,8 @@ public:
     // Created on first use (starts the worker and registers the frame-start handler).
     static HttpClient* getInstance();
     // Stops the worker (a transfer in progress is aborted), drops the requests not yet delivered
-    // without calling their callbacks, and removes the frame-start handler.
+    // without calling their callbacks, and removes the frame-start handler. A completion callback may
+    // call it: the completions still waiting in that frame are dropped the same way.
     static void destroyInstance();
 
     HttpClient(const HttpClient&) = delete;
