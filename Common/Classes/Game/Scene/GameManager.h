@@ -86,7 +86,7 @@ public:
     void SetAfterMatchDestination(int destination) override { m_afterMatchDestination = destination; }
     void SetReviewInfo() override { m_reviewPending = true; }
     void SendStageEvent(const std::string& name, bool complete) override;
-    // Offline matches challenge no story stage.
+    // The room's story challenge is read with the room service's match records; until then none.
     int GetStoryChallengeStage() const override { return 0; }
 
     void LoadGameResource(engine::Node* playLayer);

@@ -268,6 +268,31 @@ TEST_F(SessionTest, UpdateGameAnswersZeroInExactlyOneFrameAndPreGameRunsTheFrame
     EXPECT_EQ(objects->session, static_cast<IGameSession*>(session()));
 }
 
+// The rules reach the session through the set: the flags they share are the session's own.
+TEST_F(SessionTest, TheSetsSessionIsTheGameSession) {
+    IGameSession& rules = session()->GetObjectSet()->Session();
+    ASSERT_EQ(&rules, static_cast<IGameSession*>(session()));
+    session()->ReadyGame(1, 3, -1);
+    EXPECT_EQ(rules.GetGameType(), IGameSession::EGameType::Scenario);
+    EXPECT_EQ(rules.GetGameId(), 3);
+    EXPECT_EQ(rules.GetGameCommunicator(), session()->GetGameCommunicator());
+    rules.SetPanelRefresh(true);
+    EXPECT_TRUE(session()->IsPanelRefresh());
+    rules.SetPanelRefresh(false);
+    EXPECT_FALSE(session()->IsPanelRefresh());
+    session()->SetAutoDice(true);
+    EXPECT_TRUE(rules.IsAutoDice());
+    session()->SetCubePending(true);
+    EXPECT_TRUE(rules.IsCubePending());
+    rules.SetAfterMatchDestination(4);
+    rules.SetReviewInfo();
+    EXPECT_EQ(session()->GetAfterMatchDestination(), 4);
+    EXPECT_TRUE(session()->IsReviewPending());
+    rules.EndGame();
+    EXPECT_FALSE(rules.IsCubePending()) << "a new match waits for no cube reward";
+    EXPECT_EQ(rules.GetGameType(), IGameSession::EGameType::None);
+}
+
 // The rules drive the real pieces through the set: each call reaches the player's own piece.
 TEST_F(SessionTest, TheSetsPiecesAreTheRealPiecesOfTheMatch) {
     session()->ReadyGame(1, 1, -1);
