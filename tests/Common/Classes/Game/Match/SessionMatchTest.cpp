@@ -45,7 +45,6 @@ using match_test::ClockSeededRandom;
 using match_test::TimedObjects;
 using match_test::TimedPopUps;
 
-constexpr float kFrame = engine::testing::EngineHarness::kFrameTime;
 // The four-seat stage of the shipped scenario table.
 constexpr int kStage = 3;
 constexpr int kUser = 100;
