@@ -4,7 +4,12 @@
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Input.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
+#include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialPopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialQuiz.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialSummary.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Layout/LayoutReader.h"
 
@@ -21,9 +26,15 @@ const std::vector<PopUpManager::Kind>& Table() {
         {POPUP_ALERT_TEXT, "AlertPopUp_Text", "common/ccbi/AlertPopUp_Text.ccbi", &Make<AlertPopUp_Text>},
         {POPUP_ALERT_IMAGE, "AlertPopUp_Image", "common/ccbi/AlertPopUp_Image.ccbi", &Make<AlertPopUp_Image>},
         {POPUP_TWO_BUTTON, "TwoButtonPopUp", "common/ccbi/TwoButtonPopUp.ccbi", &Make<TwoButtonPopUp>},
+        {POPUP_TUTORIAL_SUMMARY, "TutorialSummary", "common/ccbi/TutorialSummary.ccbi",
+         &Make<TutorialSummary>},
+        {POPUP_TUTORIAL_TEXT, "TutorialText", "common/ccbi/TutorialText.ccbi", &Make<TutorialText>},
         {POPUP_INGAME_MESSAGE, "IngamePopUpMessage", "common/ccbi/IngamePopUpMessage",
          &Make<IngamePopUpMessage>},
+        {POPUP_TUTORIAL, "TutorialPopUp", "common/ccbi/TutorialPopUp.ccbi", &Make<TutorialPopUp>},
+        {POPUP_TUTORIAL_QUIZ, "TutorialQuiz", "common/ccbi/TutorialQuiz.ccbi", &Make<TutorialQuiz>},
         {POPUP_ALERT_INPUT, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Make<AlertPopUp_Input>},
+        {POPUP_LOADING_DICE, "LoadingDicePopUp", "common/ccbi/LoadingDice.ccbi", &Make<LoadingDicePopUp>},
     };
     return kinds;
 }

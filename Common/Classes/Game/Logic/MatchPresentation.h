@@ -63,6 +63,13 @@ public:
     virtual void setPlayer(const GamePlayingData& /*match*/) {}
     // The holder of a player's count-down (-1: the default holder); null when there is none.
     virtual engine::Node* GetCountDownNode(int /*player*/) { return nullptr; }
+
+    // ---- the single-player modes' side
+    // The reached count of a stage's winning-condition kind (0-15), shown next to the conditions.
+    virtual void WinningCount(int /*kind*/, int /*count*/) {}
+    // The end button in a tutorial raises the skip request; the tutorial rules read and drop it.
+    virtual bool IsSkipRequested() const { return false; }
+    virtual void ClearSkipRequest() {}
 };
 
 // The pieces of the players (and their piece layers).
