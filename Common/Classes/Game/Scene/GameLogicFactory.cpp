@@ -1,12 +1,48 @@
 #include "Common/Classes/Game/Scene/GameLogicFactory.h"
 
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
+#include "Common/Classes/Game/Logic/Modes/ScenarioGameLogic.h"
+#include "Common/Classes/Game/Logic/Modes/SingleMatchUI.h"
+#include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
+#include "Common/Classes/Game/Scene/GameManager.h"
 #include "Engine/Base/Log.h"
+
+namespace {
+
+// The single-player rules' side of the game session.
+class SessionFlags : public ISingleMatchSession {
+public:
+    engine::Node* GetPlayLayer() override { return GameManager::Instance()->GetPlayLayer(); }
+    int GetTutorialBattleStep() const override { return GameManager::Instance()->GetTutorialBattleStep(); }
+    void SetTutorialBattleStep(int step) override { GameManager::Instance()->SetTutorialBattleStep(step); }
+    bool IsTutorialExitAsked() const override { return GameManager::Instance()->IsTutorialExitAsked(); }
+    void SetTutorialExitAsked(bool asked) override { GameManager::Instance()->SetTutorialExitAsked(asked); }
+    void SetTutorialInputAllowed(bool allowed) override {
+        GameManager::Instance()->SetTutorialInputAllowed(allowed);
+    }
+    bool IsScenarioExitAsked() const override { return GameManager::Instance()->IsScenarioExitAsked(); }
+    void SetScenarioExitAsked(bool asked) override { GameManager::Instance()->SetScenarioExitAsked(asked); }
+};
+
+SingleMatchServices ModeServices() {
+    static SessionFlags flags;
+    SingleMatchServices services;
+    services.session = &flags;
+    services.ui =
+        std::make_shared<SingleMatchUI>([] { return GameManager::Instance()->GetPlayLayer(); },
+                                        [] { return GameManager::Instance()->GetPlayingData(); },
+                                        [] { return GameManager::Instance()->IsTutorialExitAsked(); });
+    return services;
+}
+
+}  // namespace
 
 std::shared_ptr<GameLogicBase> MakeGameLogic(int gameType, _GAMEOBJECT_SET* objects) {
     switch (gameType) {
         case IGameSession::EGameType::Tutorial:
+            return std::make_shared<TutorialGameLogic>(objects, ModeServices());
         case IGameSession::EGameType::Scenario:
+            return std::make_shared<ScenarioGameLogic>(objects, ModeServices());
         case IGameSession::EGameType::Multiplayer:
         case IGameSession::EGameType::Reconnect:
             return std::make_shared<GameLogicBase>(objects);

@@ -32,3 +32,5 @@ target_sources(morvel_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PopUp/LoadingDicePopUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleScenario/SelectScenarioIntro.cpp
 )
+# The tutorial help reads the match's records of the local player's generals.
+target_link_libraries(morvel_ui PUBLIC morvel_state)

@@ -139,7 +139,9 @@ void ScenarioGameLogic::MakePlayerLogic() {
 }
 
 bool ScenarioGameLogic::AvailablePreCellAction() {
-    return IsLocalPlayer(m_currentPlayer);
+    // The local player by player index, whatever the game type. With automatic dice nobody answers the
+    // early choice, and the arrival would wait for that answer, so it is not offered then.
+    return IsLocalPlayer(m_currentPlayer) && !Session().IsAutoDice();
 }
 
 int ScenarioGameLogic::LocalPlayer() const {

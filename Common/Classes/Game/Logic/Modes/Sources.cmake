@@ -3,6 +3,9 @@
 add_library(morvel_modes STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ScenarioGameLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScenarioWinning.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TutorialGameLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TutorialStepScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SingleMatchUI.cpp
 )
 target_include_directories(morvel_modes PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_modes PUBLIC morvel_flags morvel_logic morvel_ui morvel_popupfactory morvel_state

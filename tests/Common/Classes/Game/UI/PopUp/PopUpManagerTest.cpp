@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{42, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Is<AlertPopUp_Input>, -1}));
 
 TEST_F(PopUpManagerTest, KindsItDoesNotMakeGiveNoneAndReadNothing) {
-    for (int kind : {0, 1, 2, 38, 49, -3, 3, 27}) {
+    for (int kind : {0, 1, 2, 38, 49, -3, 3, 29}) {
         const int reads = factory()->GetReadCount();
         EXPECT_EQ(factory()->GetSpecificTypePopUp(kind, layer_), nullptr) << kind;
         EXPECT_EQ(factory()->GetReadCount(), reads) << kind;
