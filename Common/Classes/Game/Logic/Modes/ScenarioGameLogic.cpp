@@ -112,6 +112,7 @@ void ScenarioGameLogic::Clear() {
 
 void ScenarioGameLogic::Start() {
     GameLogicBase::Start();
+    m_finishHistory.clear();
     GameStatus& status = Match().GetGameStatus();
     status.SetTurnLimit(m_stage.turnLimit);
     status.SetExtraTurns(0);
@@ -370,7 +371,7 @@ bool ScenarioGameLogic::CheckWinnerFromTurn() {
     m_winners.clear();
     if (GetWinnerFromTurn(&m_winners) == 0) return false;
     m_winningKind = EWinningType::Turn;
-    m_finishStep = kFinishRewardWait;
+    SetFinishStep(kFinishRewardWait);
     m_turnLimitReached = true;
     return true;
 }
@@ -408,7 +409,7 @@ void ScenarioGameLogic::CheckGameFinish(bool arrived) {
         ReleasePopUp();
         m_popUpClosed = true;
     }
-    m_finishStep = kFinishLogin;
+    SetFinishStep(kFinishLogin);
     m_status = EGameStatus::CheckGameFinish;
 }
 
@@ -448,6 +449,11 @@ void ScenarioGameLogic::ShowAddTurnFail() {
                       : nullptr);
 }
 
+void ScenarioGameLogic::SetFinishStep(int step) {
+    m_finishStep = step;
+    m_finishHistory.push_back(step);
+}
+
 void ScenarioGameLogic::StartSpinner() {
     if (m_spinning || UIs() == nullptr) return;
     m_spinning = true;
@@ -464,7 +470,7 @@ void ScenarioGameLogic::StartLogin(int nextStep) {
     StartSpinner();
     m_ticket = Service().QuickLogin(TextManager::Instance()->GetLanguageCodeToString());
     m_ticketWait = 0.0f;
-    m_finishStep = nextStep;
+    SetFinishStep(nextStep);
 }
 
 void ScenarioGameLogic::RequestReward() {
@@ -472,7 +478,7 @@ void ScenarioGameLogic::RequestReward() {
     m_ticket = Service().GetSingleReward(m_stageId, static_cast<int>(GetRunningTime()),
                                          Match().GetGameStatus().GetRound());
     m_ticketWait = 0.0f;
-    m_finishStep = kFinishRewardWait;
+    SetFinishStep(kFinishRewardWait);
 }
 
 void ScenarioGameLogic::RequestRewardOrEnd() {
@@ -487,7 +493,7 @@ void ScenarioGameLogic::RequestRewardOrEnd() {
 
 void ScenarioGameLogic::EndFinishSteps() {
     StopSpinner();
-    m_finishStep = kFinishIdle;
+    SetFinishStep(kFinishIdle);
     m_ending = true;
     m_endingWait = 0.0f;
     CheckCommunicationData(ECommunicator::Logic);
@@ -551,7 +557,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
             }
             StopSpinner();
             AskRetry();
-            m_finishStep = kFinishLoginRetry;
+            SetFinishStep(kFinishLoginRetry);
             return;
         case kFinishLoginRetry:
             if (!m_popUpClosed) return;
@@ -570,7 +576,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
                 return;
             }
             AskRetry();
-            m_finishStep = kFinishRewardRetry;
+            SetFinishStep(kFinishRewardRetry);
             return;
         case kFinishRewardRetry:
             // The question's answer is read: a retry of the request, or the end without the reward.
@@ -586,11 +592,11 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
             StopSpinner();
             if (ok) {
                 ShowAddTurn();
-                m_finishStep = kFinishAddTurn;
+                SetFinishStep(kFinishAddTurn);
                 return;
             }
             AskRetry();
-            m_finishStep = kFinishTurnRetry;
+            SetFinishStep(kFinishTurnRetry);
             return;
         case kFinishTurnRetry:
             if (!m_popUpClosed) return;
@@ -611,13 +617,13 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
             }
             if (Service().GetGold() < Service().GetExtensionPrice()) {
                 ShowAddTurnFail();
-                m_finishStep = kFinishExtendFail;
+                SetFinishStep(kFinishExtendFail);
                 return;
             }
             StartSpinner();
             m_ticket = Service().RetrySingle();
             m_ticketWait = 0.0f;
-            m_finishStep = kFinishExtendWait;
+            SetFinishStep(kFinishExtendWait);
             return;
         case kFinishExtendWait:
             if (!TicketSettled(m_ticket, dt, &ok)) return;
@@ -625,14 +631,14 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
             if (!ok) {
                 // Refused or lost: the match ends as lost by the turn limit.
                 ShowAddTurnFail();
-                m_finishStep = kFinishExtendFail;
+                SetFinishStep(kFinishExtendFail);
                 return;
             }
             {
                 GameStatus& status = Match().GetGameStatus();
                 status.SetExtraTurns(status.GetExtraTurns() + kExtraRounds);
             }
-            m_finishStep = kFinishIdle;
+            SetFinishStep(kFinishIdle);
             m_winners.clear();
             m_winningKind = EWinningType::None;
             // The finish record asked for at the limit belongs to the match that did not end.
@@ -648,7 +654,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
             RequestRewardOrEnd();
             return;
         case kFinishUnused:
-            if (m_popUpClosed) m_finishStep = kFinishIdle;
+            if (m_popUpClosed) SetFinishStep(kFinishIdle);
             return;
         default:
             // Decided, with no step left to run: the result follows.

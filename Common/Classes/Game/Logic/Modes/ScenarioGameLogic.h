@@ -153,6 +153,8 @@ public:
     const ScenarioStage& GetStage() const { return m_stage; }
     int GetRequirementPhase() const { return m_requirementPhase; }
     int GetFinishStep() const { return m_finishStep; }
+    // Every finish step taken since the match started, in order (kept when the match is left).
+    const std::vector<int>& GetFinishStepHistory() const { return m_finishHistory; }
     int GetArtificeShopVisits() const { return m_artificeShopVisits; }
     int GetDuels() const { return m_duels; }
     int GetCasinoLevel() const { return m_casinoLevel; }
@@ -188,6 +190,7 @@ private:
     void StartSpinner();
     void StopSpinner();
     void LeaveMatch(bool review);
+    void SetFinishStep(int step);
 
     SingleMatchServices m_services;
     int m_stageId = 0;
@@ -195,6 +198,7 @@ private:
     bool m_stageOverride = false;
     int m_requirementPhase = 0;
     int m_finishStep = kFinishIdle;
+    std::vector<int> m_finishHistory;
     int m_artificeShopVisits = 0;
     int m_duels = 0;
     int m_casinoLevel = 0;
