@@ -1,0 +1,174 @@
+#include "Common/Classes/Network/WebClient.h"
+
+#include <cstdlib>
+
+#include "Common/Classes/Util/DeploymentConfig.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Base/Thread.h"
+#include "Engine/Network/HttpClient.h"
+#include "Engine/Scene/Director.h"
+
+HttpResponseMessenger* HttpResponseMessenger::create() {
+    auto* messenger = new HttpResponseMessenger();
+    messenger->autorelease();
+    return messenger;
+}
+
+void HttpResponseMessenger::OnHttpResponse(engine::HttpClient* client, engine::HttpResponse* response) {
+    ENGINE_ASSERT_GL_THREAD();
+    if (response == nullptr) return;
+    const std::string& tag = response->getTag();
+    char* end = nullptr;
+    const long parsed = std::strtol(tag.c_str(), &end, 10);
+    int type = -1;
+    if (!tag.empty() && end != nullptr && *end == '\0' && parsed >= 0 && parsed < 1000) {
+        type = static_cast<int>(parsed);
+    } else {
+        engine::logWarning("HttpResponseMessenger: a web reply without a request type");
+    }
+    const bool succeeded = response->isSucceed();
+    std::string text =
+        succeeded ? response->getResponseDataString() : std::string(response->getErrorBuffer());
+    if (m_delegate != nullptr) m_delegate->OnHttpResponse(type, std::move(text), !succeeded);
+}
+
+WebClient::WebClient() {
+    m_messenger = HttpResponseMessenger::create();
+    m_messenger->retain();
+    m_messenger->SetDelegate(this);
+}
+
+WebClient::~WebClient() {
+    // Requests still in flight hold the messenger; they must not report to a client that is gone.
+    engine::Director::getInstance().getScheduler().unschedule(kFailureKey, this);
+    m_messenger->SetDelegate(nullptr);
+    engine::safeRelease(m_messenger);
+}
+
+void WebClient::Initalize(IWebResponseDelegate* delegate, IWebParameterSource* parameters) {
+    m_delegate = delegate;
+    m_parameters = parameters;
+}
+
+void WebClient::AddHttpClient(const std::string& name, const std::string& url) {
+    m_endpoints[name] = url;
+}
+
+void WebClient::RemoveHttpClient(const std::string& name) {
+    m_endpoints.erase(name);
+}
+
+std::string WebClient::GetHttpClientUrl(const std::string& name) const {
+    auto it = m_endpoints.find(name);
+    return it == m_endpoints.end() ? std::string() : it->second;
+}
+
+std::string WebClient::DataEncrypt(const std::string& text) {
+    return WebCipher::EncodeBody(text, DeploymentConfig::Current().webParameterKey);
+}
+
+WebCipher::Pairs WebClient::MakeParameters(int type, const WebRequestParameters& v) {
+    using std::to_string;
+    switch (type) {
+        case HTTPProtocol::PLATFORM_LOGIN:
+            return {{"code", to_string(v.platformKind)},
+                    {"token", v.accessToken},
+                    {"version", v.versionName},
+                    {"uid", v.u8UserId},
+                    {"channel", v.u8Channel}};
+        case HTTPProtocol::PLATFORM_JOIN:
+            return {{"code", to_string(v.platformKind)},
+                    {"token", v.accessToken},
+                    {"name", v.nickname},
+                    {"lan", v.languageCode},
+                    {"ctr", v.countryCode},
+                    {"version", v.versionName},
+                    {"uid", v.u8UserId},
+                    {"channel", v.u8Channel}};
+        case HTTPProtocol::PLATFORM_MAPPING:
+            return {
+                {"id", to_string(v.userId)}, {"code", to_string(v.linkingKind)}, {"token", v.linkingToken}};
+        case HTTPProtocol::MAPPING_SELECT:
+            return {
+                {"select_id", to_string(v.linkingChoice)}, {"key1", v.changeKey1}, {"key2", v.changeKey2}};
+        case HTTPProtocol::CUSTOMER_CENTER: {
+            const _POST_TO_CUSTOMER_CENTER_DATA& cs = v.customerCenter;
+            return {{"category", to_string(cs.category)},
+                    {"email1", cs.email1},
+                    {"email2", cs.email2},
+                    {"title", cs.title},
+                    {"content", cs.content},
+                    {"id", cs.id},
+                    {"se", cs.se},
+                    {"lan", cs.language}};
+        }
+        default:
+            return {};
+    }
+}
+
+void WebClient::Request(const std::string& name, const std::string& path, int type) {
+    ENGINE_ASSERT_GL_THREAD();
+    auto endpoint = m_endpoints.find(name);
+    if (endpoint == m_endpoints.end()) return;
+    std::string url = endpoint->second + "/" + path;
+    if (!WebUrls::IsSecureUrl(url)) {
+        Fail(type, "refused: the web server's address is not https");
+        return;
+    }
+    WebRequestParameters values;
+    if (m_parameters != nullptr) values = m_parameters->GetWebRequestParameters();
+
+    auto* request = engine::HttpRequest::create();
+    if (type == HTTPProtocol::LOBBY_SERVER_INFO) {
+        url += "?os=1&version=" + WebUrls::EscapeQueryValue(values.versionName);
+        request->setRequestType(engine::HttpRequest::Type::Get);
+    } else if (type > HTTPProtocol::LOBBY_SERVER_INFO && type < HTTPProtocol::COUNT) {
+        const WebCipher::Pairs pairs = MakeParameters(type, values);
+        if (!WebCipher::ValuesAreJoinable(pairs)) {
+            Fail(type, "refused: a parameter holds the character '|'");
+            return;
+        }
+        if (DeploymentConfig::Current().webParameterKey.size() != kParameterKeyLength) {
+            engine::logError("WebClient: the deployment's web parameter key is not %zu characters",
+                             kParameterKeyLength);
+            Fail(type, "refused: no valid web parameter key");
+            return;
+        }
+        const std::string body = DataEncrypt(WebCipher::JoinPairs(pairs));
+        request->setRequestType(engine::HttpRequest::Type::Post);
+        request->setRequestData(body);
+    } else {
+        request->setRequestType(engine::HttpRequest::Type::Get);
+    }
+    request->setUrl(url);
+    request->setTag(std::to_string(type));
+    request->setTimeout(m_requestTimeout);
+    request->setResponseCallback(m_messenger, &HttpResponseMessenger::OnHttpResponse);
+    WebUrls::ApplyTrustedCertificates();
+    ++m_inFlight;
+    engine::HttpClient::getInstance()->send(request);
+}
+
+void WebClient::Fail(int type, const std::string& reason) {
+    engine::logWarning("WebClient: request %d not sent: %s", type, reason.c_str());
+    m_failures.emplace_back(type, reason);
+    auto& scheduler = engine::Director::getInstance().getScheduler();
+    if (!scheduler.isScheduled(kFailureKey, this))
+        scheduler.schedule([this](float) { DeliverFailures(); }, this, kFailureKey, 0.0f, 0, 0.0f, false);
+}
+
+void WebClient::DeliverFailures() {
+    // A failure reported from inside a delivery schedules the next round itself.
+    engine::Director::getInstance().getScheduler().unschedule(kFailureKey, this);
+    std::deque<std::pair<int, std::string>> failures;
+    failures.swap(m_failures);
+    for (auto& failure : failures) {
+        if (m_delegate != nullptr) m_delegate->OnHttpResponse(failure.first, std::move(failure.second), true);
+    }
+}
+
+void WebClient::OnHttpResponse(int httpType, std::string text, bool failed) {
+    if (m_inFlight > 0) --m_inFlight;
+    if (m_delegate != nullptr) m_delegate->OnHttpResponse(httpType, std::move(text), failed);
+}

@@ -1,0 +1,16 @@
+# Web requests, the HTTP downloader and resource patching: morvel_web.
+# Included once, whichever list includes it first.
+include_guard(GLOBAL)
+
+add_library(morvel_web STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/HttpDownloader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PatchFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourcePatchList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceUpdater.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebCipher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebProtocol.cpp
+)
+target_include_directories(morvel_web PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(morvel_web PUBLIC morvel_flags morvel_util engine_network engine_zip engine_platform
+  engine_scene engine_base)
