@@ -1,7 +1,7 @@
 // The Linux host of the application: runs it headless under the host loop.
 //
 //   morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR] [--language CODE]
-//              [--stage ID]
+//              [--stage ID] [--screenshot FRAME:FILE]...
 //
 // It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
 // a stage when one is named, then runs the application for the given number of frames.
@@ -12,25 +12,50 @@
 // --writable     folder for the files the game writes (default: ./morvel-data)
 // --language     text language 0-4 (default: the "Language" setting, English when none is chosen)
 // --stage        print the board of this stage of the scenario table
+// --screenshot   after frame FRAME (1 = the first), save the frame as a PNG file at the design resolution;
+//                repeatable. Nothing is drawn unless a screenshot is asked for.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Common/Classes/App/DataReport.h"
 #include "Common/Classes/Data/Tables/SampleDataCheck.h"
 #include "Common/Classes/Game/Logic/Map/BoardReport.h"
 
+#include "Engine/Base/Image.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Host/HostRunner.h"
 #include "Engine/Platform/FileUtils.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Sprites/ImageCodec.h"
 #include "Host/ApplicationFactory.h"
 
 namespace {
 
+struct Screenshot {
+    std::uint64_t frame = 0;
+    std::string file;
+    bool taken = false;
+};
+
+// "FRAME:FILE" with FRAME at least 1 and a file name.
+bool parseScreenshot(const std::string& text, Screenshot& out) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+    const std::string frame = text.substr(0, colon);
+    if (frame.find_first_not_of("0123456789") != std::string::npos || frame.size() > 12) return false;
+    out.frame = std::stoull(frame);
+    out.file = text.substr(colon + 1);
+    return out.frame >= 1;
+}
+
 struct Arguments {
+    std::vector<Screenshot> screenshots;
     std::uint64_t frames = 450;
     bool realtime = false;
     std::string resources;
@@ -50,7 +75,7 @@ bool parseInt(const char* text, long low, long high, long& out) {
 void usage() {
     std::fprintf(stderr,
                  "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]"
-                 " [--language CODE] [--stage ID]\n");
+                 " [--language CODE] [--stage ID] [--screenshot FRAME:FILE]...\n");
 }
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -74,6 +99,10 @@ bool parse(int argc, char** argv, Arguments& args) {
             long code = 0;
             if (!parseInt(argv[++i], 0, 4, code)) return false;
             args.language = static_cast<int>(code);
+        } else if (flag == "--screenshot" && hasValue) {
+            Screenshot shot;
+            if (!parseScreenshot(argv[++i], shot)) return false;
+            args.screenshots.push_back(shot);
         } else if (flag == "--stage" && hasValue) {
             long id = 0;
             if (!parseInt(argv[++i], 0, 1000000, id)) return false;
@@ -118,9 +147,32 @@ int main(int argc, char** argv) {
     options.realtime = args.realtime;
     options.maxFrames = args.frames;
     engine::HostRunner runner(options);
+    bool screenshotsOk = true;
+    if (!args.screenshots.empty()) {
+        engine::Renderer::install();
+        runner.setFrameObserver([&](std::uint64_t frame) {
+            for (Screenshot& shot : args.screenshots) {
+                if (shot.frame != frame) continue;
+                engine::Image image;
+                shot.taken = engine::Director::getInstance().renderFrame(image) &&
+                             engine::savePngFile(image, shot.file);
+                if (shot.taken) {
+                    std::printf("morvel: frame %llu saved to %s\n", static_cast<unsigned long long>(frame),
+                                shot.file.c_str());
+                }
+            }
+        });
+    }
     const std::uint64_t frames = runner.run();
+    for (const Screenshot& shot : args.screenshots) {
+        if (shot.taken) continue;
+        std::fprintf(stderr, "morvel: no screenshot of frame %llu in %s (%llu frames ran)\n",
+                     static_cast<unsigned long long>(shot.frame), shot.file.c_str(),
+                     static_cast<unsigned long long>(frames));
+        screenshotsOk = false;
+    }
     std::printf("morvel: ran %llu frames headless%s (%.3f s of game time)\n",
                 static_cast<unsigned long long>(frames), args.realtime ? " in real time" : "",
                 runner.getTimeRun());
-    return 0;
+    return screenshotsOk ? 0 : 1;
 }

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libssl-dev libcurl4-openssl-dev zlib1g-dev
   libtinyxml2-dev libzip-dev libenet-dev
+  libcairo2-dev libfreetype-dev libpng-dev fonts-liberation2
   openjdk-17-jdk-headless
 )
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the sample atlases: assets/Atlas/<name>.plist and the plain grey texture <name>.png it names.
+"""Writes the sample atlases: assets/Atlas/<name>.plist and the texture <name>.png it names, where each
+frame's cell is drawn in a colour of its own with the frame's name written on it.
 
 Each atlas is an XML property list (format 2) naming every frame the sprite-image setters and the busy
 spinner can ask for, laid out on a grid of equal cells of one texture. Names that depend on game data
@@ -139,6 +140,9 @@ def popup_set():
         names.append("UI_popup_info_player_gage_0%d.png" % n)
     names += ["UI_button_no.png", "UI_button_no_t.png"]
     names += ["frame_progress_bar_yellowgreen.png", "frame_progress_bar_red.png"]
+    # The notice dialog, the alerts and the transition picture.
+    names += ["UI_popup_notice_bg.png", "UI_popup_alert_bg.png", "UI_popup_check_box.png", "UI_popup_check.png",
+              "frame_input_m.png", "UI_loading_tip_board.png"]
     return names
 
 
@@ -171,13 +175,139 @@ def texture_size(count):
     return CELL * min(COLUMNS, count), CELL * rows
 
 
-def png(width, height):
-    """A grey 8-bit greyscale PNG of that size (the sample art is placeholder art)."""
+# A 5 x 7 pixel font for the frame names drawn on the cells ("#" = ink), one row per string.
+GLYPHS = {
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "b": ["#....", "#....", "####.", "#...#", "#...#", "#...#", "####."],
+    "c": [".....", ".....", ".###.", "#....", "#....", "#....", ".###."],
+    "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
+    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
+    "f": ["..##.", ".#...", "###..", ".#...", ".#...", ".#...", ".#..."],
+    "g": [".....", ".####", "#...#", "#...#", ".####", "....#", ".###."],
+    "h": ["#....", "#....", "####.", "#...#", "#...#", "#...#", "#...#"],
+    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
+    "j": ["...#.", ".....", "..##.", "...#.", "...#.", "#..#.", ".##.."],
+    "k": ["#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."],
+    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "m": [".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"],
+    "n": [".....", ".....", "####.", "#...#", "#...#", "#...#", "#...#"],
+    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
+    "p": [".....", "####.", "#...#", "#...#", "####.", "#....", "#...."],
+    "q": [".....", ".####", "#...#", "#...#", ".####", "....#", "....#"],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "s": [".....", ".....", ".####", "#....", ".###.", "....#", "####."],
+    "t": [".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."],
+    "u": [".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"],
+    "v": [".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "w": [".....", ".....", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
+    "x": [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
+    "y": [".....", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
+    "z": [".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"],
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "J": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "N": ["#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
+    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    "3": ["#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "6": ["..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."],
+    "7": ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
+    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
+    "9": [".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."],
+    "_": [".....", ".....", ".....", ".....", ".....", ".....", "#####"],
+    "-": [".....", ".....", ".....", ".###.", ".....", ".....", "....."],
+    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+}
+GLYPH_W, GLYPH_H, ADVANCE, LINE = 5, 7, 6, 9
+
+
+def cell_colour(name):
+    """A light colour of its own for each frame name (hue from the name's CRC)."""
+    h = (zlib.crc32(name.encode("utf-8")) % 360) / 60.0
+    s, v = 0.55, 0.92
+    i, f = int(h), h - int(h)
+    p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
+    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
+    return bytes((int(r * 255), int(g * 255), int(b * 255)))
+
+
+def label_lines(name, width):
+    """The name without ".png", cut into lines of at most `width` characters, after "_" where possible."""
+    text = name[:-4] if name.endswith(".png") else name
+    lines = []
+    while text:
+        if len(text) <= width:
+            lines.append(text)
+            break
+        cut = text.rfind("_", 1, width)
+        cut = cut + 1 if cut > 0 else width
+        lines.append(text[:cut])
+        text = text[cut:]
+    return lines
+
+
+def draw_cell(rows, x0, y0, name):
+    """Fills a CELL x CELL square at (x0, y0) of an RGB picture (a list of bytearray rows): the frame's
+    colour, a darker one-pixel border, and its name in black."""
+    fill = cell_colour(name)
+    border = bytes(c * 3 // 5 for c in fill)
+    for y in range(y0, y0 + CELL):
+        row = rows[y]
+        edge = y in (y0, y0 + CELL - 1)
+        row[x0 * 3:(x0 + CELL) * 3] = (border if edge else fill) * CELL
+        row[x0 * 3:x0 * 3 + 3] = border
+        row[(x0 + CELL - 1) * 3:(x0 + CELL) * 3] = border
+    lines = label_lines(name, (CELL - 4) // ADVANCE)[:(CELL - 4) // LINE]
+    top = y0 + (CELL - len(lines) * LINE + 2) // 2
+    for n, line in enumerate(lines):
+        left = x0 + (CELL - len(line) * ADVANCE + 1) // 2
+        for k, ch in enumerate(line):
+            glyph = GLYPHS.get(ch, GLYPHS["."])
+            for gy in range(GLYPH_H):
+                row = rows[top + n * LINE + gy]
+                for gx in range(GLYPH_W):
+                    if glyph[gy][gx] == "#":
+                        px = (left + k * ADVANCE + gx) * 3
+                        row[px:px + 3] = b"\x00\x00\x00"
+
+
+def png(width, height, names=()):
+    """An 8-bit RGB PNG of that size: each frame's cell (in grid order) drawn in its own colour with its
+    name, the rest dark grey, so a screenshot reads as a labelled mock-up of the screen."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = (b"\x00" + b"\x80" * width) * height
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+    rows = [bytearray(b"\x30" * (width * 3)) for _ in range(height)]
+    for i, name in enumerate(names):
+        draw_cell(rows, CELL * (i % COLUMNS), CELL * (i // COLUMNS), name)
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
@@ -231,7 +361,7 @@ def main():
                 sys.exit("frame %s is in both %s and %s" % (name, seen[name], atlas))
             seen[name] = atlas
         outputs = {atlas + ".plist": plist(unique, atlas + ".png").encode("utf-8"),
-                   atlas + ".png": png(*texture_size(len(unique)))}
+                   atlas + ".png": png(*texture_size(len(unique)), unique)}
         for name, data in outputs.items():
             path = os.path.join(OUT, name)
             if check:

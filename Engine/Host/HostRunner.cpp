@@ -86,6 +86,7 @@ std::uint64_t HostRunner::run() {
         director.mainLoop(dt);
         timeRun_ += dt;
         ++frames;
+        if (frameObserver_) frameObserver_(frames);
     }
     return frames;
 }

@@ -9,6 +9,9 @@
 // frame) and is delivered just before that frame. Touch positions are window coordinates, as a real
 // host reports them; HostEvent::touchAtDesign builds one from design coordinates.
 //
+// A frame observer, when set, is called after every frame with the number of frames run so far (1 after
+// the first), for example to save a picture of that frame.
+//
 // run() stops when the stop condition holds (checked before every frame, so a condition that already
 // holds runs no frame), when the frame limit is reached, or when the director has ended.
 // GL thread only.
@@ -54,6 +57,9 @@ public:
     void setOptions(const Options& options) { options_ = options; }
     const Options& getOptions() const { return options_; }
     void setStopCondition(std::function<bool()> condition) { stopCondition_ = std::move(condition); }
+    void setFrameObserver(std::function<void(std::uint64_t)> observer) {
+        frameObserver_ = std::move(observer);
+    }
     // Events are kept sorted by frame; events of the same frame keep the order they were added in.
     void addEvent(const HostEvent& event);
     void setScript(const std::vector<HostEvent>& events);
@@ -69,6 +75,7 @@ private:
 
     Options options_;
     std::function<bool()> stopCondition_;
+    std::function<void(std::uint64_t)> frameObserver_;
     std::vector<HostEvent> script_;
     StopReason stopReason_ = StopReason::None;
     double timeRun_ = 0.0;

@@ -50,6 +50,23 @@ Vec2 Director::convertToUI(const Vec2& designPoint) const {
     return Vec2(designPoint.x * sx, frameSize_.height - designPoint.y * sy);
 }
 
+bool Director::renderFrame(Image& out, int width, int height) {
+    ENGINE_ASSERT_GL_THREAD();
+    if (width == 0 && height == 0) {
+        width = static_cast<int>(designSize_.width);
+        height = static_cast<int>(designSize_.height);
+    }
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        logWarning("Director::renderFrame: invalid size %dx%d", width, height);
+        return false;
+    }
+    if (!frameRenderer_) {
+        logWarning("Director::renderFrame: no renderer is installed");
+        return false;
+    }
+    return frameRenderer_(runningScene_, designSize_, width, height, out);
+}
+
 // Scenes.
 
 void Director::requestChange(Pending kind, Scene* scene) {

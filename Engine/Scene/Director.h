@@ -13,6 +13,10 @@
 //   7. drain the autorelease pool.
 // While paused, steps 3-5 are skipped. While the animation is stopped, mainLoop only drains the pool.
 //
+// Drawing: nothing is drawn by the frame itself. renderFrame() draws the running scene as it stands,
+// on request, through the renderer that the drawing library installs (Engine/Render); a host or a
+// test that never asks for a frame pays nothing for drawing.
+//
 // Design resolution: 800 x 480, exact fit: the design space is stretched over the whole frame, x and y
 // scaled separately. Window coordinates have their origin top-left (y down); design coordinates
 // bottom-left (y up).
@@ -32,6 +36,12 @@ namespace engine {
 
 class Scene;
 class TouchDispatcher;
+struct Image;
+
+// Draws a scene (null: none is running) into an image of width x height pixels, the design space
+// stretched over it.
+using FrameRenderer =
+    std::function<bool(Scene* scene, const Size& designSize, int width, int height, Image& out)>;
 
 class Director {
 public:
@@ -60,7 +70,15 @@ public:
     void setDisplayStats(bool show) { displayStats_ = show; }
     bool isDisplayStats() const { return displayStats_; }
 
-    // Texture settings, stored for the texture code (nothing is drawn).
+    // Drawing. The renderer is kept by reset().
+    void setFrameRenderer(FrameRenderer renderer) { frameRenderer_ = std::move(renderer); }
+    bool hasFrameRenderer() const { return static_cast<bool>(frameRenderer_); }
+    // Renders the current frame (the running scene as it stands now) at width x height pixels; 0 x 0
+    // means the design resolution. False, with a warning, without a renderer or for a size that is
+    // not positive or above 8192 pixels.
+    bool renderFrame(Image& out, int width = 0, int height = 0);
+
+    // Texture settings, stored for the texture code.
     void setPVRTextureKey(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2, std::uint32_t k3) {
         pvrKey_ = {k0, k1, k2, k3};
     }
@@ -141,6 +159,7 @@ private:
     bool displayStats_ = false;
     std::array<std::uint32_t, 4> pvrKey_{};
     bool pvrPremultiplied_ = false;
+    FrameRenderer frameRenderer_;
 
     Scene* runningScene_ = nullptr;
     std::vector<Scene*> sceneStack_;  // scenes below the running one (pushScene)

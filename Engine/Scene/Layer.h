@@ -69,7 +69,7 @@ protected:
     LayerColor() = default;
 };
 
-// A layer shaded from one colour to another along a direction (stored; nothing is drawn). The node's
+// A layer shaded from one colour to another along a direction (the renderer draws it). The node's
 // colour and opacity are the start colour's.
 class LayerGradient : public LayerColor {
 public:

@@ -1,5 +1,5 @@
-// A node that records simple shapes: polygons, dots and segments, in node space. Nothing is drawn;
-// tests read the shapes back. clear() forgets them. GL thread.
+// A node that records simple shapes: polygons, dots and segments, in node space; the renderer draws
+// them and tests read them back. clear() forgets them. GL thread.
 #pragma once
 
 #include <vector>

@@ -9,13 +9,9 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/FileUtils.h"
+#include "Engine/Sprites/Font.h"
 
 namespace engine {
-
-struct Label::BitmapFont {
-    float lineHeight = 0;
-    std::map<char32_t, float> advances;
-};
 
 namespace {
 
@@ -39,7 +35,24 @@ bool readField(const std::string& line, const char* key, long& out) {
     return true;
 }
 
-std::unique_ptr<Label::BitmapFont> parseFnt(const std::string& text) {
+// A quoted or bare string field (page id=0 file="digits.png").
+bool readStringField(const std::string& line, const char* key, std::string& out) {
+    std::string pattern = std::string(" ") + key + "=";
+    std::size_t at = (" " + line).find(pattern);
+    if (at == std::string::npos) return false;
+    std::size_t from = at + pattern.size() - 1;
+    if (from < line.size() && line[from] == '"') {
+        const std::size_t close = line.find('"', from + 1);
+        if (close == std::string::npos) return false;
+        out = line.substr(from + 1, close - from - 1);
+    } else {
+        const std::size_t stop = line.find(' ', from);
+        out = line.substr(from, stop == std::string::npos ? std::string::npos : stop - from);
+    }
+    return !out.empty();
+}
+
+std::unique_ptr<Label::BitmapFont> parseFnt(const std::string& text, const std::string& folder) {
     auto font = std::make_unique<Label::BitmapFont>();
     std::istringstream in(text);
     std::string line;
@@ -52,16 +65,37 @@ std::unique_ptr<Label::BitmapFont> parseFnt(const std::string& text) {
                 font->lineHeight = static_cast<float>(h);
                 haveCommon = true;
             }
+        } else if (line.rfind("page ", 0) == 0) {
+            long id = -1;
+            std::string file;
+            // Only the first page is drawn; its path must stay inside the font's folder.
+            if (readField(line, "id", id) && id == 0 && readStringField(line, "file", file) &&
+                file.find("..") == std::string::npos && file[0] != '/') {
+                font->pageFile = folder + file;
+            }
         } else if (line.rfind("char ", 0) == 0) {
             long id = 0, advance = 0;
             if (readField(line, "id", id) && readField(line, "xadvance", advance) && id >= 0 &&
                 id <= 0x10ffff) {
-                font->advances[static_cast<char32_t>(id)] = static_cast<float>(advance);
+                Label::BitmapGlyph glyph;
+                long v = 0;
+                if (readField(line, "x", v)) glyph.x = static_cast<float>(v);
+                if (readField(line, "y", v)) glyph.y = static_cast<float>(v);
+                if (readField(line, "width", v) && v > 0) glyph.width = static_cast<float>(v);
+                if (readField(line, "height", v) && v > 0) glyph.height = static_cast<float>(v);
+                if (readField(line, "xoffset", v)) glyph.xOffset = static_cast<float>(v);
+                if (readField(line, "yoffset", v)) glyph.yOffset = static_cast<float>(v);
+                glyph.advance = static_cast<float>(advance);
+                font->glyphs[static_cast<char32_t>(id)] = glyph;
             }
         }
     }
     if (!haveCommon) return nullptr;
     return font;
+}
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
 }  // namespace
@@ -111,6 +145,7 @@ Label* Label::make(Kind kind, const std::string& text, const std::string& font, 
     label->vAlignment_ = v;
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     if (kind == Kind::BMFont) label->loadBitmapFont();
+    label->loadFace();
     label->updateContentSize();
     label->autorelease();
     return label;
@@ -135,7 +170,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 }
 
 void Label::loadBitmapFont() {
-    glyphs_.reset();
+    bitmapFont_.reset();
     if (fontName_.empty()) {
         logWarning("Label: bitmap font without a file name");
         return;
@@ -149,13 +184,28 @@ void Label::loadBitmapFont() {
         if (!files.isFileExist(key)) {
             logWarning("Label: bitmap font '%s' not found", fontName_.c_str());
         } else {
-            font = parseFnt(files.getStringFromFile(key));
+            const std::size_t slash = fontName_.rfind('/');
+            const std::string folder = slash == std::string::npos ? "" : fontName_.substr(0, slash + 1);
+            font = parseFnt(files.getStringFromFile(key), folder);
             if (!font)
                 logWarning("Label: bitmap font '%s' is malformed (no common lineHeight)", fontName_.c_str());
         }
         it = cache.emplace(key, std::move(font)).first;
     }
-    glyphs_ = it->second;
+    bitmapFont_ = it->second;
+}
+
+void Label::loadFace() {
+    face_.reset();
+    if (kind_ == Kind::TTF) {
+        face_ = FontCache::getInstance().faceForFile(fontName_);
+    } else if (kind_ == Kind::System) {
+        face_ = FontCache::getInstance().faceForSystemFont(fontName_);
+    }
+}
+
+bool Label::isFontMissing() const {
+    return kind_ == Kind::BMFont ? bitmapFont_ == nullptr : face_ == nullptr;
 }
 
 void Label::clearBitmapFontCache() {
@@ -163,39 +213,129 @@ void Label::clearBitmapFontCache() {
 }
 
 void Label::updateContentSize() {
-    const float lineHeight = glyphs_ ? glyphs_->lineHeight : fontSize_;
-    // A fixed width (dimensions, or a bitmap font's wrap width) wraps a line character by character.
+    struct Placed {
+        unsigned glyph;
+        float x;
+    };
+    struct Line {
+        std::vector<Placed> glyphs;
+        float width = 0;
+    };
+    const FontFace* face = face_.get();
+    const BitmapFont* bitmap = bitmapFont_.get();
+    float ascent = 0;
+    if (face) {
+        lineHeight_ = face->lineHeight(fontSize_);
+        ascent = face->ascender(fontSize_);
+    } else if (bitmap) {
+        lineHeight_ = bitmap->lineHeight;
+    } else {
+        lineHeight_ = fontSize_;
+        ascent = fontSize_ * 0.8f;
+    }
+    auto measure = [&](char32_t c, unsigned& glyph) -> float {
+        if (face) {
+            glyph = face->glyphIndex(c);
+            return face->advance(glyph, fontSize_);
+        }
+        glyph = static_cast<unsigned>(c);
+        if (bitmap) {
+            const auto g = bitmap->glyphs.find(c);
+            return g != bitmap->glyphs.end() ? g->second.advance : 0;
+        }
+        return kind_ == Kind::BMFont ? 0 : fontSize_ * 0.5f;
+    };
+    // A fixed width (dimensions, or a bitmap font's wrap width) wraps lines.
     const float wrapWidth = dimensions_.width > 0   ? dimensions_.width
                             : kind_ == Kind::BMFont ? maxLineWidth_
                                                     : 0;
-    float widest = 0;
-    int lines = 0;
-    float width = 0;
-    bool lineHasText = false;
-    auto endLine = [&] {
-        widest = std::max(widest, width);
-        ++lines;
-        width = 0;
-        lineHasText = false;
-    };
-    for (char32_t c : decodeUtf8(text_)) {
-        if (c == U'\n') {
-            endLine();
-            continue;
+
+    std::vector<Line> lines;
+    const std::vector<char32_t> text = decodeUtf8(text_);
+    std::size_t i = 0;
+    while (i <= text.size() && !text.empty()) {
+        // One paragraph: up to the next newline, laid out word by word.
+        Line line;
+        float pendingSpace = 0;  // spaces after the last word, placed only when a word follows
+        std::vector<Placed> spaces;
+        while (i < text.size() && text[i] != U'\n') {
+            const bool space = isSpace(text[i]);
+            std::vector<Placed> run;
+            float runWidth = 0;
+            while (i < text.size() && text[i] != U'\n' && isSpace(text[i]) == space) {
+                unsigned glyph = 0;
+                const float advance = measure(text[i], glyph);
+                run.push_back({glyph, runWidth});
+                runWidth += advance;
+                ++i;
+            }
+            if (space) {
+                spaces = std::move(run);
+                pendingSpace = runWidth;
+                continue;
+            }
+            const bool fits = wrapWidth <= 0 || line.glyphs.empty()
+                                  ? wrapWidth <= 0 || runWidth <= wrapWidth
+                                  : line.width + pendingSpace + runWidth <= wrapWidth;
+            if (!fits && !line.glyphs.empty()) {
+                lines.push_back(std::move(line));
+                line = Line();
+                pendingSpace = 0;
+                spaces.clear();
+            }
+            for (const Placed& s : spaces)
+                line.glyphs.push_back({s.glyph, line.width + s.x});
+            line.width += pendingSpace;
+            spaces.clear();
+            pendingSpace = 0;
+            // A word wider than the whole width breaks between its characters.
+            float start = 0;
+            for (std::size_t k = 0; k < run.size(); ++k) {
+                const float end = k + 1 < run.size() ? run[k + 1].x : runWidth;
+                if (wrapWidth > 0 && !line.glyphs.empty() && line.width + (end - start) > wrapWidth &&
+                    line.width > 0) {
+                    lines.push_back(std::move(line));
+                    line = Line();
+                }
+                line.glyphs.push_back({run[k].glyph, line.width});
+                line.width += end - start;
+                start = end;
+            }
         }
-        float advance = fontSize_ * 0.5f;
-        if (glyphs_) {
-            auto g = glyphs_->advances.find(c);
-            advance = g != glyphs_->advances.end() ? g->second : 0;
+        // Spaces that end a paragraph still take room (as typed).
+        for (const Placed& s : spaces)
+            line.glyphs.push_back({s.glyph, line.width + s.x});
+        line.width += pendingSpace;
+        lines.push_back(std::move(line));
+        if (i >= text.size()) break;
+        ++i;  // the newline
+        if (i == text.size()) {
+            lines.push_back(Line());  // a trailing newline starts an empty line
+            break;
         }
-        if (wrapWidth > 0 && lineHasText && width + advance > wrapWidth) endLine();
-        width += advance;
-        lineHasText = true;
     }
-    if (!text_.empty()) endLine();
-    Size size(widest, lineHeight * static_cast<float>(lines));
-    if (wrapWidth > 0 && dimensions_.width > 0) size.width = dimensions_.width;
+
+    float widest = 0;
+    for (const Line& line : lines)
+        widest = std::max(widest, line.width);
+    Size size(widest, lineHeight_ * static_cast<float>(lines.size()));
+    if (dimensions_.width > 0) size.width = dimensions_.width;
     if (dimensions_.height > 0) size.height = dimensions_.height;
+
+    const float textHeight = lineHeight_ * static_cast<float>(lines.size());
+    const float top = vAlignment_ == TextVAlignment::Top      ? 0
+                      : vAlignment_ == TextVAlignment::Center ? (size.height - textHeight) / 2
+                                                              : size.height - textHeight;
+    glyphs_.clear();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const Line& line = lines[n];
+        const float left = hAlignment_ == TextHAlignment::Left     ? 0
+                           : hAlignment_ == TextHAlignment::Center ? (size.width - line.width) / 2
+                                                                   : size.width - line.width;
+        const float y = top + lineHeight_ * static_cast<float>(n) + (bitmap ? 0 : ascent);
+        for (const Placed& p : line.glyphs)
+            glyphs_.push_back({p.glyph, left + p.x, y});
+    }
     setContentSize(size);
 }
 
@@ -207,6 +347,7 @@ void Label::setString(const std::string& text) {
 void Label::setFontName(const std::string& name) {
     fontName_ = name;
     if (kind_ == Kind::BMFont) loadBitmapFont();
+    loadFace();
     updateContentSize();
 }
 
@@ -240,10 +381,10 @@ void Label::enableStroke(const Color3B& color, float size) {
 
 std::vector<char32_t> Label::getMissingGlyphs() const {
     std::vector<char32_t> missing;
-    if (!glyphs_) return missing;
+    if (!bitmapFont_) return missing;
     for (char32_t c : decodeUtf8(text_)) {
         if (c == U'\n') continue;
-        if (!glyphs_->advances.count(c) && std::find(missing.begin(), missing.end(), c) == missing.end()) {
+        if (!bitmapFont_->glyphs.count(c) && std::find(missing.begin(), missing.end(), c) == missing.end()) {
             missing.push_back(c);
         }
     }

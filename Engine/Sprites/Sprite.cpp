@@ -67,6 +67,7 @@ void Sprite::reset(Texture2D* texture, const Rect& rect, bool rotated, const Siz
     setTextureRect(rect, rotated, untrimmed);
     offsetPosition_ = frame ? frame->getOffset() : Vec2();
     frameName_ = frame ? frame->getName() : std::string();
+    missingPicture_ = false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setColor(Color3B(255, 255, 255));
     setOpacity(255);
@@ -86,7 +87,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     // The cache warns (once per name) about a missing frame.
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
-    if (!frame) return false;
+    if (!frame) {
+        missingPicture_ = true;
+        return false;
+    }
     return initWithSpriteFrame(frame);
 }
 
@@ -112,13 +116,19 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 bool Sprite::initWithFile(const std::string& file) {
     // The texture cache warns about a missing file.
     Texture2D* texture = TextureCache::getInstance().addImage(file);
-    if (!texture) return false;
+    if (!texture) {
+        missingPicture_ = true;
+        return false;
+    }
     return initWithTexture(texture);
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance().addImage(file);
-    if (!texture) return false;
+    if (!texture) {
+        missingPicture_ = true;
+        return false;
+    }
     return initWithTexture(texture, rect, false);
 }
 
@@ -131,6 +141,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     offsetPosition_ = frame->getOffset();
     frameName_ = frame->getName();
+    missingPicture_ = false;
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
@@ -174,6 +185,7 @@ void Sprite::setTexture(Texture2D* texture) {
     bool hadTexture = texture_ != nullptr;
     safeAssign(texture_, texture);
     frameName_.clear();
+    if (texture) missingPicture_ = false;
     if (!hadTexture && texture) setTextureRect(wholeTexture(texture), false, texture->getContentSize());
 }
 

@@ -1,8 +1,8 @@
 // A sprite: a node that shows a rectangle of a texture, usually a frame of an atlas.
 //
-// Nothing is drawn; the sprite keeps what it would show: the texture, the texture rectangle (in texture
-// points, the picture's size before rotation), whether that rectangle is stored rotated in the texture,
-// flips, and the frame it was last given. Its content size follows the frame's untrimmed size, or the
+// The sprite keeps what it shows: the texture, the texture rectangle (in texture points, the picture's
+// size before rotation), whether that rectangle is stored rotated in the texture, flips, and the frame
+// it was last given; the renderer draws that. Its content size follows the frame's untrimmed size, or the
 // rectangle's size when the rectangle is set directly.
 //
 // Factories never return null for a missing frame or file: they log a warning and return an empty
@@ -80,6 +80,10 @@ public:
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 
+    // Whether the sprite was made from a frame name or a file that does not exist (the renderer marks
+    // the spot with a placeholder). A later frame or texture clears it.
+    bool isMissingPicture() const { return missingPicture_; }
+
 protected:
     Sprite() = default;
     // Applies texture, rectangle and frame, then resets anchor, colour, opacity and flips.
@@ -92,6 +96,7 @@ private:
     Vec2 offsetPosition_;
     bool flipX_ = false;
     bool flipY_ = false;
+    bool missingPicture_ = false;
     std::string frameName_;
 };
 

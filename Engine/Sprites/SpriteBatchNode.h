@@ -1,8 +1,8 @@
 // A batch node: a parent for sprites that all show one texture (drawn together on a real screen).
 //
 // Children must be sprites of the batch node's texture. Another kind of node, or a sprite of another
-// texture, logs a warning and is still added, so the tree stays as the caller built it; nothing is
-// drawn either way. GL thread.
+// texture, logs a warning and is still added, so the tree stays as the caller built it; the renderer
+// draws every child as it would outside a batch. GL thread.
 #pragma once
 
 #include <string>

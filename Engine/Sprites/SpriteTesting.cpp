@@ -1,6 +1,7 @@
 #include "Engine/Sprites/SpriteTesting.h"
 
 #include "Engine/Sprites/Animation.h"
+#include "Engine/Sprites/Font.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Scale9Sprite.h"
 #include "Engine/Sprites/Sprite.h"
@@ -33,6 +34,7 @@ void resetSpriteCaches() {
     SpriteFrameCache::getInstance().reset();
     TextureCache::getInstance().removeAllTextures();
     Label::clearBitmapFontCache();
+    FontCache::getInstance().reset();
 }
 
 FrameLookupRecorder::FrameLookupRecorder() : wasRecording_(SpriteFrameCache::getInstance().isRecording()) {

@@ -22,7 +22,8 @@ std::string labelText(const Node* node);
 std::string displayedFrameName(const Node* node);
 
 // Empties the sprite caches: animations, sprite frames (with the lookup record and the names already
-// warned about), textures and parsed bitmap fonts. Objects still retained elsewhere stay alive.
+// warned about), textures, parsed bitmap fonts and font faces (with the fonts warned about). Objects still
+// retained elsewhere stay alive.
 void resetSpriteCaches();
 
 // Records frame lookups while it lives: starts with an empty record and recording on, and puts the

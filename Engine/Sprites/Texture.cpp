@@ -1,11 +1,14 @@
 #include "Engine/Sprites/Texture.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Sprites/ImageCodec.h"
 #include "Engine/Sprites/SpriteFrame.h"
 
 namespace engine {
@@ -28,7 +31,63 @@ std::uint32_t readBigEndian32(const unsigned char* p) {
            std::uint32_t(p[3]);
 }
 
+std::uint32_t readLittleEndian32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+bool plausibleSize(std::uint32_t w, std::uint32_t h) {
+    return w > 0 && h > 0 && w <= 65536 && h <= 65536;
+}
+
+// The PVR header of an uncompressed file.
+bool readPlainPvrSize(const unsigned char* p, std::size_t n, int& width, int& height) {
+    // Version 3: "PVR\3", flags, pixel format (8), colour space, channel type, height, width.
+    if (n >= 32 && std::memcmp(p, "PVR\3", 4) == 0) {
+        const std::uint32_t h = readLittleEndian32(p + 24);
+        const std::uint32_t w = readLittleEndian32(p + 28);
+        if (!plausibleSize(w, h)) return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    // Version 2: header length (52), height, width, ..., the tag "PVR!" at byte 44.
+    if (n >= 52 && readLittleEndian32(p) == 52 && std::memcmp(p + 44, "PVR!", 4) == 0) {
+        const std::uint32_t h = readLittleEndian32(p + 4);
+        const std::uint32_t w = readLittleEndian32(p + 8);
+        if (!plausibleSize(w, h)) return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    return false;
+}
+
+bool isPvrName(const std::string& name) {
+    return endsWith(name, ".pvr") || endsWith(name, ".pvr.ccz") || endsWith(name, ".pvr.gz");
+}
+
 }  // namespace
+
+bool readPvrSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    if (readPlainPvrSize(bytes.data(), bytes.size(), width, height)) return true;
+    // CCZ: "CCZ!", compression (big-endian 16 bits, 0 = zlib), version (16), reserved (32), the
+    // uncompressed length (32), then the zlib stream. Only the header is inflated.
+    if (bytes.size() < 16 || std::memcmp(bytes.data(), "CCZ!", 4) != 0) return false;
+    if (bytes[4] != 0 || bytes[5] != 0) return false;
+    unsigned char header[64];
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    stream.next_in = const_cast<unsigned char*>(bytes.data() + 16);
+    stream.avail_in = static_cast<uInt>(bytes.size() - 16);
+    stream.next_out = header;
+    stream.avail_out = sizeof header;
+    const int status = inflate(&stream, Z_SYNC_FLUSH);
+    const std::size_t produced = sizeof header - stream.avail_out;
+    inflateEnd(&stream);
+    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) return false;
+    return readPlainPvrSize(header, produced, width, height);
+}
 
 bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -128,20 +187,47 @@ Texture2D* TextureCache::load(const std::string& fileName, bool allowPlaceholder
     texture->premultipliedAlpha_ = true;
     int width = 0;
     int height = 0;
-    if (readPngSize(bytes, width, height)) {
+    const bool pvr = isPvrName(fileName);
+    if (pvr) texture->premultipliedAlpha_ = Director::getInstance().getPVRImagesHavePremultipliedAlpha();
+    if (readPngSize(bytes, width, height) || (pvr && readPvrSize(bytes, width, height))) {
         texture->size_ = Size(static_cast<float>(width), static_cast<float>(height));
         texture->sizeFromFile_ = true;
     } else {
         if (exists && endsWith(fileName, ".png")) {
             logWarning("TextureCache: '%s' is not a readable PNG; its size is unknown", fileName.c_str());
-        }
-        if (endsWith(fileName, ".pvr") || endsWith(fileName, ".pvr.ccz")) {
-            texture->premultipliedAlpha_ = Director::getInstance().getPVRImagesHavePremultipliedAlpha();
+        } else if (exists && pvr) {
+            logWarning("TextureCache: '%s' has no readable PVR header; its size comes from its atlas",
+                       fileName.c_str());
         }
         texture->size_ = atlasSize;
     }
     textures_[key] = texture;  // the cache keeps the creation reference
     return texture;
+}
+
+const Image* Texture2D::getImage() {
+    if (decodeTried_) return decoded_.get();
+    decodeTried_ = true;
+    if (placeholder_) return nullptr;
+    FileUtils& files = FileUtils::getInstance();
+    std::vector<unsigned char> bytes;
+    if (!files.getFileData(path_, "rb", bytes)) return nullptr;  // getFileData has logged why
+    int width = 0;
+    int height = 0;
+    if (!readPngSize(bytes, width, height)) {
+        logWarning("Texture2D: '%s' is not a PNG; it is drawn as a placeholder", path_.c_str());
+        return nullptr;
+    }
+    auto image = std::make_unique<Image>();
+    std::string error;
+    if (!decodePng(bytes, *image, &error)) {
+        logWarning("Texture2D: '%s' cannot be decoded (%s); it is drawn as a placeholder", path_.c_str(),
+                   error.c_str());
+        return nullptr;
+    }
+    decoded_ = std::move(image);
+    rendererData_.reset();
+    return decoded_.get();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

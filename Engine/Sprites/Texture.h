@@ -1,10 +1,14 @@
 // Textures and the texture cache.
 //
-// Nothing is decoded or drawn: a texture is a record of the image file it stands for and its size in
-// pixels. The size comes from the IHDR header when the file is a PNG; for other files (compressed PVR
-// and the like) it is 0 × 0 until an atlas description gives it. Textures are cached by the full path
-// the file name resolves to through FileUtils, and the cache holds one reference to each. PVR files take
-// their premultiplied-alpha flag from the director's setting.
+// A texture is the image file it stands for, its size in pixels and, once something draws it, its
+// decoded pixels. The size comes from the file's header: a PNG's IHDR, or a PVR file's header (plain,
+// or inside a zlib-compressed CCZ container). A protected CCZ container or another format keeps 0 × 0
+// until an atlas description gives the size. Pixels are decoded on the first getImage() call, once:
+// loading a texture only reads its header, so nothing is paid for pictures until a frame is drawn.
+// PNG files are decoded; other formats have no pixels (the renderer shows a placeholder).
+// Textures are cached by the full path the file name resolves to through FileUtils, and the cache
+// holds one reference to each. PVR files take their premultiplied-alpha flag from the director's
+// setting.
 //
 // Director::purgeCachedData() drops unused sprite frames, then unused textures (the caches register
 // that handler when first used). GL thread.
@@ -12,10 +16,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/Base/Geometry.h"
+#include "Engine/Base/Image.h"
 #include "Engine/Base/Ref.h"
 
 namespace engine {
@@ -40,6 +46,17 @@ public:
     // How many times reloadAllTextures() has touched this texture (GL context re-creation).
     int getReloadCount() const { return reloadCount_; }
 
+    // The decoded pixels (premultiplied), decoded from the file on the first call; null for a
+    // placeholder, a format that is not decoded or a file that cannot be decoded (warned once). When
+    // the decoded size differs from the size the texture had, the picture is taken at its real size.
+    const Image* getImage();
+    bool isDecoded() const { return decoded_ != nullptr; }
+
+    // A slot for the renderer's own form of the pixels (made from getImage()); dropped with the
+    // texture or when its pixels are decoded again.
+    const std::shared_ptr<void>& getRendererData() const { return rendererData_; }
+    void setRendererData(std::shared_ptr<void> data) { rendererData_ = std::move(data); }
+
 private:
     friend class TextureCache;
     Texture2D() = default;
@@ -50,11 +67,17 @@ private:
     bool placeholder_ = false;
     bool premultipliedAlpha_ = true;
     int reloadCount_ = 0;
+    bool decodeTried_ = false;
+    std::unique_ptr<Image> decoded_;
+    std::shared_ptr<void> rendererData_;
 };
 
 // Reads width and height from a PNG's signature and IHDR chunk. False when the bytes are not a PNG
 // or the header is truncated.
 bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height);
+// Reads width and height from a PVR header (version 2 or 3), or from the PVR inside a CCZ container
+// compressed with zlib. False for anything else, a protected container included.
+bool readPvrSize(const std::vector<unsigned char>& bytes, int& width, int& height);
 
 namespace detail {
 // Registers the director's purge handler for both caches, once.

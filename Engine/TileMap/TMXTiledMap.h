@@ -4,7 +4,7 @@
 // (TMXImageLayer), in file order, z-order = their index among them, named after the layer. Tiles are
 // data, not child nodes: a layer keeps the GID of every tile (the map keeps none of its own), can
 // change it, and says where a tile sits; it makes a sprite for a tile only when asked for one
-// (getTileAt). Nothing is drawn.
+// (getTileAt). The renderer draws the tiles.
 //
 // Coordinates: a tile coordinate (x, y) is the column and row of the tile in the layer data, as in
 // the file (index y * W + x). positionAt() answers in the map's node space (origin bottom-left,
@@ -66,6 +66,8 @@ public:
     Sprite* getTileAt(const Vec2& tile);
     // How many tile sprites were made and are kept.
     std::size_t getTileSpriteCount() const { return tileSprites_.size(); }
+    // Whether the tile at this row-by-row index has a sprite (which then draws it as a child node).
+    bool hasTileSprite(long index) const { return tileSprites_.count(index) != 0; }
 
     // Per-tile visibility (an emptied or rewritten tile keeps it).
     void setTileVisible(const Vec2& tile, bool visible);
@@ -78,7 +80,7 @@ public:
     // The leading decimal number of the value (as atoi reads it); fallback when absent.
     int getPropertyInt(const std::string& name, int fallback = 0) const;
 
-    // Texture filtering (kept for the renderer; nothing is drawn here).
+    // Texture filtering (kept for the renderer).
     void setAntiAliasTexParameters() { antiAliased_ = true; }
     void setAliasTexParameters() { antiAliased_ = false; }
     bool isAntiAliased() const { return antiAliased_; }

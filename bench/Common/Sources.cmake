@@ -8,3 +8,11 @@ morvel_add_benchmark(morvel_data_bench
   ${CMAKE_CURRENT_LIST_DIR}/LoadBench.cpp)
 target_link_libraries(morvel_data_bench PRIVATE morvel_util morvel_data morvel_manager engine_platform
   OpenSSL::Crypto)
+
+# Drawing one 800 x 480 frame of a match screen (board, pieces, HUD) with the engine's renderer.
+morvel_add_benchmark(morvel_render_bench
+  ${CMAKE_CURRENT_LIST_DIR}/RenderBench.cpp)
+target_link_libraries(morvel_render_bench PRIVATE morvel_maplogic engine_render benchmark::benchmark_main)
+add_dependencies(morvel_render_bench morvel_assets)
+# The game-server transport's benchmarks.
+include(${CMAKE_CURRENT_LIST_DIR}/Network.cmake)

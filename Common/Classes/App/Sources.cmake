@@ -4,3 +4,7 @@ add_library(morvel_app STATIC
 )
 target_include_directories(morvel_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_app PUBLIC morvel_flags engine_base engine_platform morvel_util morvel_manager morvel_data)
+
+# The application delegate: start-up, background and foreground, shutdown.
+target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp)
+target_link_libraries(morvel_app PUBLIC morvel_scene morvel_ui morvel_popupfactory engine_host engine_audio)

@@ -71,6 +71,8 @@ public:
     const std::deque<Alarm>& GetQueue() const { return m_queue; }
     const Alarm& GetCurrent() const { return m_current; }
     bool IsBlocked() const { return m_blocked; }
+    // Blocks (or allows) alarms until the next Enter.
+    void SetBlocked(bool blocked) { m_blocked = blocked; }
     engine::Node* GetLayer() const { return m_layer; }
     AlarmToast* GetToast(int kind) const;
 

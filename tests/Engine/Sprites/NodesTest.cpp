@@ -147,21 +147,32 @@ TEST_F(NodesTest, LabelPropertiesRoundTrip) {
     EXPECT_EQ(out, "");
 }
 
-TEST_F(NodesTest, LabelSizeEstimates) {
-    // System and TTF labels: half the font size per character, one font size per line.
-    Label* system = Label::createWithSystemFont("abcd", "Helvetica-Bold", 20);
-    EXPECT_EQ(system->getContentSize(), Size(40, 20));
-    system->setString("ab\n가나다라마");
-    EXPECT_EQ(system->getContentSize(), Size(50, 40));
-    system->setDimensions(Size(300, 0));
-    EXPECT_EQ(system->getContentSize(), Size(300, 40));
-    system->setString("");
-    EXPECT_EQ(system->getContentSize(), Size(300, 0));
-    // A set width wraps: three 10-point characters fit in 30.
-    system->setDimensions(Size(30, 0));
-    system->setString("abcdefgh");
-    EXPECT_EQ(system->getContentSize(), Size(30, 60));
+TEST_F(NodesTest, LabelWithAMissingFontMeasuresByEstimate) {
+    // A TrueType file that does not exist: a warning, then half the font size per character and one
+    // font size per line.
+    Label* missing = Label::createWithTTF("abcd", "common/Font/Missing.ttf", 20);
+    EXPECT_TRUE(oneWarningAbout("not found"));
+    EXPECT_TRUE(missing->isFontMissing());
+    EXPECT_EQ(missing->getContentSize(), Size(40, 20));
+    missing->setString("ab\n가나다라마");
+    EXPECT_EQ(missing->getContentSize(), Size(50, 40));
+    missing->setDimensions(Size(300, 0));
+    EXPECT_EQ(missing->getContentSize(), Size(300, 40));
+    missing->setString("");
+    EXPECT_EQ(missing->getContentSize(), Size(300, 0));
+    // A set width wraps inside a word only when the word alone is wider: three 10-point characters fit in 30.
+    missing->setDimensions(Size(30, 0));
+    missing->setString("abcdefgh");
+    EXPECT_EQ(missing->getContentSize(), Size(30, 60));
+    EXPECT_TRUE(takeWarnings().empty()) << "the missing file is reported once";
 
+    // A shipped font is found and is not missing.
+    Label* shipped = Label::createWithSystemFont("abcd", "Helvetica-Bold", 20);
+    EXPECT_FALSE(shipped->isFontMissing());
+    EXPECT_TRUE(takeWarnings().empty());
+}
+
+TEST_F(NodesTest, BitmapLabelSizes) {
     // A bitmap font: glyph advances and the font's line height; glyphs it lacks are reported.
     Label* bitmap = Label::createWithBMFont("10n", "fonts/digits.fnt");
     ASSERT_TRUE(bitmap->isBitmapFontLoaded());

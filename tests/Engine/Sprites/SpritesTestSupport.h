@@ -1,10 +1,14 @@
-// Shared set-up for the sprite tests: the fixture folder as resource root, empty caches, and a log
-// capture that keeps warnings for the test to read.
+// Shared set-up for the sprite tests: the fixture folder as resource root (with the shipped fonts of the
+// build reachable through a search path), empty caches, and a log capture that keeps warnings for the
+// test to read.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,8 @@ protected:
         engine::FileUtils::getInstance().reset();
         engine::FileUtils::getInstance().setResourceRoot(std::string(source) +
                                                          "/tests/Engine/Sprites/fixtures");
+        const std::string fonts = shippedFontsFolder();
+        if (!fonts.empty()) engine::FileUtils::getInstance().addSearchPath(fonts);
         resetCaches();
         engine::setLogHook(
             [this](engine::LogLevel level, const std::string& line) {
@@ -37,9 +43,30 @@ protected:
         resetCaches();
         engine::setLogHook(nullptr);
         engine::FileUtils::getInstance().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(fontsFolderPath(), ec);  // the link only, not the fonts
     }
 
     static void resetCaches() { engine::testing::resetSpriteCaches(); }
+
+    // A folder holding only common/Font, a link to the fonts of the built assets, so labels find the
+    // shipped fonts while every other file comes from the fixtures. "" when the build has none.
+    static std::filesystem::path fontsFolderPath() {
+        return std::filesystem::temp_directory_path() / ("morvel-sprite-fonts-" + std::to_string(getpid()));
+    }
+    static std::string shippedFontsFolder() {
+        namespace fs = std::filesystem;
+        const char* build = std::getenv("MORVEL_BUILD_DIR");
+        if (!build) return "";
+        const fs::path target = fs::path(build) / "assets" / "common" / "Font";
+        const fs::path folder = fontsFolderPath();
+        std::error_code ec;
+        if (!fs::exists(folder / "common" / "Font", ec)) {
+            fs::create_directories(folder / "common", ec);
+            fs::create_directory_symlink(target, folder / "common" / "Font", ec);
+        }
+        return fs::is_directory(folder / "common" / "Font", ec) ? folder.string() + "/" : "";
+    }
 
     // Warnings logged since the last call, then forgotten.
     std::vector<std::string> takeWarnings() {

@@ -1,7 +1,28 @@
-# The rules of a match computed on the device.
+# The rules of a match: the battle rules computed on the device, and the turn state machine with its
+# reply queue, fortune event, seat controllers and the artifice and special-cell stand-ins.
 add_library(morvel_logic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Battle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BattleResult.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReplyDataQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameObjectSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MatchPresentation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TurnTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MatchTrace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DiceEvent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetworkPlayerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameLogicBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameLogicTurn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameLogicCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameLogicFinish.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/Artifice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/ArtificeEvent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/CellInterface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/WarpCellInterface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/UpgradeCellInterface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/RecruitingCellInterface.cpp
 )
 target_include_directories(morvel_logic PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_logic PUBLIC morvel_flags morvel_state morvel_comm engine_base)
+# The board (morvel_maplogic) is defined after this fragment; CMake resolves the name at generation.
+target_link_libraries(morvel_logic PUBLIC morvel_flags morvel_state morvel_comm morvel_maplogic morvel_manager
+  morvel_data morvel_util engine_base engine_platform engine_scene)

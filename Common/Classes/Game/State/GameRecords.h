@@ -222,6 +222,8 @@ public:
     int GetEvenOddRestCount() const { return m_evenOddRestCount; }
 
     void SetType(int type) { m_type = type; }
+    void SetColor(int colour) { m_colour = colour; }
+    void SetUiPosition(int position) { m_uiPosition = position; }
     void SetName(const std::string& name) { m_name = name; }
     void SetMilitary(int soldiers) { m_soldiers = soldiers < 0 ? 0 : soldiers; }
     void SetTotalMilitary(int total) { m_totalSoldiers = total < 0 ? 0 : total; }

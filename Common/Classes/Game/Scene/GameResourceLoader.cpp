@@ -1,0 +1,282 @@
+#include "Common/Classes/Game/Scene/GameResourceLoader.h"
+
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Scene/BoardPresentation.h"
+#include "Common/Classes/Game/Scene/MapTileLayer.h"
+#include "Common/Classes/Game/Scene/MatchSeams.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
+#include "Common/Classes/Game/State/MatchRandom.h"
+#include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
+#include "Common/Classes/Manager/EffectManager.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Sprites/SpriteFrame.h"
+#include "Engine/TileMap/TMXTiledMap.h"
+
+namespace {
+
+const char* const kMatchAtlases[] = {
+    "common/Atlas/atlas_avatar01.plist",   "common/Atlas/card_set.plist",
+    "common/Atlas/castle_set.plist",       "common/Atlas/char_face_01_set.plist",
+    "common/Atlas/char_face_02_set.plist", "common/Atlas/char_face_04_set.plist",
+    "common/Atlas/char_set.plist",         "common/Atlas/dice_cup_set.plist",
+    "common/Atlas/dice_set.plist",         "common/Atlas/effect_set.plist",
+    "common/Atlas/flag_set.plist",         "common/Atlas/guide_set.plist",
+    "common/Atlas/InGameUI.plist",         "common/Atlas/popup_battle.plist",
+    "common/Atlas/popup_gamble.plist",     "common/Atlas/popup_gameresult.plist",
+    "common/Atlas/popup_twobutton.plist",  "common/Atlas/s_ingame_set.plist",
+};
+const char* const kMapAtlas = "common/Atlas/s_map.plist";
+// The atlases the shipped sample layouts draw from.
+const char* const kSampleAtlases[] = {
+    "common/Atlas/battle_set.plist", "common/Atlas/icon_set.plist",  "common/Atlas/ingame_set.plist",
+    "common/Atlas/lobby_set.plist",  "common/Atlas/popup_set.plist",
+};
+
+engine::Vec2 ScreenCorner() {
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    return engine::Vec2(-win.width / 2.0f, -win.height / 2.0f);
+}
+
+const _LORD_DATA* LordRow(int lordId) {
+    const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");
+    return lords != nullptr ? lords->GetData(lordId) : nullptr;
+}
+
+void Retain(engine::Node* node) {
+    if (node != nullptr) node->retain();
+}
+
+}  // namespace
+
+GameResourceLoader::GameResourceLoader() = default;
+
+GameResourceLoader::~GameResourceLoader() {
+    Destroy();
+}
+
+void GameResourceLoader::Initialize() {
+    m_elapsed = 0.0f;
+    m_reconnect = false;
+}
+
+std::string GameResourceLoader::RandomLoadingPicture() {
+    const auto* images = DataManager::Instance()->GetTable<LoadingImageData>("loadingimage");
+    const long rows = images != nullptr ? static_cast<long>(images->GetContainer().size()) : 0;
+    if (rows <= 0) {
+        engine::logWarning("loading: the \"loadingimage\" table has no rows; no loading picture");
+        return std::string();
+    }
+    const _LOADINGIMAGE_DATA* row = images->GetData(static_cast<int>(MatchRandom::Lrand48() % rows) + 1);
+    return row != nullptr ? row->file : std::string();
+}
+
+engine::Node* GameResourceLoader::MakeLoadingPage(engine::Node* parent) {
+    if (m_pageFactory) return m_pageFactory(parent);
+    LoadingStatus* page = LoadingStatus::Load(parent);
+    if (page == nullptr) return nullptr;
+    page->Setloading(RandomLoadingPicture(), std::string(), true);
+    return page;
+}
+
+void GameResourceLoader::LoadResources(engine::Node* parent, _GAMEOBJECT_SET* objects, int gameId,
+                                       int option) {
+    m_parent = parent;
+    m_gameId = gameId;
+    m_option = option;
+    if (parent != nullptr) {
+        RemoveLoadingPage();
+        engine::Node* page = MakeLoadingPage(parent);
+        if (page != nullptr) {
+            engine::safeAssign(m_loadingPage, page);
+            page->setPosition(ScreenCorner());
+            parent->addChild(page);
+        }
+    }
+    m_objects = objects;
+    m_step = 0;
+    m_state = STATE_WAITING;
+}
+
+bool GameResourceLoader::Next() {
+    if (m_step == kNoStep) return false;
+    ++m_step;
+    return m_step <= kLastStep;
+}
+
+void GameResourceLoader::Update(float dt) {
+    m_elapsed += dt;
+    if (m_state == STATE_FINISHED) m_state = STATE_IDLE;
+    if (m_state == STATE_IDLE || m_state == STATE_FAILED) return;
+    if (m_state == STATE_WAITING) {
+        if (m_dataReady && m_dataReady()) m_state = STATE_LOADING;
+        return;
+    }
+    if (Next()) {
+        RunStep(m_step);
+        return;
+    }
+    if (!m_reconnect && m_elapsed <= LOADINGPAGE_MIN_VISIBLE_TIME) return;
+    RemoveLoadingPage();
+    m_state = STATE_FINISHED;
+    m_objects = nullptr;
+}
+
+void GameResourceLoader::RunStep(int step) {
+    if (m_objects == nullptr) return;
+    switch (step) {
+        case 1:
+            PreLoadTextures();
+            break;
+        case 2:
+            LoadGuide();
+            break;
+        case 3:
+            LoadHud();
+            break;
+        case 4:
+            if (!LoadBoard()) {
+                m_state = STATE_FAILED;
+                m_step = kNoStep;
+            }
+            break;
+        case 5:
+            LoadPieces();
+            break;
+        case 6:
+            LoadDice();
+            break;
+        default:
+            break;
+    }
+}
+
+std::vector<std::string> GameResourceLoader::AtlasList(const GamePlayingData& match) {
+    std::vector<std::string> list(std::begin(kMatchAtlases), std::end(kMatchAtlases));
+    for (const auto& entry : match.GetPlayerDataMap()) {
+        const _LORD_DATA* lord = LordRow(entry.second.GetLordData().GetLordID());
+        if (lord != nullptr) list.push_back("common/Atlas/s_avatar_" + lord->resourceName + ".plist");
+    }
+    list.push_back(kMapAtlas);
+    list.insert(list.end(), std::begin(kSampleAtlases), std::end(kSampleAtlases));
+    return list;
+}
+
+void GameResourceLoader::PreLoadTextures() {
+    if (m_match == nullptr) return;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    int missing = 0;
+    for (const std::string& atlas : AtlasList(*m_match)) {
+        if (!files.isFileExist(atlas)) {
+            ++missing;
+            continue;
+        }
+        frames.addSpriteFramesWithFile(atlas);
+    }
+    if (missing > 0) engine::log("loading: %d of the match atlases are not in this asset set", missing);
+}
+
+void GameResourceLoader::LoadGuide() {
+    engine::Node* guide = m_factory != nullptr ? m_factory->LoadGuide(m_parent) : nullptr;
+    if (guide == nullptr) return;
+    guide->setPosition(ScreenCorner());
+    Retain(guide);
+    m_objects->alertGuideUI = guide;
+}
+
+void GameResourceLoader::LoadHud() {
+    IInGameHud* hud = m_factory != nullptr ? m_factory->LoadHud(m_parent) : nullptr;
+    if (hud == nullptr || hud->GetNode() == nullptr) return;
+    if (m_match != nullptr) hud->setPlayer(*m_match);
+    hud->GetNode()->setPosition(ScreenCorner());
+    Retain(hud->GetNode());
+    m_objects->inGameUI = hud;
+}
+
+bool GameResourceLoader::LoadBoard() {
+    MapTileLayer* layer = MapTileLayer::create();
+    if (layer == nullptr) return false;
+    Retain(layer);
+    m_objects->mapTileLayer = layer;
+    EffectManager::Instance()->SetWorldLayer(layer);
+    if (!layer->LoadData(m_gameId)) return false;
+    engine::TMXTiledMap* map = layer->getTileMap();
+    m_presentation = std::make_unique<BoardPresentation>(map);
+    MapLogic* board = MapLogic::create(layer->getGameId(), m_option, &m_boardTables, m_presentation->Get());
+    if (board == nullptr) return false;
+    Retain(board);
+    m_objects->mapLogic = board;
+    if (!board->initializeTileMap(map)) return false;
+    return true;
+}
+
+void GameResourceLoader::LoadPieces() {
+    if (m_factory == nullptr || m_match == nullptr || m_objects->mapLogic == nullptr) return;
+    std::unique_ptr<IMatchPieces> pieces = m_factory->CreatePieces();
+    if (!pieces) return;
+    pieces->Clear();
+    engine::TMXTiledMap* map =
+        m_objects->mapTileLayer != nullptr ? m_objects->mapTileLayer->getTileMap() : nullptr;
+    for (const auto& entry : m_match->GetPlayerDataMap()) {
+        const GamePlayerData& record = entry.second;
+        const _LORD_DATA* lord = LordRow(record.GetLordData().GetLordID());
+        pieces->AddPlayer(record, lord != nullptr ? lord->grade : 1, map,
+                          record.GetPlayerIndex() == m_localUserId);
+    }
+    pieces->SetVisible(false);
+    pieces->GoToStartTileCoord(m_objects->mapLogic->getStartCell());
+    m_objects->gamePlayers = pieces.release();
+}
+
+void GameResourceLoader::LoadDice() {
+    if (m_factory == nullptr || m_objects->mapLogic == nullptr) return;
+    engine::Node* dice =
+        m_factory->LoadDiceBoard(m_parent, m_objects->mapTileLayer, m_objects->mapLogic->getDicePosition());
+    if (dice == nullptr) return;
+    dice->setPosition(ScreenCorner());
+    dice->setVisible(false);
+    Retain(dice);
+    m_objects->diceBoard = dice;
+}
+
+void GameResourceLoader::UnloadResources(_GAMEOBJECT_SET* objects) {
+    if (objects == nullptr) return;
+    if (objects->gamePlayers != nullptr) {
+        objects->gamePlayers->Clear();
+        delete objects->gamePlayers;
+        objects->gamePlayers = nullptr;
+    }
+    engine::safeRelease(objects->mapLogic);
+    engine::safeRelease(objects->mapTileLayer);
+    if (objects->inGameUI != nullptr) {
+        engine::Node* hud = objects->inGameUI->GetNode();
+        objects->inGameUI = nullptr;
+        if (hud != nullptr) hud->release();
+    }
+    engine::safeRelease(objects->alertGuideUI);
+    engine::safeRelease(objects->diceBoard);
+    m_presentation.reset();
+}
+
+void GameResourceLoader::Clear() {
+    m_state = STATE_IDLE;
+    m_step = kNoStep;
+    m_elapsed = 0.0f;
+    m_reconnect = false;
+    m_objects = nullptr;
+}
+
+void GameResourceLoader::RemoveLoadingPage() {
+    if (m_loadingPage == nullptr) return;
+    m_loadingPage->removeFromParentAndCleanup(true);
+    engine::safeRelease(m_loadingPage);
+}
+
+void GameResourceLoader::Destroy() {
+    engine::safeRelease(m_loadingPage);
+}

@@ -1,0 +1,21 @@
+# The UI framework: the popup, page and panel bases, the scroll list, the generic alert popups, the
+# notice dialog, and the seams the screens use (the scene flow and the online services).
+add_library(morvel_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenFlow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OnlineServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/CountDownWidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/PopUpBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/TwoButtonPopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/IngamePopUpMessage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/LoadingStatus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/UIPageBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/UISceneBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/ScrollLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/Alert/AlertPopUp_Text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/Alert/AlertPopUp_Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/Alert/AlertPopUp_Input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoticePopUp/NoticePopUpUI.cpp
+)
+target_include_directories(morvel_ui PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(morvel_ui PUBLIC morvel_flags morvel_manager morvel_data morvel_util
+  engine_base engine_scene engine_sprites engine_controls engine_layout)

@@ -1,0 +1,218 @@
+#include "Common/Classes/Manager/MessageManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Common/Classes/Util/DeploymentConfig.h"
+#include "Common/Classes/Util/Mutex.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Base/Thread.h"
+
+namespace {
+
+const std::string kNoPath;
+
+}  // namespace
+
+MessageManager::MessageManager() {
+    Mutex::Initialize(&m_queueMutex);
+}
+
+MessageManager::~MessageManager() {
+    Destroy();
+    Mutex::Destroy(&m_queueMutex);
+}
+
+void MessageManager::Initialize() {
+    Initialize(true);
+}
+
+bool MessageManager::Initialize(bool direct) {
+    ENGINE_ASSERT_GL_THREAD();
+    const bool started = m_network.Initalize(this);
+    MakePageURLs();
+    m_network.AddHttpClient(HTTP_SERVER, m_httpServerURL);
+    m_direct = direct;
+    MakeProtocolTable();
+    return started;
+}
+
+void MessageManager::Destroy() {
+    m_network.Destroy();
+}
+
+void MessageManager::MakeProtocolTable() {
+    m_protocolTable[HTTPProtocol::LobbyServerInfo] = "lb/lb.php";
+    m_protocolTable[HTTPProtocol::PlatformLogin] = "platform/plogin.php";
+    m_protocolTable[HTTPProtocol::PlatformJoin] = "platform/pjoin.php";
+    m_protocolTable[HTTPProtocol::PlatformMapping] = "platform/pmapping.php";
+    m_protocolTable[HTTPProtocol::PlatformMappingSelect] = "platform/pmapping_select.php";
+    m_protocolTable[HTTPProtocol::CustomerCenter] = "cscenter/cs_submit.php";
+}
+
+void MessageManager::MakePageURLs() {
+    std::string address = DeploymentConfig::Current().webBaseUrl;
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    m_httpServerURL = address + "/morvel";
+    m_noticePageURL = m_httpServerURL + "/notice/notice.php";
+    m_versionPageURLPrefix = m_httpServerURL + "/version/version_";
+    m_customerCenterURLPrefix = m_httpServerURL + "/cscenter/cs_";
+}
+
+std::string MessageManager::GetVersionPageURL() const {
+    return m_versionPageURLPrefix + m_appVersion + ".html";
+}
+
+const std::string& MessageManager::GetProtocolPath(int type) const {
+    if (type < 0 || type >= HTTPProtocol::Count) return kNoPath;
+    return m_protocolTable[type];
+}
+
+void MessageManager::RegisterObjerver(IMessageObjerver* observer) {
+    ENGINE_ASSERT_GL_THREAD();
+    if (observer != nullptr) m_observers.push_back(observer);
+}
+
+void MessageManager::UnregisterObjerver(IMessageObjerver* observer) {
+    ENGINE_ASSERT_GL_THREAD();
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void MessageManager::ConnectToLobbyServer(const std::string& host, int port) {
+    m_network.AddENetClient(LOBBY_SERVER, host, port);
+}
+
+void MessageManager::ConnectToGameServer(const std::string& host, int port) {
+    m_network.AddENetClient(GAME_SERVER, host, port);
+}
+
+void MessageManager::DisconnectToLobbyServer() {
+    m_network.RemoveENetClient(LOBBY_SERVER);
+}
+
+void MessageManager::DisconnectToGameServer() {
+    m_network.RemoveENetClient(GAME_SERVER);
+}
+
+bool MessageManager::IsConnectedLobbyServer() const {
+    return m_network.IsConnected(LOBBY_SERVER);
+}
+
+bool MessageManager::IsConnectedGameServer() const {
+    return m_network.IsConnected(GAME_SERVER);
+}
+
+void MessageManager::Notify(ENetworkNoti::Type type, const void* data) {
+    // A copy: an observer may register or unregister observers while it is called. One removed meanwhile
+    // is skipped (it may be gone); each remaining entry is called once per registration.
+    const std::vector<IMessageObjerver*> observers = m_observers;
+    for (std::size_t i = 0; i < observers.size(); ++i) {
+        IMessageObjerver* observer = observers[i];
+        const auto registered = std::count(m_observers.begin(), m_observers.end(), observer);
+        const auto earlier =
+            std::count(observers.begin(), observers.begin() + static_cast<long>(i), observer);
+        if (earlier >= registered) continue;
+        observer->OnNotificed(type, data);
+    }
+}
+
+void MessageManager::Deliver(const _NotificationData& record) {
+    if (record.kind == _NotificationData::HttpRecord) {
+        Notify(record.type, &static_cast<const _HTTPData&>(record).response);
+    } else {
+        Notify(record.type, static_cast<const _PayloadData&>(record).payload.bytes);
+    }
+}
+
+void MessageManager::Notify() {
+    ENGINE_ASSERT_GL_THREAD();
+    if (m_queued.load(std::memory_order_acquire) == 0) return;
+    std::list<std::shared_ptr<_NotificationData>> pending;
+    {
+        Mutex lock(&m_queueMutex);
+        pending.swap(m_queue);
+        m_queued.store(0, std::memory_order_release);
+    }
+    for (const auto& record : pending)
+        Deliver(*record);
+}
+
+void MessageManager::Clear() {
+    Mutex lock(&m_queueMutex);
+    m_queue.clear();
+    m_queued.store(0, std::memory_order_release);
+}
+
+std::size_t MessageManager::GetQueueSize() const {
+    return m_queued.load(std::memory_order_acquire);
+}
+
+void MessageManager::PushNotificationData(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) {
+    auto record = std::make_shared<_PayloadData>();
+    record->kind = _NotificationData::PayloadRecord;
+    record->type = type;
+    if (payload != nullptr) {
+        record->payload = *payload;
+    } else {
+        std::memset(record->payload.bytes, 0, sizeof(record->payload.bytes));
+    }
+    Mutex lock(&m_queueMutex);
+    m_queue.push_back(std::move(record));
+    m_queued.store(m_queue.size(), std::memory_order_release);
+}
+
+void MessageManager::PushNotificationData(ENetworkNoti::Type type, const _HTTPResponseData* response) {
+    auto record = std::make_shared<_HTTPData>();
+    record->kind = _NotificationData::HttpRecord;
+    record->type = type;
+    if (response != nullptr) record->response = *response;
+    Mutex lock(&m_queueMutex);
+    m_queue.push_back(std::move(record));
+    m_queued.store(m_queue.size(), std::memory_order_release);
+}
+
+// receive thread (or the GL thread for a connection that could not be attempted)
+void MessageManager::OnReceive(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) {
+    if (m_direct) {
+        Notify(type, payload != nullptr ? payload->bytes : nullptr);
+    } else {
+        PushNotificationData(type, payload);
+    }
+}
+
+void MessageManager::OnHttpResponse(int httpType, std::string text, bool failed) {
+    ENGINE_ASSERT_GL_THREAD();
+    const ENetworkNoti::Type type = failed ? ENetworkNoti::HttpFailure : ENetworkNoti::HttpReply;
+    _HTTPResponseData record;
+    record.httpType = httpType;
+    record.text = std::move(text);
+    if (m_direct) {
+        Notify(type, &record);
+    } else {
+        PushNotificationData(type, &record);
+    }
+}
+
+void MessageManager::SendPayload(RequestServer server, const PayloadWriter& writer, const char* signature) {
+    ENGINE_ASSERT_GL_THREAD();
+    const unsigned command = writer.Command();
+    if (!writer.Ok()) {
+        engine::logError("request %u %s was not sent: %s", command, signature, writer.Error().c_str());
+        return;
+    }
+    for (std::size_t offset : writer.CutTextOffsets()) {
+        engine::logWarning("request %u %s: the text at offset %zu was cut to its field", command, signature,
+                           offset);
+    }
+    m_network.SendENet(server == RequestServer::Lobby ? LOBBY_SERVER : GAME_SERVER, writer.Payload());
+    PrintCommandLog(writer.Command(), signature);
+}
+
+void MessageManager::PrintCommandLog(ServerProtocol::command_t command, const char* signature) {
+    if (m_commandLog) engine::log("request %u %s", static_cast<unsigned>(command), signature);
+}
+
+void MessageManager::ReportHttpFailure(HTTPProtocol::Type type, const std::string& error) {
+    OnHttpResponse(type, error, true);
+}

@@ -1,0 +1,139 @@
+// The popup factory: which kinds it makes, from which file and of which class; kinds it does not make
+// read nothing. And every popup it knows opens from its shipped layout with all its members bound,
+// announces its opening code when shown and its close when closed.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Input.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
+#include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
+#include "Common/Classes/Game/UI/UITestSupport.h"
+#include "Common/Classes/Manager/PopUpManager.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Platform/FileUtils.h"
+
+namespace {
+
+class PopUpManagerTest : public ui_test::ScreenTest {
+protected:
+    void TearDown() override {
+        PopUpManager::DestroyInstance();
+        ui_test::ScreenTest::TearDown();
+    }
+    PopUpManager* factory() { return PopUpManager::Instance(); }
+};
+
+struct KindCase {
+    int kind;
+    const char* className;
+    const char* file;
+    bool (*isClass)(engine::Node*);
+    int openCode;  // -1: not a popup base
+};
+
+template <typename T>
+bool Is(engine::Node* node) {
+    return dynamic_cast<T*>(node) != nullptr;
+}
+
+class PopUpKindTest : public PopUpManagerTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PopUpKindTest, MakesTheKindsClassFromItsFile) {
+    const KindCase& c = GetParam();
+    const PopUpManager::Kind* row = PopUpManager::Find(c.kind);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->className, c.className);
+    EXPECT_STREQ(row->layoutFile, c.file);
+    engine::Node* popup = factory()->GetSpecificTypePopUp(c.kind, layer_);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(c.isClass(popup));
+    EXPECT_EQ(popup->getParent(), nullptr) << "handed back unplaced";
+    if (auto* base = dynamic_cast<PopUpBase*>(popup)) {
+        EXPECT_EQ(base->GetOpenCode(), c.openCode);
+    } else {
+        EXPECT_EQ(c.openCode, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PopUpKindTest,
+    ::testing::Values(
+        KindCase{10, "AlertPopUp_Text", "common/ccbi/AlertPopUp_Text.ccbi", &Is<AlertPopUp_Text>, 18},
+        KindCase{11, "AlertPopUp_Image", "common/ccbi/AlertPopUp_Image.ccbi", &Is<AlertPopUp_Image>, 20},
+        KindCase{19, "TwoButtonPopUp", "common/ccbi/TwoButtonPopUp.ccbi", &Is<TwoButtonPopUp>, 36},
+        KindCase{30, "IngamePopUpMessage", "common/ccbi/IngamePopUpMessage", &Is<IngamePopUpMessage>, 62},
+        KindCase{42, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Is<AlertPopUp_Input>, -1}));
+
+TEST_F(PopUpManagerTest, KindsItDoesNotMakeGiveNoneAndReadNothing) {
+    for (int kind : {0, 1, 2, 38, 49, -3, 3, 27}) {
+        const int reads = factory()->GetReadCount();
+        EXPECT_EQ(factory()->GetSpecificTypePopUp(kind, layer_), nullptr) << kind;
+        EXPECT_EQ(factory()->GetReadCount(), reads) << kind;
+    }
+}
+
+TEST_F(PopUpManagerTest, AMissingFileGivesNone) {
+    engine::FileUtils::getInstance().setSearchPaths({});
+    engine::FileUtils::getInstance().setResourceRoot(harness_.writableDir());
+    harness_.clearNotifications();
+    EXPECT_EQ(factory()->GetSpecificTypePopUp(POPUP_ALERT_TEXT, layer_), nullptr);
+    EXPECT_EQ(factory()->GetReadCount(), 1);
+    EXPECT_TRUE(Posts("PopUp").empty());
+}
+
+TEST_F(PopUpManagerTest, TheKindTableIsInKindOrderWithoutRepeats) {
+    int previous = 0;
+    for (const PopUpManager::Kind& kind : PopUpManager::Kinds()) {
+        EXPECT_GT(kind.type, previous);
+        EXPECT_GE(kind.type, PopUpManager::kFirstKind);
+        EXPECT_LE(kind.type, PopUpManager::kLastKind);
+        EXPECT_NE(kind.type, PopUpManager::kUnusedKind);
+        previous = kind.type;
+    }
+}
+
+// Every kind the factory knows, now and as later popups add theirs.
+TEST_F(PopUpManagerTest, EveryPopUpOpensFromItsShippedLayout) {
+    ASSERT_FALSE(PopUpManager::Kinds().empty());
+    for (const PopUpManager::Kind& kind : PopUpManager::Kinds()) {
+        SCOPED_TRACE(std::string("kind ") + std::to_string(kind.type) + " " + kind.className);
+        engine::clearAssertionLog();
+        harness_.clearNotifications();
+        engine::Node* popup = factory()->GetSpecificTypePopUp(kind.type, layer_);
+        ASSERT_NE(popup, nullptr);
+        popup->retain();
+        EXPECT_TRUE(engine::assertionLog().empty())
+            << "a member nobody took: " << engine::assertionLog().front();
+        auto* members = dynamic_cast<IBoundMemberList*>(popup);
+        ASSERT_NE(members, nullptr) << "every popup lists its members";
+        EXPECT_FALSE(members->GetDeclaredMembers().empty());
+        EXPECT_TRUE(members->GetUnboundMembers().empty()) << members->GetUnboundMembers().front();
+
+        auto* base = dynamic_cast<PopUpBase*>(popup);
+        if (base != nullptr) {
+            EXPECT_TRUE(Posts("PopUp").empty()) << "nothing announced before it is shown";
+            base->setParentWithDefaultPosition(layer_);
+            EXPECT_EQ(Posts("PopUp"), (std::vector<std::string>{std::to_string(base->GetOpenCode())}));
+            harness_.clearNotifications();
+            base->CloseWithOwnCode();
+            const std::vector<std::string> closes = Posts(base->GetCloseNotification());
+            ASSERT_EQ(closes.size(), 1u);
+            const bool onPopUp = std::string(base->GetCloseNotification()) == PopUpBase::kNotification;
+            EXPECT_EQ(closes.front(),
+                      onPopUp ? std::to_string(base->GetCloseCode()) : std::string("<object>"));
+            EXPECT_EQ(base->getParent(), nullptr);
+        } else {
+            layer_->addChild(popup);
+            harness_.step(1);
+            popup->removeFromParentAndCleanup(true);
+            EXPECT_TRUE(Posts("PopUp").empty());
+        }
+        popup->release();
+        harness_.step(1);
+    }
+}
+
+}  // namespace
