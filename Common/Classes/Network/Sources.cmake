@@ -12,3 +12,6 @@ add_library(morvel_network STATIC
 target_include_directories(morvel_network PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_network PUBLIC morvel_flags engine_base engine_platform morvel_util Threads::Threads
   PRIVATE PkgConfig::ENET)
+
+# Web requests, the HTTP downloader and resource patching (morvel_web).
+include(${CMAKE_CURRENT_LIST_DIR}/WebSources.cmake)

@@ -29,38 +29,25 @@ void HttpResponseMessenger::OnHttpResponse(engine::HttpClient* client, engine::H
     const bool succeeded = response->isSucceed();
     std::string text =
         succeeded ? response->getResponseDataString() : std::string(response->getErrorBuffer());
-    if (m_delegate != nullptr) m_delegate->OnHttpResponse(type, std::move(text), !succeeded);
+    if (m_client != nullptr) m_client->OnHttpResponse(type, std::move(text), !succeeded);
 }
 
 WebClient::WebClient() {
     m_messenger = HttpResponseMessenger::create();
     m_messenger->retain();
-    m_messenger->SetDelegate(this);
+    m_messenger->SetClient(this);
 }
 
 WebClient::~WebClient() {
     // Requests still in flight hold the messenger; they must not report to a client that is gone.
     engine::Director::getInstance().getScheduler().unschedule(kFailureKey, this);
-    m_messenger->SetDelegate(nullptr);
+    m_messenger->SetClient(nullptr);
     engine::safeRelease(m_messenger);
 }
 
-void WebClient::Initalize(IWebResponseDelegate* delegate, IWebParameterSource* parameters) {
+void WebClient::Initalize(INetworkDelegate* delegate, IWebParameterSource* parameters) {
     m_delegate = delegate;
     m_parameters = parameters;
-}
-
-void WebClient::AddHttpClient(const std::string& name, const std::string& url) {
-    m_endpoints[name] = url;
-}
-
-void WebClient::RemoveHttpClient(const std::string& name) {
-    m_endpoints.erase(name);
-}
-
-std::string WebClient::GetHttpClientUrl(const std::string& name) const {
-    auto it = m_endpoints.find(name);
-    return it == m_endpoints.end() ? std::string() : it->second;
 }
 
 std::string WebClient::DataEncrypt(const std::string& text) {
@@ -70,13 +57,13 @@ std::string WebClient::DataEncrypt(const std::string& text) {
 WebCipher::Pairs WebClient::MakeParameters(int type, const WebRequestParameters& v) {
     using std::to_string;
     switch (type) {
-        case HTTPProtocol::PLATFORM_LOGIN:
+        case HTTPProtocol::PlatformLogin:
             return {{"code", to_string(v.platformKind)},
                     {"token", v.accessToken},
                     {"version", v.versionName},
                     {"uid", v.u8UserId},
                     {"channel", v.u8Channel}};
-        case HTTPProtocol::PLATFORM_JOIN:
+        case HTTPProtocol::PlatformJoin:
             return {{"code", to_string(v.platformKind)},
                     {"token", v.accessToken},
                     {"name", v.nickname},
@@ -85,13 +72,13 @@ WebCipher::Pairs WebClient::MakeParameters(int type, const WebRequestParameters&
                     {"version", v.versionName},
                     {"uid", v.u8UserId},
                     {"channel", v.u8Channel}};
-        case HTTPProtocol::PLATFORM_MAPPING:
+        case HTTPProtocol::PlatformMapping:
             return {
                 {"id", to_string(v.userId)}, {"code", to_string(v.linkingKind)}, {"token", v.linkingToken}};
-        case HTTPProtocol::MAPPING_SELECT:
+        case HTTPProtocol::PlatformMappingSelect:
             return {
                 {"select_id", to_string(v.linkingChoice)}, {"key1", v.changeKey1}, {"key2", v.changeKey2}};
-        case HTTPProtocol::CUSTOMER_CENTER: {
+        case HTTPProtocol::CustomerCenter: {
             const _POST_TO_CUSTOMER_CENTER_DATA& cs = v.customerCenter;
             return {{"category", to_string(cs.category)},
                     {"email1", cs.email1},
@@ -107,11 +94,10 @@ WebCipher::Pairs WebClient::MakeParameters(int type, const WebRequestParameters&
     }
 }
 
-void WebClient::Request(const std::string& name, const std::string& path, int type) {
+void WebClient::Send(const std::string& baseUrl, const std::string& path, int type) {
     ENGINE_ASSERT_GL_THREAD();
-    auto endpoint = m_endpoints.find(name);
-    if (endpoint == m_endpoints.end()) return;
-    std::string url = endpoint->second + "/" + path;
+    if (baseUrl.empty()) return;
+    std::string url = baseUrl + "/" + path;
     if (!WebUrls::IsSecureUrl(url)) {
         Fail(type, "refused: the web server's address is not https");
         return;
@@ -120,10 +106,10 @@ void WebClient::Request(const std::string& name, const std::string& path, int ty
     if (m_parameters != nullptr) values = m_parameters->GetWebRequestParameters();
 
     auto* request = engine::HttpRequest::create();
-    if (type == HTTPProtocol::LOBBY_SERVER_INFO) {
+    if (type == HTTPProtocol::LobbyServerInfo) {
         url += "?os=1&version=" + WebUrls::EscapeQueryValue(values.versionName);
         request->setRequestType(engine::HttpRequest::Type::Get);
-    } else if (type > HTTPProtocol::LOBBY_SERVER_INFO && type < HTTPProtocol::COUNT) {
+    } else if (type > HTTPProtocol::LobbyServerInfo && type < HTTPProtocol::Count) {
         const WebCipher::Pairs pairs = MakeParameters(type, values);
         if (!WebCipher::ValuesAreJoinable(pairs)) {
             Fail(type, "refused: a parameter holds the character '|'");

@@ -1,9 +1,11 @@
 // The web requests: the endpoint table, the six requests of the web server and their replies.
 //
-// WebClient is the web half of the network layer. The message manager registers the endpoint
-// "HTTP" -> WebUrls::BaseUrl() when it initialises and asks for requests by HTTPProtocol::Type; every
-// reply comes back through IWebResponseDelegate::OnHttpResponse(type, text, failed) on the GL thread
-// (the reply body, or the reason of the failure).
+// WebClient is the web half of the network layer. The endpoint "HTTP" -> the web base URL is registered
+// when the message manager initialises, and requests are asked for by HTTPProtocol::Type with the
+// path of the message manager's protocol table; every reply comes back through the delegate's
+// OnHttpResponse(type, text, failed) on the GL thread (the reply body, or the reason of the failure).
+// The delegate is the network layer's INetworkDelegate (the message manager), which queues replies
+// as notifications 4 and 5.
 //
 //   type 0  GET  base/lb/lb.php?os=1&version=<version name>        no body
 //   type 1  POST base/platform/plogin.php          code, token, version, uid, channel
@@ -20,17 +22,18 @@
 // (the caller may hold a lock it would take again): a value holding "|", an endpoint whose address is
 // not https, or a web parameter key that is not 20 characters sends nothing and is answered on the
 // next frame. Transport failures and unsuccessful statuses arrive with the HTTP client's error text.
-// An unknown endpoint name sends nothing and answers nothing.
+// The endpoint table stays with the network layer (NetworkManager::AddHttpClient); its Request(name,
+// path, type) looks the name up and hands the URL to Send. An unknown name sends and answers nothing.
 //
 // Each request carries its own time-out (GetRequestTimeout), independent of the HTTP client's.
 // GL thread only.
 #pragma once
 
 #include <deque>
-#include <map>
 #include <string>
 #include <utility>
 
+#include "Common/Classes/Network/NetworkDefinitions.h"
 #include "Common/Classes/Network/WebCipher.h"
 #include "Common/Classes/Network/WebProtocol.h"
 #include "Engine/Base/Ref.h"
@@ -40,13 +43,7 @@ class HttpClient;
 class HttpResponse;
 }  // namespace engine
 
-// Receives the web replies (the message manager).
-class IWebResponseDelegate {
-public:
-    virtual ~IWebResponseDelegate() = default;
-    // httpType: the request's HTTPProtocol::Type; text: the reply body, or the error text when failed.
-    virtual void OnHttpResponse(int httpType, std::string text, bool failed) = 0;
-};
+class WebClient;
 
 // Supplies the values of a request when it is built (platform layer, device information, texts,
 // account).
@@ -60,38 +57,33 @@ public:
 class HttpResponseMessenger : public engine::Ref {
 public:
     static HttpResponseMessenger* create();
-    void SetDelegate(IWebResponseDelegate* delegate) { m_delegate = delegate; }
-    IWebResponseDelegate* GetDelegate() const { return m_delegate; }
+    // Where the messenger reports: the web client that owns it.
+    void SetClient(WebClient* client) { m_client = client; }
     // Reads the tag as the request's type; the body when the response succeeded, else the error text.
     void OnHttpResponse(engine::HttpClient* client, engine::HttpResponse* response);
 
 private:
     HttpResponseMessenger() = default;
-    IWebResponseDelegate* m_delegate = nullptr;
+    WebClient* m_client = nullptr;
 };
 
-class WebClient : private IWebResponseDelegate {
+class WebClient {
 public:
     static constexpr double kDefaultRequestTimeout = 45.0;
     static constexpr std::size_t kParameterKeyLength = 20;
     static constexpr const char* kFailureKey = "web_client_failures";
 
     WebClient();
-    ~WebClient() override;
+    ~WebClient();
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
     // Where replies go and where request values come from (neither owned).
-    void Initalize(IWebResponseDelegate* delegate, IWebParameterSource* parameters);
+    void Initalize(INetworkDelegate* delegate, IWebParameterSource* parameters);
 
-    void AddHttpClient(const std::string& name, const std::string& url);
-    void RemoveHttpClient(const std::string& name);
-    bool HasHttpClient(const std::string& name) const { return m_endpoints.count(name) != 0; }
-    // The URL registered under a name ("" when none).
-    std::string GetHttpClientUrl(const std::string& name) const;
-
-    // Builds and sends the request of the type to the endpoint's URL + "/" + path (see above).
-    void Request(const std::string& name, const std::string& path, int type);
+    // Builds and sends the request of the type to baseUrl + "/" + path (see above). An empty base URL
+    // (an endpoint name the caller does not know) sends and answers nothing.
+    void Send(const std::string& baseUrl, const std::string& path, int type);
 
     // "a=" + Base64 of the text XORed with the deployment's web parameter key.
     static std::string DataEncrypt(const std::string& text);
@@ -109,12 +101,12 @@ public:
 private:
     void Fail(int type, const std::string& reason);
     void DeliverFailures();
+    friend class HttpResponseMessenger;
     // The messenger's report: counts the request as answered and passes it on.
-    void OnHttpResponse(int httpType, std::string text, bool failed) override;
+    void OnHttpResponse(int httpType, std::string text, bool failed);
 
-    std::map<std::string, std::string> m_endpoints;
     HttpResponseMessenger* m_messenger = nullptr;  // retained; every request retains it while in flight
-    IWebResponseDelegate* m_delegate = nullptr;
+    INetworkDelegate* m_delegate = nullptr;
     IWebParameterSource* m_parameters = nullptr;
     double m_requestTimeout = kDefaultRequestTimeout;
     int m_inFlight = 0;

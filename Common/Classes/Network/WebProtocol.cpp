@@ -3,22 +3,6 @@
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Network/HttpClient.h"
 
-namespace HTTPProtocol {
-
-const char* Path(int type) {
-    static const char* const kPaths[COUNT] = {
-        "lb/lb.php",
-        "platform/plogin.php",
-        "platform/pjoin.php",
-        "platform/pmapping.php",
-        "platform/pmapping_select.php",
-        "cscenter/cs_submit.php",
-    };
-    return type >= 0 && type < COUNT ? kPaths[type] : "";
-}
-
-}  // namespace HTTPProtocol
-
 namespace WebUrls {
 
 std::string BaseUrl() {

@@ -1,28 +1,14 @@
-// The web server's endpoints and the records that its requests carry.
+// The records that the web server's requests carry, and the web layer's address helpers.
 //
 // The web base URL is the deployment's web server address (DeploymentConfig::webBaseUrl) followed by
-// the fixed path "/morvel"; every endpoint below is base URL + "/" + its path.
+// the fixed path "/morvel"; every endpoint is base URL + "/" + its path (HTTPProtocol::Type in
+// NetworkDefinitions.h, the paths in the message manager's protocol table).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace HTTPProtocol {
-
-enum Type {
-    LOBBY_SERVER_INFO = 0,  // "lb/lb.php"                     GET
-    PLATFORM_LOGIN = 1,     // "platform/plogin.php"           POST
-    PLATFORM_JOIN = 2,      // "platform/pjoin.php"            POST
-    PLATFORM_MAPPING = 3,   // "platform/pmapping.php"         POST
-    MAPPING_SELECT = 4,     // "platform/pmapping_select.php"  POST
-    CUSTOMER_CENTER = 5,    // "cscenter/cs_submit.php"        POST
-    COUNT = 6
-};
-
-// The URL path of a type; "" outside 0-5.
-const char* Path(int type);
-
-}  // namespace HTTPProtocol
+#include "Common/Classes/Network/NetworkDefinitions.h"
 
 // The customer-centre message that the account service fills before posting it.
 struct _POST_TO_CUSTOMER_CENTER_DATA {

@@ -12,5 +12,5 @@ add_library(morvel_web STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WebProtocol.cpp
 )
 target_include_directories(morvel_web PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_web PUBLIC morvel_flags morvel_util engine_network engine_zip engine_platform
+target_link_libraries(morvel_web PUBLIC morvel_flags morvel_util morvel_network engine_network engine_zip engine_platform
   engine_scene engine_base)

@@ -197,16 +197,16 @@ TEST_F(HttpDownloaderTest, TheLongTimeOutBelongsToTheDownloadAlone) {
     WebServerReply stall;
     stall.mode = WebServerReply::Mode::Stall;
     server->serve("/morvel/platform/plogin.php", stall);
-    struct Delegate : IWebResponseDelegate {
+    struct Delegate : INetworkDelegate {
+        void OnReceive(ENetworkNoti::Type, const ServerProtocol::_payload*) override {}
         void OnHttpResponse(int, std::string, bool f) override { failed = f, answered = true; }
         bool answered = false, failed = false;
     } delegate;
     WebClient web;
     web.Initalize(&delegate, nullptr);
-    web.AddHttpClient("HTTP", WebUrls::BaseUrl());
     web.SetRequestTimeout(1.0);
     const auto start = std::chrono::steady_clock::now();
-    web.Request("HTTP", "platform/plogin.php", 1);
+    web.Send(WebUrls::BaseUrl(), "platform/plogin.php", 1);
     ASSERT_TRUE(PumpUntil([&] { return delegate.answered; }, std::chrono::milliseconds(6000)));
     EXPECT_TRUE(delegate.failed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));

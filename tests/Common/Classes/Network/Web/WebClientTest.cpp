@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,15 @@ struct Reply {
     std::uint64_t frame;
 };
 
-class RecordingDelegate : public IWebResponseDelegate {
+class RecordingDelegate : public INetworkDelegate {
 public:
+    void OnReceive(ENetworkNoti::Type, const ServerProtocol::_payload*) override { ++payloads; }
     void OnHttpResponse(int httpType, std::string text, bool failed) override {
         replies.push_back(
             {httpType, std::move(text), failed, engine::Director::getInstance().getFrameCount()});
     }
     std::vector<Reply> replies;
+    int payloads = 0;
 };
 
 class FixedParameters : public IWebParameterSource {
@@ -64,7 +67,7 @@ protected:
         parameters.values = SampleValues();
         client = std::make_unique<WebClient>();
         client->Initalize(&delegate, &parameters);
-        client->AddHttpClient("HTTP", WebUrls::BaseUrl());
+        base = WebUrls::BaseUrl();
     }
     void TearDown() override {
         client.reset();
@@ -76,13 +79,13 @@ protected:
 
     RecordingDelegate delegate;
     FixedParameters parameters;
+    std::string base;
     std::unique_ptr<WebClient> client;
 };
 
 TEST_F(WebClientTest, TheLobbyAddressIsAskedWithGetAndTheVersionName) {
     server->serveLoadBalancer("127.0.0.1", 5000);
-    client->Request("HTTP", HTTPProtocol::Path(HTTPProtocol::LOBBY_SERVER_INFO),
-                    HTTPProtocol::LOBBY_SERVER_INFO);
+    client->Send(base, "lb/lb.php", HTTPProtocol::LobbyServerInfo);
     ASSERT_TRUE(WaitForReplies(1));
 
     const auto requests = server->requests();
@@ -100,27 +103,27 @@ TEST_F(WebClientTest, TheLobbyAddressIsAskedWithGetAndTheVersionName) {
 TEST_F(WebClientTest, TheVersionNameIsEscapedInTheQuery) {
     server->serveLoadBalancer("127.0.0.1", 5000);
     parameters.values.versionName = "1.0 b&x=1";
-    client->Request("HTTP", "lb/lb.php", 0);
+    client->Send(base, "lb/lb.php", 0);
     ASSERT_TRUE(WaitForReplies(1));
     EXPECT_EQ(server->requests().at(0).target, "/morvel/lb/lb.php?os=1&version=1.0%20b%26x%3D1");
 }
 
 struct BodyCase {
     HTTPProtocol::Type type;
-    const char* path;
+    const char* path;  // as the server sees it: "/morvel/" + the protocol table's path
     std::vector<std::pair<std::string, std::string>> pairs;
 };
 
 TEST_F(WebClientTest, EveryPostBodyDeciphersToItsExactPairs) {
     const BodyCase cases[] = {
-        {HTTPProtocol::PLATFORM_LOGIN,
+        {HTTPProtocol::PlatformLogin,
          "/morvel/platform/plogin.php",
          {{"code", "5"},
           {"token", "access-token/+="},
           {"version", "1.0.3"},
           {"uid", "u8-777"},
           {"channel", "31"}}},
-        {HTTPProtocol::PLATFORM_JOIN,
+        {HTTPProtocol::PlatformJoin,
          "/morvel/platform/pjoin.php",
          {{"code", "5"},
           {"token", "access-token/+="},
@@ -130,13 +133,13 @@ TEST_F(WebClientTest, EveryPostBodyDeciphersToItsExactPairs) {
           {"version", "1.0.3"},
           {"uid", "u8-777"},
           {"channel", "31"}}},
-        {HTTPProtocol::PLATFORM_MAPPING,
+        {HTTPProtocol::PlatformMapping,
          "/morvel/platform/pmapping.php",
          {{"id", "4000000123"}, {"code", "1"}, {"token", "link-token"}}},
-        {HTTPProtocol::MAPPING_SELECT,
+        {HTTPProtocol::PlatformMappingSelect,
          "/morvel/platform/pmapping_select.php",
          {{"select_id", "2"}, {"key1", "k1"}, {"key2", "k2"}}},
-        {HTTPProtocol::CUSTOMER_CENTER,
+        {HTTPProtocol::CustomerCenter,
          "/morvel/cscenter/cs_submit.php",
          {{"category", "3"},
           {"email1", "a@b.c"},
@@ -151,7 +154,7 @@ TEST_F(WebClientTest, EveryPostBodyDeciphersToItsExactPairs) {
         SCOPED_TRACE(c.path);
         server->serveFile(c.path, R"({"code":"0"})");
         const std::size_t before = delegate.replies.size();
-        client->Request("HTTP", HTTPProtocol::Path(c.type), c.type);
+        client->Send(base, std::string(c.path).substr(std::strlen("/morvel/")), c.type);
         ASSERT_TRUE(WaitForReplies(before + 1));
         const auto requests = server->requestsFor(c.path);
         ASSERT_EQ(requests.size(), 1u);
@@ -169,11 +172,11 @@ TEST_F(WebClientTest, AValueHoldingABarSendsNothingAndFailsOnALaterFrame) {
     server->serveFile("/morvel/platform/plogin.php", R"({"code":"0"})");
     parameters.values.accessToken = "tok|en";
     const std::uint64_t frame = engine::Director::getInstance().getFrameCount();
-    client->Request("HTTP", "platform/plogin.php", HTTPProtocol::PLATFORM_LOGIN);
+    client->Send(base, "platform/plogin.php", HTTPProtocol::PlatformLogin);
     EXPECT_TRUE(delegate.replies.empty()) << "answered inside the call";
     EXPECT_EQ(client->GetInFlightCount(), 0);
     ASSERT_TRUE(WaitForReplies(1));
-    EXPECT_EQ(delegate.replies[0].type, HTTPProtocol::PLATFORM_LOGIN);
+    EXPECT_EQ(delegate.replies[0].type, HTTPProtocol::PlatformLogin);
     EXPECT_TRUE(delegate.replies[0].failed);
     EXPECT_GT(delegate.replies[0].frame, frame);
     EXPECT_EQ(delegate.replies[0].text.find("tok"), std::string::npos) << "the value is not repeated";
@@ -190,9 +193,9 @@ TEST_F(WebClientTest, FailedTransfersArriveAsFailuresOfTheirType) {
     drop.mode = WebServerReply::Mode::Drop;
     server->serve("/morvel/platform/pjoin.php", drop);
 
-    client->Request("HTTP", "platform/plogin.php", HTTPProtocol::PLATFORM_LOGIN);
+    client->Send(base, "platform/plogin.php", HTTPProtocol::PlatformLogin);
     ASSERT_TRUE(WaitForReplies(1));
-    client->Request("HTTP", "platform/pjoin.php", HTTPProtocol::PLATFORM_JOIN);
+    client->Send(base, "platform/pjoin.php", HTTPProtocol::PlatformJoin);
     ASSERT_TRUE(WaitForReplies(2));
 
     EXPECT_EQ(delegate.replies[0].type, 1);
@@ -208,8 +211,7 @@ TEST_F(WebClientTest, AServerTheClientDoesNotTrustIsRefused) {
     TestAuthority other;
     WebTestServer stranger(other, kTestParameterKey);
     stranger.serveLoadBalancer("127.0.0.1", 1);
-    client->AddHttpClient("HTTP", stranger.address() + "/morvel");
-    client->Request("HTTP", "lb/lb.php", 0);
+    client->Send(stranger.address() + "/morvel", "lb/lb.php", 0);
     ASSERT_TRUE(WaitForReplies(1));
     EXPECT_TRUE(delegate.replies[0].failed);
     EXPECT_NE(delegate.replies[0].text.find("certificate"), std::string::npos) << delegate.replies[0].text;
@@ -218,8 +220,8 @@ TEST_F(WebClientTest, AServerTheClientDoesNotTrustIsRefused) {
 }
 
 TEST_F(WebClientTest, AnAddressThatIsNotHttpsIsRefused) {
-    client->AddHttpClient("HTTP", "http://127.0.0.1:" + std::to_string(server->port()) + "/morvel");
-    client->Request("HTTP", "platform/plogin.php", HTTPProtocol::PLATFORM_LOGIN);
+    client->Send("http://127.0.0.1:" + std::to_string(server->port()) + "/morvel", "platform/plogin.php",
+                 HTTPProtocol::PlatformLogin);
     ASSERT_TRUE(WaitForReplies(1));
     EXPECT_TRUE(delegate.replies[0].failed);
     EXPECT_EQ(delegate.replies[0].type, 1);
@@ -230,32 +232,24 @@ TEST_F(WebClientTest, AKeyOfTheWrongLengthSendsNothing) {
     DeploymentConfig config = DeploymentConfig::Current();
     config.webParameterKey = "short";
     DeploymentConfig::Install(config);
-    client->Request("HTTP", "platform/pmapping.php", HTTPProtocol::PLATFORM_MAPPING);
+    client->Send(base, "platform/pmapping.php", HTTPProtocol::PlatformMapping);
     ASSERT_TRUE(WaitForReplies(1));
     EXPECT_TRUE(delegate.replies[0].failed);
     EXPECT_EQ(delegate.replies[0].type, 3);
     EXPECT_TRUE(server->requests().empty());
 }
 
-TEST_F(WebClientTest, UnknownAndRemovedEndpointsSendAndReportNothing) {
-    client->Request("Nowhere", "lb/lb.php", 0);
-    client->RemoveHttpClient("HTTP");
-    EXPECT_FALSE(client->HasHttpClient("HTTP"));
-    client->Request("HTTP", "lb/lb.php", 0);
+TEST_F(WebClientTest, AnUnknownEndpointSendsAndReportsNothing) {
+    client->Send("", "lb/lb.php", 0);
     PumpFor(std::chrono::milliseconds(150));
     EXPECT_TRUE(delegate.replies.empty());
     EXPECT_TRUE(server->requests().empty());
-}
-
-TEST_F(WebClientTest, AddingAnEndpointAgainReplacesItsAddress) {
-    client->AddHttpClient("HTTP", "https://elsewhere.invalid/morvel");
-    client->AddHttpClient("HTTP", WebUrls::BaseUrl());
-    EXPECT_EQ(client->GetHttpClientUrl("HTTP"), server->address() + "/morvel");
+    EXPECT_EQ(delegate.payloads, 0);
 }
 
 TEST_F(WebClientTest, ATypeOutsideTheTableGoesToTheBareAddress) {
     server->serveFile("/morvel/other", "bare");
-    client->Request("HTTP", "other", 9);
+    client->Send(base, "other", 9);
     ASSERT_TRUE(WaitForReplies(1));
     const auto requests = server->requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -272,7 +266,7 @@ TEST_F(WebClientTest, EachRequestHasItsOwnTimeOut) {
     engine::HttpClient::getInstance()->setTimeoutForRead(3600);
     client->SetRequestTimeout(1.0);
     const auto start = Clock::now();
-    client->Request("HTTP", "platform/plogin.php", HTTPProtocol::PLATFORM_LOGIN);
+    client->Send(base, "platform/plogin.php", HTTPProtocol::PlatformLogin);
     ASSERT_TRUE(WaitForReplies(1));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(delegate.replies[0].failed);
@@ -283,7 +277,7 @@ TEST_F(WebClientTest, ARequestAnsweredAfterItsClientIsGoneReportsNothing) {
     late.body = "{}";
     late.delayMs = 200;
     server->serve("/morvel/lb/lb.php", late);
-    client->Request("HTTP", "lb/lb.php", 0);
+    client->Send(base, "lb/lb.php", 0);
     client.reset();
     PumpUntil([&] { return engine::HttpClient::getInstance()->getPendingCount() == 0; });
     EXPECT_TRUE(delegate.replies.empty());
@@ -340,9 +334,6 @@ TEST(WebSettingsTest, UrlHelpers) {
     EXPECT_FALSE(WebUrls::IsSecureUrl("https://"));
     EXPECT_FALSE(WebUrls::IsSecureUrl("http://x"));
     EXPECT_FALSE(WebUrls::IsSecureUrl("file:///etc/passwd"));
-    EXPECT_EQ(std::string(HTTPProtocol::Path(5)), "cscenter/cs_submit.php");
-    EXPECT_EQ(std::string(HTTPProtocol::Path(6)), "");
-    EXPECT_EQ(std::string(HTTPProtocol::Path(-1)), "");
 }
 
 }  // namespace
