@@ -10,6 +10,7 @@ add_library(morvel_web STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WebCipher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebProtocol.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebReplies.cpp
 )
 target_include_directories(morvel_web PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_web PUBLIC morvel_flags morvel_util morvel_network engine_network engine_zip engine_platform
