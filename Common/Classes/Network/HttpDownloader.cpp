@@ -21,6 +21,8 @@ void HttpDownloader::DestroyInstance() {
     ENGINE_ASSERT_GL_THREAD();
     if (g_sharedDownloader == nullptr) return;
     g_sharedDownloader->Destroy();
+    // The request held names the downloader as its callback's target: let go of it first.
+    engine::safeRelease(g_sharedDownloader->m_request);
     engine::safeRelease(g_sharedDownloader);
 }
 
@@ -88,6 +90,9 @@ void HttpDownloader::onHttpRequestCompleted(engine::HttpClient* client, engine::
         settings = std::move(it->second);
         m_inFlight.erase(it);
     }
+    // The request is done (the client holds it until this call returns); holding it longer would keep
+    // this downloader alive through the request's hold on its callback target.
+    if (m_request == response->getHttpRequest()) engine::safeRelease(m_request);
     const std::vector<char>& data = response->getResponseData();
     // Keeps this downloader alive while its observers run, whatever they release.
     retain();

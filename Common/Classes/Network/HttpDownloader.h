@@ -77,7 +77,8 @@ public:
     // Sends a GET of the URL tagged with RequestTag(). Returns 0; -1 when the URL is refused (the
     // failure is still posted, on the next frame).
     int StartDownload();
-    // The request of the download started last (null after Initialize).
+    // The request of the download started last while it is in flight (null after Initialize and once
+    // it completed).
     engine::HttpRequest* GetRequest() const { return m_request; }
     // Downloads started and not yet posted.
     std::size_t GetInFlightCount() const { return m_inFlight.size(); }

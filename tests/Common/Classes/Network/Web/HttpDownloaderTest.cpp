@@ -121,6 +121,7 @@ TEST_F(HttpDownloaderTest, ADownloadPostsItsBytesAndBookkeeping) {
     // The bytes belong to the response: gone once the post is over.
     EXPECT_EQ(d->GetResponseData().data, nullptr);
     EXPECT_EQ(d->GetInFlightCount(), 0u);
+    EXPECT_EQ(d->GetRequest(), nullptr) << "a finished request is not held";
 }
 
 TEST_F(HttpDownloaderTest, AFailedTransferStillPostsWithItsErrorText) {
