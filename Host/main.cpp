@@ -14,11 +14,14 @@
 // --stage        print the board of this stage of the scenario table
 // --screenshot   after frame FRAME (1 = the first), save the frame as a PNG file at the design resolution;
 //                repeatable. Nothing is drawn unless a screenshot is asked for.
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,20 @@ bool parseInt(const char* text, long low, long high, long& out) {
     return true;
 }
 
+// Digits only, at least one, within 64 bits: an empty value or one that overflows is refused.
+bool parseCount(const char* text, std::uint64_t& out) {
+    if (*text == '\0') return false;
+    std::uint64_t n = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(*c - '0');
+        if (n > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    out = n;
+    return true;
+}
+
 void usage() {
     std::fprintf(stderr,
                  "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]"
@@ -87,10 +104,7 @@ bool parse(int argc, char** argv, Arguments& args) {
         } else if (flag == "--realtime") {
             args.realtime = true;
         } else if (flag == "--frames" && hasValue) {
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(argv[++i], &end, 10);
-            if (!end || *end != '\0' || argv[i][0] == '-') return false;
-            args.frames = n;
+            if (!parseCount(argv[++i], args.frames)) return false;
         } else if (flag == "--resources" && hasValue) {
             args.resources = argv[++i];
         } else if (flag == "--writable" && hasValue) {

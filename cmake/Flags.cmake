@@ -21,4 +21,28 @@ if(MORVEL_SANITIZE)
   endif()
 endif()
 
+# libFuzzer: on by default in the clang sanitizer build, where every library then carries the coverage
+# instrumentation the fuzzers steer by (see cmake/Fuzzing.cmake).
+set(_fuzz_default OFF)
+if(MORVEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_fuzz_default ON)
+endif()
+option(MORVEL_FUZZ "Build the libFuzzer fuzzers (clang)" ${_fuzz_default})
+if(MORVEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MORVEL_FUZZ needs clang (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# ThreadSanitizer, for the tests that involve threads (.ci/run builds them in their own folder).
+option(MORVEL_TSAN "Build with ThreadSanitizer" OFF)
+if(MORVEL_TSAN)
+  if(MORVEL_SANITIZE)
+    message(FATAL_ERROR "MORVEL_TSAN and MORVEL_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 find_package(Threads REQUIRED)

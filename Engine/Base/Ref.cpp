@@ -1,12 +1,29 @@
 #include "Engine/Base/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Engine/Base/Log.h"
 
 namespace engine {
 
-Ref::~Ref() = default;
+namespace {
+
+std::atomic<std::size_t> live{0};
+
+}  // namespace
+
+Ref::Ref() {
+    live.fetch_add(1, std::memory_order_relaxed);
+}
+
+Ref::~Ref() {
+    live.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t Ref::liveCount() {
+    return live.load(std::memory_order_relaxed);
+}
 
 void Ref::retain() {
     ++refCount_;

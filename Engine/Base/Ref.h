@@ -24,8 +24,12 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
 
+    // Reference-counted objects alive in the process (any thread); the test harness checks that a test
+    // leaves none behind.
+    static std::size_t liveCount();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned refCount_ = 1;

@@ -1,7 +1,6 @@
 #include "Engine/Layout/LayoutDocument.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "Engine/Base/JsonReader.h"
 #include "Engine/Controls/ControlEvents.h"
 
 namespace engine {
@@ -801,10 +801,9 @@ bool parseLayoutDocument(const char* text, std::size_t length, LayoutDocument& o
         return false;
     }
     rapidjson::Document json;
-    json.Parse<rapidjson::kParseIterativeFlag>(text, length);
-    if (json.HasParseError()) {
-        error = std::string("JSON error at offset ") + std::to_string(json.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(json.GetParseError());
+    const JsonResult parsed = parseJson(json, text, length);
+    if (!parsed) {
+        error = "JSON error at offset " + std::to_string(parsed.offset) + ": " + parsed.message;
         return false;
     }
     Parser parser(error);

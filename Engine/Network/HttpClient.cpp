@@ -81,6 +81,7 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+    if (destroyedDuringDispatch_) *destroyedDuringDispatch_ = true;
     Director::getInstance().removeHandler(frameHandler_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -131,7 +132,19 @@ void HttpClient::dispatchCompletions() {
         std::lock_guard<std::mutex> lock(mutex_);
         ready.swap(completions_);
     }
-    for (auto& result : ready) {
+    // A callback may destroy the client (destroyInstance): the destructor raises this flag, and what is
+    // left of the batch is dropped without callbacks, as destroyInstance promises, touching nothing of
+    // the client.
+    bool destroyed = false;
+    bool* const outer = destroyedDuringDispatch_;  // a dispatch from inside a callback
+    destroyedDuringDispatch_ = &destroyed;
+    while (!ready.empty()) {
+        std::unique_ptr<Result> result = std::move(ready.front());
+        ready.pop_front();
+        if (destroyed) {
+            result->request->release();
+            continue;
+        }
         HttpRequest* request = result->request;
         HttpResponse* response = new HttpResponse(request);
         response->setSucceed(result->succeed);
@@ -144,6 +157,11 @@ void HttpClient::dispatchCompletions() {
         if (callback) callback(this, response);
         response->release();
         request->release();  // the hold taken by send()
+    }
+    if (destroyed) {
+        if (outer) *outer = true;
+    } else {
+        destroyedDuringDispatch_ = outer;
     }
 }
 

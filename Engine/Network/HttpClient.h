@@ -30,7 +30,8 @@ public:
     // Created on first use (starts the worker and registers the frame-start handler).
     static HttpClient* getInstance();
     // Stops the worker (a transfer in progress is aborted), drops the requests not yet delivered
-    // without calling their callbacks, and removes the frame-start handler.
+    // without calling their callbacks, and removes the frame-start handler. A completion callback may
+    // call it: the completions still waiting in that frame are dropped the same way.
     static void destroyInstance();
 
     HttpClient(const HttpClient&) = delete;
@@ -77,6 +78,8 @@ private:
     std::string caFile_;
     std::size_t pending_ = 0;
     int frameHandler_ = 0;
+    // Set while dispatchCompletions runs: the flag a destructor called from a callback raises.
+    bool* destroyedDuringDispatch_ = nullptr;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

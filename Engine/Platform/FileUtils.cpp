@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Platform/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -37,27 +38,6 @@ bool pathExists(const std::string& path) {
     return statPath(path, st);
 }
 
-std::string parentFolder(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Writes all of data to fd, retrying short writes and interrupted calls.
-bool writeAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // mkdir -p: creates each missing level in turn; a level made meanwhile by someone else is fine.
 bool makeDirectories(const std::string& full) {
     if (full.empty()) return false;
@@ -76,14 +56,6 @@ std::string currentFolder() {
     std::vector<char> buffer(4096);
     if (!::getcwd(buffer.data(), buffer.size())) return std::string();
     return withTrailingSlash(buffer.data());
-}
-
-// Makes a completed rename durable: the folder's entry must reach the disk as well.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -216,32 +188,11 @@ bool FileUtils::writeToFile(const std::string& path, const void* data, std::size
         logWarning("FileUtils: cannot write \"%s\": no data", full.c_str());
         return false;
     }
-    std::string folder = parentFolder(full);
-    std::string temp = full + ".tmp.XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        logWarning("FileUtils: cannot create a temporary file for \"%s\": %s", full.c_str(),
-                   std::strerror(errno));
+    std::string error;
+    if (!writeFileAtomically(full, data, size, kPrivateFileMode, &error)) {
+        logWarning("FileUtils: cannot write \"%s\": %s", full.c_str(), error.c_str());
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(name.data(), full.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(name.data());
-        logWarning("FileUtils: cannot write \"%s\": %s", full.c_str(), std::strerror(savedErrno));
-        return false;
-    }
-    syncFolder(folder);
     return true;
 }
 

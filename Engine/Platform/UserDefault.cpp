@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Engine/Base/JsonReader.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/FileUtils.h"
 #include "rapidjson/document.h"
-#include "rapidjson/error/en.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 
@@ -75,17 +75,13 @@ void UserDefault::load() {
     std::vector<unsigned char> bytes;
     rapidjson::Document doc;
     const bool readable = FileUtils::getInstance().getFileData(path, "rb", bytes);
-    if (readable) {
-        static const char empty = '\0';
-        const char* text = bytes.empty() ? &empty : reinterpret_cast<const char*>(bytes.data());
-        doc.Parse<kParseFlags>(text, bytes.size());
-    }
+    JsonResult parsed;
+    if (readable)
+        parsed = parseJson<kParseFlags>(doc, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!readable) {
         problem = "unreadable";
-    } else if (doc.HasParseError()) {
-        char where[64];
-        std::snprintf(where, sizeof where, " at offset %zu", doc.GetErrorOffset());
-        problem = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + where;
+    } else if (!parsed) {
+        problem = describeJsonError(parsed);
     } else if (!doc.IsObject() || !doc.HasMember("format") || !doc["format"].IsInt() ||
                !doc.HasMember("count") || !doc["count"].IsUint() || !doc.HasMember("values") ||
                !doc["values"].IsObject()) {

@@ -26,7 +26,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* element = find(target);
     if (!element) {
-        element = new Element{target, {}, paused};
+        element = new Element{target, {}, paused, elements_.size()};
         target->retain();
         elements_.push_back(element);
         index_[target] = element;
@@ -45,7 +45,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAt(Element* element, std::size_t index) {
     Action* action = element->actions[index].action;
     if (!action) return;
+    Node* target = element->target;
     if (updating_) {
+        // The pass walks the entries by index: leave the slot, the end of the pass removes it.
         element->actions[index].action = nullptr;
         needsCompact_ = true;
     } else {
@@ -53,18 +55,51 @@ void ActionManager::removeAt(Element* element, std::size_t index) {
     }
     action->stop();
     action->release();
-    if (!updating_) compact();
+    if (updating_) return;
+    // Stopping may have changed this target's actions: look the element up again.
+    Element* current = find(target);
+    if (current && current->actions.empty()) dropElement(current);
+}
+
+void ActionManager::dropElement(Element* element) {
+    Node* target = element->target;
+    index_.erase(target);
+    elements_[element->slot] = nullptr;
+    ++emptySlots_;
+    delete element;
+    if (!updating_ && emptySlots_ * 2 > elements_.size()) closeSlots();
+    // Releasing the target may delete it, and its destructor may call back into the manager.
+    target->release();
+}
+
+void ActionManager::closeSlots() {
+    std::size_t out = 0;
+    for (Element* element : elements_) {
+        if (!element) continue;
+        element->slot = out;
+        elements_[out++] = element;
+    }
+    elements_.resize(out);
+    emptySlots_ = 0;
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (Element* element : elements_) {
+    const auto removeFrom = [this, action](Element* element) {
         for (std::size_t i = 0; i < element->actions.size(); ++i) {
             if (element->actions[i].action == action) {
                 removeAt(element, i);
-                return;
+                return true;
             }
         }
+        return false;
+    };
+    // Its own target first; an action started by hand on another node is found by the full walk.
+    if (Element* element = find(action->getOriginalTarget())) {
+        if (removeFrom(element)) return;
+    }
+    for (std::size_t e = 0; e < elements_.size(); ++e) {
+        if (elements_[e] && removeFrom(elements_[e])) return;
     }
 }
 
@@ -81,11 +116,10 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Element* element = find(target);
-    if (!element) return;
-    // removeAt may compact (and free the element) when not stepping, so always take the last action.
+    // removeAt may drop the element (and release the target) when not stepping, so look it up each
+    // time and always take the last action.
     while (true) {
-        element = find(target);
+        Element* element = find(target);
         if (!element) return;
         std::size_t i = element->actions.size();
         while (i > 0 && !element->actions[i - 1].action)
@@ -98,7 +132,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     for (Element* element : elements_)
-        targets.push_back(element->target);
+        if (element) targets.push_back(element->target);
     for (Node* target : targets)
         removeAllActionsFromTarget(target);
 }
@@ -123,7 +157,7 @@ unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const
 std::size_t ActionManager::totalRunningActions() const {
     std::size_t count = 0;
     for (const Element* element : elements_)
-        count += numberOfRunningActionsInTarget(element->target);
+        if (element) count += numberOfRunningActionsInTarget(element->target);
     return count;
 }
 
@@ -147,7 +181,7 @@ void ActionManager::update(float dt) {
     // a step of 0 (their clock started this frame).
     for (std::size_t e = 0; e < elements_.size(); ++e) {
         Element* element = elements_[e];
-        if (element->paused) continue;
+        if (!element || element->paused) continue;
         for (std::size_t i = 0; i < element->actions.size(); ++i) {
             Action* action = element->actions[i].action;
             if (!action) continue;
@@ -167,24 +201,24 @@ void ActionManager::update(float dt) {
 
 void ActionManager::compact() {
     if (updating_) return;
-    needsCompact_ = false;
     std::vector<Node*> released;
-    std::size_t out = 0;
-    for (std::size_t e = 0; e < elements_.size(); ++e) {
-        Element* element = elements_[e];
-        auto& actions = element->actions;
-        actions.erase(
-            std::remove_if(actions.begin(), actions.end(), [](const Entry& en) { return !en.action; }),
-            actions.end());
-        if (actions.empty()) {
+    if (needsCompact_) {
+        needsCompact_ = false;
+        for (Element*& element : elements_) {
+            if (!element) continue;
+            auto& actions = element->actions;
+            actions.erase(
+                std::remove_if(actions.begin(), actions.end(), [](const Entry& en) { return !en.action; }),
+                actions.end());
+            if (!actions.empty()) continue;
             index_.erase(element->target);
             released.push_back(element->target);
             delete element;
-        } else {
-            elements_[out++] = element;
+            element = nullptr;
+            ++emptySlots_;
         }
     }
-    elements_.resize(out);
+    if (emptySlots_ > 0) closeSlots();
     // Releasing a target may delete it, and its destructor may call back into the manager.
     for (Node* target : released)
         target->release();

@@ -2,6 +2,9 @@
 // scheduler. Targets and actions are retained while actions run. Stopping or adding actions, or
 // removing nodes, from inside an action's step is safe. Targets are stepped in the order their first
 // action arrived; a target's actions in the order they were run.
+// Every operation on one target costs the same however many targets there are, so tearing down a scene
+// is linear in its nodes: a target's slot is emptied in place and the list closes up only once enough
+// slots are empty (or at the end of a frame's pass).
 // GL thread only.
 #pragma once
 
@@ -51,17 +54,24 @@ private:
         Node* target;
         std::vector<Entry> actions;
         bool paused;
+        std::size_t slot;  // position in elements_
     };
 
     Element* find(const Node* target) const;
     void removeAt(Element* element, std::size_t index);
+    // Forgets an element whose actions are all gone (its target is released last: it may be deleted).
+    void dropElement(Element* element);
+    // Closes up the empty slots of elements_, keeping the order.
+    void closeSlots();
+    // After a pass: removes the entries stopped during it and drops the elements left without actions.
     void compact();
 
-    std::vector<Element*> elements_;
+    std::vector<Element*> elements_;  // stepping order; nullptr where an element was dropped
+    std::size_t emptySlots_ = 0;
     std::unordered_map<const Node*, Element*> index_;
     std::uint64_t frame_ = 0;
     bool updating_ = false;
-    bool needsCompact_ = false;
+    bool needsCompact_ = false;  // entries were stopped during a pass
 };
 
 }  // namespace engine

@@ -42,17 +42,14 @@ void Scheduler::releaseTarget(const void* target) {
     if (node) node->release();
 }
 
-const Scheduler::Timer* Scheduler::findTimer(const void* target, SEL_SCHEDULE selector,
-                                             const std::string* key) const {
-    for (const Timer& timer : timers_) {
-        if (!timer.alive || timer.target != target) continue;
-        if (key ? (!timer.selector && timer.key == *key) : (timer.selector == selector)) return &timer;
+Scheduler::Timer* Scheduler::findTimer(const void* target, SEL_SCHEDULE selector,
+                                       const std::string* key) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Timer* timer : it->second.timers) {
+        if (key ? (!timer->selector && timer->key == *key) : (timer->selector == selector)) return timer;
     }
     return nullptr;
-}
-
-Scheduler::Timer* Scheduler::findTimer(const void* target, SEL_SCHEDULE selector, const std::string* key) {
-    return const_cast<Timer*>(static_cast<const Scheduler*>(this)->findTimer(target, selector, key));
 }
 
 void Scheduler::addTimer(Timer timer, Node* node, bool paused) {
@@ -65,8 +62,9 @@ void Scheduler::addTimer(Timer timer, Node* node, bool paused) {
         if (timer.callback) existing->callback = std::move(timer.callback);
         return;
     }
-    acquire(timer.target, node, paused);
-    timers_.push_back(std::move(timer));
+    TargetState& state = acquire(timer.target, node, paused);
+    timers_.push_back(std::make_unique<Timer>(std::move(timer)));
+    state.timers.push_back(timers_.back().get());
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat, float delay,
@@ -102,36 +100,26 @@ void Scheduler::schedule(std::function<void(float)> callback, void* target, cons
              nullptr, paused);
 }
 
-void Scheduler::killTimer(std::size_t index) {
-    Timer& timer = timers_[index];
-    if (!timer.alive) return;
-    timer.alive = false;
-    const void* target = timer.target;
-    if (!updating_) {
-        timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(index));
-    } else {
-        needsCompact_ = true;
+void Scheduler::killTimer(Timer* timer) {
+    if (!timer->alive) return;
+    timer->alive = false;
+    const void* target = timer->target;
+    auto it = targets_.find(target);
+    if (it != targets_.end()) {
+        std::vector<Timer*>& timers = it->second.timers;
+        timers.erase(std::find(timers.begin(), timers.end(), timer));
     }
+    ++deadTimers_;
+    compactIfMostlyDead();  // may free timer
     releaseTarget(target);
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Node* target) {
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i].alive && timers_[i].target == target && timers_[i].selector == selector) {
-            killTimer(i);
-            return;
-        }
-    }
+    if (Timer* timer = findTimer(target, selector, nullptr)) killTimer(timer);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        const Timer& t = timers_[i];
-        if (t.alive && t.target == target && !t.selector && t.key == key) {
-            killTimer(i);
-            return;
-        }
-    }
+    if (Timer* timer = findTimer(target, nullptr, &key)) killTimer(timer);
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Node* target) const {
@@ -142,25 +130,30 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findTimer(target, nullptr, &key) != nullptr;
 }
 
+void Scheduler::insertSorted(std::unique_ptr<Update> entry) {
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
+                                [](const std::unique_ptr<Update>& l, const std::unique_ptr<Update>& r) {
+                                    return updateBefore(l->sequence, l->priority, r->sequence, r->priority);
+                                });
+    updates_.insert(pos, std::move(entry));
+}
+
 void Scheduler::addUpdate(Update entry, Node* node, bool paused) {
-    auto alive = [&](const Update& u) { return u.alive && u.target == entry.target; };
-    if (std::any_of(updates_.begin(), updates_.end(), alive) ||
-        std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), alive)) {
+    auto existing = targets_.find(entry.target);
+    if (existing != targets_.end() && existing->second.update) {
         logWarning("Scheduler::scheduleUpdate: the target already has a per-frame update");
         return;
     }
-    acquire(entry.target, node, paused);
+    TargetState& state = acquire(entry.target, node, paused);
     entry.sequence = ++sequence_;
     entry.startFrame = frame_;
+    auto update = std::make_unique<Update>(std::move(entry));
+    state.update = update.get();
     if (updating_) {
-        pendingUpdates_.push_back(std::move(entry));
-        return;
+        pendingUpdates_.push_back(std::move(update));
+    } else {
+        insertSorted(std::move(update));
     }
-    auto pos =
-        std::upper_bound(updates_.begin(), updates_.end(), entry, [](const Update& l, const Update& r) {
-            return updateBefore(l.sequence, l.priority, r.sequence, r.priority);
-        });
-    updates_.insert(pos, std::move(entry));
 }
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
@@ -176,27 +169,23 @@ void Scheduler::scheduleUpdate(std::function<void(float)> callback, void* target
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            Update& u = (*list)[i];
-            if (!u.alive || u.target != target) continue;
-            u.alive = false;
-            if (updating_) {
-                needsCompact_ = true;
-            } else {
-                list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-            }
-            releaseTarget(target);
-            return;
-        }
-    }
+    auto it = targets_.find(target);
+    if (it == targets_.end() || !it->second.update) return;
+    it->second.update->alive = false;
+    it->second.update = nullptr;
+    ++deadUpdates_;
+    compactIfMostlyDead();
+    releaseTarget(target);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     if (targets_.find(target) == targets_.end()) return;
     unscheduleUpdate(target);
-    for (std::size_t i = timers_.size(); i > 0; --i) {
-        if (timers_[i - 1].alive && timers_[i - 1].target == target) killTimer(i - 1);
+    // Looked up again each time: the last release erases the target's state (and may delete the node).
+    while (true) {
+        auto it = targets_.find(target);
+        if (it == targets_.end() || it->second.timers.empty()) return;
+        killTimer(it->second.timers.back());
     }
 }
 
@@ -224,65 +213,53 @@ bool Scheduler::isTargetPaused(const void* target) const {
 }
 
 std::size_t Scheduler::updateCount() const {
-    std::size_t n = 0;
-    for (const auto* list : {&updates_, &pendingUpdates_})
-        for (const Update& u : *list)
-            n += u.alive ? 1 : 0;
-    return n;
+    return updates_.size() + pendingUpdates_.size() - deadUpdates_;
 }
 
 std::size_t Scheduler::timerCount() const {
-    std::size_t n = 0;
-    for (const Timer& t : timers_)
-        n += t.alive ? 1 : 0;
-    return n;
+    return timers_.size() - deadTimers_;
 }
 
-void Scheduler::fire(std::size_t index, float dt) {
-    // Copy what the call needs: the callback may unschedule this timer or schedule others (which can
-    // reallocate the timer list).
-    const Timer& timer = timers_[index];
-    const SEL_SCHEDULE selector = timer.selector;
+void Scheduler::fire(Timer* timer, float dt) {
+    // Copy what the call needs: the callback may unschedule this timer or schedule others.
+    const SEL_SCHEDULE selector = timer->selector;
     if (selector) {
-        Node* node = static_cast<Node*>(const_cast<void*>(timer.target));
+        Node* node = static_cast<Node*>(const_cast<void*>(timer->target));
         node->retain();
         (node->*selector)(dt);
         node->release();
     } else {
-        const std::function<void(float)> callback = timer.callback;
+        const std::function<void(float)> callback = timer->callback;
         callback(dt);
     }
 }
 
-void Scheduler::runTimer(std::size_t index, float dt) {
-    {
-        Timer& timer = timers_[index];
-        if (!timer.alive || timer.startFrame == frame_ || isTargetPaused(timer.target)) return;
-        if (timer.interval == 0.0 && (timer.fired > 0 || timer.delay == 0.0)) {
-            // Every frame, with the frame time.
-            ++timer.fired;
-            const bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
-            fire(index, dt);
-            if (last && timers_[index].alive) killTimer(index);
-            return;
-        }
-        timer.elapsed += dt;
+// Timers are not freed while a frame runs (compact waits for its end), so timer stays valid throughout.
+void Scheduler::runTimer(Timer* timer, float dt) {
+    if (!timer->alive || timer->startFrame == frame_ || isTargetPaused(timer->target)) return;
+    if (timer->interval == 0.0 && (timer->fired > 0 || timer->delay == 0.0)) {
+        // Every frame, with the frame time.
+        ++timer->fired;
+        const bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
+        fire(timer, dt);
+        if (last && timer->alive) killTimer(timer);
+        return;
     }
+    timer->elapsed += dt;
     while (true) {
-        Timer& timer = timers_[index];
-        const double due = timer.fired == 0 && timer.delay > 0.0 ? timer.delay : timer.interval;
-        if (timer.elapsed + kActionTimeEpsilon < due) return;
-        timer.elapsed = std::max(0.0, timer.elapsed - due);
-        ++timer.fired;
-        const bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
-        fire(index, static_cast<float>(due));
-        if (!timers_[index].alive) return;
+        const double due = timer->fired == 0 && timer->delay > 0.0 ? timer->delay : timer->interval;
+        if (timer->elapsed + kActionTimeEpsilon < due) return;
+        timer->elapsed = std::max(0.0, timer->elapsed - due);
+        ++timer->fired;
+        const bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
+        fire(timer, static_cast<float>(due));
+        if (!timer->alive) return;
         if (last) {
-            killTimer(index);
+            killTimer(timer);
             return;
         }
         // An interval of 0 after a delay switches to every frame from the next frame.
-        if (timers_[index].interval == 0.0 || isTargetPaused(timers_[index].target)) return;
+        if (timer->interval == 0.0 || isTargetPaused(timer->target)) return;
     }
 }
 
@@ -290,40 +267,49 @@ void Scheduler::update(float dt) {
     ENGINE_ASSERT_GL_THREAD();
     updating_ = true;
     for (std::size_t i = 0; i < updates_.size(); ++i) {
-        Update& u = updates_[i];
-        if (!u.alive || u.startFrame == frame_ || isTargetPaused(u.target)) continue;
-        if (u.callback) {
-            const std::function<void(float)> callback = u.callback;
+        Update* u = updates_[i].get();
+        if (!u->alive || u->startFrame == frame_ || isTargetPaused(u->target)) continue;
+        if (u->callback) {
+            const std::function<void(float)> callback = u->callback;
             callback(dt);
         } else {
-            Node* node = static_cast<Node*>(const_cast<void*>(u.target));
+            Node* node = static_cast<Node*>(const_cast<void*>(u->target));
             node->retain();
             node->update(dt);
             node->release();
         }
     }
+    // Timers scheduled during the pass start on the next frame.
     const std::size_t timerCountAtStart = timers_.size();
     for (std::size_t i = 0; i < timerCountAtStart; ++i)
-        runTimer(i, dt);
+        runTimer(timers_[i].get(), dt);
     updating_ = false;
     compact();
 }
 
+void Scheduler::compactIfMostlyDead() {
+    if (updating_) return;
+    const std::size_t entries = timers_.size() + updates_.size();
+    if ((deadTimers_ + deadUpdates_) * 2 > entries) compact();
+}
+
 void Scheduler::compact() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.alive; }),
-                  timers_.end());
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return !u.alive; }),
-                   updates_.end());
-    for (Update& entry : pendingUpdates_) {
-        if (!entry.alive) continue;
-        auto pos =
-            std::upper_bound(updates_.begin(), updates_.end(), entry, [](const Update& l, const Update& r) {
-                return updateBefore(l.sequence, l.priority, r.sequence, r.priority);
-            });
-        updates_.insert(pos, std::move(entry));
+    if (deadTimers_ > 0) {
+        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                     [](const std::unique_ptr<Timer>& t) { return !t->alive; }),
+                      timers_.end());
+    }
+    if (deadUpdates_ > 0) {
+        updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
+                                      [](const std::unique_ptr<Update>& u) { return !u->alive; }),
+                       updates_.end());
+    }
+    deadTimers_ = 0;
+    deadUpdates_ = 0;
+    for (std::unique_ptr<Update>& entry : pendingUpdates_) {
+        if (entry->alive) insertSorted(std::move(entry));
     }
     pendingUpdates_.clear();
-    needsCompact_ = false;
 }
 
 }  // namespace engine

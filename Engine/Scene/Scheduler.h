@@ -15,12 +15,15 @@
 // targets) and scheduling from inside a callback are safe. A paused target's updates and timers are
 // skipped and do not accumulate time.
 //
-// Node targets are retained while they have updates or timers; Node::cleanup removes them.
+// Node targets are retained while they have updates or timers; Node::cleanup removes them. Scheduling,
+// finding and removing one target's entries costs the same however many targets there are, so tearing
+// down a scene is linear in its nodes.
 // GL thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,11 +73,6 @@ public:
     void update(float dt);
 
 private:
-    struct TargetState {
-        Node* node = nullptr;  // retained while count > 0, when the target is a node
-        bool paused = false;
-        int count = 0;
-    };
     struct Timer {
         const void* target;
         SEL_SCHEDULE selector;
@@ -96,26 +94,39 @@ private:
         std::uint64_t startFrame;
         bool alive;
     };
+    // What one target has scheduled, so that finding or removing it never walks the other targets.
+    struct TargetState {
+        Node* node = nullptr;  // retained while count > 0, when the target is a node
+        bool paused = false;
+        int count = 0;
+        std::vector<Timer*> timers;  // its live timers
+        Update* update = nullptr;    // its live per-frame update
+    };
 
     TargetState& acquire(const void* target, Node* node, bool paused);
     void releaseTarget(const void* target);
-    Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string* key);
-    const Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string* key) const;
+    Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string* key) const;
     void addTimer(Timer timer, Node* node, bool paused);
-    void killTimer(std::size_t index);
+    void killTimer(Timer* timer);
     void addUpdate(Update entry, Node* node, bool paused);
-    void runTimer(std::size_t index, float dt);
-    void fire(std::size_t index, float dt);
+    void insertSorted(std::unique_ptr<Update> entry);
+    void runTimer(Timer* timer, float dt);
+    void fire(Timer* timer, float dt);
+    // Frees the entries killed so far: at the end of a frame, or between frames once they are the half.
     void compact();
+    void compactIfMostlyDead();
 
-    std::vector<Update> updates_;  // sorted by (priority, sequence)
-    std::vector<Update> pendingUpdates_;
-    std::vector<Timer> timers_;
+    // Entries are killed in place (alive = false) and freed by compact(), so a removal costs the same
+    // however many entries there are and pointers stay valid while a frame runs.
+    std::vector<std::unique_ptr<Update>> updates_;  // sorted by (priority, sequence)
+    std::vector<std::unique_ptr<Update>> pendingUpdates_;
+    std::vector<std::unique_ptr<Timer>> timers_;  // in insertion order
+    std::size_t deadUpdates_ = 0;
+    std::size_t deadTimers_ = 0;
     std::unordered_map<const void*, TargetState> targets_;
     std::uint64_t frame_ = 0;
     std::uint64_t sequence_ = 0;
     bool updating_ = false;
-    bool needsCompact_ = false;
 };
 
 }  // namespace engine

@@ -129,11 +129,17 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     for (Touch* touch : touches) {
         bool swallowed = false;
         if (phase == TouchPhase::Began) {
-            std::vector<std::uint64_t>& claimers = claims_[touch->getID()];
             for (const Handler& h : snapshot) {
                 if (!h.targeted || !findLive(h.id)) continue;
-                if (h.delegate->touchBegan(touch)) {
-                    claimers.push_back(h.id);
+                const bool claimed = h.delegate->touchBegan(touch);
+                // The handler may have cancelled every touch (a popup opening on touch-down): this one
+                // is over, and its claims with it. The claim list is looked up again after each call.
+                if (!isActive(touch)) {
+                    swallowed = true;
+                    break;
+                }
+                if (claimed) {
+                    claims_[touch->getID()].push_back(h.id);
                     const Handler* live = findLive(h.id);
                     if ((live ? live->swallows : h.swallows)) {
                         swallowed = true;
@@ -142,10 +148,16 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
                 }
             }
         } else {
-            const std::vector<std::uint64_t> claimers = claims_[touch->getID()];
+            const auto found = claims_.find(touch->getID());
+            const std::vector<std::uint64_t> claimers =
+                found != claims_.end() ? found->second : std::vector<std::uint64_t>();
             for (std::uint64_t id : claimers) {
                 const Handler* live = findLive(id);
                 if (!live) continue;
+                if (!isActive(touch)) {
+                    swallowed = true;
+                    break;
+                }
                 TouchDelegate* delegate = live->delegate;
                 const bool swallows = live->swallows;
                 switch (phase) {
@@ -174,6 +186,11 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     if (remaining.empty()) return;
     for (const Handler& h : snapshot) {
         if (h.targeted || !findLive(h.id)) continue;
+        // Touches cancelled by an earlier delegate are not delivered again.
+        remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
+                                       [this](Touch* touch) { return !isActive(touch); }),
+                        remaining.end());
+        if (remaining.empty()) return;
         switch (phase) {
             case TouchPhase::Began:
                 h.delegate->touchesBegan(remaining);
@@ -189,6 +206,11 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
                 break;
         }
     }
+}
+
+bool TouchDispatcher::isActive(const Touch* touch) const {
+    const auto it = touches_.find(touch->getID());
+    return it != touches_.end() && it->second == touch;
 }
 
 void TouchDispatcher::cancelAllTouches() {

@@ -9,7 +9,9 @@
 //
 // Delegates may be added or removed while a touch is being dispatched: a removed delegate receives
 // nothing more, an added one takes part from the next event. Delegates are not retained; a delegate
-// leaving (or being destroyed) unregisters itself.
+// leaving (or being destroyed) unregisters itself. A delegate may also cancel every touch from inside a
+// call (a popup opening on touch-down does): the claimers so far receive the cancel, and the cancelled
+// touch goes to no further delegate.
 //
 // The back key goes to every registered keypad delegate, in registration order.
 // GL thread only.
@@ -106,6 +108,8 @@ private:
     };
 
     const Handler* findLive(std::uint64_t id) const;
+    // Still down (not ended or cancelled meanwhile, e.g. by a delegate cancelling every touch).
+    bool isActive(const Touch* touch) const;
     void sortHandlers();
     void dispatch(TouchPhase phase, const TouchSet& touches);
     int dispatchKey(bool back);

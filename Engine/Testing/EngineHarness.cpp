@@ -1,11 +1,14 @@
 #include "Engine/Testing/EngineHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Ref.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
@@ -61,10 +64,17 @@ EngineHarness::EngineHarness() {
     files.setResourceRoot(defaultResourceRoot());
     if (!writableDir_.empty()) files.setWritablePath(writableDir_);
     NotificationCenter::getInstance().setRecording(true);
+    liveAtStart_ = Ref::liveCount();
 }
 
 EngineHarness::~EngineHarness() {
     resetEngine();
+    const std::size_t live = Ref::liveCount();
+    if (live > liveAtStart_) {
+        ADD_FAILURE() << live - liveAtStart_
+                      << " reference-counted object(s) created during the test are still alive after its "
+                         "scene was torn down (leaked references)";
+    }
     if (!writableDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(writableDir_, ec);

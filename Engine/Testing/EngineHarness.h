@@ -4,7 +4,8 @@
 // thread, resets the director, the notification centre, the stored settings, the file utilities, the
 // sprite caches and the audio engine,
 // points the resource root at the built assets and the writable directory at a fresh temporary folder.
-// The destructor resets them again and removes the folder.
+// The destructor resets them again (tearing down the scenes) and removes the folder; a reference-counted
+// object created during the test and still alive then fails the test, so leaks show in every test.
 //
 // Frames are stepped at the fixed host step (1/45 s). Touches are given in design coordinates and go
 // through the same window conversion as the host's. Other areas add their own readers next to their code
@@ -12,6 +13,7 @@
 // GL thread only.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +88,7 @@ public:
 
 private:
     std::string writableDir_;
+    std::size_t liveAtStart_ = 0;  // Ref::liveCount() once the engine was reset
 };
 
 }  // namespace testing

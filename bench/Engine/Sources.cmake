@@ -1,3 +1,5 @@
 # Engine benchmarks.
 morvel_add_benchmark(engine_frame_bench Engine/FrameBench.cpp)
 target_link_libraries(engine_frame_bench PRIVATE engine_scene engine_base)
+morvel_add_benchmark(engine_teardown_bench Engine/TeardownBench.cpp)
+target_link_libraries(engine_teardown_bench PRIVATE engine_scene engine_base)

@@ -1,6 +1,10 @@
 // kxdpack: pack and unpack with the game's cipher, and clear refusals of bad input.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +96,7 @@ TEST_F(KxdPackTest, BadInputEndsWithAMessageAndAStatus) {
     overlong[0] = 17;
     Write("overlong.kxd", overlong);
     Write("bad.json", "[{");
+    Write("deep.json", std::string(100000, '['));
     Write("in.json", "[]");
     Write("badkey.json", R"({"dataFileKey":"1234"})");
     const std::string config = Path("config.json");
@@ -114,6 +119,7 @@ TEST_F(KxdPackTest, BadInputEndsWithAMessageAndAStatus) {
         {{"--config", config, "pack", Path("missing"), Path("o")}, 1, "cannot read"},
         {{"--config", config, "pack", dir_, Path("o")}, 1, "cannot read"},
         {{"--config", config, "--check-json", "pack", Path("bad.json"), Path("o")}, 1, "not valid JSON"},
+        {{"--config", config, "--check-json", "pack", Path("deep.json"), Path("o")}, 1, "nested deeper than"},
         {{"--config", config, "unpack", Path("short.kxd"), Path("o")},
          1,
          "shorter than the 4-byte length header"},
@@ -134,6 +140,68 @@ TEST_F(KxdPackTest, BadInputEndsWithAMessageAndAStatus) {
         EXPECT_EQ(message.find(keyHex_), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(Path("o")));
+}
+
+// Runs kxdpack in a child process under a file-size limit (as a full disk or a quota would stop a write);
+// returns its exit status and what it reported.
+int RunLimited(std::vector<std::string> args, rlim_t maxFileSize, std::string& message) {
+    int report[2];
+    if (::pipe(report) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::close(report[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{maxFileSize, maxFileSize};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::ostringstream err;
+        const int status = RunKxdPack(args, err);
+        const std::string text = err.str();
+        (void)!::write(report[1], text.data(), text.size());
+        ::_exit(status);
+    }
+    ::close(report[1]);
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(KxdPackTest, AWriteThatFailsKeepsTheOldOutputAndFails) {
+    // Small outputs fail only when the written bytes leave the stream's buffer, at the close.
+    for (const std::size_t size : {std::size_t{40}, std::size_t{600}, std::size_t{20000}}) {
+        SCOPED_TRACE(size);
+        Write("in.json", "[\"" + std::string(size, 'x') + "\"]");
+        Write("out.kxd", "old output");
+        std::string message;
+        const int status = RunLimited(
+            {"--config", Path("config.json"), "--check-json", "pack", Path("in.json"), Path("out.kxd")}, 32,
+            message);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find("cannot write " + Path("out.kxd")), std::string::npos) << message;
+        EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+        EXPECT_EQ(Read("out.kxd"), "old output");
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find("out.kxd."), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(KxdPackTest, TheOutputIsNeverWrittenThroughAPlantedLink) {
+    Write("in.json", "[1, 2, 3]");
+    Write("victim", "keep me");
+    for (const char* name : {"out.kxd.tmp", "out.kxd.tmp.0"})
+        ASSERT_EQ(::symlink(Path("victim").c_str(), Path(name).c_str()), 0);
+    ASSERT_EQ(Run({"--config", Path("config.json"), "pack", Path("in.json"), Path("out.kxd")}), 0);
+    EXPECT_EQ(Read("victim"), "keep me");
+    struct stat st;
+    ASSERT_EQ(::lstat(Path("out.kxd").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Read("out.kxd").size(), DataCryptor::EncryptedSize(9));
+    ASSERT_EQ(::lstat(Path("out.kxd.tmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(KxdPackTest, TheBuiltToolExitsNonZeroOnBadInput) {

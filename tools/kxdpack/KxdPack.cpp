@@ -11,6 +11,8 @@
 
 #include "Common/Classes/Util/DataCryptor.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
+#include "Engine/Base/JsonReader.h"
+#include "Engine/Platform/AtomicFile.h"
 
 namespace {
 
@@ -30,25 +32,6 @@ bool ReadAll(const std::string& path, std::vector<unsigned char>& out) {
     if (!file) return false;
     out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
-}
-
-// Writes next to the target and renames, so a failed run never leaves a torn output.
-bool WriteAll(const std::string& path, const std::vector<unsigned char>& data) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        if (!file) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Why an enciphered buffer breaks the limits of its form; "" when it keeps them.
@@ -135,10 +118,11 @@ int RunKxdPack(const std::vector<std::string>& args, std::ostream& err) {
         }
         if (checkJson) {
             rapidjson::Document doc;
-            doc.Parse(reinterpret_cast<const char*>(input.data()), input.size());
-            if (doc.HasParseError()) {
-                err << "kxdpack: " << in << ": not valid JSON (error at byte " << doc.GetErrorOffset()
-                    << ")\n";
+            const engine::JsonResult parsed =
+                engine::parseJson(doc, reinterpret_cast<const char*>(input.data()), input.size());
+            if (!parsed) {
+                err << "kxdpack: " << in << ": not valid JSON (" << parsed.message << ", at byte "
+                    << parsed.offset << ")\n";
                 return 1;
             }
         }
@@ -154,8 +138,10 @@ int RunKxdPack(const std::vector<std::string>& args, std::ostream& err) {
             return 1;
         }
     }
-    if (!WriteAll(out, output)) {
-        err << "kxdpack: cannot write " << out << "\n";
+    // Checked through the close and synced before the rename: a full disk or a size limit keeps the old
+    // file and fails the run instead of leaving an empty one behind.
+    if (!engine::writeFileAtomically(out, output.data(), output.size(), engine::kSharedFileMode, &error)) {
+        err << "kxdpack: cannot write " << out << ": " << error << "\n";
         return 1;
     }
     return 0;

@@ -102,6 +102,12 @@ std::string DataManager::TableNameFromFileName(const std::string& fileName) {
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
+bool DataManager::IsTableFileName(const std::string& fileName) {
+    // A (patched) list names files of the data folder only: no folders, no way out of it.
+    return !fileName.empty() && fileName.find_first_of("/\\") == std::string::npos &&
+           fileName.find('\0') == std::string::npos && fileName.rfind("..", 0) != 0;
+}
+
 bool DataManager::InitializeFromJSON(const char* /*folder: always the data folder*/) {
     ENGINE_ASSERT_GL_THREAD();
     JSONParser* parser = GetParserManager();
@@ -122,9 +128,7 @@ bool DataManager::InitializeFromJSON(const char* /*folder: always the data folde
         const rapidjson::Value& table = JSONParser::Member(entry, "table");
         if (!table.IsString()) continue;
         std::string file(table.GetString(), table.GetStringLength());
-        // A (patched) list names files of the data folder only: no folders, no way out of it.
-        if (file.empty() || file.find_first_of("/\\") != std::string::npos ||
-            file.find('\0') != std::string::npos || file.rfind("..", 0) == 0) {
+        if (!IsTableFileName(file)) {
             engine::logError("DataManager: the table list names \"%s\", which is not a file of %s",
                              file.c_str(), kDataFolder);
             continue;

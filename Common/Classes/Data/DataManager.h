@@ -65,6 +65,10 @@ public:
     // The table name of a file name: up to (not including) its last '.'.
     static std::string TableNameFromFileName(const std::string& fileName);
 
+    // Whether a table-list entry names a file of the data folder: not empty, no folder, no NUL, not
+    // starting with "..". Everything that opens listed files checks this first.
+    static bool IsTableFileName(const std::string& fileName);
+
     bool IsInitialized() const { return m_initialized; }
     bool LoadFailed() const { return m_loadFailed; }
 

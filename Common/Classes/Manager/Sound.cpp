@@ -5,6 +5,8 @@
 
 #include "Common/Classes/Util/FileUtils.h"
 #include "Engine/Audio/AudioEngine.h"
+#include "Engine/Base/JsonReader.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
 
@@ -53,8 +55,11 @@ void Sound::InitializeFromJSON(const std::string& path) {
     delete[] data;
 
     rapidjson::Document document;
-    document.Parse(text.c_str());
-    if (document.HasParseError()) return;
+    const engine::JsonResult parsed = engine::parseJson(document, text.data(), text.size());
+    if (!parsed) {
+        engine::logWarning("Sound: %s: %s", fullPath.c_str(), engine::describeJsonError(parsed).c_str());
+        return;
+    }
 
     static const char* const kOrderNames[kOrderListCount] = {"title", "lobby", "game", "intro"};
     const rapidjson::Value& order = Member(document, "bgmorder");

@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include "Engine/Base/JsonReader.h"
+
 namespace {
 
 int HexDigit(char c) {
@@ -48,8 +50,7 @@ DeploymentConfig& CurrentConfig() {
 
 bool DeploymentConfig::Parse(const std::string& text, DeploymentConfig& out, std::string* error) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!engine::parseJson(doc, text.data(), text.size()) || !doc.IsObject()) {
         SetError(error, "the deployment configuration is not a JSON object");
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Engine/Base/JsonReader.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
@@ -51,8 +52,10 @@ bool JSONParser::ParseBuffer(std::size_t offset) {
     m_document.Swap(fresh);
     if (m_buffer.empty() || m_buffer.back() != 0) m_buffer.push_back(0);
     if (offset >= m_buffer.size()) offset = m_buffer.size() - 1;
-    m_document.ParseInsitu(reinterpret_cast<char*>(m_buffer.data() + offset));
-    if (m_document.HasParseError()) {
+    const engine::JsonResult parsed =
+        engine::parseJsonInsitu(m_document, reinterpret_cast<char*>(m_buffer.data() + offset));
+    if (!parsed) {
+        engine::logWarning("JSONParser: %s", engine::describeJsonError(parsed).c_str());
         Fail();
         return false;
     }

@@ -1,9 +1,9 @@
 // The shared JSON document through which the data tables, the texts and other JSON files are read.
 //
-// There is one parsed document at a time: every Load* replaces it. A parse failure prints the line
-// "Need To Reinstall" on standard output and leaves the root null (readers see an empty array or
-// object). An enciphered file that breaks the limits of its form (see DataCryptor) fails the same way,
-// without reading outside its buffer.
+// There is one parsed document at a time: every Load* replaces it. A parse failure (a document nested
+// deeper than engine::kJsonMaxDepth included) logs why, prints the line "Need To Reinstall" on standard
+// output and leaves the root null (readers see an empty array or object). An enciphered file that breaks the
+// limits of its form (see DataCryptor) fails the same way, without reading outside its buffer.
 //
 // GL thread only; not re-entrant: finish walking the document before anything loads another file.
 #pragma once

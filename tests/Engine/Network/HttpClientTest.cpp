@@ -313,6 +313,34 @@ TEST_F(HttpClientTest, ShutdownAbortsATransferInProgressWithoutCallbacks) {
     EXPECT_TRUE(deliveries.empty());
 }
 
+// A callback may end the client while another completion waits in the same frame (leaving a screen does):
+// the rest is dropped without callbacks and its requests released, and nothing touches the freed client.
+TEST_F(HttpClientTest, ACallbackThatDestroysTheClientDropsTheRestOfTheFrame) {
+    LoopbackServer server(route);
+    HttpRequest* first = send(server.url("/get"), HttpRequest::Type::Get, "first");
+    HttpRequest* second = send(server.url("/post"), HttpRequest::Type::Post, "second", "x");
+    second->retain();  // our own hold, to watch the client's go
+    HttpResponseCallback record = first->getResponseCallback();
+    first->setResponseCallback([record](HttpClient* client, HttpResponse* response) {
+        record(client, response);
+        HttpClient::destroyInstance();
+    });
+    HttpClient* client = HttpClient::getInstance();
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (client->getReadyCount() < 2 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(client->getReadyCount(), 2u);
+
+    Director::getInstance().mainLoop(kFrame);
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].tag, "first");
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+    Director::getInstance().mainLoop(kFrame);  // the handler went with the client
+    EXPECT_EQ(deliveries.size(), 1u);
+    second->release();
+}
+
 struct TlsCase {
     const char* label;
     const char* subjectAltName;

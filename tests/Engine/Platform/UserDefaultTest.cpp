@@ -299,6 +299,8 @@ TEST_F(UserDefaultTest, CorruptOrTruncatedFileIsKeptAsideAndDefaultsUsed) {
         {"truncated by one byte", good.substr(0, good.size() - 2)},
         {"empty", ""},
         {"garbage", "{not json"},
+        // Nested far deeper than a stack holds: it used to end every start before the file was moved.
+        {"nested 100,000 levels deep", R"({"format":1,"count":1,"values":)" + std::string(100000, '[')},
         {"binary", std::string("\xff\xfe\x00\x01", 4)},
         {"wrong shape", "[1,2,3]"},
         {"entry lost", R"({"format":1,"count":2,"values":{"Language":{"int":2}}})"},

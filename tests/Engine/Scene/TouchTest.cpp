@@ -163,6 +163,39 @@ TEST(TouchTest, AClaimerRemovedMidTouchGetsNoMore) {
     EXPECT_EQ(trace, (std::vector<std::string>{"claimer:began"}));
 }
 
+// A delegate may cancel every touch from its began handler (a popup that opens on touch-down does): the
+// touch ends there, the claimers before it hear of the cancel, and nobody after it hears of the touch.
+TEST(TouchTest, CancellingEveryTouchFromABeganHandlerEndsTheTouchThere) {
+    EngineHarness harness;
+    std::vector<std::string> trace;
+    Probe earlier("earlier", &trace), opener("opener", &trace), later("later", &trace);
+    Probe standard("std", &trace);
+    TouchDispatcher& d = TouchDispatcher::getInstance();
+    d.addTargetedDelegate(&earlier, -10, false);
+    d.addTargetedDelegate(&opener, 0, false);
+    d.addTargetedDelegate(&later, 10, true);
+    d.addStandardDelegate(&standard, 0);
+    harness.touchBegan(Vec2(50, 50), 1);  // another finger, already down and claimed
+    trace.clear();
+    opener.onBegan = [&] {
+        opener.onBegan = nullptr;
+        d.cancelAllTouches();
+    };
+    harness.touchBegan(Vec2(5, 5), 2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"earlier:began", "opener:began", "earlier:cancelled",
+                                               "opener:cancelled", "later:cancelled", "earlier:cancelled"}));
+    EXPECT_EQ(d.activeTouchCount(), 0u);
+    trace.clear();
+    harness.touchEnded(Vec2(5, 5), 2);  // no longer down: ignored
+    harness.touchEnded(Vec2(50, 50), 1);
+    EXPECT_TRUE(trace.empty());
+
+    // The next touch goes round as usual.
+    harness.tap(Vec2(5, 5), 2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"earlier:began", "opener:began", "later:began",
+                                               "earlier:ended", "opener:ended", "later:ended"}));
+}
+
 TEST(TouchTest, TouchLocationsAreConvertedFromWindowToDesign) {
     EngineHarness harness;
     Director::getInstance().setFrameSize(Size(1280, 720));

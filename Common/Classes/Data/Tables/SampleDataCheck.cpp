@@ -11,7 +11,7 @@
 
 namespace {
 
-// The file names the table list names, in order.
+// The file names the table list names, in order; names the data manager refuses are left out too.
 std::vector<std::string> ListedFiles() {
     std::vector<std::string> files;
     JSONParser* parser = GetParserManager();
@@ -20,7 +20,9 @@ std::vector<std::string> ListedFiles() {
     if (!root.IsArray()) return files;
     for (const rapidjson::Value& entry : root.GetArray()) {
         const rapidjson::Value& name = JSONParser::Member(entry, "table");
-        if (name.IsString()) files.emplace_back(name.GetString(), name.GetStringLength());
+        if (!name.IsString()) continue;
+        std::string file(name.GetString(), name.GetStringLength());
+        if (DataManager::IsTableFileName(file)) files.push_back(std::move(file));
     }
     return files;
 }

@@ -165,13 +165,32 @@ TEST_F(DataManagerTest, LoadsTheListedTablesWithShortRowsAndTextReferences) {
     EXPECT_EQ(empty->GetData(1), nullptr);
 }
 
+TEST_F(DataManagerTest, ATableNestedTooDeeplyIsALoadFailureOfThatTableAlone) {
+    WriteEncrypted("common/data/tablelist.kxd", R"([{"table":"deep.kxd"},{"table":"good.kxd"}])");
+    // Some 100,000 levels, a few hundred kilobytes: the recursive parser ran out of stack on it.
+    WriteEncrypted("common/data/deep.kxd", R"([{"id":1,"x":)" + std::string(100000, '['));
+    WriteEncrypted("common/data/good.kxd", R"([{"id":7}])");
+    DataManager* data = DataManager::Instance();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(data->InitializeFromJSON());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Need To Reinstall\n");
+    ASSERT_NE(data->GetRawTable("deep"), nullptr);
+    EXPECT_TRUE(data->GetRawTable("deep")->rows.empty());
+    ASSERT_NE(data->GetRawTable("good"), nullptr);
+    ASSERT_EQ(data->GetRawTable("good")->rows.size(), 1u);
+    EXPECT_EQ(data->GetRawTable("good")->rows[0].values, (std::vector<std::string>{"7"}));
+}
+
 TEST_F(DataManagerTest, ATableListThatFailsIsAFailureNotALoad) {
     struct Case {
         const char* what;
         std::string list;  // "" = no file
     };
     const Case cases[] = {
-        {"missing", ""}, {"unparsable", "[{\"table\":"}, {"not an array", R"({"table":"a.kxd"})"}};
+        {"missing", ""},
+        {"unparsable", "[{\"table\":"},
+        {"not an array", R"({"table":"a.kxd"})"},
+        {"nested 100,000 levels deep", "[{\"table\":\"a.kxd\"}," + std::string(100000, '[')}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.list.empty()) WriteEncrypted("common/data/tablelist.kxd", c.list);

@@ -52,6 +52,17 @@ TEST_F(TextManagerTest, AMissingFileLeavesNoTexts) {
     EXPECT_STREQ(texts->GetText("k"), "k");
 }
 
+TEST_F(TextManagerTest, ATextsFileNestedTooDeeplyFailsToLoadLikeABrokenOne) {
+    // A few hundred kilobytes of nesting that used to overflow the stack while parsing.
+    WriteEncrypted("common/data/eng/systext.kxd", R"({"hello":"Hello","deep":)" + std::string(100000, '['));
+    TextManager* texts = TextManager::Instance();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(texts->InitializeFromJSON("common/data/", "systext.kxd", NOTIONAL_ENG, true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Need To Reinstall\n");
+    EXPECT_EQ(texts->GetTextCount(), 0u);
+    EXPECT_STREQ(texts->GetText("hello"), "hello");
+}
+
 TEST(TextManagerNamesTest, LanguageFolders) {
     struct Case {
         NOTIONALCODE code;

@@ -296,6 +296,7 @@ TEST_F(SoundTest, MissingOrBrokenListsLoadNothing) {
     const Case cases[] = {
         {"missing file", "", 0, 0, 0},
         {"not JSON", "{\"soundlist\": [", 0, 0, 0},
+        {"nested 100,000 levels deep", "{\"soundlist\": " + std::string(100000, '['), 0, 0, 0},
         {"no members", "{}", 0, 0, 0},
         {"only effects", R"({"soundlist":{"effectlist":[{"file":"a.ogg","index":4,"loop":true}]}})", 0, 1, 0},
         {"only order", R"({"bgmorder":{"title":[{"index":0,"level":3}]}})", 0, 0, 1},

@@ -40,6 +40,7 @@ TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
     };
     const Case cases[] = {
         {"not JSON", "{"},
+        {"nested 100,000 levels deep", R"({"dataFileKey":")" + kKey + R"(","x":)" + std::string(100000, '[')},
         {"not an object", "[]"},
         {"no key", "{}"},
         {"short key", R"({"dataFileKey":")" + secret + R"("})"},

@@ -32,13 +32,18 @@ TEST_F(JSONParserTest, FailuresPrintNeedToReinstallAndLeaveTheRootNull) {
     overlong[0] = 17;  // length 17 > 16 enciphered bytes
     WritePlain("overlong.kxd", overlong);
     WritePlain("plain-bad.json", "{\"a\":");
+    // Some 100,000 levels: a few hundred kilobytes that used to overflow the stack.
+    const std::string deep = "[{\"a\":" + std::string(100000, '[');
+    WriteEncrypted("deep.kxd", deep);
+    WritePlain("deep.json", deep);
     struct Case {
         const char* file;
         bool encrypted;
     };
     const Case cases[] = {
-        {"bad.kxd", true},     {"short.kxd", true},       {"partial.kxd", true},   {"overlong.kxd", true},
-        {"missing.kxd", true}, {"plain-bad.json", false}, {"missing.json", false},
+        {"bad.kxd", true},       {"short.kxd", true},   {"partial.kxd", true},
+        {"overlong.kxd", true},  {"missing.kxd", true}, {"plain-bad.json", false},
+        {"missing.json", false}, {"deep.kxd", true},    {"deep.json", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

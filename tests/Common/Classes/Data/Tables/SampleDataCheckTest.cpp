@@ -33,3 +33,46 @@ TEST_F(SampleDataCheckTest, ReportsEmptyTablesUnboundTablesAndMissingTexts) {
     EXPECT_EQ(report.find("sample data complete"), std::string::npos);
     EXPECT_EQ(faults, 1 + 61 + 1);  // lord empty, 61 names not listed, one text
 }
+
+TEST_F(SampleDataCheckTest, OpensOnlyTheFilesTheDataManagerAccepts) {
+    WriteEncrypted("strings/eng/systext.kxd", R"({"known": "Known text"})");
+    // Files outside the data folder, each naming a text that does not exist: the check must not see them.
+    WriteEncrypted("common/outside.kxd", R"([{"id": 1, "name": "T:outside"}])");
+    WriteEncrypted("common/data/sub/inner.kxd", R"([{"id": 1, "name": "T:inner"}])");
+    WriteEncrypted("common/data/lord.kxd", R"([{"id": 1, "name": "T:known"}])");
+    WriteEncrypted("common/data/tablelist.kxd",
+                   R"([{"table": "../outside.kxd"}, {"table": "sub/inner.kxd"}, {"table": "lord.kxd"}])");
+    ASSERT_TRUE(TextManager::Instance()->InitializeFromJSON("strings/", "systext.kxd", NOTIONAL_ENG, true));
+    ASSERT_TRUE(DataManager::Instance()->InitializeFromJSON());
+    DataManager::Instance()->InitializeData();
+
+    std::ostringstream out;
+    CheckSampleData(out);
+    const std::string report = out.str();
+    EXPECT_EQ(report.find("\"outside\""), std::string::npos) << report;
+    EXPECT_EQ(report.find("\"inner\""), std::string::npos) << report;
+    EXPECT_EQ(report.find("\"known\""), std::string::npos) << report;
+    EXPECT_EQ(report.find("table \"lord\""), std::string::npos) << report;
+}
+
+TEST(TableFileNameTest, OnlyPlainNamesOfTheDataFolder) {
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"lord.kxd", true},
+        {"two.dots.kxd", true},
+        {"x..kxd", true},
+        {"", false},
+        {"../outside.kxd", false},
+        {"..", false},
+        {"..hidden.kxd", false},
+        {"sub/x.kxd", false},
+        {"/etc/passwd", false},
+        {"sub\\x.kxd", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataManager::IsTableFileName(c.name), c.accepted) << c.name;
+}

@@ -1,0 +1,92 @@
+// Tearing down a scene takes time in proportion to its nodes, whatever they run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "Engine/Scene/ActionInterval.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Layer.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Testing/EngineHarness.h"
+
+using namespace engine;
+
+namespace {
+
+class Ticking : public Node {
+public:
+    static Ticking* create() {
+        auto* node = new Ticking();
+        node->autorelease();
+        return node;
+    }
+    void tick(float) { ++ticks; }
+    void update(float) override { ++updates; }
+    int ticks = 0;
+    int updates = 0;
+};
+
+struct Load {
+    const char* what;
+    bool actions;
+    bool timers;  // a timer on every node, a per-frame update on every other one
+};
+
+// Runs a scene of `nodes` nodes (layers of 100) for a frame, then times the frame that replaces it.
+double teardownSeconds(engine::testing::EngineHarness& harness, const Load& load, int nodes) {
+    Scene* scene = Scene::create();
+    Layer* layer = nullptr;
+    for (int n = 0; n < nodes; ++n) {
+        if (n % 100 == 0) {
+            layer = Layer::create();
+            scene->addChild(layer);
+        }
+        Ticking* node = Ticking::create();
+        layer->addChild(node);
+        if (load.actions) node->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+        if (load.timers) {
+            node->schedule(&Ticking::tick, 0.5f);
+            if (n % 2 == 0) node->scheduleUpdate();
+        }
+    }
+    harness.runScene(scene);
+    harness.step(1);
+    Director& director = Director::getInstance();
+    const std::size_t expectedActions = load.actions ? static_cast<std::size_t>(nodes) : 0;
+    EXPECT_EQ(director.getActionManager().totalRunningActions(), expectedActions);
+    EXPECT_EQ(director.getScheduler().timerCount(), load.timers ? static_cast<std::size_t>(nodes) : 0);
+
+    Scene* empty = Scene::create();
+    const auto start = std::chrono::steady_clock::now();
+    director.replaceScene(empty);
+    harness.step(1);
+    const auto end = std::chrono::steady_clock::now();
+    EXPECT_EQ(director.getActionManager().totalRunningActions(), 0u);
+    EXPECT_EQ(director.getScheduler().timerCount(), 0u);
+    EXPECT_EQ(director.getScheduler().updateCount(), 0u);
+    return std::chrono::duration<double>(end - start).count();
+}
+
+class TeardownTest : public ::testing::TestWithParam<Load> {};
+
+// 16 times the nodes may take 16 to 30 times as long (caches); a teardown that is quadratic in its nodes
+// takes some 250 times as long. The best of three runs of each size keeps a busy machine out of it.
+TEST_P(TeardownTest, SixteenTimesTheNodesTakeAboutSixteenTimesAsLong) {
+    engine::testing::EngineHarness harness;
+    double small = 1e9, large = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        small = std::min(small, teardownSeconds(harness, GetParam(), 1000));
+        large = std::min(large, teardownSeconds(harness, GetParam(), 16000));
+    }
+    EXPECT_LT(large / small, 64.0) << "1,000 nodes: " << small * 1e3 << " ms, 16,000 nodes: " << large * 1e3
+                                   << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, TeardownTest,
+                         ::testing::Values(Load{"actions", true, false}, Load{"timers", false, true}),
+                         [](const ::testing::TestParamInfo<Load>& info) {
+                             return std::string(info.param.what);
+                         });
+
+}  // namespace
