@@ -81,7 +81,7 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    if (destroyedDuringDispatch_) *destroyedDuringDispatch_ = true;
+    *alive_ = false;
     Director::getInstance().removeHandler(frameHandler_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -132,16 +132,14 @@ void HttpClient::dispatchCompletions() {
         std::lock_guard<std::mutex> lock(mutex_);
         ready.swap(completions_);
     }
-    // A callback may destroy the client (destroyInstance): the destructor raises this flag, and what is
-    // left of the batch is dropped without callbacks, as destroyInstance promises, touching nothing of
-    // the client.
-    bool destroyed = false;
-    bool* const outer = destroyedDuringDispatch_;  // a dispatch from inside a callback
-    destroyedDuringDispatch_ = &destroyed;
+    // A callback may destroy the client (destroyInstance): the destructor clears the flag this dispatch
+    // shares, and what is left of the batch is dropped without callbacks, as destroyInstance promises,
+    // touching nothing of the client.
+    const std::shared_ptr<bool> alive = alive_;
     while (!ready.empty()) {
         std::unique_ptr<Result> result = std::move(ready.front());
         ready.pop_front();
-        if (destroyed) {
+        if (!*alive) {
             result->request->release();
             continue;
         }
@@ -157,11 +155,6 @@ void HttpClient::dispatchCompletions() {
         if (callback) callback(this, response);
         response->release();
         request->release();  // the hold taken by send()
-    }
-    if (destroyed) {
-        if (outer) *outer = true;
-    } else {
-        destroyedDuringDispatch_ = outer;
     }
 }
 

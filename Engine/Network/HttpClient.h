@@ -78,8 +78,9 @@ private:
     std::string caFile_;
     std::size_t pending_ = 0;
     int frameHandler_ = 0;
-    // Set while dispatchCompletions runs: the flag a destructor called from a callback raises.
-    bool* destroyedDuringDispatch_ = nullptr;
+    // Cleared by the destructor; a dispatch under way holds it, so a callback that destroys the client
+    // ends the dispatch.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

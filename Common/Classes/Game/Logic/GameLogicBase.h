@@ -110,6 +110,9 @@ public:
     void EndPreWaitBattleAction(bool fight);
     void RejoinWinningCondition();
     void UpdateFortressColor();
+    // Set by the session once a reconnected match has been brought up to date.
+    void SetRejoined(bool rejoined) { m_rejoined = rejoined; }
+    bool IsRejoined() const { return m_rejoined; }
     // Replaces how seat controllers are made (tests, and until every controller kind exists).
     void SetPlayerLogicMaker(PlayerLogicMaker maker) { m_maker = std::move(maker); }
 
@@ -345,6 +348,7 @@ protected:
     bool m_taxArtifice = false;
     bool m_analyticsPending = true;
     bool m_levelUpCounted = false;
+    bool m_rejoined = false;
     engine::Vec2 m_firstCell;
     bool m_lapsPending = false;
     int m_laps = 0;

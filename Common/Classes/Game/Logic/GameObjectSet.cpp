@@ -1,5 +1,7 @@
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 
+#include "Common/Classes/Game/Logic/Map/MapLogic.h"
+
 namespace {
 
 class NullSession : public IGameSession {
@@ -173,4 +175,9 @@ IMatchPopUps& _GAMEOBJECT_SET::PopUps() const {
 }
 const ITurnTables& _GAMEOBJECT_SET::Tables() const {
     return tables != nullptr ? *tables : g_tables;
+}
+
+engine::Vec2 _GAMEOBJECT_SET::CellAt(const engine::Vec2& windowPoint) const {
+    if (mapLogic == nullptr) return MapLogic::kNoCell;
+    return mapLogic->getTilePos(Camera().ScreenToWorld(windowPoint));
 }

@@ -1,7 +1,9 @@
 // The objects of one match that the rules engine and the seat controllers use but never own: the
 // session, the presentation (panels, pieces, camera, dice board, effects, popups), the board and the
-// tables. The game session fills the set before it creates the rules engine and keeps it alive for the
-// whole match.
+// tables. The game session owns the one set of a match: it fills the session, camera, effects, popups
+// and tables before it creates the rules engine; its loader fills the HUD, the guide overlay, the map
+// layer, the board, the pieces and the dice board one step per frame, retains the nodes (the HUD's and
+// the dice board's through their GetNode) and owns the pieces; EndGame empties the set.
 //
 // A member left null reads as a part that does nothing (no session: tutorial type 4, nothing to show;
 // pieces that never move and report "landed"); the accessors hand out those stand-ins so that callers
@@ -29,6 +31,7 @@ struct _GAMEOBJECT_SET {
     IMatchEffects* effects = nullptr;
     IMatchPopUps* popUps = nullptr;
     const ITurnTables* tables = nullptr;
+    engine::Node* alertGuideUI = nullptr;  // the guide overlay (what to pick), hidden until used
 
     IGameSession& Session() const;
     IInGameUI& UI() const;
@@ -38,4 +41,8 @@ struct _GAMEOBJECT_SET {
     IMatchEffects& Effects() const;
     IMatchPopUps& PopUps() const;
     const ITurnTables& Tables() const;
+
+    // The board cell under a window point (a touch's location): the camera's board point, then the
+    // board's cell there; MapLogic::kNoCell off the path or without a board.
+    engine::Vec2 CellAt(const engine::Vec2& windowPoint) const;
 };

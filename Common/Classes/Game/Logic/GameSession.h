@@ -2,8 +2,8 @@
 // in the scene layer): the kind of game, the flags the session and the rules share, the communicator,
 // and the way out of a match.
 //
-// The session implements this interface and hands it to the rules through the match's object set
-// (_GAMEOBJECT_SET). GL thread only.
+// The session (GameManager) implements this interface and hands it to the rules through the match's
+// object set (_GAMEOBJECT_SET). GL thread only.
 #pragma once
 
 #include <string>
@@ -33,7 +33,8 @@ public:
     virtual bool IsAutoDice() const = 0;
     // The match communicator; null when the session has none.
     virtual GameCommunicator* GetGameCommunicator() = 0;
-    // The running match state; null between matches.
+    // The running match state (the game session's record holds nothing between matches); null when
+    // there is no session.
     virtual GamePlayingData* GetPlayingData() = 0;
 
     // Leaving the match: drop the game-server connection, end the session, change scene

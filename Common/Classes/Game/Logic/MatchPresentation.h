@@ -12,7 +12,11 @@
 
 #include "Engine/Base/Geometry.h"
 
+namespace engine {
+class Node;
+}
 class GamePlayerData;
+class GamePlayingData;
 
 // The in-game interface: the four player panels and their bubbles, the wait indicator, the toll show.
 class IInGameUI {
@@ -50,6 +54,15 @@ public:
     // The interface's "PopUp" observer: a popup that is not posted (a remote seat's hidden casino) is
     // announced with the value "1".
     virtual void doNotification(const std::string& value) = 0;
+
+    // ---- the session's side (the defaults are those of a HUD that shows nothing)
+    // The HUD's node, which the session retains while the match lasts and adds to the play layer; a
+    // HUD without a node is not shown.
+    virtual engine::Node* GetNode() { return nullptr; }
+    // Fills the seat panels from the player records (once, while the match loads).
+    virtual void setPlayer(const GamePlayingData& /*match*/) {}
+    // The holder of a player's count-down (-1: the default holder); null when there is none.
+    virtual engine::Node* GetCountDownNode(int /*player*/) { return nullptr; }
 };
 
 // The pieces of the players (and their piece layers).
@@ -102,6 +115,9 @@ public:
     virtual void MoveToTop(float seconds) = 0;
     // True while the camera moves.
     virtual bool IsBusy() const = 0;
+    // The board point under a window point (a touch's location). The default is a board that is
+    // neither moved nor zoomed.
+    virtual engine::Vec2 ScreenToWorld(const engine::Vec2& windowPoint) const { return windowPoint; }
 };
 
 // The dice board with its skill gauge.
@@ -125,6 +141,10 @@ public:
     virtual bool IsPerfect() const = 0;
     virtual int GetBet() const = 0;
     virtual int GetZone() const = 0;
+
+    // The dice board's node, which the session retains while the match lasts and adds to the play
+    // layer; a dice board without a node is not shown.
+    virtual engine::Node* GetNode() { return nullptr; }
 };
 
 // The board effects (EffectManager's Play* operations as the rules use them).

@@ -310,6 +310,34 @@ void GamePlayers::Speak(int index, const std::string& text, float duration, floa
     if (PlayerLayer* piece = Find(index, "speech")) piece->Speak(text, duration, delay);
 }
 
+void GamePlayers::Speak(int index, const std::string& text, int seconds, float delay) {
+    Speak(index, text, static_cast<float>(seconds), delay);
+}
+
+void GamePlayers::TurnEnd(int index) {
+    if (PlayerLayer* piece = Find(index, "turn end")) piece->TurnEnd();
+}
+
+void GamePlayers::TurnFinish(int index) {
+    if (PlayerLayer* piece = Find(index, "turn finish")) piece->TurnFinish();
+}
+
+void GamePlayers::SetIsMatengPassive(int index, bool on) {
+    if (PlayerLayer* piece = Find(index, "footprints")) piece->SetIsMatengPassive(on);
+}
+
+bool GamePlayers::GetIsMatengPassive(int index) const {
+    const PlayerLayer* piece = GetPlayer(index);
+    return piece != nullptr && piece->GetIsMatengPassive();
+}
+
+void GamePlayers::PrepareForArrival(int index) {
+    PlayerLayer* piece = Find(index, "arrival");
+    if (piece == nullptr) return;
+    piece->SetIsFirstCell(false);
+    piece->SetIsCellActionStart(true);
+}
+
 bool GamePlayers::GetCells(int player, Vec2* cell, Vec2* previous) const {
     const PlayerLayer* piece = GetPlayer(player);
     if (piece == nullptr) return false;

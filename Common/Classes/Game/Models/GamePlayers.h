@@ -5,7 +5,8 @@
 // A request naming a player without a piece is logged and changes nothing (lookups never assume the
 // index is present).
 //
-// It is also what the on-device rules read of the pieces (ILocalRulesPieces: the cell each seat's
+// It is the pieces of the match's object set as the rules engine and the seat controllers drive them
+// (IGamePieces), what the on-device rules read of the pieces (ILocalRulesPieces: the cell each seat's
 // piece stands on and the cell before it) and what the volcano calls to explode a piece
 // (IVolcanoListener).
 //
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "Common/Classes/Game/Communication/LocalListener.h"
+#include "Common/Classes/Game/Logic/MatchPresentation.h"
 #include "Common/Classes/Game/Models/Map/MapVolcano.h"
 #include "Common/Classes/Game/Models/PiecesSeams.h"
 #include "Engine/Base/Geometry.h"
@@ -31,7 +33,7 @@ class Node;
 class GamePlayingData;
 class PlayerLayer;
 
-class GamePlayers : public ILocalRulesPieces, public IVolcanoListener {
+class GamePlayers : public IGamePieces, public ILocalRulesPieces, public IVolcanoListener {
 public:
     // What the cell lookups answer for a player without a piece (the board's "no cell").
     static const engine::Vec2 kNoCell;
@@ -70,48 +72,59 @@ public:
 
     // Moves the current player's piece along the cells (a normal move); with a non-zero event player
     // index, that player's piece instead, as an event move.
-    void MoveBy(const std::vector<engine::Vec2>& cells, int lastCellDirection, int eventPlayerIndex);
+    void MoveBy(const std::vector<engine::Vec2>& cells, int lastCellDirection, int eventPlayerIndex) override;
     // Called by a piece when its move ends: both its cells are fanned out again.
     void MoveEnd(PlayerLayer* piece);
     // Places the pieces standing on the tile at the board's offsets, in turn order from the current
     // player (who takes the first place of the count). The flag is not used.
-    void RefreshPlayerOrder(const engine::Vec2& tile, bool unused = false);
+    void RefreshPlayerOrder(const engine::Vec2& tile, bool unused = false) override;
     // Per frame: every piece walks (the event-moved one flies), then the drawing order by screen depth.
     void Update(float dt);
 
     // The destination while the piece moves, else the cell it stands on.
-    engine::Vec2 getTileCoord(int index) const;
-    engine::Vec2 getCurCellTileCoord(int index) const;
-    engine::Vec2 getPrevTileCoord(int index) const;
-    engine::Vec2 getPosition(int index) const;
+    engine::Vec2 getTileCoord(int index) const override;
+    engine::Vec2 getCurCellTileCoord(int index) const override;
+    engine::Vec2 getPrevTileCoord(int index) const override;
+    engine::Vec2 getPosition(int index) const override;
     // The tile under the piece's destination flag.
     engine::Vec2 GetTargetPos(int index) const;
     void SetTransparencyOnTileCoord(const engine::Vec2& tile, bool on);
 
     // ---- per-player forwards ----
-    void ReadyPlayer(int index);
-    void WaitingDicePlayer(int index);
-    void WaitingCasinoPlayer(int index);
-    void HappyPlayer(int index);
-    void SadPlayer(int index);
+    void ReadyPlayer(int index) override;
+    void WaitingDicePlayer(int index) override;
+    void WaitingCasinoPlayer(int index) override;
+    void HappyPlayer(int index) override;
+    void SadPlayer(int index) override;
     void ExplodePlayer(int index) override;
-    void PoisonPlayer(int index);
-    void GiveUpPlayer(int index);
-    void TakeCasino(int index, int amount);
-    void TakePoisonCenterPlayer(int index, int value);
-    void TakeRecoveryCenterPlayer(int index, int value);
-    void TakeLibraryPlayer(int index, int kind1, int value1, int extra1, int kind2, int value2, int extra2);
-    void ActiveArtifice(int index, int artifice);
+    void PoisonPlayer(int index) override;
+    void GiveUpPlayer(int index) override;
+    void TakeCasino(int index, int amount) override;
+    void TakePoisonCenterPlayer(int index, int value) override;
+    void TakeRecoveryCenterPlayer(int index, int value) override;
+    void TakeLibraryPlayer(int index, int kind1, int value1, int extra1, int kind2, int value2,
+                           int extra2) override;
+    void ActiveArtifice(int index, int artifice) override;
     void ShowEmoticon(int index, int n);
     void HideEmoticon(int index);
     void Speak(int index, const std::string& text, float duration, float delay);
+    // The rules' form: the bubble stays that many whole seconds.
+    void Speak(int index, const std::string& text, int seconds, float delay) override;
+    // The turn's end (status 0, idle pose) and finish (turn arrow hidden) of the player's piece.
+    void TurnEnd(int index) override;
+    void TurnFinish(int index) override;
+    // The horse passive's footprint flag of the player's piece.
+    void SetIsMatengPassive(int index, bool on) override;
+    bool GetIsMatengPassive(int index) const override;
+    // The piece's arrival flags: its first-cell flag cleared, its cell-action-start flag set.
+    void PrepareForArrival(int index) override;
 
     // ---- read back ----
     // The piece of a player, or null (the rules poll its GetStatus, call TurnEnd, TurnFinish and
     // SetIsMatengPassive on it).
     PlayerLayer* GetPlayer(int index) const;
     // The piece's status, or -1 without a piece.
-    int GetStatus(int index) const;
+    int GetStatus(int index) const override;
     PlayerLayer* GetCurrentMover() const { return m_mover; }
     int GetEventMovedPlayer() const { return m_eventMovedPlayer; }
     const std::map<int, PlayerLayer*>& GetPlayers() const { return m_players; }

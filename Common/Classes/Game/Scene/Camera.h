@@ -15,6 +15,8 @@
 // then the zoom, then the move. A timed move or zoom covers, each frame, the fraction elapsed / duration
 // of what is still left, and lands exactly on its target once its time is over.
 //
+// It is the camera of the match's object set (IBoardCamera), as the rules engine uses it.
+//
 // Lifetime: Initialize() resets the camera when a play layer is made, Init() binds it to the board of
 // the match, Destroy() empties its queue and forgets the board when the match ends. The board layer is
 // not retained.
@@ -23,6 +25,7 @@
 
 #include <deque>
 
+#include "Common/Classes/Game/Logic/MatchPresentation.h"
 #include "Common/Classes/Util/Scroller.h"
 #include "Common/Classes/Util/Singleton.h"
 #include "Engine/Base/Geometry.h"
@@ -32,7 +35,7 @@ namespace engine {
 class Node;
 }
 
-class Camera : public Singleton<Camera> {
+class Camera : public Singleton<Camera>, public IBoardCamera {
 public:
     // The share of the window the whole board takes at the fit zoom.
     static constexpr float kFitMargin = 0.85f;
@@ -101,19 +104,21 @@ public:
     void EndAction();
 
     // One step: to the board centre at the fit zoom over the seconds (0: on the next frame).
-    void MoveToTop(float seconds);
+    void MoveToTop(float seconds) override;
     void FocusTo(const engine::Vec2& point, float zoom, float seconds);
     // To the point at zoom 1 in 0.3 s, then a 1.7 s pause.
     void FocusToConstructingFortress(const engine::Vec2& point);
 
     engine::Vec2 WorldToScreen(const engine::Vec2& point) const;
-    engine::Vec2 ScreenToWorld(const engine::Vec2& point) const;
+    engine::Vec2 ScreenToWorld(const engine::Vec2& point) const override;
 
     void Update(float dt);
 
     // ---- read back ----
     // Queued steps are playing (the rules wait while this is set).
     bool IsActionMode() const { return m_actionMode; }
+    // Steps are playing, or a timed move or zoom runs (the rules' camera seam).
+    bool IsBusy() const override { return m_actionMode || m_moving || m_zooming; }
     bool IsMoving() const { return m_moving; }
     bool IsZooming() const { return m_zooming; }
     bool IsShaking() const { return m_shaking; }

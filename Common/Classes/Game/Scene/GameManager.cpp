@@ -7,8 +7,13 @@
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Communication/TutorialListener.h"
+#include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Models/GamePlayers.h"
+#include "Common/Classes/Game/Models/PlayerLayer.h"
+#include "Common/Classes/Game/Scene/Camera.h"
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
+#include "Common/Classes/Game/Scene/GameLogicFactory.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/Scene/LocalAccountProfile.h"
@@ -19,6 +24,7 @@
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Manager/EffectManager.h"
+#include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/SpeechManager.h"
 #include "Common/Classes/Util/TileMapGeometry.h"
 #include "Engine/Base/Log.h"
@@ -116,18 +122,23 @@ private:
 // The pieces the on-device rules read: those of the match being played.
 class GameManager::RulesPieces : public ILocalRulesPieces {
 public:
-    explicit RulesPieces(const _GAMEOBJECT_SET* objects) : m_objects(objects) {}
+    explicit RulesPieces(const GameManager* session) : m_session(session) {}
     bool GetCells(int player, engine::Vec2* cell, engine::Vec2* previous) const override {
-        return m_objects->gamePlayers != nullptr && m_objects->gamePlayers->GetCells(player, cell, previous);
+        const GamePlayers* pieces = m_session->GetPieces();
+        return pieces != nullptr && pieces->GetCells(player, cell, previous);
     }
 
 private:
-    const _GAMEOBJECT_SET* m_objects;
+    const GameManager* m_session;
 };
 
 GameManager::GameManager()
     : m_rulesBoard(std::make_unique<RulesBoard>(&m_objects)),
-      m_rulesPieces(std::make_unique<RulesPieces>(&m_objects)) {}
+      m_rulesPieces(std::make_unique<RulesPieces>(this)) {
+    m_objects.session = this;
+    m_objects.effects = &m_effects;
+    m_objects.tables = &m_turnTables;
+}
 
 GameManager::~GameManager() {
     if (ScreenFlow::Get() == this) ScreenFlow::Install(nullptr);
@@ -135,8 +146,13 @@ GameManager::~GameManager() {
         OnlineServices::InstallAccount(nullptr);
     if (m_loader) m_loader->UnloadResources(&m_objects);
     if (m_playingData) SetRunningPlayingData(nullptr);
+    if (m_rules) m_rules->Destroy();
     m_rules.reset();
     if (m_communicator) m_communicator->Destroy();
+}
+
+GamePlayers* GameManager::GetPieces() const {
+    return m_loader ? m_loader->GetPieces() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -155,6 +171,7 @@ void GameManager::Initialize() {
     m_loader->Initialize();
     m_loader->SetDataReadyCheck([this]() { return m_gameDataReady; });
     m_loader->SetObjectFactory(m_objectFactory);
+    if (m_rules) m_rules->Destroy();
     m_rules.reset();
 
     m_gameType = EGameType::None;
@@ -260,11 +277,20 @@ engine::Node* GameManager::GetCountDownNode(int player) {
     return m_objects.inGameUI != nullptr ? m_objects.inGameUI->GetCountDownNode(player) : nullptr;
 }
 
+void GameManager::DisconnectToGameServer() {
+    if (MessageManager::HasInstance()) MessageManager::Instance()->DisconnectToGameServer();
+}
+
+void GameManager::SendStageEvent(const std::string& name, bool complete) {
+    engine::log("match: stage event %s %s", name.c_str(), complete ? "complete" : "failed");
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The frame
 
 void GameManager::LoadGameResource(engine::Node* playLayer) {
     m_playLayer = playLayer;
+    m_objects.camera = Camera::Instance();
     m_playingData->SetLocalUserId(AccountUserId());
     m_playingData->SetTables(DataGameTableSource::FromDataManager(*DataManager::Instance()));
     SetRunningPlayingData(m_playingData);
@@ -289,11 +315,15 @@ int GameManager::UpdateGame(float dt) {
         EndGame();
         return UPDATE_ABORTED;
     }
-    if (m_rules) m_rules->Update(dt);
+    if (m_rules) {
+        // The rules may end the match (and drop themselves) in their update.
+        const std::shared_ptr<GameLogicBase> rules = m_rules;
+        rules->Update(dt);
+    }
     if (m_resourcesLoaded) {
         if (!m_preGameDone) m_preGameDone = CheckPreGameProcess() == 1;
-        if (m_objects.gamePlayers != nullptr) m_objects.gamePlayers->Update(dt);
-        if (m_objects.mapTileLayer != nullptr) m_objects.mapTileLayer->Update(dt);
+        if (GamePlayers* pieces = GetPieces()) pieces->Update(dt);
+        if (MapTileLayer* layer = dynamic_cast<MapTileLayer*>(m_objects.mapLayer)) layer->Update(dt);
         if (m_panelRefresh && m_objects.inGameUI != nullptr) m_objects.inGameUI->updatePlayer(false);
     }
     if (m_loader->IsFinished()) {
@@ -323,10 +353,13 @@ void GameManager::DeliveryTouchesEnded(const engine::TouchSet& touches) {
 }
 
 void GameManager::EndGame() {
+    // The rules stop observing the communicator and the popups before their objects go.
+    if (m_rules) m_rules->Destroy();
     UnloadGameResource();
     EffectManager::Instance()->Destroy();
     SpeechManager::Instance()->Destroy();
-    if (m_camera != nullptr) m_camera->Destroy();
+    Camera::Instance()->Destroy();
+    m_objects.camera = nullptr;
     clearGlobalTileMap();
     m_playingData->SetBoard(nullptr);
     Clear();
@@ -337,6 +370,7 @@ void GameManager::Clear() {
     m_gameId = 0;
     m_gameDataReady = m_resourcesLoaded = m_preGameDone = m_panelRefresh = false;
     m_userInformationOpen = m_scenarioExitAsked = m_tutorialExitAsked = false;
+    m_cubePending = false;
     m_tutorialBattleStep = 0;
     m_playingData->Clear();
     m_loader->Clear();
@@ -362,11 +396,11 @@ void GameManager::SetEvenOddRestCount(int count, int player) {
 }
 
 void GameManager::DiceView() {
-    if (m_camera != nullptr) m_camera->MoveToTop(0.3f);
+    Camera::Instance()->MoveToTop(0.3f);
 }
 
 void GameManager::ShakeView() {
-    if (m_camera != nullptr) m_camera->ShakeView();
+    Camera::Instance()->ShakeView();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -394,7 +428,8 @@ void GameManager::ReadyForGameData() {
 }
 
 void GameManager::MakeRules() {
-    m_rules = m_rulesFactory ? m_rulesFactory(m_gameType, &m_objects) : nullptr;
+    if (m_rules) m_rules->Destroy();
+    m_rules = m_rulesFactory ? m_rulesFactory(m_gameType, &m_objects) : MakeGameLogic(m_gameType, &m_objects);
     if (m_rules) {
         m_rules->Initialize(m_writer);
     } else {
@@ -769,12 +804,13 @@ bool GameManager::CheckReconnectRecord() {
     state.recruitingSoldiers = record.recruitingSoldiers;
     m_writer->UpdateDataFromReconnectInfo(state);
 
-    IMatchPieces* pieces = m_objects.gamePlayers;
+    GamePlayers* pieces = GetPieces();
     if (pieces != nullptr) pieces->SetVisible(true);
     for (const RoomReconnectRecord::Player& player : record.players) {
-        if (pieces != nullptr) {
-            pieces->SetTileCoord(player.userId, engine::Vec2(static_cast<float>(player.tileX),
-                                                             static_cast<float>(player.tileY)));
+        PlayerLayer* piece = pieces != nullptr ? pieces->GetPlayer(player.userId) : nullptr;
+        if (piece != nullptr) {
+            piece->SetTileCoord(
+                engine::Vec2(static_cast<float>(player.tileX), static_cast<float>(player.tileY)));
         }
         if (m_rules && m_rules->CheckBankruptcy(player.userId, false) && m_objects.inGameUI != nullptr) {
             m_objects.inGameUI->showBankruptcy(player.userId);

@@ -16,7 +16,11 @@
 // The account it reads is OnlineServices::Account(); Initialize installs the local profile when no
 // account is installed.
 //
-// The parts of a match other areas build come through the seams of MatchSeams.h.
+// The session owns the match's object set (_GAMEOBJECT_SET): it is the set's session (IGameSession),
+// fills its camera (the board Camera), effects (the effect manager), tables and popups, and its loader
+// fills the presentation (the pieces are GamePlayers; the HUD, dice board and guide come from the object
+// factory of MatchSeams.h). The rules engine of the game type is made through the rules factory
+// (MakeGameLogic unless SetRulesFactory replaced it) when the mode's match data is prepared.
 // A Singleton created on first use and initialised once at start-up. GL thread only.
 #pragma once
 
@@ -27,14 +31,20 @@
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Communication/LocalListener.h"
 #include "Common/Classes/Game/Communication/ScenarioListener.h"
+#include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/Logic/GameSession.h"
+#include "Common/Classes/Game/Logic/TurnTables.h"
 #include "Common/Classes/Game/Scene/MatchSeams.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
 #include "Common/Classes/Util/Singleton.h"
+#include "Engine/Scene/Touch.h"
 
 namespace engine {
 class Layer;
 }
+class GameLogicBase;
 class GamePlayingData;
+class GamePlayers;
 class GameResourceLoader;
 class LocalAccountProfile;
 class WritableGameDataAccessor;
@@ -47,11 +57,9 @@ enum NEXT_SCENE_TYPE : int {
     NEXT_SCENE_DADIVED_LOBBY = 4,
 };
 
-class GameManager : public Singleton<GameManager>, public IScreenFlow {
+class GameManager : public Singleton<GameManager>, public IScreenFlow, public IGameSession {
 public:
-    struct EGameType {
-        enum Type { Tutorial = 0, Scenario = 1, Multiplayer = 2, Reconnect = 3, None = 4 };
-    };
+    using EGameType = IGameSession::EGameType;
     // UpdateGame's answers.
     enum UpdateResult { UPDATE_LOADED = 0, UPDATE_RUNNING = 1, UPDATE_ABORTED = 2 };
 
@@ -69,6 +77,18 @@ public:
     void StartTutorial(int gameId);
     void ChangeScene(int next, bool withTip) override;
 
+    // ---- IGameSession (the rest are below with the fields)
+    GameCommunicator* GetGameCommunicator() override { return m_communicator.get(); }
+    // The match state; between matches it holds nothing.
+    GamePlayingData* GetPlayingData() override { return m_playingData.get(); }
+    void DisconnectToGameServer() override;
+    void EndGame() override;
+    void SetAfterMatchDestination(int destination) override { m_afterMatchDestination = destination; }
+    void SetReviewInfo() override { m_reviewPending = true; }
+    void SendStageEvent(const std::string& name, bool complete) override;
+    // The room's story challenge is read with the room service's match records; until then none.
+    int GetStoryChallengeStage() const override { return 0; }
+
     void LoadGameResource(engine::Node* playLayer);
     void UnloadGameResource();
     int UpdateGame(float dt);
@@ -77,7 +97,6 @@ public:
     void DeliveryTouchesBegan(const engine::TouchSet& touches);
     void DeliveryTouchesMoved(const engine::TouchSet& touches);
     void DeliveryTouchesEnded(const engine::TouchSet& touches);
-    void EndGame();
     void Clear();
 
     void EndPreWaitBattleAction(bool fight);
@@ -88,12 +107,12 @@ public:
     void DiceView();
     void ShakeView();
 
-    std::shared_ptr<GamePlayingData> GetPlayingData() const { return m_playingData; }
-    std::shared_ptr<GameCommunicator> GetGameCommunicator() const { return m_communicator; }
     std::shared_ptr<WritableGameDataAccessor> GetWriter() const { return m_writer; }
-    std::shared_ptr<IMatchRules> GetRules() const { return m_rules; }
+    std::shared_ptr<GameLogicBase> GetRules() const { return m_rules; }
     GameResourceLoader* GetLoader() const { return m_loader.get(); }
     _GAMEOBJECT_SET* GetObjectSet() { return &m_objects; }
+    // The pieces of the match being played; null between matches.
+    GamePlayers* GetPieces() const;
 
     // Internal steps (public for the tests).
     void FillPlayerUIPos(const std::vector<int>& positions);
@@ -107,10 +126,11 @@ public:
     int CheckPreGameProcess();
 
     // ---- the seams
+    // Replaces MakeGameLogic (tests; a factory that returns null leaves the match without rules).
     void SetRulesFactory(MatchRulesFactory factory) { m_rulesFactory = std::move(factory); }
     void SetObjectFactory(IMatchObjectFactory* factory);
-    void SetCamera(IBoardCamera* camera) { m_camera = camera; }
-    IBoardCamera* GetCamera() const { return m_camera; }
+    // The match popups (not owned); without them every popup the rules open counts as closed at once.
+    void SetMatchPopUps(IMatchPopUps* popUps) { m_objects.popUps = popUps; }
     // Makes the game server's listener (the networking layer's); without one that slot refuses every
     // request with a rest answer, so that nothing waits for it.
     using ServerListenerMaker = std::function<GameCommunicator::ICommunicationListener*(GameCommunicator*)>;
@@ -120,7 +140,7 @@ public:
     using SystemTutorialStarter = std::function<void(int step)>;
     void SetSystemTutorialStarter(SystemTutorialStarter starter) { m_tutorialStarter = std::move(starter); }
 
-    // ---- IScreenFlow
+    // ---- IScreenFlow and IGameSession
     int GetGameType() const override { return m_gameType; }
     void ShowLoginScene() override;
     void ShowIntroScene(int scenarioId) override;
@@ -128,13 +148,15 @@ public:
     engine::Node* GetCountDownNode(int player) override;
 
     // ---- fields
-    int GetGameId() const { return m_gameId; }
+    int GetGameId() const override { return m_gameId; }
     int GetOption() const { return m_option; }
     engine::Node* GetPlayLayer() const { return m_playLayer; }
     bool IsGameDataReady() const { return m_gameDataReady; }
-    bool IsPreGameDone() const { return m_preGameDone; }
+    bool IsPreGameDone() const override { return m_preGameDone; }
     bool IsPanelRefresh() const { return m_panelRefresh; }
-    void SetPanelRefresh(bool on) { m_panelRefresh = on; }
+    void SetPanelRefresh(bool on) override { m_panelRefresh = on; }
+    bool IsCubePending() const override { return m_cubePending; }
+    void SetCubePending(bool on) { m_cubePending = on; }
     bool IsTutorialInputAllowed() const { return m_tutorialInputAllowed; }
     void SetTutorialInputAllowed(bool on) { m_tutorialInputAllowed = on; }
     int GetTutorialBattleStep() const { return m_tutorialBattleStep; }
@@ -149,11 +171,14 @@ public:
     void SetResultPending(bool on) { m_resultPending = on; }
     bool IsTutorialExitAsked() const { return m_tutorialExitAsked; }
     void SetTutorialExitAsked(bool on) { m_tutorialExitAsked = on; }
-    bool IsAutoDice() const { return m_autoDice; }
+    bool IsAutoDice() const override { return m_autoDice; }
     void SetAutoDice(bool on) { m_autoDice = on; }
     int GetBetBudget() const { return m_betBudget; }
     void SetBetBudget(int budget) { m_betBudget = budget; }
     const std::vector<int>& GetDeckEntries() const { return m_deckEntries; }
+    // What the rules left for the account at the end of a match (-1: nothing yet).
+    int GetAfterMatchDestination() const { return m_afterMatchDestination; }
+    bool IsReviewPending() const { return m_reviewPending; }
 
 private:
     friend class Singleton<GameManager>;
@@ -184,9 +209,12 @@ private:
     bool m_resultPending = false;
     bool m_tutorialExitAsked = false;
     bool m_autoDice = false;
+    bool m_cubePending = false;
     int m_betBudget = 0;
+    int m_afterMatchDestination = -1;
+    bool m_reviewPending = false;
     std::shared_ptr<WritableGameDataAccessor> m_writer;
-    std::shared_ptr<IMatchRules> m_rules;
+    std::shared_ptr<GameLogicBase> m_rules;
     std::shared_ptr<GamePlayingData> m_playingData;
     std::shared_ptr<GameResourceLoader> m_loader;
     std::shared_ptr<GameCommunicator> m_communicator;
@@ -194,7 +222,8 @@ private:
 
     MatchRulesFactory m_rulesFactory;
     IMatchObjectFactory* m_objectFactory = nullptr;
-    IBoardCamera* m_camera = nullptr;
+    EffectManagerEffects m_effects;
+    DataTurnTables m_turnTables;
     ServerListenerMaker m_serverListenerMaker;
     SystemTutorialStarter m_tutorialStarter;
     std::unique_ptr<RulesBoard> m_rulesBoard;

@@ -3,7 +3,9 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Models/GamePlayers.h"
 #include "Common/Classes/Game/Scene/BoardPresentation.h"
 #include "Common/Classes/Game/Scene/MapTileLayer.h"
 #include "Common/Classes/Game/Scene/MatchSeams.h"
@@ -190,8 +192,12 @@ void GameResourceLoader::LoadGuide() {
 }
 
 void GameResourceLoader::LoadHud() {
-    IInGameHud* hud = m_factory != nullptr ? m_factory->LoadHud(m_parent) : nullptr;
-    if (hud == nullptr || hud->GetNode() == nullptr) return;
+    IInGameUI* hud = m_factory != nullptr ? m_factory->LoadHud(m_parent) : nullptr;
+    if (hud == nullptr) return;
+    if (hud->GetNode() == nullptr) {
+        engine::logWarning("loading: the HUD has no node; the match plays without it");
+        return;
+    }
     if (m_match != nullptr) hud->setPlayer(*m_match);
     hud->GetNode()->setPosition(ScreenCorner());
     Retain(hud->GetNode());
@@ -202,7 +208,7 @@ bool GameResourceLoader::LoadBoard() {
     MapTileLayer* layer = MapTileLayer::create();
     if (layer == nullptr) return false;
     Retain(layer);
-    m_objects->mapTileLayer = layer;
+    m_objects->mapLayer = layer;
     EffectManager::Instance()->SetWorldLayer(layer);
     if (!layer->LoadData(m_gameId)) return false;
     engine::TMXTiledMap* map = layer->getTileMap();
@@ -216,50 +222,58 @@ bool GameResourceLoader::LoadBoard() {
 }
 
 void GameResourceLoader::LoadPieces() {
-    if (m_factory == nullptr || m_match == nullptr || m_objects->mapLogic == nullptr) return;
-    std::unique_ptr<IMatchPieces> pieces = m_factory->CreatePieces();
-    if (!pieces) return;
-    pieces->Clear();
-    engine::TMXTiledMap* map =
-        m_objects->mapTileLayer != nullptr ? m_objects->mapTileLayer->getTileMap() : nullptr;
-    for (const auto& entry : m_match->GetPlayerDataMap()) {
-        const GamePlayerData& record = entry.second;
-        const _LORD_DATA* lord = LordRow(record.GetLordData().GetLordID());
-        pieces->AddPlayer(record, lord != nullptr ? lord->grade : 1, map,
-                          record.GetPlayerIndex() == m_localUserId);
+    MapLogic* board = m_objects->mapLogic;
+    if (m_match == nullptr || board == nullptr) return;
+    m_pieces = GamePlayers::create();
+    m_pieces->Clear();
+    m_pieces->SetMatch(&m_piecesMatch);
+    m_piecesBoard = std::make_unique<MapLogicPiecesBoard>(board);
+    m_pieces->SetBoard(m_piecesBoard.get());
+    auto* layer = dynamic_cast<MapTileLayer*>(m_objects->mapLayer);
+    if (!m_pieces->LoadPlayers(*m_match, layer != nullptr ? layer->getTileMap() : nullptr, m_localUserId,
+                               board->getStartCell())) {
+        engine::logError("loading: not every player of game %d has a piece", m_gameId);
     }
-    pieces->SetVisible(false);
-    pieces->GoToStartTileCoord(m_objects->mapLogic->getStartCell());
-    m_objects->gamePlayers = pieces.release();
+    board->setVolcanoListener(m_pieces.get());
+    m_objects->gamePlayers = m_pieces.get();
 }
 
 void GameResourceLoader::LoadDice() {
     if (m_factory == nullptr || m_objects->mapLogic == nullptr) return;
-    engine::Node* dice =
-        m_factory->LoadDiceBoard(m_parent, m_objects->mapTileLayer, m_objects->mapLogic->getDicePosition());
+    IDiceBoard* dice =
+        m_factory->LoadDiceBoard(m_parent, m_objects->mapLayer, m_objects->mapLogic->getDicePosition());
     if (dice == nullptr) return;
-    dice->setPosition(ScreenCorner());
-    dice->setVisible(false);
-    Retain(dice);
+    engine::Node* node = dice->GetNode();
+    if (node == nullptr) {
+        engine::logWarning("loading: the dice board has no node; the match plays without it");
+        return;
+    }
+    node->setPosition(ScreenCorner());
+    node->setVisible(false);
+    Retain(node);
     m_objects->diceBoard = dice;
 }
 
 void GameResourceLoader::UnloadResources(_GAMEOBJECT_SET* objects) {
     if (objects == nullptr) return;
-    if (objects->gamePlayers != nullptr) {
-        objects->gamePlayers->Clear();
-        delete objects->gamePlayers;
-        objects->gamePlayers = nullptr;
-    }
+    if (objects->mapLogic != nullptr) objects->mapLogic->setVolcanoListener(nullptr);
+    if (m_pieces) m_pieces->Clear();
+    objects->gamePlayers = nullptr;
+    m_pieces.reset();
+    m_piecesBoard.reset();
     engine::safeRelease(objects->mapLogic);
-    engine::safeRelease(objects->mapTileLayer);
+    engine::safeRelease(objects->mapLayer);
     if (objects->inGameUI != nullptr) {
         engine::Node* hud = objects->inGameUI->GetNode();
         objects->inGameUI = nullptr;
         if (hud != nullptr) hud->release();
     }
     engine::safeRelease(objects->alertGuideUI);
-    engine::safeRelease(objects->diceBoard);
+    if (objects->diceBoard != nullptr) {
+        engine::Node* dice = objects->diceBoard->GetNode();
+        objects->diceBoard = nullptr;
+        if (dice != nullptr) dice->release();
+    }
     m_presentation.reset();
 }
 

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "Common/Classes/Game/Logic/Map/DataBoardTables.h"
+#include "Common/Classes/Game/Models/MapLogicPiecesBoard.h"
+#include "Common/Classes/Game/Models/PiecesSeams.h"
 
 namespace engine {
 class Node;
 }
 class BoardPresentation;
+class GamePlayers;
 class GamePlayingData;
 class IMatchObjectFactory;
 struct _GAMEOBJECT_SET;
@@ -49,7 +52,7 @@ public:
     void Update(float dt);
     // False at step 7; otherwise the next step, true while it is 6 or less.
     bool Next();
-    // Clears and deletes the pieces, releases the board, the map layer, the HUD, the guide and the dice
+    // Clears and drops the pieces, releases the board, the map layer, the HUD, the guide and the dice
     // board, and drops the board's presentation.
     void UnloadResources(_GAMEOBJECT_SET* objects);
     // State 3, step 7, elapsed 0, reconnect off.
@@ -86,6 +89,8 @@ public:
     int GetGameId() const { return m_gameId; }
     int GetOption() const { return m_option; }
     BoardPresentation* GetBoardPresentation() const { return m_presentation.get(); }
+    // The pieces of the match (made in step 5); null before and after.
+    GamePlayers* GetPieces() const { return m_pieces.get(); }
     // Removes the loading page from its parent and releases it.
     void RemoveLoadingPage();
 
@@ -115,4 +120,7 @@ private:
     LoadingPageFactory m_pageFactory;
     DataBoardTables m_boardTables;
     std::unique_ptr<BoardPresentation> m_presentation;
+    std::shared_ptr<GamePlayers> m_pieces;
+    PlayingDataPiecesMatch m_piecesMatch{[this]() { return m_match; }};
+    std::unique_ptr<MapLogicPiecesBoard> m_piecesBoard;
 };

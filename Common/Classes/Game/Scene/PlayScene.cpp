@@ -1,8 +1,10 @@
 #include "Common/Classes/Game/Scene/PlayScene.h"
 
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Scene/Camera.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/MapTileLayer.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
@@ -36,7 +38,7 @@ bool PlayLayer::init() {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     setPosition(engine::Vec2(win.width / 2.0f, win.height / 2.0f));
     GameManager* session = GameManager::Instance();
-    if (IBoardCamera* camera = session->GetCamera()) camera->Initialize();
+    Camera::Instance()->Initialize();
     session->LoadGameResource(this);
     SoundManager::Instance()->SetBGM(SOUND_BGM_GAME, true);
     PopUpBase::AddToNotification(this, &PlayLayer::onPopUp);
@@ -63,31 +65,35 @@ void PlayLayer::update(float dt) {
         ShowBoardFailure();
     }
     EffectManager::Instance()->Update(dt);
-    if (IBoardCamera* camera = session->GetCamera()) camera->Update(dt);
+    Camera::Instance()->Update(dt);
     SpeechManager::Instance()->Update(dt);
 }
 
 void PlayLayer::ConstructResource() {
     GameManager* session = GameManager::Instance();
     const _GAMEOBJECT_SET* objects = session->GetObjectSet();
-    m_hud = objects->inGameUI;
-    m_mapLayer = objects->mapTileLayer;
-    m_mapLogic = objects->mapLogic;
-    m_pieces = objects->gamePlayers;
-    m_diceBoard = objects->diceBoard;
-    m_guide = objects->alertGuideUI;
+    m_mapLayer = dynamic_cast<MapTileLayer*>(objects->mapLayer);
+    engine::Node* hud = objects->inGameUI != nullptr ? objects->inGameUI->GetNode() : nullptr;
+    engine::Node* dice = objects->diceBoard != nullptr ? objects->diceBoard->GetNode() : nullptr;
     if (m_mapLayer != nullptr) addChild(m_mapLayer, kMapZOrder);
-    if (m_hud != nullptr && m_hud->GetNode() != nullptr) addChild(m_hud->GetNode(), kHudZOrder);
-    if (m_diceBoard != nullptr) addChild(m_diceBoard, kDiceZOrder);
-    if (m_guide != nullptr) addChild(m_guide, kGuideZOrder);
+    if (hud != nullptr) addChild(hud, kHudZOrder);
+    if (dice != nullptr) addChild(dice, kDiceZOrder);
+    if (objects->alertGuideUI != nullptr) addChild(objects->alertGuideUI, kGuideZOrder);
     SpeechManager::Instance()->SetLayer(this);
     EffectManager::Instance()->SetScreenLayer(this);
-    IBoardCamera* camera = session->GetCamera();
-    if (camera != nullptr && m_mapLayer != nullptr && m_mapLogic != nullptr) {
-        const engine::TMXTiledMap* map = m_mapLayer->getTileMap();
-        camera->Init(m_mapLayer, engine::Director::getInstance().getWinSize(),
-                     m_mapLogic->getBackgroundSize(), m_mapLogic->getPathAreaSize(),
-                     map != nullptr ? m_mapLayer->getContentSize() : engine::Size());
+    const MapLogic* board = objects->mapLogic;
+    if (m_mapLayer != nullptr && board != nullptr) {
+        // Fit: the path area; centre: the board map; panning over the background picture (the map
+        // when the board has none).
+        const engine::Size centre = m_mapLayer->getContentSize();
+        const engine::Size background = board->getBackgroundSize();
+        const bool hasBackground = background.width > 0.0f && background.height > 0.0f;
+        const GamePlayingData* match = session->GetPlayingData();
+        const int players =
+            match != nullptr ? static_cast<int>(match->GetGameStatus().GetTurnOrder().size()) : 0;
+        Camera::Instance()->Init(m_mapLayer, engine::Director::getInstance().getWinSize(),
+                                 board->getPathAreaSize(), centre, hasBackground ? background : centre,
+                                 players);
     }
 }
 
@@ -109,7 +115,7 @@ void PlayLayer::touchesBegan(const engine::TouchSet& touches) {
     GameManager* session = GameManager::Instance();
     session->DeliveryTouchesBegan(touches);
     if (!session->IsResourceLoaded()) return;
-    if (IBoardCamera* camera = session->GetCamera()) camera->TouchesBegan(touches);
+    Camera::Instance()->TouchesBegan(touches);
     if (m_mapLayer != nullptr) m_mapLayer->touchesBegan(touches);
 }
 
@@ -117,7 +123,7 @@ void PlayLayer::touchesMoved(const engine::TouchSet& touches) {
     GameManager* session = GameManager::Instance();
     session->DeliveryTouchesMoved(touches);
     if (!session->IsResourceLoaded()) return;
-    if (IBoardCamera* camera = session->GetCamera()) camera->TouchesMoved(touches);
+    Camera::Instance()->TouchesMoved(touches);
     if (m_mapLayer != nullptr) m_mapLayer->touchesMoved(touches);
 }
 
@@ -125,7 +131,7 @@ void PlayLayer::touchesEnded(const engine::TouchSet& touches) {
     GameManager* session = GameManager::Instance();
     session->DeliveryTouchesEnded(touches);
     if (!session->IsResourceLoaded()) return;
-    if (IBoardCamera* camera = session->GetCamera()) camera->TouchesEnded(touches);
+    Camera::Instance()->TouchesEnded(touches);
     if (m_mapLayer != nullptr) m_mapLayer->touchesEnded(touches);
 }
 

@@ -3,8 +3,10 @@
 // The play layer starts the loader (GameManager::LoadGameResource) when it is made. Each frame it pumps
 // the network, runs GameManager::UpdateGame and, in the frame in which loading finishes, adds the match's
 // nodes (map layer at z-order 1, HUD 3, dice board 4, guide overlay 9; popups go to 5 and notices to 100)
-// and starts the rules; then it updates the effects, the camera and the speech bubbles. Touches reach the
-// session first, and the camera and the board only once the match is loaded. It keeps whether a popup is
+// and starts the rules; then it updates the effects, the board camera and the speech bubbles. Touches (in
+// window coordinates, from the engine's touch dispatch) reach the session's rules engine first, and the
+// camera and the board only once the match is loaded; the rules find the cell under a touch through the
+// camera (Camera::ScreenToWorld) and the board (_GAMEOBJECT_SET::CellAt). It keeps whether a popup is
 // open from the "PopUp" codes (open on an even or negative code, closed on a positive odd one).
 // A board that cannot be loaded ends the match: the player is told, and OK returns to the lobby.
 // GL thread only.
@@ -12,8 +14,7 @@
 
 #include "Common/Classes/Game/Scene/GameScenes.h"
 
-class IInGameHud;
-class IMatchPieces;
+class IInGameUI;
 class MapLogic;
 class MapTileLayer;
 
@@ -45,12 +46,7 @@ private:
     void onFailureNotice(engine::Ref* payload);
     void ShowBoardFailure();
 
-    IInGameHud* m_hud = nullptr;
     MapTileLayer* m_mapLayer = nullptr;
-    MapLogic* m_mapLogic = nullptr;
-    IMatchPieces* m_pieces = nullptr;
-    engine::Node* m_diceBoard = nullptr;
-    engine::Node* m_guide = nullptr;
     bool m_popUpOpen = false;
     bool m_boardFailureShown = false;
 };

@@ -7,7 +7,9 @@
 #include "Common/Classes/Game/Communication/ScenarioListener.h"
 #include "Common/Classes/Game/Communication/TutorialListener.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Models/GamePlayers.h"
 #include "Common/Classes/Game/Models/Map/BoardCastles.h"
+#include "Common/Classes/Game/Models/PlayerLayer.h"
 #include "Common/Classes/Game/Scene/BoardPresentation.h"
 #include "Common/Classes/Game/Scene/MapTileLayer.h"
 #include "Common/Classes/Game/Scene/SessionFakes.h"
@@ -244,13 +246,83 @@ TEST_F(SessionTest, UpdateGameAnswersZeroInExactlyOneFrameAndPreGameRunsTheFrame
     ASSERT_NE(rules(), nullptr);
     EXPECT_EQ(rules()->started, 1);
     EXPECT_GT(rules()->updates, 0);
-    EXPECT_EQ(objects_.log, (std::vector<std::string>{"guide", "hud", "pieces", "pieces cleared", "dice"}));
-    EXPECT_EQ(objects_.pieces->added, (std::vector<int>{100, 101}));
-    EXPECT_EQ(objects_.pieces->localPlayer, 100);
-    EXPECT_FALSE(objects_.pieces->visible);
+    EXPECT_EQ(objects_.log, (std::vector<std::string>{"guide", "hud", "dice"}));
+    // The pieces: one per seat in player-index order, the account's marked, hidden on the start cell.
+    const _GAMEOBJECT_SET* objects = session()->GetObjectSet();
+    GamePlayers* pieces = session()->GetPieces();
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_EQ(objects->gamePlayers, static_cast<IGamePieces*>(pieces));
+    std::vector<int> added;
+    for (const auto& entry : pieces->GetPlayers()) {
+        added.push_back(entry.first);
+        EXPECT_EQ(entry.second->IsLocal(), entry.first == 100) << entry.first;
+        EXPECT_FALSE(entry.second->isVisible()) << entry.first;
+        EXPECT_EQ(entry.second->GetTileCoord(), objects->mapLogic->getStartCell()) << entry.first;
+    }
+    EXPECT_EQ(added, (std::vector<int>{100, 101}));
     EXPECT_EQ(objects_.hud->filledWith, 2u);
     EXPECT_GT(objects_.hud->refreshes, 0);
-    EXPECT_EQ(objects_.diceMapLayer, session()->GetObjectSet()->mapTileLayer);
+    EXPECT_EQ(objects_.diceMapLayer, objects->mapLayer);
+    EXPECT_EQ(objects->diceBoard, static_cast<IDiceBoard*>(objects_.dice));
+    EXPECT_EQ(objects->camera, static_cast<IBoardCamera*>(Camera::Instance()));
+    EXPECT_EQ(objects->session, static_cast<IGameSession*>(session()));
+}
+
+// The rules reach the session through the set: the flags they share are the session's own.
+TEST_F(SessionTest, TheSetsSessionIsTheGameSession) {
+    IGameSession& rules = session()->GetObjectSet()->Session();
+    ASSERT_EQ(&rules, static_cast<IGameSession*>(session()));
+    session()->ReadyGame(1, 3, -1);
+    EXPECT_EQ(rules.GetGameType(), IGameSession::EGameType::Scenario);
+    EXPECT_EQ(rules.GetGameId(), 3);
+    EXPECT_EQ(rules.GetGameCommunicator(), session()->GetGameCommunicator());
+    rules.SetPanelRefresh(true);
+    EXPECT_TRUE(session()->IsPanelRefresh());
+    rules.SetPanelRefresh(false);
+    EXPECT_FALSE(session()->IsPanelRefresh());
+    session()->SetAutoDice(true);
+    EXPECT_TRUE(rules.IsAutoDice());
+    session()->SetCubePending(true);
+    EXPECT_TRUE(rules.IsCubePending());
+    rules.SetAfterMatchDestination(4);
+    rules.SetReviewInfo();
+    EXPECT_EQ(session()->GetAfterMatchDestination(), 4);
+    EXPECT_TRUE(session()->IsReviewPending());
+    rules.EndGame();
+    EXPECT_FALSE(rules.IsCubePending()) << "a new match waits for no cube reward";
+    EXPECT_EQ(rules.GetGameType(), IGameSession::EGameType::None);
+}
+
+// The rules drive the real pieces through the set: each call reaches the player's own piece.
+TEST_F(SessionTest, TheSetsPiecesAreTheRealPiecesOfTheMatch) {
+    session()->ReadyGame(1, 1, -1);
+    session()->LoadGameResource(RunPlayParent());
+    ASSERT_GT(UpdateUntilLoaded(), 0);
+    IGamePieces& pieces = session()->GetObjectSet()->Pieces();
+    PlayerLayer* mine = session()->GetPieces()->GetPlayer(100);
+    PlayerLayer* other = session()->GetPieces()->GetPlayer(101);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (PlayerLayer* piece : {mine, other}) {
+        piece->SetIsFirstCell(true);
+        piece->SetIsCellActionStart(false);
+    }
+    pieces.PrepareForArrival(100);
+    EXPECT_FALSE(mine->GetIsFirstCell());
+    EXPECT_TRUE(mine->GetIsCellActionStart());
+    EXPECT_TRUE(other->GetIsFirstCell());
+    EXPECT_FALSE(other->GetIsCellActionStart());
+    pieces.SetIsMatengPassive(101, true);
+    EXPECT_TRUE(pieces.GetIsMatengPassive(101));
+    EXPECT_FALSE(pieces.GetIsMatengPassive(100));
+    EXPECT_EQ(pieces.GetStatus(100), IGamePieces::kIdle);
+    EXPECT_EQ(pieces.getCurCellTileCoord(101), session()->GetObjectSet()->mapLogic->getStartCell());
+    SpeechManager::Instance()->SetLayer(RunPlayParent());
+    const int first = SpeechManager::Instance()->GetNextId();
+    pieces.Speak(101, "hello", 2, 0.0f);
+    ASSERT_EQ(SpeechManager::Instance()->GetRunningIds(), (std::vector<int>{first}));
+    pieces.Speak(999, "nobody", 2, 0.0f);
+    EXPECT_EQ(SpeechManager::Instance()->GetRunningIds().size(), 1u) << "no piece, no bubble";
 }
 
 TEST_F(SessionTest, TouchesBeforeLoadingReachNoRules) {
@@ -290,9 +362,10 @@ TEST_F(SessionTest, EndGameThenReadyGameStartsClean) {
     session()->EndGame();
     const _GAMEOBJECT_SET* objects = session()->GetObjectSet();
     EXPECT_EQ(objects->mapLogic, nullptr);
-    EXPECT_EQ(objects->mapTileLayer, nullptr);
+    EXPECT_EQ(objects->mapLayer, nullptr);
     EXPECT_EQ(objects->inGameUI, nullptr);
     EXPECT_EQ(objects->gamePlayers, nullptr);
+    EXPECT_EQ(session()->GetPieces(), nullptr);
     EXPECT_EQ(objects->diceBoard, nullptr);
     EXPECT_EQ(objects->alertGuideUI, nullptr);
     EXPECT_EQ(session()->GetRules(), nullptr);
@@ -304,7 +377,8 @@ TEST_F(SessionTest, EndGameThenReadyGameStartsClean) {
     EXPECT_EQ(EffectManager::Instance()->GetScreenLayer(), nullptr);
     EXPECT_EQ(SpeechManager::Instance()->GetLayer(), nullptr);
     EXPECT_EQ(getGlobalTileMap(), nullptr);
-    EXPECT_EQ(camera_.destroyed, 1);
+    EXPECT_EQ(Camera::Instance()->GetBoardLayer(), nullptr) << "the camera forgot the board";
+    EXPECT_EQ(objects->camera, nullptr);
 
     session()->ReadyGame(1, 1, -1);
     session()->LoadGameResource(RunPlayParent());
@@ -391,7 +465,7 @@ TEST_F(SessionTest, TheBoardGetsItsCastlesAndTheEffectsTheirLayers) {
     for (int id : objects->mapLogic->getFortressIds()) {
         EXPECT_NE(presentation->Castles().castleOf(id), nullptr) << id;
     }
-    EXPECT_EQ(EffectManager::Instance()->GetWorldLayer(), objects->mapTileLayer);
+    EXPECT_EQ(EffectManager::Instance()->GetWorldLayer(), objects->mapLayer);
     EXPECT_EQ(session()->GetPlayingData()->Board(), objects->mapLogic);
 }
 
@@ -430,10 +504,15 @@ TEST_F(SessionTest, TutorialsStartTheSystemTutorialAtTheirStep) {
 }
 
 TEST_F(SessionTest, CameraForwardsOfTheSession) {
+    Camera* camera = Camera::Instance();
+    camera->Initialize();
     session()->DiceView();
+    EXPECT_TRUE(camera->IsActionMode());
+    EXPECT_EQ(camera->GetCurrentAction().duration, 0.3f) << "the move to the whole board";
+    EXPECT_EQ(camera->GetQueuedActions(), 0u);
+    EXPECT_FALSE(camera->IsShaking());
     session()->ShakeView();
-    EXPECT_EQ(camera_.moves, (std::vector<float>{0.3f}));
-    EXPECT_EQ(camera_.shakes, 1);
+    EXPECT_TRUE(camera->IsShaking());
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // slots, the local seat, the messages the session waits for (others stay queued), and a resumed match.
 #include <gtest/gtest.h>
 
+#include "Common/Classes/Game/Models/GamePlayers.h"
+#include "Common/Classes/Game/Models/Map/BoardCastles.h"
+#include "Common/Classes/Game/Models/Map/MapCastle.h"
+#include "Common/Classes/Game/Models/PlayerLayer.h"
+#include "Common/Classes/Game/Scene/BoardPresentation.h"
 #include "Common/Classes/Game/Scene/SessionFakes.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 
@@ -137,6 +142,7 @@ TEST_F(MultiplayerTest, AReconnectSkipsTheMinimumTimeAndResumesFromTheRecord) {
     EXPECT_EQ(services_.room.finishedLoading, 0);
     EXPECT_EQ(session()->GetPlayingData()->GetPlayerData(100)->GetType(), 2);
     ASSERT_NE(rules(), nullptr);
+    session()->StartGame();
     rules()->bankrupt[205] = true;
 
     auto record = std::make_shared<RoomReconnectRecord>();
@@ -162,6 +168,8 @@ TEST_F(MultiplayerTest, AReconnectSkipsTheMinimumTimeAndResumesFromTheRecord) {
     record->poisoned = true;
     const int fortress = session()->GetObjectSet()->mapLogic->getFortressIds().front();
     record->recruitingFortress = fortress;
+    const int owned = session()->GetObjectSet()->mapLogic->getFortressIds().back();
+    record->fortresses.push_back({owned, 310, 1200, 2});
     services_.room.Push(RoomMessage::Reconnect, 0, record);
     harness_.step(1);
     session()->UpdateGame(kFrame);
@@ -170,12 +178,22 @@ TEST_F(MultiplayerTest, AReconnectSkipsTheMinimumTimeAndResumesFromTheRecord) {
     EXPECT_EQ(match.GetGameStatus().GetRound(), 9);
     EXPECT_EQ(match.GetPlayerData(100)->GetMilitary(), 4000);
     EXPECT_EQ(match.GetGeneralData(100, 21)->GetStrength(), 40);
-    EXPECT_TRUE(objects_.pieces->visible);
-    EXPECT_EQ(objects_.pieces->cells[310], engine::Vec2(3, 5));
+    GamePlayers* pieces = session()->GetPieces();
+    ASSERT_NE(pieces, nullptr);
+    ASSERT_NE(pieces->GetPlayer(310), nullptr);
+    EXPECT_TRUE(pieces->GetPlayer(310)->isVisible());
+    EXPECT_EQ(pieces->GetPlayer(310)->GetTileCoord(), engine::Vec2(3, 5));
+    EXPECT_EQ(pieces->GetPlayer(100)->GetTileCoord(), engine::Vec2(1, 5));
     EXPECT_EQ(objects_.hud->bankruptShown, (std::vector<int>{205}));
-    EXPECT_TRUE(rules()->rejoined);
-    EXPECT_EQ(rules()->fortressColours, 1);
-    EXPECT_EQ(rules()->rejoinedWinning, 1);
+    EXPECT_TRUE(rules()->IsRejoined());
+    // The fortress colours and the winning memory were brought up to the record.
+    const BoardCastles& castles = session()->GetLoader()->GetBoardPresentation()->Castles();
+    ASSERT_NE(castles.castleOf(owned), nullptr);
+    EXPECT_EQ(castles.castleOf(owned)->getOwnerColour(), match.GetPlayerData(310)->GetColor());
+    EXPECT_EQ(castles.castleOf(owned)->getFortressSize(), match.GetFortressData(owned)->GetSize());
+    // 4000 soldiers are few; a bankrupt seat's none are not warned of.
+    EXPECT_TRUE(rules()->LowSoldierAlarmed(match.GetPlayerData(310)->GetColor()));
+    EXPECT_FALSE(rules()->LowSoldierAlarmed(match.GetPlayerData(205)->GetColor()));
     EXPECT_TRUE(match.GetFortressData(fortress)->IsRecruitingTarget());
 }
 

@@ -8,6 +8,7 @@
 #include "Common/Classes/Game/Scene/SessionFakes.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
+#include "Common/Classes/Util/TileMapGeometry.h"
 #include "Engine/Scene/Director.h"
 
 namespace {
@@ -100,23 +101,38 @@ TEST_F(ScenesTest, NoLoadingPicturesDividesNothingByZero) {
 }
 
 TEST_F(ScenesTest, ThePlayLayerBuildsTheMatchOnceAndStartsTheRulesOnce) {
+    Camera* camera = Camera::Instance();
+    camera->SetTouchScroll(true);
+    camera->BeginAction();
+    camera->PushAction(5.0f);
     PlayLayer* layer = RunPlayScene(1, 1);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getPosition(), engine::Vec2(400, 240));
-    EXPECT_EQ(camera_.initialized, 1);
+    EXPECT_FALSE(camera->IsTouchScroll()) << "the play layer resets the camera";
+    EXPECT_EQ(camera->GetQueuedActions(), 0u);
     ASSERT_TRUE(harness_.stepUntil([] { return GameManager::Instance()->IsResourceLoaded(); }, 45 * 10));
-    harness_.step(45);
+    harness_.step(1);
     const _GAMEOBJECT_SET* objects = session()->GetObjectSet();
-    EXPECT_EQ(objects->mapTileLayer->getParent(), static_cast<engine::Node*>(layer));
-    EXPECT_EQ(objects->mapTileLayer->getZOrder(), 1);
+    // The rules' first move to the whole board, played by the play layer's camera update.
+    EXPECT_FALSE(camera->IsActionMode());
+    EXPECT_EQ(camera->GetScale(), camera->GetFitScale());
+    camera->MoveTo(camera->GetBoardCentre() + engine::Vec2(40, 0), 1.0f);
+    harness_.step(45);
+    EXPECT_FALSE(camera->IsMoving()) << "the camera is updated every frame";
+    EXPECT_EQ(camera->GetViewPosition(), camera->GetBoardCentre() + engine::Vec2(40, 0));
+    EXPECT_EQ(objects->mapLayer->getParent(), static_cast<engine::Node*>(layer));
+    EXPECT_EQ(objects->mapLayer->getZOrder(), 1);
     EXPECT_EQ(objects_.hud->getZOrder(), 3);
     EXPECT_EQ(objects_.dice->getZOrder(), 4);
     EXPECT_EQ(objects_.guide->getZOrder(), 9);
     EXPECT_EQ(EffectManager::Instance()->GetScreenLayer(), layer);
     EXPECT_EQ(SpeechManager::Instance()->GetLayer(), layer);
-    EXPECT_EQ(camera_.inits, 1);
-    EXPECT_EQ(camera_.mapLayer, static_cast<engine::Node*>(objects->mapTileLayer));
-    EXPECT_GT(camera_.updates, 45);
+    EXPECT_EQ(camera->GetBoardLayer(), objects->mapLayer);
+    EXPECT_EQ(camera->GetFitScale(),
+              Camera::FitScale(engine::Size(800, 480), objects->mapLogic->getPathAreaSize()));
+    EXPECT_EQ(camera->GetViewOffset(),
+              Camera::ViewOffset(engine::Size(800, 480), objects->mapLogic->getPathAreaSize(), 2))
+        << "two seats";
     ASSERT_NE(rules(), nullptr);
     EXPECT_EQ(rules()->started, 1);
 }
@@ -137,12 +153,66 @@ TEST_F(ScenesTest, TheLoadingPageStaysItsMinimumTime) {
 TEST_F(ScenesTest, TouchesBeforeLoadingReachNeitherTheCameraNorTheBoard) {
     PlayLayer* layer = RunPlayScene(1, 1);
     ASSERT_NE(layer, nullptr);
-    harness_.tap(engine::Vec2(400, 240));
-    EXPECT_EQ(camera_.touches, 0);
+    Camera* camera = Camera::Instance();
+    // A camera that would scroll under a drag from the centre of a large board.
+    auto ready = [camera] {
+        camera->SetTouchScroll(true);
+        camera->SetScale(1.0f);
+        camera->SetViewPosition(camera->GetBoardCentre());
+        return camera->GetPanPosition();
+    };
+    auto drag = [this] {
+        harness_.touchBegan(engine::Vec2(400, 240));
+        harness_.touchMoved(engine::Vec2(430, 250));
+        harness_.touchEnded(engine::Vec2(430, 250));
+    };
+    engine::Node* stand = engine::Node::create();
+    layer->addChild(stand);
+    camera->Init(stand, engine::Size(800, 480), engine::Size(1000, 1000), engine::Size(3000, 3000),
+                 engine::Size(3000, 3000), 2);
+    engine::Vec2 pan = ready();
+    harness_.step(1);
+    ASSERT_NE(rules(), nullptr) << "the match data is ready, loading goes on";
+    ASSERT_FALSE(session()->IsResourceLoaded());
+    drag();
+    EXPECT_EQ(rules()->touches, 0);
+    EXPECT_EQ(camera->GetPanPosition(), pan) << "no touch reached the camera";
     ASSERT_TRUE(harness_.stepUntil([] { return GameManager::Instance()->IsResourceLoaded(); }, 45 * 10));
-    harness_.tap(engine::Vec2(400, 240));
-    EXPECT_EQ(camera_.touches, 2);
-    EXPECT_EQ(rules()->touches, 2);
+    harness_.step(1);
+    ASSERT_EQ(camera->GetBoardLayer(), session()->GetObjectSet()->mapLayer);
+    camera->Init(stand, engine::Size(800, 480), engine::Size(1000, 1000), engine::Size(3000, 3000),
+                 engine::Size(3000, 3000), 2);
+    pan = ready();
+    drag();
+    EXPECT_EQ(rules()->touches, 3);
+    EXPECT_EQ(camera->GetPanPosition(), pan + engine::Vec2(30, 10)) << "the drag reached the camera";
+}
+
+TEST_F(ScenesTest, ATapOnTheBoardReachesTheRulesAsTheCellUnderIt) {
+    PlayLayer* layer = RunPlayScene(1, 3);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(harness_.stepUntil([] { return GameManager::Instance()->IsResourceLoaded(); }, 45 * 10));
+    harness_.step(2);
+    const _GAMEOBJECT_SET* objects = session()->GetObjectSet();
+    ASSERT_NE(objects->mapLogic, nullptr);
+    Camera* camera = Camera::Instance();
+    for (float zoom : {camera->GetFitScale(), 1.0f, 1.5f}) {
+        camera->SetScale(zoom);
+        camera->SetViewPosition(camera->GetBoardCentre());
+        int tapped = 0;
+        for (const engine::Vec2& cell : objects->mapLogic->getPathList()) {
+            // Where the play scene draws the cell's centre, in window coordinates.
+            const engine::Vec2 window = objects->mapLayer->convertToWorldSpace(tilePosFromTileCoord(cell));
+            if (window.x < 1 || window.y < 1 || window.x > 799 || window.y > 479) continue;
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << " cell " << cell.x << "," << cell.y);
+            rules()->touchedCells.clear();
+            harness_.tap(window);
+            ASSERT_EQ(rules()->touchedCells.size(), 1u);
+            EXPECT_EQ(rules()->touchedCells[0], cell);
+            ++tapped;
+        }
+        EXPECT_GE(tapped, 4) << "zoom " << zoom;
+    }
 }
 
 TEST_F(ScenesTest, ThePopUpFlagFollowsTheCodes) {

@@ -1,6 +1,6 @@
-// Fakes of the match parts other areas build (the rules engine, the HUD, the pieces, the dice board,
-// the guide and the camera), and a fixture that runs the session on the shipped data with the fake
-// services of the UI tests.
+// Fakes of the match parts other areas build (the HUD, the dice board and the guide) and a counting
+// rules engine, and a fixture that runs the session on the shipped data, with the real pieces and
+// camera, and the fake services of the UI tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Scene/Camera.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/MapTileLayer.h"
@@ -28,34 +30,45 @@
 
 namespace session_test {
 
-class FakeRules : public IMatchRules {
+// The rules engine: the machine of the session with its frame, touches and bankruptcy check counted
+// instead of played (Initialize, Start, the fortress colours and the winning memory run as they are).
+class FakeRules : public GameLogicBase {
 public:
-    explicit FakeRules(int type) : gameType(type) {}
-    void Initialize(std::shared_ptr<WritableGameDataAccessor>) override { ++initialized; }
-    void Start() override { ++started; }
+    FakeRules(int type, _GAMEOBJECT_SET* objects) : GameLogicBase(objects), gameType(type) {}
+    using GameLogicBase::CheckBankruptcy;
+    // Initialize begins by clearing the machine.
+    void Clear() override {
+        ++initialized;
+        GameLogicBase::Clear();
+    }
+    void Start() override {
+        ++started;
+        GameLogicBase::Start();
+    }
     void Update(float) override { ++updates; }
-    void TouchesBegan(const engine::TouchSet&) override { ++touches; }
+    // A touch's window point, as the cell choices read it: the cell under it.
+    void TouchesBegan(const engine::TouchSet& set) override {
+        ++touches;
+        for (engine::Touch* touch : set)
+            touchedCells.push_back(m_objects->CellAt(touch->getLocation()));
+    }
     void TouchesMoved(const engine::TouchSet&) override { ++touches; }
     void TouchesEnded(const engine::TouchSet&) override { ++touches; }
     bool CheckBankruptcy(int player, bool) override { return bankrupt.count(player) != 0; }
-    void UpdateFortressColor() override { ++fortressColours; }
-    void RejoinWinningCondition() override { ++rejoinedWinning; }
-    void SetRejoined(bool on) override { rejoined = on; }
-    void EndPreWaitBattleAction(bool fight) override { fights.push_back(fight); }
+    // The winning memory: the seat of that colour has been warned of its few soldiers.
+    bool LowSoldierAlarmed(int colour) const { return m_lowSoldierAlarmed[static_cast<std::size_t>(colour)]; }
 
     int gameType;
     int initialized = 0;
     int started = 0;
     int updates = 0;
     int touches = 0;
-    int fortressColours = 0;
-    int rejoinedWinning = 0;
-    bool rejoined = false;
+    std::vector<engine::Vec2> touchedCells;
     std::map<int, bool> bankrupt;
-    std::vector<bool> fights;
 };
 
-class FakeHud : public engine::Layer, public IInGameHud {
+// A HUD that records what the session asks of it.
+class FakeHud : public engine::Layer, public IInGameUI {
 public:
     static FakeHud* create() {
         auto* hud = new FakeHud();
@@ -70,6 +83,24 @@ public:
     void updatePlayer(bool) override { ++refreshes; }
     void showBankruptcy(int player) override { bankruptShown.push_back(player); }
     engine::Node* GetCountDownNode(int) override { return holder; }
+    void SetTurn(int, bool) override {}
+    void showWait(int) override {}
+    void hideWait() override {}
+    void showPayTax(int, int, int, int) override {}
+    void hidePayTax() override {}
+    bool IsPayTaxFinished() const override { return true; }
+    void showAlarm(int, int, int, bool, int) override {}
+    void showSpeechInform(int, const std::string&, float) override {}
+    void showSpeechStatUp(int, int, const std::string&, const std::string&, float) override {}
+    void showSpeechOnemore(int, const std::string&, float) override {}
+    void showSpeechDiceEvent(int, const std::string&, const std::string&, float) override {}
+    void hideSpeech(int) override {}
+    void showEmoticon(int, int) override {}
+    void SetEmotionEnable(bool) override {}
+    void SiegeBattleLose(int) override {}
+    void SetUseGameItem(const GamePlayerData&, int) override {}
+    engine::Vec2 GetPlayerUiPos(int) const override { return engine::Vec2(); }
+    void doNotification(const std::string&) override {}
 
     std::size_t filledWith = 0;
     int refreshes = 0;
@@ -77,48 +108,25 @@ public:
     engine::Node* holder = nullptr;
 };
 
-class FakePieces : public IMatchPieces {
+// A dice board that is a node and shows nothing.
+class FakeDiceBoard : public engine::Layer, public IDiceBoard {
 public:
-    explicit FakePieces(std::vector<std::string>* log) : m_log(log) {}
-    bool GetCells(int player, engine::Vec2* cell, engine::Vec2* previous) const override {
-        auto found = cells.find(player);
-        if (found == cells.end()) return false;
-        *cell = found->second;
-        *previous = MapLogic::kNoCell;  // a piece that has not moved yet
-        return true;
+    static FakeDiceBoard* create() {
+        auto* dice = new FakeDiceBoard();
+        dice->init();
+        dice->autorelease();
+        return dice;
     }
-    void Clear() override {
-        cells.clear();
-        if (m_log) m_log->push_back("pieces cleared");
-    }
-    bool AddPlayer(const GamePlayerData& record, int grade, engine::TMXTiledMap* map, bool local) override {
-        added.push_back(record.GetPlayerIndex());
-        grades.push_back(grade);
-        if (local) localPlayer = record.GetPlayerIndex();
-        cells[record.GetPlayerIndex()] = engine::Vec2();
-        onMap = map != nullptr;
-        return true;
-    }
-    void SetVisible(bool on) override { visible = on; }
-    void GoToStartTileCoord(const engine::Vec2& cell) override {
-        for (auto& entry : cells)
-            entry.second = cell;
-        start = cell;
-    }
-    void Update(float) override { ++updates; }
-    void SetTileCoord(int player, const engine::Vec2& cell) override { cells[player] = cell; }
-
-    std::vector<int> added;
-    std::vector<int> grades;
-    int localPlayer = 0;
-    bool visible = true;
-    bool onMap = false;
-    int updates = 0;
-    engine::Vec2 start;
-    std::map<int, engine::Vec2> cells;
-
-private:
-    std::vector<std::string>* m_log;
+    engine::Node* GetNode() override { return this; }
+    void Show(int, bool, float, int, int, int, bool) override {}
+    void Throw(int, int, int, bool) override {}
+    void Clear() override {}
+    int GetThrowState() const override { return kHidden; }
+    int GetDice1() const override { return 0; }
+    int GetDice2() const override { return 0; }
+    bool IsPerfect() const override { return false; }
+    int GetBet() const override { return 0; }
+    int GetZone() const override { return 0; }
 };
 
 class FakeObjects : public IMatchObjectFactory {
@@ -128,21 +136,14 @@ public:
         guide = engine::Layer::create();
         return guide;
     }
-    IInGameHud* LoadHud(engine::Node*) override {
+    IInGameUI* LoadHud(engine::Node*) override {
         log.push_back("hud");
         hud = FakeHud::create();
         return hud;
     }
-    std::unique_ptr<IMatchPieces> CreatePieces() override {
-        log.push_back("pieces");
-        auto made = std::make_unique<FakePieces>(&log);
-        pieces = made.get();
-        return made;
-    }
-    engine::Node* LoadDiceBoard(engine::Node*, engine::Node* mapLayer,
-                                const engine::Vec2& position) override {
+    IDiceBoard* LoadDiceBoard(engine::Node*, engine::Node* mapLayer, const engine::Vec2& position) override {
         log.push_back("dice");
-        dice = engine::Layer::create();
+        dice = FakeDiceBoard::create();
         dicePosition = position;
         diceMapLayer = mapLayer;
         return dice;
@@ -150,37 +151,9 @@ public:
     std::vector<std::string> log;
     engine::Node* guide = nullptr;
     FakeHud* hud = nullptr;
-    FakePieces* pieces = nullptr;
-    engine::Node* dice = nullptr;
+    FakeDiceBoard* dice = nullptr;
     engine::Node* diceMapLayer = nullptr;
     engine::Vec2 dicePosition;
-};
-
-class FakeCamera : public IBoardCamera {
-public:
-    void Initialize() override { ++initialized; }
-    void Init(engine::Node* layer, const engine::Size&, const engine::Size&, const engine::Size&,
-              const engine::Size&) override {
-        mapLayer = layer;
-        ++inits;
-    }
-    void Update(float) override { ++updates; }
-    void TouchesBegan(const engine::TouchSet&) override { ++touches; }
-    void TouchesMoved(const engine::TouchSet&) override { ++touches; }
-    void TouchesEnded(const engine::TouchSet&) override { ++touches; }
-    void MoveToTop(float seconds) override { moves.push_back(seconds); }
-    void ShakeView() override { ++shakes; }
-    float GetScale() const override { return 1.0f; }
-    void Destroy() override { ++destroyed; }
-
-    int initialized = 0;
-    int inits = 0;
-    int updates = 0;
-    int touches = 0;
-    int shakes = 0;
-    int destroyed = 0;
-    std::vector<float> moves;
-    engine::Node* mapLayer = nullptr;
 };
 
 // The session on the shipped data, with the fakes installed.
@@ -206,15 +179,15 @@ protected:
             services_.account.deck.push_back(card);
         }
         session()->SetObjectFactory(&objects_);
-        session()->SetCamera(&camera_);
-        session()->SetRulesFactory([this](int type, _GAMEOBJECT_SET*) {
-            auto made = std::make_shared<FakeRules>(type);
+        session()->SetRulesFactory([this](int type, _GAMEOBJECT_SET* objects) {
+            auto made = std::make_shared<FakeRules>(type, objects);
             rules_.push_back(made);
             return made;
         });
         session()->Initialize();
     }
     void TearDown() override {
+        rules_.clear();  // the rules stop observing before the session goes
         DestroySingletons();
         clearGlobalTileMap();
         ui_test::UnloadShippedData();
@@ -227,6 +200,7 @@ protected:
         IndicatorManager::DestroyInstance();
         SoundManager::DestroyInstance();
         PopUpManager::DestroyInstance();
+        Camera::DestroyInstance();
     }
     static GameManager* session() { return GameManager::Instance(); }
     FakeRules* rules() { return rules_.empty() ? nullptr : rules_.back().get(); }
@@ -251,7 +225,6 @@ protected:
     engine::testing::EngineHarness harness_;
     ui_test::ScopedServices services_;
     FakeObjects objects_;
-    FakeCamera camera_;
     std::vector<std::shared_ptr<FakeRules>> rules_;
 };
 
