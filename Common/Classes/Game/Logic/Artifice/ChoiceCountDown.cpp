@@ -52,9 +52,12 @@ void ChoiceCountDown::Stop() {
 }
 
 void ChoiceCountDown::Update(float dt) {
-    if (!m_running || m_widget != nullptr) return;
+    if (!m_running) return;
     m_left -= dt;
-    if (m_left <= 0.0f) Expire();
+    if (m_left <= (m_widget != nullptr ? -kGraceSeconds : 0.0f)) {
+        if (m_widget != nullptr) engine::logWarning("choice: the count-down widget did not report its end");
+        Expire();
+    }
 }
 
 void ChoiceCountDown::OnCountDown(engine::Ref* payload) {

@@ -3,8 +3,9 @@
 // put on the current player's panel and shown with type 4. When it runs out it posts "CountDown" with
 // "4"; only this widget's own expiry (its payload object) ends the choice, as no choice.
 //
-// When no widget can be shown (no panel node, no widget maker, no layout), the count-down counts the
-// frame time it is given instead, so a choice never waits for ever. GL thread only.
+// The count-down also counts the frame time it is given: when no widget can be shown (no panel node,
+// no widget maker, no layout) it runs out by that clock, and a widget that has not reported its expiry
+// kGraceSeconds after its time is taken as run out, so a choice never waits for ever. GL thread only.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@ public:
     static constexpr const char* kNotification = "CountDown";
     static constexpr const char* kLayoutFile = "common/ccbi/Z_ingameUiCountdown.ccbi";
     static constexpr const char* kLoaderName = "CountDownUI";
+    static constexpr float kGraceSeconds = 2.0f;
 
     using Expired = std::function<void()>;
 
@@ -33,7 +35,7 @@ public:
     void Start(const _GAMEOBJECT_SET& objects, float seconds, Expired onExpired);
     // Stops observing, takes the widget off the panel and forgets the callback.
     void Stop();
-    // Counts the frame time when no widget is shown.
+    // Counts the frame time (the count-down's own clock).
     void Update(float dt);
 
     bool IsRunning() const { return m_running; }

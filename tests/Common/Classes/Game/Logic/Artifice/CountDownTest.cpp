@@ -133,3 +133,35 @@ TEST_F(ArtificeRig, TakeAndSwapCountNothingDownInATutorial) {
 
 }  // namespace
 }  // namespace arttest
+
+namespace arttest {
+namespace {
+
+// A widget that never reports that it ran out.
+class SilentCountDown : public CountDownWidget {
+public:
+    static SilentCountDown* create() {
+        auto* widget = new SilentCountDown();
+        widget->init();
+        widget->autorelease();
+        return widget;
+    }
+    void show(float, int, int) override {}
+    void hide() override { removeFromParentAndCleanup(true); }
+    const engine::Ref* GetExpiryPayload() const override { return nullptr; }
+};
+
+TEST_F(ArtificeRig, AWidgetThatNeverReportsItsEndStillEndsTheChoice) {
+    CountDownWidget::SetFactory([]() -> CountDownWidget* { return SilentCountDown::create(); });
+    Board(*this);
+    auto card = UseCard<WarpArtifice>(EArtifice::Warp);
+    card->WaitAction(true);
+    ASSERT_NE(card->GetCountDown().GetWidget(), nullptr);
+    Frames(45 * 11);
+    EXPECT_TRUE(Choices().empty()) << "the widget's time and a little more";
+    Frames(45 * 2);
+    EXPECT_EQ(Choices(), (std::vector<std::string>{"rest 1"}));
+}
+
+}  // namespace
+}  // namespace arttest
