@@ -63,8 +63,7 @@ public:
     virtual void showSpeechShop(int /*player*/, int /*kind*/, const std::string& /*title*/,
                                 const std::string& /*text*/, const std::string& /*picture*/,
                                 float /*seconds*/) {}
-    // The node of a player's panel that holds count-down widgets (-1: the current player's); null when
-    // there is none.
+    // The holder of a player's count-down (-1: the default holder); null when there is none.
     virtual engine::Node* GetCountDownNode(int /*player*/) { return nullptr; }
 };
 
@@ -126,8 +125,9 @@ public:
     virtual void MoveToTop(float seconds) = 0;
     // True while the camera moves.
     virtual bool IsBusy() const = 0;
-    // A window point (a touch location) as a board point; the default takes it as one already.
-    virtual engine::Vec2 ScreenToWorld(const engine::Vec2& point) const { return point; }
+    // The board point under a window point (a touch's location). The default is a board that is
+    // neither moved nor zoomed.
+    virtual engine::Vec2 ScreenToWorld(const engine::Vec2& windowPoint) const { return windowPoint; }
     // While on, touches scroll the board.
     virtual void SetTouchScroll(bool /*on*/) {}
 };
