@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/Artifice/RecruitingCellInterface.h"
 #include "Common/Classes/Game/Logic/Artifice/UpgradeCellInterface.h"
 #include "Common/Classes/Game/Logic/Artifice/WarpCellInterface.h"
@@ -260,6 +261,10 @@ void GameLogicBase::MakePlayerLogic() {
         const GamePlayerData* seat = Match().GetPlayerData(player);
         std::shared_ptr<PlayerLogic> controller;
         if (seat != nullptr && m_maker) controller = m_maker(*seat, m_objects, m_artificeEvent);
+        if (controller == nullptr && seat != nullptr && seat->GetType() == EPlayerType::AI) {
+            controller =
+                std::make_shared<AIPlayerLogic>(AIPlayerLogic::EAIPlayer::Smart, m_objects, m_artificeEvent);
+        }
         if (controller == nullptr) {
             if (seat == nullptr) {
                 engine::logError("rules: the turn order names seat %d, which has no record", player);

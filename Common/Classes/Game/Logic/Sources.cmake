@@ -26,3 +26,12 @@ target_include_directories(morvel_logic PUBLIC ${PROJECT_SOURCE_DIR})
 # The board (morvel_maplogic) is defined after this fragment; CMake resolves the name at generation.
 target_link_libraries(morvel_logic PUBLIC morvel_flags morvel_state morvel_comm morvel_maplogic morvel_manager
   morvel_data morvel_util engine_base engine_platform engine_scene)
+
+# The controllers that decide for a seat: the computer players with their four policies, the local
+# player through popups and its automatic play, and the rules they decide by.
+target_sources(morvel_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PolicyRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PolicyTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogicState.cpp
+)
