@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/Logic/Artifice/RecruitingCellInterface.h"
 #include "Common/Classes/Game/Logic/Artifice/UpgradeCellInterface.h"
 #include "Common/Classes/Game/Logic/Artifice/WarpCellInterface.h"
+#include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
 #include "Common/Classes/Game/Logic/NetworkPlayerLogic.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
@@ -264,6 +265,14 @@ void GameLogicBase::MakePlayerLogic() {
         if (controller == nullptr && seat != nullptr && seat->GetType() == EPlayerType::AI) {
             controller =
                 std::make_shared<AIPlayerLogic>(AIPlayerLogic::EAIPlayer::Smart, m_objects, m_artificeEvent);
+        }
+        if (controller == nullptr && seat != nullptr && seat->GetType() == EPlayerType::Local) {
+            std::shared_ptr<LocalPlayerLogic> local =
+                seat->IsAutoDice() ? std::make_shared<LocalPlayerLogicWithAI>(
+                                         LocalPlayerLogicWithAI::EAIPlayer::Basic, m_objects, m_artificeEvent)
+                                   : std::make_shared<LocalPlayerLogic>(m_objects, m_artificeEvent);
+            local->SetPreBattleAnswer([this](bool fight) { EndPreWaitBattleAction(fight); });
+            controller = local;
         }
         if (controller == nullptr) {
             if (seat == nullptr) {

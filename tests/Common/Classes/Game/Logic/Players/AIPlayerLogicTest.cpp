@@ -73,8 +73,6 @@ public:
         ADD_FAILURE() << "no row " << id;
         return mf.tables->fortresses.front();
     }
-    GameFortressData& Fortress(int id) { return *mf.match->GetFortressData_NConst(id); }
-    GamePlayerData& Player(int id) { return *mf.match->GetPlayerData_NConst(id); }
     void SetSoldiers(int player, int soldiers) {
         Player(player).SetMilitary(soldiers);
         Player(player).SetTotalMilitary(soldiers);

@@ -471,6 +471,8 @@ public:
         comm.OnRepliedFromListener(kind, std::make_shared<Record>(std::forward<Args>(args)...));
     }
     std::vector<std::string>& Requests() { return log->requests; }
+    GamePlayerData& Player(int id = 1) { return *mf.match->GetPlayerData_NConst(id); }
+    GameFortressData& Fortress(int id) { return *mf.match->GetFortressData_NConst(id); }
     // The fortress to that owner (0: nobody) with those soldiers at that size, in the owners' lists once.
     void Give(int fortress, int owner, int soldiers, int size = EFortressSize::Small) {
         GameFortressData* record = mf.match->GetFortressData_NConst(fortress);
