@@ -58,6 +58,7 @@ void GameLogicBase::Initialize(std::shared_ptr<WritableGameDataAccessor> writer)
     m_diceEvent.Initialize(m_writer, m_objects);
     m_artificeEvent.Initialize(m_writer);
     m_artificeEvent.SetGameObjectSet(m_objects);
+    m_artificeEvent.SetDiceEvent(&m_diceEvent);
     if (GameCommunicator* communicator = Communicator()) communicator->RegisterObserver(this);
     m_cellInterfaces.clear();
     m_cellInterfaces.push_back(std::make_shared<WarpCellInterface>());

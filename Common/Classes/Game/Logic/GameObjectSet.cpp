@@ -139,6 +139,12 @@ public:
     std::shared_ptr<ICasinoPopUp> ShowCasino(bool, const std::string&, int) override { return nullptr; }
 };
 
+class NullGuide : public IAlertGuide {
+public:
+    void Show(const std::string&) override {}
+    void Hide() override {}
+};
+
 NullSession g_session;
 NullUI g_ui;
 NullDice g_dice;
@@ -147,6 +153,7 @@ NullCamera g_camera;
 NullEffects g_effects;
 NullPopUps g_popUps;
 DataTurnTables g_tables;
+NullGuide g_guide;
 
 }  // namespace
 
@@ -173,4 +180,7 @@ IMatchPopUps& _GAMEOBJECT_SET::PopUps() const {
 }
 const ITurnTables& _GAMEOBJECT_SET::Tables() const {
     return tables != nullptr ? *tables : g_tables;
+}
+IAlertGuide& _GAMEOBJECT_SET::Guide() const {
+    return alertGuide != nullptr ? *alertGuide : g_guide;
 }

@@ -29,6 +29,7 @@ struct _GAMEOBJECT_SET {
     IMatchEffects* effects = nullptr;
     IMatchPopUps* popUps = nullptr;
     const ITurnTables* tables = nullptr;
+    IAlertGuide* alertGuide = nullptr;  // the guide banner
 
     IGameSession& Session() const;
     IInGameUI& UI() const;
@@ -38,4 +39,5 @@ struct _GAMEOBJECT_SET {
     IMatchEffects& Effects() const;
     IMatchPopUps& PopUps() const;
     const ITurnTables& Tables() const;
+    IAlertGuide& Guide() const;
 };

@@ -12,6 +12,9 @@
 
 #include "Engine/Base/Geometry.h"
 
+namespace engine {
+class Node;
+}
 class GamePlayerData;
 
 // The in-game interface: the four player panels and their bubbles, the wait indicator, the toll show.
@@ -50,6 +53,27 @@ public:
     // The interface's "PopUp" observer: a popup that is not posted (a remote seat's hidden casino) is
     // announced with the value "1".
     virtual void doNotification(const std::string& value) = 0;
+
+    // ---- artifices and special cells (the defaults show nothing)
+    // The artifice being used, in a bubble on the user's panel for that many seconds.
+    virtual void showSpeechArtifice(int /*user*/, int /*artifice*/, float /*seconds*/) {}
+    // The user's panel shows that he now holds an artifice.
+    virtual void showGetArtifice(int /*user*/) {}
+    // A shop's bubble on the player's panel (kind 5 upgrade, 6 warp, 7 recruiting).
+    virtual void showSpeechShop(int /*player*/, int /*kind*/, const std::string& /*title*/,
+                                const std::string& /*text*/, const std::string& /*picture*/,
+                                float /*seconds*/) {}
+    // The node of a player's panel that holds count-down widgets (-1: the current player's); null when
+    // there is none.
+    virtual engine::Node* GetCountDownNode(int /*player*/) { return nullptr; }
+};
+
+// The guide banner above the board (AlertGuideUI).
+class IAlertGuide {
+public:
+    virtual ~IAlertGuide() = default;
+    virtual void Show(const std::string& text) = 0;
+    virtual void Hide() = 0;
 };
 
 // The pieces of the players (and their piece layers).
@@ -102,6 +126,10 @@ public:
     virtual void MoveToTop(float seconds) = 0;
     // True while the camera moves.
     virtual bool IsBusy() const = 0;
+    // A window point (a touch location) as a board point; the default takes it as one already.
+    virtual engine::Vec2 ScreenToWorld(const engine::Vec2& point) const { return point; }
+    // While on, touches scroll the board.
+    virtual void SetTouchScroll(bool /*on*/) {}
 };
 
 // The dice board with its skill gauge.
@@ -141,6 +169,8 @@ public:
     virtual void PlaySalarySoldier(const engine::Vec2& position, int n) = 0;
     virtual void PlayVolcanoDamage(const engine::Vec2& position, int n, float delay) = 0;
     virtual void PlayCastleSoldier(const engine::Vec2& position, int side, int n, int colour) = 0;
+    // A drawn artifice flies from a board point to a screen point (a panel).
+    virtual void PlayAcquireArtifice(const engine::Vec2& /*from*/, const engine::Vec2& /*to*/) {}
 };
 
 // The board effects of the effect manager.
@@ -156,4 +186,5 @@ public:
     void PlaySalarySoldier(const engine::Vec2& position, int n) override;
     void PlayVolcanoDamage(const engine::Vec2& position, int n, float delay) override;
     void PlayCastleSoldier(const engine::Vec2& position, int side, int n, int colour) override;
+    void PlayAcquireArtifice(const engine::Vec2& from, const engine::Vec2& to) override;
 };
