@@ -9,6 +9,7 @@
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/PolicyTables.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
@@ -98,6 +99,15 @@ void AIPlayerLogic::CasinoDone(int winnings) {
     MutableResult() = Result();
     MutableResult().value1 = reward;
     Finish(EResult::Casino);
+}
+
+void AIPlayerLogic::ChooseThePlayer(int player) {
+    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
+    if (card != nullptr) {
+        card->ChooseThePlayer(player);
+    } else {
+        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
+    }
 }
 
 void AIPlayerLogic::ArtificeDone() {

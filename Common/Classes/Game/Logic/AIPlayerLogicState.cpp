@@ -1,10 +1,17 @@
 #include "Common/Classes/Game/Logic/AIPlayerLogicState.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/DegradeFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/SwapFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/TakeFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/UpgradeFotressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/WarpArtifice.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
 #include "Common/Classes/Game/Logic/PolicyTables.h"
@@ -21,9 +28,6 @@ constexpr int kTimeArtificeDefence = 1;
 constexpr int kTimeFortressDefence = 2;
 constexpr int kTimeConfliction = 3;
 constexpr int kTimeVolcano = 7;
-
-// The recruiting pot the Genius warp cell waits for.
-constexpr int kGeniusRecruitingPot = 10000;
 
 }  // namespace
 
@@ -116,11 +120,127 @@ void AIPlayerLogicState::ArtificeUpdate() {
         m_owner->ArtificeDone();
         return;
     }
+    const auto* offence = dynamic_cast<const OffenceArtifice*>(card.get());
+    if (offence != nullptr && offence->IsChoiceSent()) return;  // nothing to aim at: the card rested
     ChooseArtificeTarget(card->GetID());
 }
 
 void AIPlayerLogicState::ChooseArtificeTarget(int artificeId) {
-    engine::logWarning("computer seat %d: no target rule for artifice %d; it rests", Seat(), artificeId);
+    const GamePlayingData* match = m_owner->GetMatch();
+    _GAMEOBJECT_SET* objects = m_owner->GetObjects();
+    const MapLogic* board = objects != nullptr ? objects->mapLogic : nullptr;
+    const std::shared_ptr<::Artifice> card = m_owner->GetArtifice();
+    if (match == nullptr || card == nullptr) {
+        m_owner->Cancel();
+        return;
+    }
+    const int seat = Seat();
+    std::vector<int> others = PolicyRules::SeatsInTurnOrder(*match);
+    others.erase(std::remove(others.begin(), others.end(), seat), others.end());
+    const int local = match->GetLocalUserId();
+    const bool aimLocal = AimsAtLocalUser() && local != seat && match->ExistentPlayerData(local);
+    // The person on this device first (the Genius), then every other seat.
+    auto fortressOfOthers = [&](const std::function<bool(const GameFortressData&)>& accept) {
+        if (aimLocal) {
+            const PolicyRules::FortressTarget first = PolicyRules::MostSoldiersOf(*match, {local}, accept);
+            if (first.fortressId != 0) return first;
+        }
+        return PolicyRules::MostSoldiersOf(*match, others, accept);
+    };
+    auto cellOf = [&](int fortressId) {
+        return fortressId != 0 && board != nullptr ? board->getTilePos(fortressId) : MapLogic::kNoCell;
+    };
+    auto x = [](const Vec2& cell) {
+        return MapLogic::IsNoCell(cell) ? kArtificeNoCell : static_cast<int>(cell.x);
+    };
+    auto y = [](const Vec2& cell) {
+        return MapLogic::IsNoCell(cell) ? kArtificeNoCell : static_cast<int>(cell.y);
+    };
+
+    switch (artificeId) {
+        case EArtifice::Warp:
+            if (auto* warp = dynamic_cast<WarpArtifice*>(card.get())) {
+                PolicyRules::WarpQuery query = MakeWarpQuery(WarpArtifice::kMaxSteps, false);
+                if (!warp->GetReachableCells().empty()) query.path = warp->GetReachableCells();
+                const Vec2 target =
+                    board != nullptr
+                        ? PolicyRules::ChooseWarpTarget(
+                              *match, seat, query,
+                              [board](const Vec2& c) { return board->getFortressIDForCharacter(c); })
+                        : MapLogic::kNoCell;
+                warp->Warp(x(target), y(target));
+                return;
+            }
+            break;
+        case EArtifice::UpgradeFortress:
+            if (auto* upgrade = dynamic_cast<UpgradeFotressArtifice*>(card.get())) {
+                const Vec2 cell = cellOf(BestOwnFortress(true));
+                upgrade->UpgradeFortress(x(cell), y(cell));
+                return;
+            }
+            break;
+        case EArtifice::DegradeFortress:
+            if (auto* degrade = dynamic_cast<DegradeFortressArtifice*>(card.get())) {
+                const bool largest = DegradesLargest();
+                const PolicyRules::FortressTarget target =
+                    fortressOfOthers([largest](const GameFortressData& f) {
+                        return f.GetSize() >= EFortressSize::Medium &&
+                               (f.GetSize() <= EFortressSize::Large ||
+                                (largest && f.GetSize() == EFortressSize::XLarge));
+                    });
+                const Vec2 cell = cellOf(target.fortressId);
+                degrade->ChooseTheFortress(target.owner, x(cell), y(cell));
+                return;
+            }
+            break;
+        case EArtifice::TakeFortress:
+            if (auto* take = dynamic_cast<TakeFortressArtifice*>(card.get())) {
+                const PolicyRules::FortressTarget target = fortressOfOthers(
+                    [](const GameFortressData& f) { return f.GetSize() < EFortressSize::XLarge; });
+                const Vec2 cell = cellOf(target.fortressId);
+                take->ChooseTheFortress(target.owner, x(cell), y(cell));
+                return;
+            }
+            break;
+        case EArtifice::SwapFortress:
+            if (auto* swap = dynamic_cast<SwapFortressArtifice*>(card.get())) {
+                const int own = PolicyRules::WeakestOwnFortress(*match, seat);
+                const GameFortressData* ownRecord = match->GetFortressData(own);
+                PolicyRules::FortressTarget enemy;
+                if (ownRecord != nullptr) {
+                    const int floor = ownRecord->GetMilitary();
+                    enemy = fortressOfOthers(
+                        [floor](const GameFortressData& f) { return f.GetMilitary() > floor; });
+                }
+                if (enemy.fortressId == 0) {
+                    swap->ChooseEnemyFortress(kArtificeNoCell, kArtificeNoCell, 0, kArtificeNoCell,
+                                              kArtificeNoCell);
+                } else {
+                    const Vec2 ownCell = cellOf(own);
+                    const Vec2 enemyCell = cellOf(enemy.fortressId);
+                    swap->ChooseEnemyFortress(x(ownCell), y(ownCell), enemy.owner, x(enemyCell),
+                                              y(enemyCell));
+                }
+                return;
+            }
+            break;
+        default:
+            if (dynamic_cast<OffenceArtifice*>(card.get()) != nullptr) {
+                int target = 0;
+                if (aimLocal) {
+                    target = local;
+                } else if (artificeId == EArtifice::Steal) {
+                    target = PolicyRules::RichestInHand(*match, seat);
+                } else {
+                    target = PolicyRules::RandomOpponent(*match, seat);
+                }
+                m_owner->ChooseThePlayer(target);
+                return;
+            }
+            break;
+    }
+    engine::logWarning("computer seat %d: artifice %d waits for a target it cannot be given; it rests", seat,
+                       artificeId);
     m_owner->Cancel();
 }
 
@@ -201,6 +321,18 @@ void AIPlayerLogicState::PickGeneral(bool pickThirdAgainstLocal) {
     }
 }
 
+PolicyRules::WarpQuery AIPlayerLogicState::MakeWarpQuery(int steps, bool geniusCell) const {
+    _GAMEOBJECT_SET* objects = m_owner->GetObjects();
+    MapLogic* board = objects != nullptr ? objects->mapLogic : nullptr;
+    if (board == nullptr) return PolicyRules::WarpQuery();
+    const GamePlayerData* seat = m_owner->GetPlayerData();
+    const bool casinoPassive =
+        seat != nullptr && seat->GetLordData().GetPassiveType() == ELordPassiveKind::CasinoBonus;
+    return PolicyRules::WarpQueryOnBoard(*board, objects->Pieces().getTileCoord(Seat()),
+                                         objects->Pieces().getPrevTileCoord(Seat()), steps, geniusCell,
+                                         casinoPassive);
+}
+
 void AIPlayerLogicState::WarpCell(bool genius) {
     _GAMEOBJECT_SET* objects = m_owner->GetObjects();
     const GamePlayingData* match = m_owner->GetMatch();
@@ -211,21 +343,7 @@ void AIPlayerLogicState::WarpCell(bool genius) {
         choice->Decision(CellInterface::kNoCellCoord, CellInterface::kNoCellCoord);
         return;
     }
-    const Vec2 cell = objects->Pieces().getTileCoord(Seat());
-    const Vec2 previous = objects->Pieces().getPrevTileCoord(Seat());
-    const int lap = static_cast<int>(board->directMovePath(cell, previous, cell).size());
-    PolicyRules::WarpQuery query;
-    query.path = board->movePath(cell, previous, std::max(0, lap - 1));
-    query.recruitingDistance = board->getShopDistance(cell, previous, MapLogic::kShopRecruiting);
-    query.casinoDistance = board->getShopDistance(cell, previous, MapLogic::kShopCasino);
-    if (genius) {
-        query.upgradeDistance = board->getShopDistance(cell, previous, MapLogic::kShopUpgrade);
-        query.recruitingPotNeeded = kGeniusRecruitingPot;
-        query.ownSize2ToUpgradeCell = true;
-    }
-    const GamePlayerData* seat = m_owner->GetPlayerData();
-    query.casinoPassive =
-        seat != nullptr && seat->GetLordData().GetPassiveType() == ELordPassiveKind::CasinoBonus;
+    const PolicyRules::WarpQuery query = MakeWarpQuery(-1, genius);
     const Vec2 target = PolicyRules::ChooseWarpTarget(
         *match, Seat(), query, [board](const Vec2& c) { return board->getFortressIDForCharacter(c); });
     if (MapLogic::IsNoCell(target)) {

@@ -74,9 +74,15 @@ protected:
     // Decision on the assigned cell choice with the fortress's cell, or no choice for id 0.
     void DecideCell(int fortressId);
     int BestOwnFortress(bool belowLargest) const;
-    // The target of the drawn artifice (its id), handed to the artifice; genius: aim at the person on
-    // this device first. idiot: the Idiot's weaker degrade.
-    virtual void ChooseArtificeTarget(int artificeId);
+    // The cells ahead for a warp: steps of them; the Genius warp cell also looks for the upgrade cell
+    // and waits for a larger recruiting pot.
+    PolicyRules::WarpQuery MakeWarpQuery(int steps, bool geniusCell) const;
+    // The target of the drawn artifice, handed to the card, which sends the request.
+    void ChooseArtificeTarget(int artificeId);
+    // Whether the degrade card may lower a fortress of the largest size (not the Idiot's).
+    virtual bool DegradesLargest() const { return true; }
+    // Whether the offence cards aim at the person on this device first (the Genius).
+    virtual bool AimsAtLocalUser() const { return false; }
 
 private:
     AIPlayerLogic* m_owner;
@@ -87,6 +93,7 @@ private:
 class IdiotAIPlayerLogicState : public AIPlayerLogicState {
 public:
     using AIPlayerLogicState::AIPlayerLogicState;
+    bool DegradesLargest() const override { return false; }
     void Dice() override;
     void FortressManagement() override;
     void BattleStart() override;
@@ -122,6 +129,7 @@ private:
 class GeniusAIPlayerLogicState : public SmartAIPlayerLogicState {
 public:
     using SmartAIPlayerLogicState::SmartAIPlayerLogicState;
+    bool AimsAtLocalUser() const override { return true; }
     void Dice() override;
     void Warp() override;
     // A general's effective strength at that health.

@@ -1,9 +1,16 @@
 #include "Common/Classes/Game/Logic/AutoLocalPlayerLogicState.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/DegradeFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/SwapFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/TakeFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/UpgradeFotressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/WarpArtifice.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
@@ -217,6 +224,100 @@ void BasicAutoLocalPlayerLogicState::ArtificeUpdate() {
         Owner().ArtificeDone();
         return;
     }
-    engine::logWarning("local seat %d: no automatic target for artifice %d; it rests", Seat(), card->GetID());
+    const auto* offence = dynamic_cast<const OffenceArtifice*>(card.get());
+    if (offence != nullptr && offence->IsChoiceSent()) return;  // nothing to aim at: the card rested
+    ChooseArtificeTarget(*card);
+}
+
+PolicyRules::FortressTarget BasicAutoLocalPlayerLogicState::FirstRankedFortress(
+    const std::function<bool(const GameFortressData&)>& accept) const {
+    const GamePlayingData* match = Owner().GetMatch();
+    if (match == nullptr) return PolicyRules::FortressTarget();
+    std::vector<int> ranking;
+    match->FillPlayersRanking(match->GetCurrentLeadPlayer(0), &ranking);
+    for (int player : ranking) {
+        if (player == Seat()) continue;
+        const PolicyRules::FortressTarget target = PolicyRules::MostSoldiersOf(*match, {player}, accept);
+        if (target.fortressId != 0) return target;
+    }
+    return PolicyRules::FortressTarget();
+}
+
+void BasicAutoLocalPlayerLogicState::ChooseArtificeTarget(::Artifice& card) {
+    const GamePlayingData* match = Owner().GetMatch();
+    _GAMEOBJECT_SET* objects = Owner().GetObjects();
+    MapLogic* board = objects != nullptr ? objects->mapLogic : nullptr;
+    auto cellOf = [&](int fortressId) {
+        return fortressId != 0 && board != nullptr ? board->getTilePos(fortressId) : MapLogic::kNoCell;
+    };
+    auto x = [](const Vec2& cell) {
+        return MapLogic::IsNoCell(cell) ? kArtificeNoCell : static_cast<int>(cell.x);
+    };
+    auto y = [](const Vec2& cell) {
+        return MapLogic::IsNoCell(cell) ? kArtificeNoCell : static_cast<int>(cell.y);
+    };
+    if (match != nullptr) {
+        switch (card.GetID()) {
+            case EArtifice::Warp:
+                if (auto* warp = dynamic_cast<WarpArtifice*>(&card)) {
+                    Vec2 target = MapLogic::kNoCell;
+                    if (board != nullptr) {
+                        const GamePlayerData* seat = Owner().GetPlayerData();
+                        PolicyRules::WarpQuery query = PolicyRules::WarpQueryOnBoard(
+                            *board, objects->Pieces().getTileCoord(Seat()),
+                            objects->Pieces().getPrevTileCoord(Seat()), WarpArtifice::kMaxSteps, false,
+                            seat != nullptr &&
+                                seat->GetLordData().GetPassiveType() == ELordPassiveKind::CasinoBonus);
+                        if (!warp->GetReachableCells().empty()) query.path = warp->GetReachableCells();
+                        target = PolicyRules::ChooseWarpTarget(*match, Seat(), query, [board](const Vec2& c) {
+                            return board->getFortressIDForCharacter(c);
+                        });
+                    }
+                    warp->Warp(x(target), y(target));
+                    return;
+                }
+                break;
+            case EArtifice::UpgradeFortress:
+                if (auto* upgrade = dynamic_cast<UpgradeFotressArtifice*>(&card)) {
+                    const Vec2 cell = cellOf(BestOwnFortress(true));
+                    upgrade->UpgradeFortress(x(cell), y(cell));
+                    return;
+                }
+                break;
+            case EArtifice::DegradeFortress:
+                if (auto* degrade = dynamic_cast<DegradeFortressArtifice*>(&card)) {
+                    const PolicyRules::FortressTarget target = FirstRankedFortress(
+                        [](const GameFortressData& f) { return f.GetSize() > EFortressSize::Small; });
+                    const Vec2 cell = cellOf(target.fortressId);
+                    degrade->ChooseTheFortress(target.owner, x(cell), y(cell));
+                    return;
+                }
+                break;
+            case EArtifice::TakeFortress:
+                if (auto* take = dynamic_cast<TakeFortressArtifice*>(&card)) {
+                    const PolicyRules::FortressTarget target = FirstRankedFortress(
+                        [](const GameFortressData& f) { return f.GetSize() != EFortressSize::XLarge; });
+                    const Vec2 cell = cellOf(target.fortressId);
+                    take->ChooseTheFortress(target.owner, x(cell), y(cell));
+                    return;
+                }
+                break;
+            case EArtifice::SwapFortress:
+                if (auto* swap = dynamic_cast<SwapFortressArtifice*>(&card)) {
+                    swap->ChooseEnemyFortress(kArtificeNoCell, kArtificeNoCell, 0, kArtificeNoCell,
+                                              kArtificeNoCell);
+                    return;
+                }
+                break;
+            default:
+                if (dynamic_cast<OffenceArtifice*>(&card) != nullptr) {
+                    Owner().ChooseThePlayer(match->GetCurrentLeadPlayer(Seat()));
+                    return;
+                }
+                break;
+        }
+    }
+    engine::logWarning("local seat %d: artifice %d waits for a target it cannot be given; it rests", Seat(),
+                       card.GetID());
     Owner().Cancel();
 }

@@ -8,10 +8,13 @@
 // GL thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Common/Classes/Game/Logic/PolicyRules.h"
 
+class Artifice;
+class GameFortressData;
 class ICasinoPopUp;
 class LocalPlayerLogicWithAI;
 
@@ -92,6 +95,13 @@ public:
     void CasinoUpdate(ICasinoPopUp* popUp) override;
 
 private:
+    // The drawn card's target: the warp rule 12 cells ahead, the upgrade cell's fortress, the first
+    // seat in the ranking with a fortress to degrade or take, no swap, the richest other seat.
+    void ChooseArtificeTarget(::Artifice& card);
+    // In ranking order (richest first, the seat left out), the first seat with an accepted fortress:
+    // that seat's one with most soldiers.
+    PolicyRules::FortressTarget FirstRankedFortress(
+        const std::function<bool(const GameFortressData&)>& accept) const;
     // The own fortress with most soldiers (the first on a tie); below the largest size only when asked.
     int BestOwnFortress(bool belowLargest) const;
     void DecideCell(int fortressId);

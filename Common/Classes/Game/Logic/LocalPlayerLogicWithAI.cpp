@@ -6,6 +6,7 @@
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
 #include "Common/Classes/Game/Logic/AutoLocalPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
@@ -55,6 +56,15 @@ void LocalPlayerLogicWithAI::CasinoDone(int winnings) {
     MutableResult() = Result();
     MutableResult().value1 = reward;
     Finish(EResult::Casino);
+}
+
+void LocalPlayerLogicWithAI::ChooseThePlayer(int player) {
+    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
+    if (card != nullptr) {
+        card->ChooseThePlayer(player);
+    } else {
+        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
+    }
 }
 
 void LocalPlayerLogicWithAI::ArtificeDone() {

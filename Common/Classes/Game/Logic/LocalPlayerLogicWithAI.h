@@ -38,6 +38,8 @@ public:
     void CheckArtifice();
     // Result 0 with the winnings (a positive amount scaled by the lord's casino bonus); done.
     void CasinoDone(int winnings);
+    // Hands the target player to the held offence card, which sends its request.
+    void ChooseThePlayer(int player);
     // Result 5; done.
     void ArtificeDone();
     // State done, Action none, the result left as it is.

@@ -188,6 +188,23 @@ Vec2 CellAtDistance(const std::vector<Vec2>& path, int distance) {
     return path[static_cast<std::size_t>(distance - 1)];
 }
 
+WarpQuery WarpQueryOnBoard(MapLogic& board, const Vec2& cell, const Vec2& previous, int steps,
+                           bool geniusCell, bool casinoPassive) {
+    WarpQuery query;
+    if (steps < 0)
+        steps = std::max(0, static_cast<int>(board.directMovePath(cell, previous, cell).size()) - 1);
+    query.path = board.movePath(cell, previous, steps);
+    query.recruitingDistance = board.getShopDistance(cell, previous, MapLogic::kShopRecruiting);
+    query.casinoDistance = board.getShopDistance(cell, previous, MapLogic::kShopCasino);
+    if (geniusCell) {
+        query.upgradeDistance = board.getShopDistance(cell, previous, MapLogic::kShopUpgrade);
+        query.recruitingPotNeeded = kGeniusRecruitingPot;
+        query.ownSize2ToUpgradeCell = true;
+    }
+    query.casinoPassive = casinoPassive;
+    return query;
+}
+
 Vec2 ChooseWarpTarget(const GamePlayingData& match, int seat, const WarpQuery& query,
                       const std::function<int(const Vec2&)>& fortressAt) {
     const std::vector<Vec2>& path = query.path;
@@ -268,6 +285,22 @@ FortressTarget MostSoldiersOf(const GamePlayingData& match, const std::vector<in
         }
     }
     return best;
+}
+
+int WeakestOwnFortress(const GamePlayingData& match, int seat) {
+    const GamePlayerData* player = match.GetPlayerData(seat);
+    if (player == nullptr) return 0;
+    int weakest = 0;
+    int fewest = 0;
+    for (int id : player->GetFortressList()) {
+        const GameFortressData* fortress = match.GetFortressData(id);
+        if (fortress == nullptr || fortress->GetOwnerPlayerIndex() != seat) continue;
+        if (weakest == 0 || fortress->GetMilitary() < fewest) {
+            weakest = id;
+            fewest = fortress->GetMilitary();
+        }
+    }
+    return weakest;
 }
 
 int RichestInHand(const GamePlayingData& match, int seat) {

@@ -16,6 +16,7 @@
 
 class GameFortressData;
 class GamePlayingData;
+class MapLogic;
 
 namespace PolicyRules {
 
@@ -79,6 +80,9 @@ bool RanksByIntellect(int battleKind, bool attacker);
 // end to the first seat that is not bankrupt; the ranking's first when all are; 0 for an empty match.
 int PoorestPlayerInGame(const GamePlayingData& match);
 
+// The recruiting pot the Genius warp cell waits for.
+constexpr int kGeniusRecruitingPot = 10000;
+
 // Where a seat warps to, from the cells ahead of its piece.
 struct WarpQuery {
     std::vector<engine::Vec2> path;      // the cells ahead, the next first
@@ -89,6 +93,11 @@ struct WarpQuery {
     bool ownSize2ToUpgradeCell = false;  // an own size-2 fortress sends the seat to the upgrade cell
     bool casinoPassive = false;          // the seat's lord has the casino-bonus passive
 };
+
+// The query of a seat whose piece stands on cell (coming from previous): steps cells ahead (-1: one lap
+// less one step) and the shop distances; geniusCell adds the Genius warp cell's upgrade cell and pot.
+WarpQuery WarpQueryOnBoard(MapLogic& board, const engine::Vec2& cell, const engine::Vec2& previous, int steps,
+                           bool geniusCell, bool casinoPassive);
 
 // Draws the random cells take at most before the first acceptable cell is taken instead.
 constexpr int kMaxWarpDraws = 64;
@@ -116,6 +125,10 @@ struct FortressTarget {
 // list order), the one with strictly the most soldiers that the filter accepts.
 FortressTarget MostSoldiersOf(const GamePlayingData& match, const std::vector<int>& owners,
                               const std::function<bool(const GameFortressData&)>& accept);
+
+// The seat's own fortress with the fewest soldiers: the first of its list, replaced only by one with
+// strictly fewer; 0 when it owns none.
+int WeakestOwnFortress(const GamePlayingData& match, int seat);
 
 // Among the other seats in turn order, the one with strictly the most soldiers in hand; 0 when every
 // other seat has none.

@@ -122,6 +122,10 @@ struct PlainCase {
     int argument = 7;
 };
 
+void PrintTo(const PlainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PlainActions : public ComputerSeat, public ::testing::WithParamInterface<PlainCase> {};
 
 TEST_P(PlainActions, EndOrAskAsTheActionSays) {
@@ -263,6 +267,10 @@ struct ManageCase {
     int defaultSize;
     std::string request;
 };
+
+void PrintTo(const ManageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ManagementPerPolicy : public ComputerSeat, public ::testing::WithParamInterface<ManageCase> {};
 
@@ -478,6 +486,10 @@ struct WarpCase {
     int target;  // path index; -1 no choice
 };
 
+void PrintTo(const WarpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WarpTargets : public ComputerSeat, public ::testing::WithParamInterface<WarpCase> {};
 
 TEST_P(WarpTargets, FollowThePreferenceOrder) {
@@ -679,6 +691,10 @@ struct GeneralCase {
     bool againstLocal;
     int slot;
 };
+
+void PrintTo(const GeneralCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GeneralChoice : public ComputerSeat, public ::testing::WithParamInterface<GeneralCase> {};
 

@@ -98,6 +98,10 @@ struct AutoManageCase {
     std::string request;
 };
 
+void PrintTo(const AutoManageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AutoManagement : public AutoPlay, public ::testing::WithParamInterface<AutoManageCase> {};
 
 TEST_P(AutoManagement, RaisesOnlyWhatItCouldPayToTheLargestSize) {

@@ -45,6 +45,10 @@ struct TapCase {
     std::string request;
 };
 
+void PrintTo(const TapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LocalSeatTaps : public LocalSeat, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(LocalSeatTaps, TheTappedAnswerIsSentAfterThePopUpClosed) {

@@ -4,6 +4,7 @@
 // casino plays its rounds, the automatic gauge stops by itself). Each seeded match must end with a
 // winner or at the round limit within a bounded number of frames, and leave for the lobby once.
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "Common/Classes/Data/DataManager.h"
@@ -32,6 +33,20 @@ constexpr int kFirstSeat = 1001;
 // The policy of a match whose first seat is the local one playing automatically.
 constexpr int kLocalAutoPlay = -1;
 
+// A computer seat that counts the Actions it is given.
+class CountingComputer : public AIPlayerLogic {
+public:
+    CountingComputer(int level, _GAMEOBJECT_SET* objects, ArtificeEvent& hand, std::map<int, int>* counts)
+        : AIPlayerLogic(level, objects, hand), m_counts(counts) {}
+    void Progress(const Action& action) override {
+        ++(*m_counts)[action.kind];
+        AIPlayerLogic::Progress(action);
+    }
+
+private:
+    std::map<int, int>* m_counts;
+};
+
 struct MatchOutcome {
     bool ended = false;
     int frames = 0;
@@ -40,6 +55,7 @@ struct MatchOutcome {
     int bankrupt = 0;
     int casinos = 0;
     std::vector<std::string> controllers;
+    std::map<int, int> actions;  // Actions given to the computer seats of the policy matches, by kind
 };
 
 class SeatMatches : public ::testing::Test {
@@ -153,10 +169,11 @@ public:
             auto logic = std::make_shared<GameLogicBase>(&set);
             logic->Initialize(writer);
             if (policy != kLocalAutoPlay) {
-                logic->SetPlayerLogicMaker([policy](const GamePlayerData&, _GAMEOBJECT_SET* objects,
-                                                    ArtificeEvent& hand) -> std::shared_ptr<PlayerLogic> {
-                    return std::make_shared<AIPlayerLogic>(policy, objects, hand);
-                });
+                logic->SetPlayerLogicMaker(
+                    [policy, &outcome](const GamePlayerData&, _GAMEOBJECT_SET* objects,
+                                       ArtificeEvent& hand) -> std::shared_ptr<PlayerLogic> {
+                        return std::make_shared<CountingComputer>(policy, objects, hand, &outcome.actions);
+                    });
             }
             logic->Start();
             for (const auto& controller : logic->GetPlayerLogics()) {
@@ -273,6 +290,7 @@ TEST_F(SeatMatches, FourComputerSeatsOfEachPolicyEndOnEveryShippedBoard) {
     int matches = 0;
     int casinos = 0;
     long frames = 0;
+    std::map<int, int> actions;
     for (int policy : {L::Idiot, L::Smart, L::Tutorial, L::Genius}) {
         for (const auto& board : boards) {
             const unsigned long long seed = 101 + static_cast<unsigned long long>(policy) * 7;
@@ -287,11 +305,16 @@ TEST_F(SeatMatches, FourComputerSeatsOfEachPolicyEndOnEveryShippedBoard) {
             ++matches;
             frames += outcome.frames;
             casinos += outcome.casinos;
+            for (const auto& entry : outcome.actions)
+                actions[entry.first] += entry.second;
         }
     }
     std::printf("[ matches  ] %d matches, %ld frames in all, %d casinos\n", matches, frames, casinos);
+    for (const auto& entry : actions)
+        std::printf("[ actions  ] kind %d: %d\n", entry.first, entry.second);
     EXPECT_EQ(matches, 16);
     EXPECT_GT(casinos, 0) << "the hidden casino was played";
+    EXPECT_GT(actions[PlayerLogic::EAction::UseArtifice], 0) << "drawn cards were played";
 }
 
 TEST_F(SeatMatches, ALocalSeatOnAutomaticPlayAgainstThreeComputersEndsOnEveryShippedBoard) {
