@@ -688,13 +688,13 @@ public:
     }
 
     // ---- the match
-    // Gives a seat a fortress of that size (and the soldiers it holds), painted on the board.
+    // Gives a seat a fortress of that size (and the soldiers it holds), painted on the board; the owner's
+    // fortress list takes it as the record's owner changes.
     void Own(int fortress, int owner, int size, int soldiers = 500) {
         GameFortressData* record = mf.match->GetFortressData_NConst(fortress);
         record->ChangeOwnerPlayerIndex(owner);
         record->AddMilitary(soldiers);
         record->SetSize(size);
-        mf.match->GetPlayerData_NConst(owner)->AddFortressIndex(fortress);
         board->changeFortressColor(fortress, owner - 1, size, false);
     }
     // A card of the hand in use by the user, as the controller takes it.
