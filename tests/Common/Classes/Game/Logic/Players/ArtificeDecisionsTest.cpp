@@ -11,6 +11,7 @@
 #include "Common/Classes/Game/Logic/Artifice/ArtificeTables.h"
 #include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 #include "Common/Classes/Game/Logic/Players/SeatRig.h"
+#include "Common/Classes/Game/Logic/PolicyRules.h"
 
 namespace {
 
@@ -341,6 +342,27 @@ TEST_F(CardRig, ACardThatNeedsNoTargetEndsOnTheFirstFrameAfterItsDescription) {
         EXPECT_EQ(seat->GetResultKind(), R::ArtificeFinished) << level;
         EXPECT_TRUE(Requests().empty()) << level;
     }
+}
+
+TEST_F(CardRig, ARandomOpponentThatCannotBeFoundIsNoneAndTheCardRests) {
+    DrawScript draws;
+    ScopedRandomSource scope(&draws);
+    Bankrupt(2);
+    Bankrupt(3);
+    EXPECT_EQ(PolicyRules::RandomOpponent(*mf.match, 1), 0);
+    EXPECT_EQ(draws.draws, 0) << "no shuffle when no seat qualifies";
+    seat = std::make_shared<AIPlayerLogic>(L::Smart, &set, logic->GetArtificeEvent());
+    seat->SetPlayerIndex(1);
+    Play(8);
+    EXPECT_EQ(Requests(), std::vector<std::string>{"rest 1"});
+}
+
+TEST_F(CardRig, ShufflesAreBoundedAndFallBackToTheFirstOpponentInTurnOrder) {
+    DrawScript draws;
+    draws.fallback = 1;  // a swap that leaves seat 1 first every time (seats 1, 2, 3)
+    ScopedRandomSource scope(&draws);
+    EXPECT_EQ(PolicyRules::RandomOpponent(*mf.match, 1), 2);
+    EXPECT_EQ(draws.draws, PolicyRules::kMaxShuffles * 2) << "two draws a shuffle, then no more";
 }
 
 TEST_F(CardRig, ASwapWithoutAnOwnFortressIsDoneWithoutARequest) {

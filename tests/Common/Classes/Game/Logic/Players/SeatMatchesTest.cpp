@@ -290,6 +290,7 @@ TEST_F(SeatMatches, FourComputerSeatsOfEachPolicyEndOnEveryShippedBoard) {
     int matches = 0;
     int casinos = 0;
     long frames = 0;
+    int longest = 0;
     std::map<int, int> actions;
     for (int policy : {L::Idiot, L::Smart, L::Tutorial, L::Genius}) {
         for (const auto& board : boards) {
@@ -304,12 +305,14 @@ TEST_F(SeatMatches, FourComputerSeatsOfEachPolicyEndOnEveryShippedBoard) {
                 outcome.bankrupt, outcome.casinos);
             ++matches;
             frames += outcome.frames;
+            longest = std::max(longest, outcome.frames);
             casinos += outcome.casinos;
             for (const auto& entry : outcome.actions)
                 actions[entry.first] += entry.second;
         }
     }
-    std::printf("[ matches  ] %d matches, %ld frames in all, %d casinos\n", matches, frames, casinos);
+    std::printf("[ matches  ] %d matches, %ld frames in all, the longest %d frames (cap %d), %d casinos\n",
+                matches, frames, longest, kFrameCap, casinos);
     for (const auto& entry : actions)
         std::printf("[ actions  ] kind %d: %d\n", entry.first, entry.second);
     EXPECT_EQ(matches, 16);
@@ -321,6 +324,8 @@ TEST_F(SeatMatches, ALocalSeatOnAutomaticPlayAgainstThreeComputersEndsOnEveryShi
     const auto boards = Boards();
     ASSERT_EQ(boards.size(), 4u);
     int matches = 0;
+    long frames = 0;
+    int longest = 0;
     for (const auto& board : boards) {
         for (unsigned long long seed : {5ULL, 17ULL}) {
             SCOPED_TRACE(board.second + " seed " + Str(static_cast<int>(seed)));
@@ -335,8 +340,12 @@ TEST_F(SeatMatches, ALocalSeatOnAutomaticPlayAgainstThreeComputersEndsOnEveryShi
                 board.second.c_str(), seed, outcome.frames, outcome.rounds, outcome.resultKind,
                 outcome.bankrupt);
             ++matches;
+            frames += outcome.frames;
+            longest = std::max(longest, outcome.frames);
         }
     }
+    std::printf("[ matches  ] %d matches, %ld frames in all, the longest %d frames (cap %d)\n", matches,
+                frames, longest, kFrameCap);
     EXPECT_EQ(matches, 8);
 }
 
