@@ -9,6 +9,7 @@
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeTables.h"
+#include "Common/Classes/Game/Logic/LocalPlayerLogic.h"
 #include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 #include "Common/Classes/Game/Logic/Players/SeatRig.h"
 #include "Common/Classes/Game/Logic/PolicyRules.h"
@@ -323,6 +324,107 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardTargets, ::testing::ValuesIn(kCards), [](con
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
+
+struct DefenceCase {
+    const char* name;
+    int seatKind;  // a level, -1 the automatic play, -2 the person's seat
+    int action;
+    int held;  // the card the seat holds
+    std::vector<std::string> requests;
+    int result;  // after the frames, without a reply
+};
+
+void PrintTo(const DefenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DefenceCards : public CardRig, public ::testing::WithParamInterface<DefenceCase> {};
+
+TEST_P(DefenceCards, AreUsedByComputersAndAskedOfThePerson) {
+    const DefenceCase& c = GetParam();
+    Give(101, 2, 100);
+    Player().SetArtifice(c.held);
+    if (c.seatKind == -1) {
+        session.autoDice = true;
+        seat = std::make_shared<LocalPlayerLogicWithAI>(0, &set, logic->GetArtificeEvent());
+    } else if (c.seatKind == -2) {
+        mf.match->SetLocalUserId(1);
+        seat = std::make_shared<LocalPlayerLogic>(&set, logic->GetArtificeEvent());
+    } else {
+        seat = std::make_shared<AIPlayerLogic>(c.seatKind, &set, logic->GetArtificeEvent());
+    }
+    seat->SetPlayerIndex(1);
+    seat->Progress(PlayerLogic::Action(c.action, 9));
+    for (int i = 0; i < 3; ++i)
+        ControllerFrame(*seat);
+    EXPECT_EQ(Requests(), c.requests) << c.name;
+    EXPECT_EQ(seat->GetResultKind(), c.result) << c.name;
+}
+
+// The person's questions cannot be shown here (the popup set makes none): they count as declined.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefenceCards,
+    ::testing::Values(
+        DefenceCase{
+            "computer toll: the bluff is played", L::Smart, A::PayTax, 3, {"artifice 1 3 1"}, R::Nothing},
+        DefenceCase{"computer toll without a toll card pays", L::Smart, A::PayTax, 2, {}, R::PayToll},
+        DefenceCase{"computer siege: the impregnable is played",
+                    L::Idiot,
+                    A::SiegeDefence,
+                    2,
+                    {"artifice 1 2 1"},
+                    R::Nothing},
+        DefenceCase{"computer attacked: the invalidation is played",
+                    L::Genius,
+                    A::DefenceArtifice,
+                    1,
+                    {"artifice 1 1 1"},
+                    R::Nothing},
+        DefenceCase{"computer attacked: the absolute defence counts at time 1",
+                    L::Smart,
+                    A::DefenceArtifice,
+                    15,
+                    {"artifice 1 15 1"},
+                    R::Nothing},
+        DefenceCase{"computer volcano: the fireguard, reported without a request",
+                    L::Smart,
+                    A::Volcano,
+                    16,
+                    {},
+                    R::Volcano},
+        DefenceCase{"automatic toll: the bluff is played", -1, A::PayTax, 3, {"artifice 1 3 1"}, R::Nothing},
+        DefenceCase{"automatic siege: the impregnable is played",
+                    -1,
+                    A::SiegeDefence,
+                    2,
+                    {"artifice 1 2 1"},
+                    R::Nothing},
+        DefenceCase{"the person's toll question declined", -2, A::PayTax, 3, {"no bluff 1"}, R::Nothing},
+        DefenceCase{
+            "the person's siege question declined", -2, A::SiegeDefence, 2, {"no impregnable 1"}, R::Nothing},
+        DefenceCase{"the person's attack question declined",
+                    -2,
+                    A::DefenceArtifice,
+                    1,
+                    {"artifice 1 1 0"},
+                    R::Nothing}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST_F(CardRig, AFireguardOnTheVolcanoIsReportedUsed) {
+    Player().SetArtifice(16);
+    seat = std::make_shared<AIPlayerLogic>(L::Smart, &set, logic->GetArtificeEvent());
+    seat->SetPlayerIndex(1);
+    seat->Progress(PlayerLogic::Action(A::Volcano, 9));
+    EXPECT_EQ(seat->GetResultKind(), R::Volcano);
+    EXPECT_EQ(seat->GetResult().value1, 1);
+    ASSERT_NE(seat->GetArtifice(), nullptr);
+    EXPECT_EQ(seat->GetArtifice()->GetState(), Artifice::kDone);
+}
 
 TEST_F(CardRig, ACardThatNeedsNoTargetEndsOnTheFirstFrameAfterItsDescription) {
     for (int level : {static_cast<int>(L::Smart), -1}) {
