@@ -44,3 +44,15 @@ target_sources(morvel_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/RecruitingCellInterface.cpp
 )
 target_link_libraries(morvel_logic PUBLIC morvel_ui engine_layout)
+
+# The controllers that decide for a seat: the computer players with their four policies, the local
+# player through popups and its automatic play, and the rules they decide by.
+target_sources(morvel_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PolicyRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PolicyTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogicState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalPlayerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalPlayerLogicWithAI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AutoLocalPlayerLogicState.cpp
+)
