@@ -170,13 +170,14 @@ def indicator_set():
     return ["indicator_ani_%02d.png" % n for n in range(1, 19)]
 
 
-def ingame_ui():
-    """The match HUD's own pictures: panels, buttons, badges, bubbles, indicators, the toll and the dice board."""
+def ingame_ui(artifices):
+    """The match HUD's own pictures: panels, buttons, badges, bubbles, indicators, the toll and the dice board,
+    and the artifice pictures its bubbles show."""
     names = []
     for c in seats():
         names += ["in_button_0%d.png" % c, "in_button_0%d_on.png" % c, "in_frame_flag0%d.png" % c]
     names += ["in_panel_%s.png" % n for n in ("bg", "light", "turn")]
-    names += ["in_frame_color.png", "in_turn_light.png", "in_btn_character.png", "in_btn_exit.png",
+    names += ["in_frame_color.png", "in_turn_light.png", "in_btn_exit.png",
               "in_btn_autoplay.png", "in_btn_autoplay_on.png", "in_check_auto.png", "in_no_dice.png", "in_no_cup.png"]
     names += ["in_emo_%s.png" % n for n in ("smile", "cry", "plz", "angry", "surprise")]
     names += ["in_item_%s.png" % n for n in ("bg", "ginseng", "manifesto", "doublelap")]
@@ -190,6 +191,7 @@ def ingame_ui():
                                          "enchance", "evenodd_bg", "bet_count_bg", "glow", "open_effect",
                                          "perfect_effect", "tutorial_point")]
     names += ["UI_game_gage_tutorial.png"]
+    names += ["%s.png" % r["image"] for r in artifices]
     return names
 
 
@@ -369,7 +371,7 @@ def atlases():
         "icon_set": icon_set(table("countrycode"), table("vip")),
         "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
         "indicator_set": indicator_set(),
-        "InGameUI": ingame_ui(),
+        "InGameUI": ingame_ui(table("artifice")),
     }
 
 

@@ -129,19 +129,17 @@ def panel(position):
     full_views = ["compact", "full"]
 
     full = node(name="full", pos=(0, 0), children=[
-        label("_vMilitary", "0", (text_x, 56), 20, align=text_align),
-        label("_tTotalMilitary", "", (text_x, 32), 11, font=PLAIN, align=text_align),
-        label("_vTotalMilitary", "0", (x(150) if not right else x(150), 32), 12, align=text_align),
+        label("_vMilitary", "0", (text_x, 62), 18, align=text_align),
+        label("_tTotalMilitary", "", (text_x, 45), 9, font=PLAIN, align=text_align),
+        label("_vTotalMilitary", "0", (text_x, 32), 12, align=text_align),
         sprite("_sFrameColor", "in_frame_color.png", (x(100), 94), (200, 4)),
         sprite("_sFrameColorSmall", "in_frame_color.png", (x(100), 2), (200, 4)),
-        sprite("_nTurnB", "in_panel_turn.png", (100, 48), (204, 100), visible=False),
     ])
     compact = node(name="compact", pos=(0, 0), visible=False, children=[
-        label("_vMilitaryA", "0", (text_x, 48), 18, align=text_align),
-        label("_vRank_s", "", (x(188), 80), 12),
+        label("_vMilitaryA", "0", (text_x, 52), 18, align=text_align),
+        label("_vRank_s", "", (x(180), 82), 12),
         sprite("_sFrameColor_a", "in_frame_color.png", (x(100), 94), (200, 4)),
         sprite("_sFrameColorSmall_a", "in_frame_color.png", (x(100), 2), (200, 4)),
-        sprite("_nTurnA", "in_panel_turn.png", (100, 48), (204, 100), visible=False),
     ])
 
     def views(sequence, full_visible):
@@ -168,6 +166,8 @@ def panel(position):
     portrait = sprite("_sGeneralImage", None, (portrait_x, 48), anchor=[0.5, 0.5])
     anim(portrait, "Defeat", keys("opacity", (0, 255), (0.4, 80)))
     children = [
+        sprite("_nTurnB", "in_panel_turn.png", (100, 48), (PANEL_W + 8, PANEL_H + 8), visible=False),
+        sprite("_nTurnA", "in_panel_turn.png", (100, 48), (PANEL_W + 8, PANEL_H + 8), visible=False),
         sprite("_sFrame", "in_panel_bg.png", (100, 48), (PANEL_W, PANEL_H)),
         {"type": "LayerColor", "member": "_layerFrame", "color": [255, 255, 255], "opacity": 160,
          "size": [PANEL_W, 3], "position": [0, 0]},
@@ -180,14 +180,14 @@ def panel(position):
             sprite("_sCharacterUpgradeHat", None, (0, 10), visible=False),
             sprite("_sCharacterUpgradeCloth", None, (0, -10), visible=False),
         ]),
-        button("_btnCharacter", "onBtn_character", "in_btn_character.png", (portrait_x, 48), (64, 64), "", 9),
+        button("_btnCharacter", "onBtn_character", None, (portrait_x, 48), (64, 64), "", 9),
         sprite("_sGrade", None, (portrait_x, 10), (56, 12)),
-        sprite("_sEmblem", None, (x(10), 84), (18, 18)),
-        sprite("_flagFrame", None, (x(66), 84), (20, 14), visible=False),
-        sprite("_sFlagA", None, (x(66), 84), (18, 12)),
-        sprite("_sFlagB", None, (x(66), 84), (18, 12)),
-        label("_vPlayerName", "", (text_x, 80), 13, align=text_align),
-        label("_vRank", "", (x(188), 80), 14),
+        sprite("_sEmblem", None, (x(12), 84), (16, 16)),
+        sprite("_flagFrame", None, (x(12), 66), (20, 14), visible=False),
+        sprite("_sFlagA", None, (x(12), 66), (18, 12)),
+        sprite("_sFlagB", None, (x(12), 66), (18, 12)),
+        label("_vPlayerName", "", (text_x, 82), 13, align=text_align),
+        label("_vRank", "", (x(184), 82), 14),
         full,
         compact,
         node("_nDice", (x(140), 12), children=[sprite("_sDice", None, (0, 0), (18, 18))]),
@@ -200,9 +200,9 @@ def panel(position):
         node("_nStrategy", (x(184), 56)),
         node("_nEmoticon", (portrait_x, 20)),
         node("_nGeneralInfo", (0, 0)),
-        node("_nCountDown", (x(232), 48)),
+        node("_nCountDown", (x(234), 48)),
         node("_nSpeech", (x(40), -8 if top else 104)),
-        button("_btnToggle", "onBtn_Toggle", "in_button_01.png", (x(192), 86), (16, 16), ""),
+        button("_btnToggle", "onBtn_Toggle", "in_button_01.png", (x(190), 48), (16, 16), ""),
     ]
     if local:
         emo = [("_btnSmile", "onBtn_smile", "smile"), ("_btnCry", "onBtn_cry", "cry"), ("_btnPlz", "onBtn_plz", "plz"),
@@ -286,9 +286,9 @@ def hud():
         label("_tCondition", "", (0, 0), 13),
     ])
     anim(condition, "InGameUI_Default", keys("scale", (0, 0.6), (0.3, 1.0)))
-    end = node("_endNode", (752, 240), visible=False, children=[
-        button("_endButton", "onBtn_end", "in_end_btn.png", (0, 0), (84, 36), "", 12),
-        label("_endLabel", "", (0, 0), 12),
+    end = node("_endNode", (744, 240), visible=False, children=[
+        button("_endButton", "onBtn_end", "in_end_btn.png", (0, 0), (100, 36), "", 12),
+        label("_endLabel", "", (0, 0), 10),
     ])
     children = [flash]
     children += [node("_nPlayer%d" % (p + 1), HOLDERS[p]) for p in range(4)]
@@ -331,20 +331,20 @@ def dice():
                     children=[sprite(None, "dice_open_effect.png", (0, 0), (48, 48))]) for i in range(4)]
     even_tags = {"even": 1, "odd": 2}
     evenodd = node("_nEvenOdd", (0, -190), visible=False, children=[
-        sprite(None, "dice_evenodd_bg.png", (0, 0), (300, 60)),
-        button("_btnEvenNumber", "onEvenNumber", "dice_btn_even.png", (-80, 0), (120, 44), "", 12,
+        sprite(None, "dice_evenodd_bg.png", (0, 0), (260, 60)),
+        button("_btnEvenNumber", "onEvenNumber", "dice_btn_even.png", (-66, 0), (110, 44), "", 12,
                on="dice_btn_even_on.png", tag=even_tags["even"]),
-        button("_btnOddNumber", "onOddNumber", "dice_btn_odd.png", (80, 0), (120, 44), "", 12,
+        button("_btnOddNumber", "onOddNumber", "dice_btn_odd.png", (66, 0), (110, 44), "", 12,
                on="dice_btn_odd_on.png", tag=even_tags["odd"]),
-        label("_tEvenNumber", "", (-80, -14), 11),
-        label("_tOddNumber", "", (80, -14), 11),
-        node("_nEvenAni", (-80, 0), visible=False, children=[
+        label("_tEvenNumber", "", (-66, -14), 11),
+        label("_tOddNumber", "", (66, -14), 11),
+        node("_nEvenAni", (-66, 0), visible=False, children=[
             label("_tEven_%d" % k, "", (0, 30 + 12 * (k - 1)), 10) for k in range(1, 6)]),
-        node("_nOddAni", (80, 0), visible=False, children=[
+        node("_nOddAni", (66, 0), visible=False, children=[
             label("_tOdd_%d" % k, "", (0, 30 + 12 * (k - 1)), 10) for k in range(1, 6)]),
-        node("_nEvenCount", (-80, 34), visible=False, children=[
+        node("_nEvenCount", (-66, 34), visible=False, children=[
             sprite(None, "dice_bet_count_bg.png", (0, 0), (50, 20)), label("_tEvenCount", "", (0, 0), 11)]),
-        node("_nOddCount", (80, 34), visible=False, children=[
+        node("_nOddCount", (66, 34), visible=False, children=[
             sprite(None, "dice_bet_count_bg.png", (0, 0), (50, 20)), label("_tOddCount", "", (0, 0), 11)]),
     ])
     board = node(name="board", pos=(cx, cy), children=[

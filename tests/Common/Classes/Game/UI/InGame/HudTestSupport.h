@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/GameRecords.h"
 #include "Common/Classes/Game/UI/InGame/HudSession.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/SoundManager.h"
+#include "Common/Classes/Util/Formatting.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Scene/Layer.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Sprites/SpriteFrame.h"
+#include "Engine/Sprites/SpriteTesting.h"
 #include "Engine/Testing/EngineHarness.h"
 
 namespace hud_test {
