@@ -91,6 +91,8 @@ public:
     // The same with the session's match.
     void setPlayer();
     void setText();
+    // Every player's panel takes the colours of his seat.
+    using engine::Node::setColor;
     void setColor();
     void setIndicator();
 

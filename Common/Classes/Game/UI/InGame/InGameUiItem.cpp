@@ -33,7 +33,6 @@ constexpr float kEmoticonTick = 1.0f;
 constexpr int kCoolDownTicks = 3;
 constexpr int kPanelZOrderWithPopUp = 6;
 constexpr int kGeneralInfoZOrder = 5;
-constexpr int kUserInformationMode = 3;
 constexpr int kButtonSound = 1;
 constexpr std::uint8_t kDeadPictureOpacity = 80;
 constexpr std::uint8_t kDeadNameOpacity = 100;

@@ -26,8 +26,7 @@ protected:
         CountDownUI* widget = CountDownUI::Load(nullptr);
         EXPECT_NE(widget, nullptr);
         if (widget == nullptr) return nullptr;
-        widget->retain();
-        held_ = widget;
+        engine::safeAssign(held_, widget);
         holder_->addChild(widget);
         widget->show(seconds, type, player);
         harness_.clearNotifications();

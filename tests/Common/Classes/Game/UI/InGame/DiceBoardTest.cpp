@@ -65,6 +65,10 @@ protected:
         ASSERT_NE(board_, nullptr);
         board_->retain();
         layer_->addChild(board_);
+        dice_ = DiceInWorld::Load(nullptr);
+        ASSERT_NE(dice_, nullptr);
+        layer_->addChild(dice_);
+        board_->SetDiceInWorld(dice_);
         harness_.step();
     }
     void TearDown() override {
@@ -86,6 +90,7 @@ protected:
     ScriptedDraws draws_;
     ScopedRandomSource scopedDraws_{&draws_};
     DiceBoard* board_ = nullptr;
+    DiceInWorld* dice_ = nullptr;  // the dice on the board
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -221,7 +226,11 @@ TEST_P(ChainTest, TheShakeLoopsUntilTheResultThenOpensAndHides) {
     ASSERT_TRUE(harness_.stepUntil([&]() { return board_->GetTimeline() == c.shakeEnd; }, 45));
     ASSERT_TRUE(harness_.stepUntil([&]() { return board_->GetTimeline() == c.open; }, 45));
     EXPECT_EQ(session_.Count("ShakeView"), 1);
-    EXPECT_TRUE(board_->GetDiceInWorld() == nullptr || board_->GetDiceInWorld()->isVisible());
+    EXPECT_TRUE(dice_->isVisible()) << "the dice show on the board";
+    EXPECT_EQ(dice_->GetDie1(), 4);
+    EXPECT_EQ(dice_->GetDie2(), 5);
+    EXPECT_EQ(dice_->GetFortune(), c.face);
+    EXPECT_EQ(dice_->GetDiceKind(), 2);
     EXPECT_EQ(board_->GetThrowState(), IDiceBoard::kThrowing);
     ASSERT_TRUE(harness_.stepUntil([this]() { return board_->GetThrowState() == IDiceBoard::kHidden; }, 90));
     EXPECT_FALSE(board_->isVisible());
