@@ -170,6 +170,31 @@ def indicator_set():
     return ["indicator_ani_%02d.png" % n for n in range(1, 19)]
 
 
+def ingame_ui(artifices):
+    """The match HUD's own pictures: panels, buttons, badges, bubbles, indicators, the toll and the dice board,
+    and the artifice pictures its bubbles show."""
+    names = []
+    for c in seats():
+        names += ["in_button_0%d.png" % c, "in_button_0%d_on.png" % c, "in_frame_flag0%d.png" % c]
+    names += ["in_panel_%s.png" % n for n in ("bg", "light", "turn")]
+    names += ["in_frame_color.png", "in_turn_light.png", "in_btn_exit.png",
+              "in_btn_autoplay.png", "in_btn_autoplay_on.png", "in_check_auto.png", "in_no_dice.png", "in_no_cup.png"]
+    names += ["in_emo_%s.png" % n for n in ("smile", "cry", "plz", "angry", "surprise")]
+    names += ["in_item_%s.png" % n for n in ("bg", "ginseng", "manifesto", "doublelap")]
+    names += ["in_artifice_tag.png", "in_autoplay_banner.png"]
+    names += ["in_speech_%s.png" % n for n in ("bubble", "onemore", "inform", "siren")]
+    names += ["in_wait_%s.png" % n for n in ("bg", "dice", "management", "battle", "artifice")]
+    names += ["in_round_large.png", "in_round_small.png", "in_countdown_bg.png", "in_guide_bg.png",
+              "in_condition_btn.png", "in_end_btn.png", "in_toll_stick.png", "in_toll_board.png",
+              "in_toll_value_bg.png"]
+    names += ["dice_%s.png" % n for n in ("board_bg", "btn_even", "btn_even_on", "btn_odd", "btn_odd_on", "control",
+                                         "enchance", "evenodd_bg", "bet_count_bg", "glow", "open_effect",
+                                         "perfect_effect", "tutorial_point")]
+    names += ["UI_game_gage_tutorial.png"]
+    names += ["%s.png" % r["image"] for r in artifices]
+    return names
+
+
 def texture_size(count):
     rows = (count + COLUMNS - 1) // COLUMNS
     return CELL * min(COLUMNS, count), CELL * rows
@@ -346,6 +371,7 @@ def atlases():
         "icon_set": icon_set(table("countrycode"), table("vip")),
         "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
         "indicator_set": indicator_set(),
+        "InGameUI": ingame_ui(table("artifice")),
     }
 
 
