@@ -34,6 +34,8 @@ struct RANKLIST {
     std::int32_t clientValue = 0;
     std::string clientText;
     std::int32_t seventhListValue = 0;
+    // The player index of the row's seat (the result finds the local player's row by it).
+    std::int32_t player = 0;
 };
 
 // A popup held by the rules (the popup base's side of it).
@@ -105,4 +107,17 @@ public:
     // Kind 9: opens the casino at stage 1 and starts it; not interactive for a computer or remote seat.
     virtual std::shared_ptr<ICasinoPopUp> ShowCasino(bool interactive, const std::string& lordResourceName,
                                                      int hint) = 0;
+
+    // The results of the other modes and of a player who left (null where they are not made):
+    // kind 45 filled from the server's reward record of a player who left a running match;
+    virtual std::shared_ptr<IMatchPopUp> ShowExitResult(const GameRewardReplyData& /*reward*/) {
+        return nullptr;
+    }
+    // kind 39, the interlude before a scenario's or a tutorial's result (closes itself);
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultEvent() { return nullptr; }
+    // kind 46, a scenario's result: the winning kind, the stage id and whether the local player won.
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultSingle(int /*winningKind*/, int /*stageId*/,
+                                                              bool /*won*/) {
+        return nullptr;
+    }
 };
