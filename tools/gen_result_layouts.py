@@ -112,7 +112,9 @@ def board_animation(names, grow=0.3):
 # The multiplayer result
 
 ROW_X = 300
-ROW_Y = [392, 322, 252, 182]
+ROW_Y = [400, 335, 270, 205]
+# The strip under the rows where the local player's captions and gauges are drawn.
+STRIP = (310, 140)
 
 
 def result_row(names, y, page_nodes=()):
@@ -140,28 +142,28 @@ def result_row(names, y, page_nodes=()):
     ] + list(page_nodes))
 
 
-def page_nodes(names):
-    """The local player's experience captions and gauges, shown under his own row."""
-    return [
-        sprite(names["levelUp"], "icon_reward_exp.png", (-22, 20), scale=0.4, visible=False),
-        label(names["rewardExp"], "", 13, (380, -38), anchor=(0, 0.5)),
-        sprite(None, "frame_progress_bar_red.png", (110, -38), scale=[1.9, 0.22], anchor=(0, 0.5)),
-        gauge(names["lordGauge"], "frame_progress_bar_yellowgreen.png", (110, -38)),
-        label(names["lordGaugeText"], "", 12, (240, -38), anchor=(0, 0.5)),
-        sprite(names["boostFrame"], "UI_popup_check_box.png", (440, 20), scale=0.3),
-        gauge(names["boostGauge"], "frame_progress_bar_yellowgreen.png", (430, 20)),
-        sprite(names["boostDisable"], "UI_popup_check.png", (440, 20), scale=0.3, visible=False),
-        sprite(names["boostIcon"], "icon_reward_exp.png", (425, 20), scale=0.25),
-        label(names["boostText"], "", 10, (455, 20), anchor=(0, 0.5)),
-        sprite(names["vipFrame"], "UI_popup_check_box.png", (440, 0), scale=0.3),
-        gauge(names["vipGauge"], "frame_progress_bar_yellowgreen.png", (430, 0)),
-        sprite(names["vipDisable"], "UI_popup_check.png", (440, 0), scale=0.3, visible=False),
-        label(names["vipText"], "", 10, (455, 0), anchor=(0, 0.5)),
-        sprite(names["bonusFrame"], "UI_popup_check_box.png", (440, -20), scale=0.3),
-        gauge(names["bonusGauge"], "frame_progress_bar_yellowgreen.png", (430, -20)),
-        sprite(names["bonusDisable"], "UI_popup_check.png", (440, -20), scale=0.3, visible=False),
-        label(names["bonusText"], "", 10, (455, -20), anchor=(0, 0.5)),
-    ]
+def page_nodes(names, row_y):
+    """The local player's experience captions and gauges: children of his own row (so that they show
+    with it), drawn in the strip under the rows."""
+    x0, y0 = STRIP[0] - ROW_X, STRIP[1] - row_y
+    def at(x, y):
+        return (x0 + x, y0 + y)
+    out = [sprite(names["levelUp"], "icon_reward_exp.png", (-22, 20), scale=0.4, visible=False),
+           label(names["rewardExp"], "", 14, at(0, 0), anchor=(0, 0.5)),
+           sprite(None, "frame_progress_bar_red.png", at(90, 0), scale=[1.9, 0.22], anchor=(0, 0.5)),
+           gauge(names["lordGauge"], "frame_progress_bar_yellowgreen.png", at(90, 0)),
+           label(names["lordGaugeText"], "", 12, at(215, 0), anchor=(0, 0.5))]
+    for i, (frame, cover, bar, text) in enumerate((("boostFrame", "boostDisable", "boostGauge", "boostText"),
+                                                   ("vipFrame", "vipDisable", "vipGauge", "vipText"),
+                                                   ("bonusFrame", "bonusDisable", "bonusGauge", "bonusText"))):
+        x = 300 + 60 * i
+        out += [sprite(names[frame], "UI_popup_check_box.png", at(x, 8), scale=0.3),
+                sprite(names[bar], "frame_progress_bar_yellowgreen.png", at(x, 8), scale=[0.6, 0.2]),
+                sprite(names[cover], "UI_popup_check.png", at(x, 8), scale=0.3, visible=False),
+                label(names[text], "", 9, at(x, -14), align="center")]
+        if frame == "boostFrame":
+            out.append(sprite(names["boostIcon"], "icon_reward_exp.png", at(x - 16, 8), scale=0.25))
+    return out
 
 
 ROW_ROLES = {"rank": "_nRank", "lordImage": "_sLordImage", "userName": "_tUserName",
@@ -199,10 +201,10 @@ def ranking_pages():
         for r in range(1, 5):
             names = {k: "%s%d_%d" % (v, p, r) for k, v in ROW_ROLES.items()}
             # A page's own nodes sit under the local player's row, which is row p on page p.
-            own = page_nodes({k: "%s%d" % (v, p) for k, v in PAGE_ROLES.items()}) if r == p else ()
+            own = page_nodes({k: "%s%d" % (v, p) for k, v in PAGE_ROLES.items()}, ROW_Y[r - 1]) if r == p else ()
             rows.append(result_row(names, ROW_Y[r - 1], own))
         pages.append(node(name="page%d" % p, children=rows))
-    leave = result_row(LEAVE_ROW, ROW_Y[0], page_nodes(LEAVE_PAGE))
+    leave = result_row(LEAVE_ROW, ROW_Y[0], page_nodes(LEAVE_PAGE, ROW_Y[0]))
     leave["children"].insert(1, sprite("_sLeaveRank", "icon_label_3rd.png", (-22, -20), scale=0.5))
     pages.append(node(name="page5", children=[leave]))
     return pages
