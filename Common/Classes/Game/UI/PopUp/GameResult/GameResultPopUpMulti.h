@@ -128,6 +128,11 @@ public:
     void onBtn_OneMoreGame(engine::Ref*, engine::ControlEvent);
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
+    // Custom properties addressed to the popup are taken and ignored.
+    bool assignCustomProperty(engine::Ref* target, const std::string& name,
+                              const engine::LayoutValue& value) override {
+        return target == this;
+    }
     engine::Control::Handler resolveControlHandler(engine::Ref* target, const std::string& name) override;
     void onLayoutLoaded(engine::Node* node, engine::LayoutAnimationManager* animations) override;
     Members GetDeclaredMembers() const override { return m_members.Declared(); }

@@ -327,6 +327,16 @@ TEST_F(MultiResultTest, NeitherASecondNoticeNorASecondCasinoIsStacked) {
     EXPECT_EQ(popup_->GetRankUp(), nullptr);
 }
 
+TEST_F(MultiResultTest, AGeneralUsePopUpDuringTheCasinoOpensNoSecondCasino) {
+    ASSERT_NE(Open(Rows(2, 0)), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return popup_->GetCasino() != nullptr; }));
+    GameResultPopUpCasino* casino = popup_->GetCasino();
+    const std::size_t children = popup_->getChildrenCount();
+    engine::NotificationCenter::getInstance().postNotification(Multi::kGeneralUseNotification, nullptr);
+    EXPECT_EQ(popup_->GetCasino(), casino);
+    EXPECT_EQ(popup_->getChildrenCount(), children) << "nothing stacked over the casino";
+}
+
 TEST_F(MultiResultTest, OneMoreGameStaysOffWhileGameLifeIsNeeded) {
     ASSERT_NE(Open(Rows(2, 0), 1, true), nullptr);
     EXPECT_TRUE(Visible(harness_.find("_nodeNeedGameLife")));

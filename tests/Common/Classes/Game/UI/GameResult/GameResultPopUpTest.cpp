@@ -127,6 +127,9 @@ TEST_P(SecondTutorial, TheRewardIsClaimedAndTheMatchLeftOnEveryPath) {
     EXPECT_FALSE(session_.pending);
     EXPECT_EQ(static_cast<int>(rewards_.logins.size()), c.logins_made);
     EXPECT_EQ(lobby_.tutorialRequests, c.rewards_asked);
+    const bool granted = c.answers.empty() || c.answers.back();
+    EXPECT_EQ(rewards_.tutorialStarts, granted ? std::vector<bool>{false} : std::vector<bool>{})
+        << "the system tutorial's start mark is cleared once the reward is in";
     EXPECT_EQ(Posts("PopUp").back(), "41");
 }
 
