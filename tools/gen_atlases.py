@@ -143,6 +143,9 @@ def popup_set():
     # The notice dialog, the alerts and the transition picture.
     names += ["UI_popup_notice_bg.png", "UI_popup_alert_bg.png", "UI_popup_check_box.png", "UI_popup_check.png",
               "frame_input_m.png", "UI_loading_tip_board.png"]
+    # The match results: the older result's backgrounds and the reward casino's bowl.
+    names += ["UI_popup_result_bg_win.png", "UI_popup_result_bg_lose.png", "UI_result_casino_bowl.png",
+              "UI_result_casino_bowl_touch.png"]
     return names
 
 
@@ -155,6 +158,9 @@ def icon_set(countries, vips):
     names += ["icon_vip_0%d.png" % r["level"] for r in vips]
     names += ["UI_gamble_eye_%s.png" % n for n in ("odd", "even")]
     names += ["fl_%s.png" % r["flag"] for r in countries] + ["fl_default.png"]
+    # The match results: the rewards of the reward casino and the cube popup, a leaver's place.
+    names += ["icon_reward_%s.png" % n for n in ("peach", "pill", "flag", "card_1")]
+    names += ["icon_game_3rd.png", "icon_game_4th.png"]
     return names
 
 

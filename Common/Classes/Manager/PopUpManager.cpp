@@ -3,6 +3,11 @@
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Input.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultEvent.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpMulti.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpSingle.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
 #include "Engine/Base/Log.h"
@@ -21,9 +26,16 @@ const std::vector<PopUpManager::Kind>& Table() {
         {POPUP_ALERT_TEXT, "AlertPopUp_Text", "common/ccbi/AlertPopUp_Text.ccbi", &Make<AlertPopUp_Text>},
         {POPUP_ALERT_IMAGE, "AlertPopUp_Image", "common/ccbi/AlertPopUp_Image.ccbi", &Make<AlertPopUp_Image>},
         {POPUP_TWO_BUTTON, "TwoButtonPopUp", "common/ccbi/TwoButtonPopUp.ccbi", &Make<TwoButtonPopUp>},
+        {POPUP_GAME_RESULT, "GameResultPopUp", "common/ccbi/GameResultPopUp.ccbi", &Make<GameResultPopUp>},
         {POPUP_INGAME_MESSAGE, "IngamePopUpMessage", "common/ccbi/IngamePopUpMessage",
          &Make<IngamePopUpMessage>},
+        {POPUP_CUBE_REWARD, "CubeRewardPopUp", "common/ccbi/LobbyCubePopUp.ccbi", &Make<CubeRewardPopUp>},
+        {POPUP_GAME_RESULT_EVENT, "GameResultEvent", "common/ccbi/GameResultEvent", &Make<GameResultEvent>},
         {POPUP_ALERT_INPUT, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Make<AlertPopUp_Input>},
+        {POPUP_GAME_RESULT_MULTI, "GameResultPopUpMulti", "common/ccbi/GameResultPopUpMulti.ccbi",
+         &Make<GameResultPopUpMulti>},
+        {POPUP_GAME_RESULT_SINGLE, "GameResultPopUpSingle", "common/ccbi/GameResultPopUpSingle.ccbi",
+         &Make<GameResultPopUpSingle>},
     };
     return kinds;
 }

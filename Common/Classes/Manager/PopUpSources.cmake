@@ -4,3 +4,7 @@ add_library(morvel_popupfactory STATIC
 )
 target_include_directories(morvel_popupfactory PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_popupfactory PUBLIC morvel_flags morvel_ui morvel_util engine_layout engine_scene)
+# The popups of the match results.
+if(TARGET morvel_results)
+  target_link_libraries(morvel_popupfactory PUBLIC morvel_results)
+endif()

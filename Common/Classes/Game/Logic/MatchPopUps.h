@@ -34,6 +34,8 @@ struct RANKLIST {
     std::int32_t clientValue = 0;
     std::string clientText;
     std::int32_t seventhListValue = 0;
+    // The player index of the row's seat (the result finds the local player's row by it).
+    std::int32_t player = 0;
 };
 
 // A popup held by the rules (the popup base's side of it).
@@ -158,6 +160,18 @@ public:
                                                                 int /*sizeToTarget*/, int /*sizeToUser*/,
                                                                 const std::string& /*nameToTarget*/,
                                                                 const std::string& /*nameToUser*/) {
+        return nullptr;
+    }
+    // The results of the other modes and of a player who left (null where they are not made):
+    // kind 45 filled from the server's reward record of a player who left a running match;
+    virtual std::shared_ptr<IMatchPopUp> ShowExitResult(const GameRewardReplyData& /*reward*/) {
+        return nullptr;
+    }
+    // kind 39, the interlude before a scenario's or a tutorial's result (closes itself);
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultEvent() { return nullptr; }
+    // kind 46, a scenario's result: the winning kind, the stage id and whether the local player won.
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultSingle(int /*winningKind*/, int /*stageId*/,
+                                                              bool /*won*/) {
         return nullptr;
     }
 };

@@ -32,7 +32,7 @@ bool GameManagerHudSession::IsPreGameDone() const {
     return Session().IsPreGameDone();
 }
 const GamePlayingData* GameManagerHudSession::GetPlayingData() const {
-    return Session().GetPlayingData().get();
+    return Session().GetPlayingData();
 }
 int GameManagerHudSession::GetLocalUserId() const {
     return OnlineServices::Account()->GetUserId();

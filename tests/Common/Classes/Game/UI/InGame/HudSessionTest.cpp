@@ -30,12 +30,12 @@ protected:
 TEST_F(HudSessionTest, TheGameSessionsFlagsAndMatchAreTheHuds) {
     GameManager* manager = GameManager::Instance();
     manager->Initialize();
-    manager->ReadyGame(GameManager::EGameType::Scenario, 7, -1);
+    manager->ReadyGame(IGameSession::EGameType::Scenario, 7, -1);
     GameManagerHudSession adapter;
     EXPECT_EQ(adapter.GetGameType(), 1);
     EXPECT_EQ(adapter.GetGameId(), 7);
     EXPECT_FALSE(adapter.IsPreGameDone());
-    EXPECT_EQ(adapter.GetPlayingData(), manager->GetPlayingData().get());
+    EXPECT_EQ(adapter.GetPlayingData(), manager->GetPlayingData());
     EXPECT_EQ(adapter.GetLocalUserId(), OnlineServices::Account()->GetUserId());
     adapter.SetScenarioExitAsked(true);
     EXPECT_TRUE(manager->IsScenarioExitAsked());
