@@ -251,7 +251,8 @@ TEST_F(ResourceUpdaterTest, TheProgressRateFollowsTheCurrentTransfer) {
     paused.body = a.bytes;
     paused.mode = WebServerReply::Mode::Pause;
     paused.cutAfter = a.bytes.size() / 2;
-    paused.delayMs = 600;
+    // Long enough that a loaded machine still samples the rate while the transfer waits at its half.
+    paused.delayMs = 3000;
     server->serve("/cdn/p4/v4.zip", paused);
     ServeList("[" + Entry(4, "1", {a}) + "]");
     Begin(0, 4);
@@ -259,10 +260,11 @@ TEST_F(ResourceUpdaterTest, TheProgressRateFollowsTheCurrentTransfer) {
     updater->startDownload();
     EXPECT_EQ(updater->GetCurrentPatchFilename(), "v4.zip");
     int rate = 0;
-    // (Until the archive's transfer starts, the client still reports the list's finished transfer.)
+    // (Until the archive's transfer starts, the client still reports the list's finished transfer; the
+    // first half may arrive in several pieces, so wait until it is all there.)
     ASSERT_TRUE(PumpUntil([&] {
         rate = updater->GetProgressRate();
-        return rate > 0 && rate < 100;
+        return rate >= 40 && rate < 100;
     }));
     EXPECT_GE(rate, 40);
     EXPECT_LE(rate, 60);
