@@ -50,6 +50,19 @@ public:
     virtual void doCloseWithoutNoti() = 0;
 };
 
+// A popup whose owner reads an answer after its close (the seat controllers' and the artifices').
+class IMatchChoicePopUp : public IMatchPopUp {
+public:
+    // The answer flag: 0 yes or OK, 1 no, cancelled or timed out (the toll question: 1 pays the toll).
+    virtual int GetAnswer() const = 0;
+    // What was chosen: the fortress size, the general id, the target's or the bet's player index;
+    // -1 when nothing was.
+    virtual int GetChoice() const = 0;
+    // The tutorial's switches of the artifice target's buttons (nothing for the other popups).
+    virtual void SetEnable(bool enabled) = 0;
+    virtual void SetLimitTargetIndex(int index) = 0;
+};
+
 // The casino double-up popup.
 class ICasinoPopUp : public IMatchPopUp {
 public:
@@ -105,4 +118,49 @@ public:
     // Kind 9: opens the casino at stage 1 and starts it; not interactive for a computer or remote seat.
     virtual std::shared_ptr<ICasinoPopUp> ShowCasino(bool interactive, const std::string& lordResourceName,
                                                      int hint) = 0;
+
+    // The popups the seat controllers and the artifices open. An implementation that has none of them
+    // shows nothing (null).
+    // Kind 35: the general for a battle (EBattle::Type); the choice is the general id.
+    virtual std::shared_ptr<IMatchChoicePopUp> ShowBattleSelect(int player, int fortressId, int battleKind) {
+        return nullptr;
+    }
+    // Kind 5: buy or strengthen the fortress; answer 1 cancelled, the choice is the size bought.
+    virtual std::shared_ptr<IMatchChoicePopUp> ShowFortressManagement(int player, int fortressId) {
+        return nullptr;
+    }
+    // Kind 7: pay the toll (answer 1) or fight (answer 0).
+    virtual std::shared_ptr<IMatchChoicePopUp> ShowFortressPay(int fortressId, int player, int unitedCount) {
+        return nullptr;
+    }
+    // Kind 23: the target of an artifice; the choice is the target's player index, -1 for none.
+    virtual std::shared_ptr<IMatchChoicePopUp> ShowArtificeTarget(int artificeId) { return nullptr; }
+    // Kind 13: the artifice the local player plays.
+    virtual std::shared_ptr<IMatchPopUp> ShowArtifice(int artificeId, int userLordId) { return nullptr; }
+    // Kinds 14, 15 and 16: the results of the fortress artifices (sizes and owners before the reply
+    // is applied).
+    virtual std::shared_ptr<IMatchPopUp> ShowSwapCastle(int userLordId, int targetLordId, int userColour,
+                                                        int targetColour, int givenSize, int receivedSize,
+                                                        const std::string& givenName,
+                                                        const std::string& receivedName) {
+        return nullptr;
+    }
+    virtual std::shared_ptr<IMatchPopUp> ShowTakeCastle(int userLordId, int targetLordId, int userColour,
+                                                        int targetColour, int size, const std::string& name) {
+        return nullptr;
+    }
+    virtual std::shared_ptr<IMatchPopUp> ShowDegradeCastle(int userLordId, int targetLordId, int userColour,
+                                                           int targetColour, int size,
+                                                           const std::string& name) {
+        return nullptr;
+    }
+    // Kind 28: the winning conditions, closing after the seconds (posting its close only with notify).
+    virtual std::shared_ptr<IMatchPopUp> ShowWinningCondition(float seconds, int gameId, bool oneAtATime,
+                                                              const std::vector<std::string>& fortressNames,
+                                                              bool notify) {
+        return nullptr;
+    }
+    // Kind 31: the spectator's bet; it answers on "UserBettingPopUp" ("65"), the choice is the player
+    // bet on (0: no bet).
+    virtual std::shared_ptr<IMatchChoicePopUp> ShowUserBetting() { return nullptr; }
 };

@@ -19,3 +19,6 @@ add_library(morvel_ui STATIC
 target_include_directories(morvel_ui PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_ui PUBLIC morvel_flags morvel_manager morvel_data morvel_util
   engine_base engine_scene engine_sprites engine_controls engine_layout)
+
+# The match popups (their own fragment).
+include(${CMAKE_CURRENT_LIST_DIR}/PopUp/MatchPopUpSources.cmake)

@@ -3,6 +3,7 @@
 // announces its opening code when shown and its close when closed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <typeinfo>
 
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{42, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Is<AlertPopUp_Input>, -1}));
 
 TEST_F(PopUpManagerTest, KindsItDoesNotMakeGiveNoneAndReadNothing) {
-    for (int kind : {0, 1, 2, 38, 49, -3, 3, 27}) {
+    for (int kind : {0, 1, 2, 38, 49, -3, 29, 27}) {
         const int reads = factory()->GetReadCount();
         EXPECT_EQ(factory()->GetSpecificTypePopUp(kind, layer_), nullptr) << kind;
         EXPECT_EQ(factory()->GetReadCount(), reads) << kind;
@@ -95,6 +96,25 @@ TEST_F(PopUpManagerTest, TheKindTableIsInKindOrderWithoutRepeats) {
     }
 }
 
+// The popups that announce themselves otherwise than on "PopUp" with their codes: the opening on
+// another notification or not at all (null), the close's payload on their close notification.
+struct Announcement {
+    const char* openNotification;
+    const char* closePayload;  // null: the close code
+};
+
+const Announcement* OwnAnnouncement(int kind) {
+    static const std::map<int, Announcement> kinds = {
+        {POPUP_FORTRESS_INFORMATION, {nullptr, nullptr}},
+        {POPUP_USER_INFORMATION, {nullptr, nullptr}},
+        {POPUP_TWO_BUTTON, {PopUpBase::kNotification, "<object>"}},
+        {POPUP_BATTLE_RESULT, {nullptr, nullptr}},
+        {POPUP_USER_BETTING, {"UserBettingPopUp", nullptr}},
+    };
+    const auto it = kinds.find(kind);
+    return it != kinds.end() ? &it->second : nullptr;
+}
+
 // Every kind the factory knows, now and as later popups add theirs.
 TEST_F(PopUpManagerTest, EveryPopUpOpensFromItsShippedLayout) {
     ASSERT_FALSE(PopUpManager::Kinds().empty());
@@ -114,16 +134,22 @@ TEST_F(PopUpManagerTest, EveryPopUpOpensFromItsShippedLayout) {
 
         auto* base = dynamic_cast<PopUpBase*>(popup);
         if (base != nullptr) {
+            const Announcement* own = OwnAnnouncement(kind.type);
+            const char* openOn = own != nullptr ? own->openNotification : PopUpBase::kNotification;
             EXPECT_TRUE(Posts("PopUp").empty()) << "nothing announced before it is shown";
             base->setParentWithDefaultPosition(layer_);
-            EXPECT_EQ(Posts("PopUp"), (std::vector<std::string>{std::to_string(base->GetOpenCode())}));
+            if (openOn == nullptr) {
+                EXPECT_TRUE(Posts("PopUp").empty()) << "announces nothing when shown";
+            } else {
+                EXPECT_EQ(Posts(openOn), (std::vector<std::string>{std::to_string(base->GetOpenCode())}));
+            }
             harness_.clearNotifications();
             base->CloseWithOwnCode();
             const std::vector<std::string> closes = Posts(base->GetCloseNotification());
             ASSERT_EQ(closes.size(), 1u);
-            const bool onPopUp = std::string(base->GetCloseNotification()) == PopUpBase::kNotification;
+            const bool own_payload = own != nullptr && own->closePayload != nullptr;
             EXPECT_EQ(closes.front(),
-                      onPopUp ? std::to_string(base->GetCloseCode()) : std::string("<object>"));
+                      own_payload ? std::string(own->closePayload) : std::to_string(base->GetCloseCode()));
             EXPECT_EQ(base->getParent(), nullptr);
         } else {
             layer_->addChild(popup);
