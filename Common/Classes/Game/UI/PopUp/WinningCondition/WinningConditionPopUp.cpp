@@ -58,12 +58,8 @@ void WinningConditionPopUp::SetPopUp(float closeDelay, int gameId, bool oneAtATi
     m_conditionCount = 0;
     m_gameId = gameId;
     m_names = fortressNames;
-    m_conditionSlots.clear();
     const _SINGLESCENARIO_DATA* row = Row();
-    if (row != nullptr) {
-        for (int slot = 0; slot < 3; ++slot)
-            if (row->winningCondition[slot] != kNoCondition) m_conditionSlots.push_back(slot);
-    }
+    m_conditionSlots = row != nullptr ? ConditionSlots(row->winningCondition) : std::vector<int>{};
     m_conditionCount = static_cast<int>(m_conditionSlots.size());
     const int rowLimit = row != nullptr ? row->turnLimit : 0;
     if (oneAtATime) {
@@ -128,40 +124,49 @@ engine::Vec2 WinningConditionPopUp::WinningItemPosition(int count, int line) con
     return anchor != nullptr ? anchor->getPosition() : engine::Vec2();
 }
 
+std::vector<int> WinningConditionPopUp::ConditionSlots(const int (&kinds)[3]) {
+    std::vector<int> slots;
+    for (int slot = 0; slot < 3; ++slot)
+        if (kinds[slot] != kNoCondition) slots.push_back(slot);
+    return slots;
+}
+
 std::string WinningConditionPopUp::WinnigText(int slot) const {
     const _SINGLESCENARIO_DATA* row = Row();
     if (row == nullptr || slot < 0 || slot > 2) return std::string();
     const int kind = row->winningCondition[slot];
-    const int value = row->winningValue[slot];
     const int count = kind >= 0 && kind < kWinningKinds ? m_counts[kind] : 0;
-    const int id = m_gameId;
+    const GamePlayingData* match = Match();
+    return ConditionText(kind, row->winningValue[slot], count, m_gameId, m_names,
+                         match != nullptr ? match->GetImportantFortressCount() : 0);
+}
+
+std::string WinningConditionPopUp::ConditionText(int kind, int value, int count, int id,
+                                                 const std::vector<std::string>& fortressNames,
+                                                 int importantFortresses) {
     switch (kind) {
         case 0:
             return Text(id < 101 ? "ui_winning_type_1" : "ui_winning_Multi_Military");
         case 1:
             return TextFormat("ui_winning_type_3", value, count, value);
-        case 2: {
+        case 2:
             if (id == 1004) return Text("tutorial_winning_type_4");
-            const GamePlayingData* match = Match();
-            return TextFormat("ui_winning_type_2", count,
-                              match != nullptr ? match->GetImportantFortressCount() : 0);
-        }
+            return TextFormat("ui_winning_type_2", count, importantFortresses);
         case 3:
             if (id == 1002) return Text("tutorial_winning_type_02");
             if (id <= 100) return TextFormat("ui_winning_type_15", value, count, value);
             return TextFormat("ui_winning_Multi_NerFortress", value);
         case 5:
         case 6:
-            return TextFormat(("ui_winning_type_" + std::to_string(kind)).c_str(), value, count, value);
-        case 7:
-            if (id == 1003) return Text("tutorial_winning_type_03");
-            if (id < 101) return TextFormat("ui_winning_type_7", value, count, value);
-            return TextFormat("ui_winning_Multi_KingFortress", value);
         case 8:
         case 9:
         case 10:
         case 12:
             return TextFormat(("ui_winning_type_" + std::to_string(kind)).c_str(), value, count, value);
+        case 7:
+            if (id == 1003) return Text("tutorial_winning_type_03");
+            if (id < 101) return TextFormat("ui_winning_type_7", value, count, value);
+            return TextFormat("ui_winning_Multi_KingFortress", value);
         case 11: {
             // The share of the target gathered so far; a target of 0 divides nothing.
             int percent = 0;
@@ -173,9 +178,9 @@ std::string WinningConditionPopUp::WinnigText(int slot) const {
         }
         case 13: {
             std::string names;
-            for (std::size_t i = 0; i < m_names.size(); ++i) {
+            for (std::size_t i = 0; i < fortressNames.size(); ++i) {
                 if (i > 0) names += ", ";
-                names += "[" + m_names[i] + "]";
+                names += "[" + fortressNames[i] + "]";
             }
             return TextFormat("ui_winning_type_13", names);
         }

@@ -37,6 +37,12 @@ public:
 
     // The finished text of a condition slot of the row (empty for kinds 4 and 15 up).
     std::string WinnigText(int slot) const;
+    // The text of one condition: its kind and value from the row, the progress reached, the game id,
+    // the fortress names and the map's important-fortress count.
+    static std::string ConditionText(int kind, int value, int count, int gameId,
+                                     const std::vector<std::string>& fortressNames, int importantFortresses);
+    // The row's slots that hold a condition (kind other than 16), in order.
+    static std::vector<int> ConditionSlots(const int (&kinds)[3]);
     // The pieces of a text cut at "^", in the order the current language lays them out.
     static std::vector<std::string> Pieces(const std::string& text);
     int GetConditionCount() const { return m_conditionCount; }
