@@ -89,12 +89,13 @@ protected:
         popup_test::MatchPopUpTest::SetUp();
         AddPlayer(kPlayer, 0, 0, 30000, 1);
         SetTurn(0, kPlayer);
-        m_communicator.SetListenerFactory([this](GameCommunicator::EListener::Type type, GameCommunicator* owner)
-                                              -> GameCommunicator::ICommunicationListener* {
-            if (type != GameCommunicator::EListener::Local) return nullptr;
-            server_ = new CasinoServer(owner);
-            return server_;
-        });
+        m_communicator.SetListenerFactory(
+            [this](GameCommunicator::EListener::Type type,
+                   GameCommunicator* owner) -> GameCommunicator::ICommunicationListener* {
+                if (type != GameCommunicator::EListener::Local) return nullptr;
+                server_ = new CasinoServer(owner);
+                return server_;
+            });
         m_communicator.Initialize(nullptr);
         m_communicator.SetListenerType(GameCommunicator::EListener::Local);
     }
@@ -263,10 +264,11 @@ TEST_F(CasinoTest, ADisplayOnlyCasinoOffersNothingAndAnimatesTheReplies) {
     server_->winningBowls = {2, 2};
     int offered = 0;
     for (int i = 0; i < 900 && handle_->IsOpen(); ++i) {
-        if (Visible(popup_, "_btnStart") || Enabled(popup_, "_btnBowl1") || Enabled(popup_, "_btnBowl2")) ++offered;
+        if (Visible(popup_, "_btnStart") || Enabled(popup_, "_btnBowl1") || Enabled(popup_, "_btnBowl2"))
+            ++offered;
         // The computer seat plays its own requests.
-        if (handle_->GetState() == ICasinoPopUp::kWaitBowl && handle_->GetPressedButton() == ICasinoPopUp::kNone &&
-            seat_->mayRequest)
+        if (handle_->GetState() == ICasinoPopUp::kWaitBowl &&
+            handle_->GetPressedButton() == ICasinoPopUp::kNone && seat_->mayRequest)
             handle_->SetPressedButton(ICasinoPopUp::kBowl2);
         if (handle_->GetState() == ICasinoPopUp::kWaitGoOnOrStop && seat_->mayRequest &&
             handle_->GetPressedButton() == ICasinoPopUp::kNone)

@@ -90,7 +90,8 @@ TEST_F(DecideTurnTest, TheMatchsLargestStatReachesTheTipOfItsAxis) {
     ASSERT_EQ(popup->GetGraphMaximum(), best);
     ASSERT_GT(best, 100);
     DecideTurnItem* card = popup->GetCards()[bestAxis / 10];
-    const char* tips[5] = {"_nodeSoldierMax", "_nodeDiceMax", "_nodeFortressMax", "_nodeLifeMax", "_nodeBuildingMax"};
+    const char* tips[5] = {"_nodeSoldierMax", "_nodeDiceMax", "_nodeFortressMax", "_nodeLifeMax",
+                           "_nodeBuildingMax"};
     const engine::Vec2 tip = Find(card, tips[bestAxis % 10])->getPosition();
     const engine::Vec2 point = card->GetCupPolygon()[bestAxis % 10];
     EXPECT_NEAR(point.x, tip.x, 1e-3);
@@ -115,7 +116,8 @@ TEST_F(DecideTurnTest, ClosesOnceAfterTheLastOutroWithTheFirstPlayersWinningSign
     harness_.stepSeconds(1.0);
     EXPECT_EQ(Posts("PopUp"), (std::vector<std::string>{"49"}));
     for (DecideTurnItem* card : popup->GetCards())
-        EXPECT_EQ(FrameOf(card, "_sOredrResult"), card->GetPlayerIndex() == 2 ? "UI_game_turn_3.png" : "UI_game_turn_1.png");
+        EXPECT_EQ(FrameOf(card, "_sOredrResult"),
+                  card->GetPlayerIndex() == 2 ? "UI_game_turn_3.png" : "UI_game_turn_1.png");
     harness_.stepSeconds(2.0);
     EXPECT_EQ(Posts("PopUp").size(), 1u);
 }
@@ -140,40 +142,41 @@ struct TextCase {
     const char* text;
 };
 
-class ConditionTextTest : public popup_test::MatchPopUpTest, public ::testing::WithParamInterface<TextCase> {};
+class ConditionTextTest : public popup_test::MatchPopUpTest,
+                          public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(ConditionTextTest, ByKindAndGame) {
     const TextCase& c = GetParam();
-    EXPECT_EQ(WinningConditionPopUp::ConditionText(c.kind, c.value, c.count, c.gameId, {"Ashford", "Oakvale"}, 3),
-              c.text);
+    EXPECT_EQ(
+        WinningConditionPopUp::ConditionText(c.kind, c.value, c.count, c.gameId, {"Ashford", "Oakvale"}, 3),
+        c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ConditionTextTest,
-    ::testing::Values(TextCase{0, 0, 0, 5, "Bankrupt every other player"},
-                      TextCase{0, 0, 0, 101, "Be the last one standing"},
-                      TextCase{1, 4, 1, 5, "Hold 4 large fortresses^(1/4)"},
-                      TextCase{2, 0, 2, 5, "Hold every important fortress^(2/3)"},
-                      TextCase{2, 0, 0, 1004, "Take the important fortress"},
-                      TextCase{3, 3, 1, 100, "Unite 3 zones^(1/3)"},
-                      TextCase{3, 3, 0, 101, "Unite 3 neighbouring fortresses"},
-                      TextCase{3, 3, 0, 1002, "Unite three fortresses"},
-                      TextCase{4, 20, 0, 5, ""},
-                      TextCase{5, 6, 2, 5, "Hold 6 small fortresses^(2/6)"},
-                      TextCase{6, 4, 0, 5, "Hold 4 medium fortresses^(0/4)"},
-                      TextCase{7, 1, 0, 100, "Hold 1 king fortresses^(0/1)"},
-                      TextCase{7, 2, 0, 104, "Build 2 king fortresses"},
-                      TextCase{7, 1, 0, 1003, "Build a king fortress"},
-                      TextCase{8, 5, 1, 5, "Use 5 artifices^(1/5)"},
-                      TextCase{9, 3, 2, 5, "Win 3 duels^(2/3)"},
-                      TextCase{10, 3, 0, 5, "Win the casino 3 times^(0/3)"},
-                      TextCase{11, 50000, 12500, 5, "Recruit 50000 soldiers^25%"},
-                      // A target of 0 divides nothing.
-                      TextCase{11, 0, 12500, 5, "Recruit 0 soldiers^0%"},
-                      TextCase{12, 5, 2, 5, "Run^5 laps^(2/5)"},
-                      TextCase{13, 3, 0, 5, "Take [Ashford], [Oakvale]"},
-                      TextCase{14, 0, 0, 1001, "Bankrupt the enemy lord"},
-                      TextCase{15, 1, 1, 5, ""}, TextCase{16, 1, 1, 5, ""}));
+INSTANTIATE_TEST_SUITE_P(Kinds, ConditionTextTest,
+                         ::testing::Values(TextCase{0, 0, 0, 5, "Bankrupt every other player"},
+                                           TextCase{0, 0, 0, 101, "Be the last one standing"},
+                                           TextCase{1, 4, 1, 5, "Hold 4 large fortresses^(1/4)"},
+                                           TextCase{2, 0, 2, 5, "Hold every important fortress^(2/3)"},
+                                           TextCase{2, 0, 0, 1004, "Take the important fortress"},
+                                           TextCase{3, 3, 1, 100, "Unite 3 zones^(1/3)"},
+                                           TextCase{3, 3, 0, 101, "Unite 3 neighbouring fortresses"},
+                                           TextCase{3, 3, 0, 1002, "Unite three fortresses"},
+                                           TextCase{4, 20, 0, 5, ""},
+                                           TextCase{5, 6, 2, 5, "Hold 6 small fortresses^(2/6)"},
+                                           TextCase{6, 4, 0, 5, "Hold 4 medium fortresses^(0/4)"},
+                                           TextCase{7, 1, 0, 100, "Hold 1 king fortresses^(0/1)"},
+                                           TextCase{7, 2, 0, 104, "Build 2 king fortresses"},
+                                           TextCase{7, 1, 0, 1003, "Build a king fortress"},
+                                           TextCase{8, 5, 1, 5, "Use 5 artifices^(1/5)"},
+                                           TextCase{9, 3, 2, 5, "Win 3 duels^(2/3)"},
+                                           TextCase{10, 3, 0, 5, "Win the casino 3 times^(0/3)"},
+                                           TextCase{11, 50000, 12500, 5, "Recruit 50000 soldiers^25%"},
+                                           // A target of 0 divides nothing.
+                                           TextCase{11, 0, 12500, 5, "Recruit 0 soldiers^0%"},
+                                           TextCase{12, 5, 2, 5, "Run^5 laps^(2/5)"},
+                                           TextCase{13, 3, 0, 5, "Take [Ashford], [Oakvale]"},
+                                           TextCase{14, 0, 0, 1001, "Bankrupt the enemy lord"},
+                                           TextCase{15, 1, 1, 5, ""}, TextCase{16, 1, 1, 5, ""}));
 
 TEST_F(ConditionTextTest, TheEnemyLordIsNamedByHisRow) {
     const std::string name = DataManager::Instance()->GetTable<LordData>("lord")->GetData(2)->name;
@@ -192,20 +195,23 @@ struct PiecesCase {
     std::vector<std::string> pieces;
 };
 
-class ConditionPiecesTest : public popup_test::MatchPopUpTest, public ::testing::WithParamInterface<PiecesCase> {};
+class ConditionPiecesTest : public popup_test::MatchPopUpTest,
+                            public ::testing::WithParamInterface<PiecesCase> {};
 
 TEST_P(ConditionPiecesTest, CutAtTheMarkInTheLanguagesOrder) {
-    ASSERT_TRUE(TextManager::Instance()->InitializeFromJSON("strings/", "systext.kxd", GetParam().language, true));
+    ASSERT_TRUE(
+        TextManager::Instance()->InitializeFromJSON("strings/", "systext.kxd", GetParam().language, true));
     EXPECT_EQ(WinningConditionPopUp::Pieces(GetParam().text), GetParam().pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, ConditionPiecesTest,
-    ::testing::Values(PiecesCase{NOTIONAL_ENG, "a^b", {"b", "a"}}, PiecesCase{NOTIONAL_KOR, "a^b", {"a", "b"}},
-                      PiecesCase{NOTIONAL_ENG, "a^b^c", {"c", "b", "a"}},
-                      PiecesCase{NOTIONAL_JPN, "a^^b^c", {"a", "b", "c"}},
-                      PiecesCase{NOTIONAL_ENG, "a^b^c^d", {"a", "b", "c", "d"}}, PiecesCase{NOTIONAL_ENG, "^", {}},
-                      PiecesCase{NOTIONAL_ENG, "plain", {"plain"}}));
+INSTANTIATE_TEST_SUITE_P(Languages, ConditionPiecesTest,
+                         ::testing::Values(PiecesCase{NOTIONAL_ENG, "a^b", {"b", "a"}},
+                                           PiecesCase{NOTIONAL_KOR, "a^b", {"a", "b"}},
+                                           PiecesCase{NOTIONAL_ENG, "a^b^c", {"c", "b", "a"}},
+                                           PiecesCase{NOTIONAL_JPN, "a^^b^c", {"a", "b", "c"}},
+                                           PiecesCase{NOTIONAL_ENG, "a^b^c^d", {"a", "b", "c", "d"}},
+                                           PiecesCase{NOTIONAL_ENG, "^", {}},
+                                           PiecesCase{NOTIONAL_ENG, "plain", {"plain"}}));
 
 class WinningConditionTest : public popup_test::MatchPopUpTest {
 protected:
@@ -266,7 +272,8 @@ TEST_F(WinningConditionTest, TheLinesShowTheirPiecesInTheTwoAndThreeLabelForms) 
     EXPECT_EQ(LabelText(three, "_tthreeText_1"), "(0/5)");
     EXPECT_EQ(LabelText(three, "_tthreeText_3"), "Run");
     WinningConditionPopUp* plain = Open(5.0f, 1, false, true);
-    auto* description = dynamic_cast<WinningConditionItem*>(Find(plain, "_nCondition_1")->getChildren().front());
+    auto* description =
+        dynamic_cast<WinningConditionItem*>(Find(plain, "_nCondition_1")->getChildren().front());
     EXPECT_TRUE(Visible(description, "_tDescription"));
     EXPECT_EQ(LabelText(description, "_tDescription"), "Bankrupt every other player");
 }
