@@ -409,11 +409,11 @@ def fortress_management():
         if with_name:
             out += [label("%s_vFortressName" % prefix, "", (x, 380), 18),
                     sprite("%s_sFortressSize" % prefix, "icon_ingame_castle_1.png", (x - 80, 380))]
-        out += [sprite("%s_sFortress" % prefix, "UI_cas_01_a.png", (x, 240), anchor=[0.5, 0]),
-                label("%s_vMilitary" % prefix, "", (x, 200), 20),
-                sprite("%s_sLabelBack" % prefix, "UI_popup_check_box.png", (x, 170)),
-                label("%s_tStaticTextOff" % prefix, "", (x - 30, 170), 12),
-                label("%s_tDiscountValue" % prefix, "", (x + 50, 170), 12),
+        out += [sprite("%s_sFortress" % prefix, "UI_cas_01_a.png", (x, 232), anchor=[0.5, 0]),
+                label("%s_vMilitary" % prefix, "", (x, 212), 20),
+                sprite("%s_sLabelBack" % prefix, "UI_popup_check_box.png", (x, 170), scale=[2.2, 0.4]),
+                label("%s_tStaticTextOff" % prefix, "", (x - 25, 170), 12),
+                label("%s_tDiscountValue" % prefix, "", (x + 45, 170), 12),
                 button("%s_btnOK" % prefix, "on%sBtn_ok" % prefix, (x, 110),
                        (150, 50), events=PRESS_EVENTS),
                 label("%s_tBtnOk" % prefix, "", (x, 110), 16)]
