@@ -21,7 +21,9 @@ protected:
         SetTurn(0, 1);
     }
     BattleOffensePopUp* Offence(int kind) {
+        engine::clearAssertionLog();
         auto* popup = Read<BattleOffensePopUp>("BattleOffensePopUp", "common/ccbi/BattleOffensePopUp.ccbi");
+        EXPECT_TRUE(engine::assertionLog().empty()) << "a member nobody took";
         popup->SetPopUp(1, kind);
         Show(popup);
         return popup;
@@ -69,7 +71,9 @@ TEST_F(EarlierBattleTest, TheOffenceChangesKindAndChoosesOnce) {
 }
 
 TEST_F(EarlierBattleTest, TheDefenceAnswersTheBestGeneralUntilATouchPicksAnother) {
+    engine::clearAssertionLog();
     auto* popup = Read<BattleDefensePopUp>("BattleDefensePopUp", "common/ccbi/BattleDefensePopUp.ccbi");
+    EXPECT_TRUE(engine::assertionLog().empty()) << "a member nobody took";
     EXPECT_TRUE(popup->GetUnboundMembers().empty()) << popup->GetUnboundMembers().front();
     popup->SetPopUp(1001, 2, 1, 2, EBattle::Siege);
     harness_.clearNotifications();
