@@ -146,17 +146,16 @@ def popup_set():
     return names
 
 
-def match_popup_frames(lords, artifices):
+def match_popup_frames(lords):
     """The match popups' own pictures (book results, the casino's bowls and eyes, the turn-order tags
-    and signs, the betting buttons, the conflict show), after the popup set's first frames."""
+    and signs, the conflict show), after the popup set's first frames."""
     names = ["UI_book_result_icon_%d.png" % n for n in range(3)]
     names += ["UI_gamble_%s.png" % n for n in ("5000", "9000", "27000", "ball", "bonus_effect", "bowl", "bowl_on",
                                                "focus")]
     names += ["UI_gamble_eye_%s.png" % res for res in sorted(set(r["resource"] for r in lords))]
     names += ["UI_game_tag_%d.png" % c for c in seats()] + ["UI_game_turn_%d.png" % n for n in range(1, 4)]
-    names += ["%s.png" % r["image"] for r in artifices]
-    for c in seats():
-        names += ["in_button_0%d.png" % c, "in_button_0%d_on.png" % c, "ingame_vs_nametag_%d.png" % c]
+    # The betting buttons ("in_button_0<n>") and the artifice pictures are the match HUD's.
+    names += ["ingame_vs_nametag_%d.png" % c for c in seats()]
     names += ["ingame_vs_weapon%d.png" % n for n in range(1, 4)]
     return names
 
@@ -357,7 +356,7 @@ def atlases():
         "ingame_set": ingame_set(lords, table("treasurechest")),
         "dice_set": dice_set(cups, dice),
         "battle_set": battle_set(generals),
-        "popup_set": popup_set() + match_popup_frames(lords, table("artifice")),
+        "popup_set": popup_set() + match_popup_frames(lords),
         "icon_set": icon_set(table("countrycode"), table("vip")),
         "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
         "indicator_set": indicator_set(),

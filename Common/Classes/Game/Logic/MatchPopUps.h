@@ -34,6 +34,8 @@ struct RANKLIST {
     std::int32_t clientValue = 0;
     std::string clientText;
     std::int32_t seventhListValue = 0;
+    // The player index of the row's seat (the result finds the local player's row by it).
+    std::int32_t player = 0;
 };
 
 // A popup held by the rules (the popup base's side of it).
@@ -48,19 +50,6 @@ public:
     virtual void SetPostOnClose(bool post) = 0;
     // Closes and removes the popup without posting its close number.
     virtual void doCloseWithoutNoti() = 0;
-};
-
-// A popup whose owner reads an answer after its close (the seat controllers' and the artifices').
-class IMatchChoicePopUp : public IMatchPopUp {
-public:
-    // The answer flag: 0 yes or OK, 1 no, cancelled or timed out (the toll question: 1 pays the toll).
-    virtual int GetAnswer() const = 0;
-    // What was chosen: the fortress size, the general id, the target's or the bet's player index;
-    // -1 when nothing was.
-    virtual int GetChoice() const = 0;
-    // The tutorial's switches of the artifice target's buttons (nothing for the other popups).
-    virtual void SetEnable(bool enabled) = 0;
-    virtual void SetLimitTargetIndex(int index) = 0;
 };
 
 // The casino double-up popup.
@@ -83,6 +72,23 @@ public:
     virtual void Bowl2() = 0;
     // A remote seat's casino runs hidden.
     virtual void SetHidden(bool hidden) = 0;
+};
+
+// A two-button question: its answer once it has closed, 0 confirm; 1 cancel, back or time-out.
+class IMatchQuestionPopUp : public IMatchPopUp {
+public:
+    virtual int GetAnswer() const = 0;
+};
+
+// The artifice's target choice: one slot per other player, a preselected slot and its own count-down.
+class IArtificeTargetPopUp : public IMatchPopUp {
+public:
+    // The player index at the chosen panel position once it has closed; 0 when no slot was chosen.
+    virtual int GetSelectedPlayer() const = 0;
+    // Switches its touches.
+    virtual void SetEnable(bool enable) = 0;
+    // Leaves a single selectable slot (that player; 0: every slot).
+    virtual void SetLimitTargetIndex(int target) = 0;
 };
 
 class IMatchPopUps {
@@ -119,48 +125,53 @@ public:
     virtual std::shared_ptr<ICasinoPopUp> ShowCasino(bool interactive, const std::string& lordResourceName,
                                                      int hint) = 0;
 
-    // The popups the seat controllers and the artifices open. An implementation that has none of them
-    // shows nothing (null).
-    // Kind 35: the general for a battle (EBattle::Type); the choice is the general id.
-    virtual std::shared_ptr<IMatchChoicePopUp> ShowBattleSelect(int player, int fortressId, int battleKind) {
+    // ---- artifices (the defaults make no popup)
+    // Kind 19 with the artifice cards above the text (SetArtifice(heldId, newId); newId 0 shows one
+    // card) and both buttons; outside tutorials a 10-second count-down on the user's panel (-1: the
+    // current player's), whose time-out answers cancel.
+    virtual std::shared_ptr<IMatchQuestionPopUp> ShowArtificeQuestion(int /*heldId*/, int /*newId*/,
+                                                                      const std::string& /*text*/,
+                                                                      int /*user*/) {
         return nullptr;
     }
-    // Kind 5: buy or strengthen the fortress; answer 1 cancelled, the choice is the size bought.
-    virtual std::shared_ptr<IMatchChoicePopUp> ShowFortressManagement(int player, int fortressId) {
+    // Kind 13: the artifice with the user's lord; it closes itself when its animation ends.
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeAlert(int /*artifice*/, int /*lordId*/) {
         return nullptr;
     }
-    // Kind 7: pay the toll (answer 1) or fight (answer 0).
-    virtual std::shared_ptr<IMatchChoicePopUp> ShowFortressPay(int fortressId, int player, int unitedCount) {
+    // Kind 23: the target players of the artifice.
+    virtual std::shared_ptr<IArtificeTargetPopUp> ShowSelectArtificeTarget(int /*artifice*/) {
         return nullptr;
     }
-    // Kind 23: the target of an artifice; the choice is the target's player index, -1 for none.
-    virtual std::shared_ptr<IMatchChoicePopUp> ShowArtificeTarget(int artificeId) { return nullptr; }
-    // Kind 13: the artifice the local player plays.
-    virtual std::shared_ptr<IMatchPopUp> ShowArtifice(int artificeId, int userLordId) { return nullptr; }
-    // Kinds 14, 15 and 16: the results of the fortress artifices (sizes and owners before the reply
-    // is applied).
-    virtual std::shared_ptr<IMatchPopUp> ShowSwapCastle(int userLordId, int targetLordId, int userColour,
-                                                        int targetColour, int givenSize, int receivedSize,
-                                                        const std::string& givenName,
-                                                        const std::string& receivedName) {
+    // Kind 15 and kind 16: the fortress taken or lowered; they close on their own.
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeTakeCastle(int /*userLord*/, int /*targetLord*/,
+                                                                int /*userColour*/, int /*targetColour*/,
+                                                                int /*size*/, const std::string& /*name*/) {
         return nullptr;
     }
-    virtual std::shared_ptr<IMatchPopUp> ShowTakeCastle(int userLordId, int targetLordId, int userColour,
-                                                        int targetColour, int size, const std::string& name) {
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeDegradeCastle(int /*userLord*/, int /*targetLord*/,
+                                                                   int /*userColour*/, int /*targetColour*/,
+                                                                   int /*size*/,
+                                                                   const std::string& /*name*/) {
         return nullptr;
     }
-    virtual std::shared_ptr<IMatchPopUp> ShowDegradeCastle(int userLordId, int targetLordId, int userColour,
-                                                           int targetColour, int size,
-                                                           const std::string& name) {
+    // Kind 14: the two fortresses swapped, the one the target receives first; it closes on its own.
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeSwapCastle(int /*userLord*/, int /*targetLord*/,
+                                                                int /*userColour*/, int /*targetColour*/,
+                                                                int /*sizeToTarget*/, int /*sizeToUser*/,
+                                                                const std::string& /*nameToTarget*/,
+                                                                const std::string& /*nameToUser*/) {
         return nullptr;
     }
-    // Kind 28: the winning conditions, closing after the seconds (posting its close only with notify).
-    virtual std::shared_ptr<IMatchPopUp> ShowWinningCondition(float seconds, int gameId, bool oneAtATime,
-                                                              const std::vector<std::string>& fortressNames,
-                                                              bool notify) {
+    // The results of the other modes and of a player who left (null where they are not made):
+    // kind 45 filled from the server's reward record of a player who left a running match;
+    virtual std::shared_ptr<IMatchPopUp> ShowExitResult(const GameRewardReplyData& /*reward*/) {
         return nullptr;
     }
-    // Kind 31: the spectator's bet; it answers on "UserBettingPopUp" ("65"), the choice is the player
-    // bet on (0: no bet).
-    virtual std::shared_ptr<IMatchChoicePopUp> ShowUserBetting() { return nullptr; }
+    // kind 39, the interlude before a scenario's or a tutorial's result (closes itself);
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultEvent() { return nullptr; }
+    // kind 46, a scenario's result: the winning kind, the stage id and whether the local player won.
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultSingle(int /*winningKind*/, int /*stageId*/,
+                                                              bool /*won*/) {
+        return nullptr;
+    }
 };

@@ -156,6 +156,13 @@ void UserInformationPopUp::setPopUp(int player) {
     }
 }
 
+bool UserInformationPopUp::SetUpFromHud(engine::Node* popUp, int player) {
+    auto* information = dynamic_cast<UserInformationPopUp*>(popUp);
+    if (information == nullptr) return false;
+    information->setPopUp(player);
+    return true;
+}
+
 void UserInformationPopUp::CloseLater(float) {
     Close();
 }

@@ -30,6 +30,8 @@ public:
 
     void setPopUp(int player);
     void Close();
+    // The HUD's set-up of a popup the factory made (kind 8): false when it is not this popup.
+    static bool SetUpFromHud(engine::Node* popUp, int player);
 
 private:
     struct Slot {

@@ -1,5 +1,9 @@
 #include "Common/Classes/Game/UI/PopUp/Match/FactoryMatchPopUps.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Artifice.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeDegradeCastle.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeSwapCastle.h"
@@ -17,6 +21,7 @@
 #include "Common/Classes/Game/UI/PopUp/Fortress/FortressManagementPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Fortress/FortressPayPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/SelectArtificeTargetPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/UserBettingPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/WinningCondition/WinningConditionPopUp.h"
 #include "Common/Classes/Manager/PopUpManager.h"
@@ -24,48 +29,82 @@
 
 namespace {
 
-// A popup held by its owner: it stays alive while the handle lives.
-class PopUpHandle : public IMatchChoicePopUp {
+// A popup held by its owner through one of the answer interfaces: it stays alive while the handle
+// lives.
+template <typename Interface, typename PopUp = PopUpBase>
+class Held : public Interface {
 public:
-    explicit PopUpHandle(PopUpBase* popup) : m_popup(popup) { m_popup->retain(); }
-    ~PopUpHandle() override { m_popup->release(); }
-    PopUpHandle(const PopUpHandle&) = delete;
-    PopUpHandle& operator=(const PopUpHandle&) = delete;
+    explicit Held(PopUp* popup) : m_popup(popup) { m_popup->retain(); }
+    ~Held() override { m_popup->release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
 
     int GetPopUpCode() const override { return m_popup->GetOpenCode(); }
     bool IsOpen() const override { return m_popup->getParent() != nullptr && !m_popup->HasAnnouncedClose(); }
     void SetPostOnClose(bool post) override {
-        if (auto* match = dynamic_cast<MatchPopUpBase*>(m_popup)) match->SetNotifyOnClose(post);
-        if (auto* text = dynamic_cast<AlertPopUp_Text*>(m_popup)) text->SetNotifyOnClose(post);
+        if (auto* match = dynamic_cast<MatchPopUpBase*>(static_cast<PopUpBase*>(m_popup)))
+            match->SetNotifyOnClose(post);
+        if (auto* text = dynamic_cast<AlertPopUp_Text*>(static_cast<PopUpBase*>(m_popup)))
+            text->SetNotifyOnClose(post);
     }
     void doCloseWithoutNoti() override { m_popup->doCloseWithoutNoti(); }
-    int GetAnswer() const override { return m_popup->GetAnswer(); }
-    int GetChoice() const override {
-        const auto* match = dynamic_cast<const MatchPopUpBase*>(m_popup);
-        return match != nullptr ? match->GetChoice() : -1;
-    }
-    void SetEnable(bool enabled) override {
-        if (auto* match = dynamic_cast<MatchPopUpBase*>(m_popup)) match->SetEnable(enabled);
-    }
-    void SetLimitTargetIndex(int index) override {
-        if (auto* match = dynamic_cast<MatchPopUpBase*>(m_popup)) match->SetLimitTargetIndex(index);
-    }
 
-private:
-    PopUpBase* m_popup;
+protected:
+    PopUp* m_popup;
 };
 
-class CasinoHandle : public ICasinoPopUp {
+class QuestionHandle : public Held<IMatchQuestionPopUp> {
 public:
-    explicit CasinoHandle(CasinoPopUp* popup) : m_popup(popup) { m_popup->retain(); }
-    ~CasinoHandle() override { m_popup->release(); }
-    CasinoHandle(const CasinoHandle&) = delete;
-    CasinoHandle& operator=(const CasinoHandle&) = delete;
+    using Held::Held;
+    int GetAnswer() const override { return m_popup->GetAnswer(); }
+};
 
-    int GetPopUpCode() const override { return m_popup->GetOpenCode(); }
-    bool IsOpen() const override { return m_popup->getParent() != nullptr && !m_popup->HasAnnouncedClose(); }
-    void SetPostOnClose(bool post) override { m_popup->SetNotifyOnClose(post); }
-    void doCloseWithoutNoti() override { m_popup->doCloseWithoutNoti(); }
+class TargetHandle : public Held<IArtificeTargetPopUp, SelectArtificeTargetPopUp> {
+public:
+    using Held::Held;
+    int GetSelectedPlayer() const override { return std::max(m_popup->GetChoice(), 0); }
+    void SetEnable(bool enable) override { m_popup->SetEnable(enable); }
+    void SetLimitTargetIndex(int target) override {
+        // A player's slot (its screen position + 1); 0 leaves every slot; a player not in the match none.
+        int limit = 0;
+        if (target != 0) {
+            const GamePlayingData* match = MatchPopUpBase::Match();
+            const GamePlayerData* record = match != nullptr ? match->GetPlayerData(target) : nullptr;
+            limit =
+                record != nullptr ? record->GetUiPosition() + 1 : SelectArtificeTargetPopUp::kPositions + 1;
+        }
+        m_popup->SetLimitTargetIndex(limit);
+    }
+};
+
+class ManagementHandle : public Held<IFortressManagementPopUp, FortressManagementPopUp> {
+public:
+    using Held::Held;
+    bool IsCancelled() const override { return m_popup->GetAnswer() == PopUpBase::ANSWER_NO; }
+    int GetChosenSize() const override { return m_popup->GetChosenSize(); }
+};
+
+class PayHandle : public Held<IFortressPayPopUp, FortressPayPopUp> {
+public:
+    using Held::Held;
+    bool IsPay() const override { return m_popup->GetAnswer() == FortressPayPopUp::kPay; }
+};
+
+class BattleSelectHandle : public Held<IBattleSelectPopUp, BattleSelectPopUp> {
+public:
+    using Held::Held;
+    int GetSelectedGeneral() const override { return std::max(m_popup->GetChosenGeneral(), 0); }
+};
+
+class BettingHandle : public Held<IUserBettingPopUp, UserBettingPopUp> {
+public:
+    using Held::Held;
+    int GetChosenPlayer() const override { return m_popup->GetChosenPlayer(); }
+};
+
+class CasinoHandle : public Held<ICasinoPopUp, CasinoPopUp> {
+public:
+    using Held::Held;
     int GetState() const override { return m_popup->GetStep(); }
     int GetPressedButton() const override { return m_popup->GetPendingRequest(); }
     void SetPressedButton(int button) override { m_popup->SetPendingRequest(button); }
@@ -80,15 +119,14 @@ public:
     void SetHidden(bool hidden) override { m_popup->setVisible(!hidden); }
 
 private:
-    CasinoPopUp* m_popup;
     int m_player = 0;
 };
 
 }  // namespace
 
-std::shared_ptr<IMatchChoicePopUp> FactoryMatchPopUps::Hold(PopUpBase* popup) {
+std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::Hold(PopUpBase* popup) {
     if (popup == nullptr) return nullptr;
-    return std::make_shared<PopUpHandle>(popup);
+    return std::make_shared<Held<IMatchPopUp>>(popup);
 }
 
 template <typename T>
@@ -104,14 +142,20 @@ T* FactoryMatchPopUps::Make(int kind) const {
     return popup;
 }
 
-std::shared_ptr<IMatchChoicePopUp> FactoryMatchPopUps::Place(PopUpBase* popup, bool battlePosition) const {
-    if (popup == nullptr) return nullptr;
-    std::shared_ptr<IMatchChoicePopUp> handle = Hold(popup);
+void FactoryMatchPopUps::Place(PopUpBase* popup, bool battlePosition) const {
     if (battlePosition) {
         popup->setParentWithBattlePosition(m_layer);
     } else {
         popup->setParentWithDefaultPosition(m_layer);
     }
+}
+
+// Holds the popup through its answer interface, then places it (it announces its opening when shown).
+template <typename Handle, typename PopUp>
+std::shared_ptr<Handle> PlaceHeld(PopUp* popup, const std::function<void(PopUpBase*)>& place) {
+    if (popup == nullptr) return nullptr;
+    auto handle = std::make_shared<Handle>(popup);
+    place(popup);
     return handle;
 }
 
@@ -119,7 +163,8 @@ std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowAlertText(const std::string
     auto* popup = Make<AlertPopUp_Text>(POPUP_ALERT_TEXT);
     if (popup == nullptr) return nullptr;
     popup->SetPopUp_AlertText(text, seconds);
-    return Place(popup, false);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowLibraryResult(int player, int kind, int amount,
@@ -130,21 +175,24 @@ std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowLibraryResult(int player, i
     if (popup == nullptr) return nullptr;
     popup->SetPopUp_LibraryResult(player, kind, amount, bonus, doubleKind, doubleAmount, doubleBonus,
                                   seconds);
-    return Place(popup, false);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowDecideTurn(int firstPlayer, int style) {
     auto* popup = Make<DecideTurnPopUp>(POPUP_DECIDE_TURN);
     if (popup == nullptr) return nullptr;
     popup->SetPopUp(firstPlayer, style);
-    return Place(popup, false);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowDefeat(int player) {
     auto* popup = Make<DeFeatPopup>(POPUP_DEFEAT);
     if (popup == nullptr) return nullptr;
     popup->setPopUp(player);
-    return Place(popup, false);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowGameResultMulti(int winningKind,
@@ -160,14 +208,16 @@ std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowGardenResult(int player, in
     auto* popup = Make<AlertPopUp_GardenResult>(POPUP_ALERT_GARDEN_RESULT);
     if (popup == nullptr) return nullptr;
     popup->SetPopUp_GardenResult(player, amount, seconds);
-    return Place(popup, false);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowExhaustedAll(int player, int tax) {
     auto* popup = Make<AlertPopUp_ExhaustedAll>(POPUP_ALERT_EXHAUSTED_ALL);
     if (popup == nullptr) return nullptr;
     popup->SetPopUp_ExhaustedAll(player, tax);
-    return Place(popup, false);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowSiegeBattle(const SiegeBattleResultReplyData& result,
@@ -178,7 +228,8 @@ std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowSiegeBattle(const SiegeBatt
     popup->SetPopUp(result.fortress, zone, attacker, defender, result.attackerSlot, result.defenderSlot,
                     result.attackerPower, result.defenderPower, result.rounds, result.roundLosses, resultCode,
                     result.undefended != 0);
-    return Place(popup, true);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, true); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowManToManBattle(
@@ -187,7 +238,8 @@ std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowManToManBattle(
     if (popup == nullptr) return nullptr;
     popup->SetPopUp(attacker, defender, result.attackerSlot, result.defenderSlot, result.attackerPower,
                     result.defenderPower, result.toll, result.blows, result.undefended != 0);
-    return Place(popup, true);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, true); });
 }
 
 std::shared_ptr<ICasinoPopUp> FactoryMatchPopUps::ShowCasino(bool interactive,
@@ -196,76 +248,92 @@ std::shared_ptr<ICasinoPopUp> FactoryMatchPopUps::ShowCasino(bool interactive,
     if (popup == nullptr) return nullptr;
     popup->SetBonusBowl(hint);
     popup->setPopUp(interactive, lordResourceName);
-    auto handle = std::make_shared<CasinoHandle>(popup);
-    popup->setParentWithDefaultPosition(m_layer);
-    return handle;
+    return PlaceHeld<CasinoHandle>(popup, [this](PopUpBase* p) { Place(p, false); });
 }
 
-std::shared_ptr<IMatchChoicePopUp> FactoryMatchPopUps::ShowBattleSelect(int player, int fortressId,
-                                                                        int battleKind) {
-    auto* popup = Make<BattleSelectPopUp>(POPUP_BATTLE_SELECT);
+std::shared_ptr<IMatchQuestionPopUp> FactoryMatchPopUps::ShowArtificeQuestion(int heldId, int newId,
+                                                                              const std::string& text,
+                                                                              int user) {
+    auto* popup = Make<TwoButtonPopUp>(POPUP_TWO_BUTTON);
     if (popup == nullptr) return nullptr;
-    popup->SetPopUp(player, fortressId, battleKind);
-    return Place(popup, false);
+    popup->SetArtifice(heldId, newId);
+    popup->SetPopUp(0, text, user);
+    return PlaceHeld<QuestionHandle>(static_cast<PopUpBase*>(popup),
+                                     [this](PopUpBase* p) { Place(p, false); });
 }
 
-std::shared_ptr<IMatchChoicePopUp> FactoryMatchPopUps::ShowFortressManagement(int player, int fortressId) {
-    auto* popup = Make<FortressManagementPopUp>(POPUP_FORTRESS_MANAGEMENT);
-    if (popup == nullptr) return nullptr;
-    popup->setPopUp(player, fortressId, false);
-    return Place(popup, false);
-}
-
-std::shared_ptr<IMatchChoicePopUp> FactoryMatchPopUps::ShowFortressPay(int fortressId, int player,
-                                                                       int unitedCount) {
-    auto* popup = Make<FortressPayPopUp>(POPUP_FORTRESS_PAY);
-    if (popup == nullptr) return nullptr;
-    popup->SetPopUp(fortressId, player, unitedCount);
-    return Place(popup, false);
-}
-
-std::shared_ptr<IMatchChoicePopUp> FactoryMatchPopUps::ShowArtificeTarget(int artificeId) {
-    auto* popup = Make<SelectArtificeTargetPopUp>(POPUP_SELECT_ARTIFICE_TARGET);
-    if (popup == nullptr) return nullptr;
-    popup->SetPopUp(artificeId);
-    return Place(popup, false);
-}
-
-std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowArtifice(int artificeId, int userLordId) {
+std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowArtificeAlert(int artifice, int lordId) {
     auto* popup = Make<AlertPopUp_Artifice>(POPUP_ALERT_ARTIFICE);
     if (popup == nullptr) return nullptr;
-    popup->SetPopUp_Artifice(artificeId, userLordId);
-    return Place(popup, false);
+    popup->SetPopUp_Artifice(artifice, lordId);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
-std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowSwapCastle(int userLordId, int targetLordId,
-                                                                int userColour, int targetColour,
-                                                                int givenSize, int receivedSize,
-                                                                const std::string& givenName,
-                                                                const std::string& receivedName) {
-    auto* popup = Make<AlertPopUp_ArtificeSwapCastle>(POPUP_ALERT_ARTIFICE_SWAP_CASTLE);
+std::shared_ptr<IArtificeTargetPopUp> FactoryMatchPopUps::ShowSelectArtificeTarget(int artifice) {
+    auto* popup = Make<SelectArtificeTargetPopUp>(POPUP_SELECT_ARTIFICE_TARGET);
     if (popup == nullptr) return nullptr;
-    popup->SetPopUp_ArtificeSwapCastle(userLordId, targetLordId, userColour, targetColour, givenSize,
-                                       receivedSize, givenName, receivedName);
-    return Place(popup, false);
+    popup->SetPopUp(artifice);
+    return PlaceHeld<TargetHandle>(popup, [this](PopUpBase* p) { Place(p, false); });
 }
 
-std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowTakeCastle(int userLordId, int targetLordId,
-                                                                int userColour, int targetColour, int size,
-                                                                const std::string& name) {
+std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowArtificeTakeCastle(int userLord, int targetLord,
+                                                                        int userColour, int targetColour,
+                                                                        int size, const std::string& name) {
     auto* popup = Make<AlertPopUp_ArtificeTakeCastle>(POPUP_ALERT_ARTIFICE_TAKE_CASTLE);
     if (popup == nullptr) return nullptr;
-    popup->SetPopUp_ArtificeTakeCastle(userLordId, targetLordId, userColour, targetColour, size, name);
-    return Place(popup, false);
+    popup->SetPopUp_ArtificeTakeCastle(userLord, targetLord, userColour, targetColour, size, name);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
-std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowDegradeCastle(int userLordId, int targetLordId,
-                                                                   int userColour, int targetColour, int size,
-                                                                   const std::string& name) {
+std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowArtificeDegradeCastle(int userLord, int targetLord,
+                                                                           int userColour, int targetColour,
+                                                                           int size,
+                                                                           const std::string& name) {
     auto* popup = Make<AlertPopUp_ArtificeDegradeCastle>(POPUP_ALERT_ARTIFICE_DEGRADE_CASTLE);
     if (popup == nullptr) return nullptr;
-    popup->SetPopUp_ArtificeDegradeCastle(userLordId, targetLordId, userColour, targetColour, size, name);
-    return Place(popup, false);
+    popup->SetPopUp_ArtificeDegradeCastle(userLord, targetLord, userColour, targetColour, size, name);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
+}
+
+std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowArtificeSwapCastle(int userLord, int targetLord,
+                                                                        int userColour, int targetColour,
+                                                                        int sizeToTarget, int sizeToUser,
+                                                                        const std::string& nameToTarget,
+                                                                        const std::string& nameToUser) {
+    auto* popup = Make<AlertPopUp_ArtificeSwapCastle>(POPUP_ALERT_ARTIFICE_SWAP_CASTLE);
+    if (popup == nullptr) return nullptr;
+    // What the target receives is what the user gives away.
+    popup->SetPopUp_ArtificeSwapCastle(userLord, targetLord, userColour, targetColour, sizeToTarget,
+                                       sizeToUser, nameToTarget, nameToUser);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
+}
+
+std::shared_ptr<IFortressManagementPopUp> FactoryMatchPopUps::ShowFortressManagement(int player, int fortress,
+                                                                                     int mode) {
+    auto* popup = Make<FortressManagementPopUp>(POPUP_FORTRESS_MANAGEMENT);
+    if (popup == nullptr) return nullptr;
+    popup->setPopUp(player, fortress, mode != 0);
+    return PlaceHeld<ManagementHandle>(popup, [this](PopUpBase* p) { Place(p, false); });
+}
+
+std::shared_ptr<IFortressPayPopUp> FactoryMatchPopUps::ShowFortressPay(int fortress, int player,
+                                                                       int nearFortressCount) {
+    auto* popup = Make<FortressPayPopUp>(POPUP_FORTRESS_PAY);
+    if (popup == nullptr) return nullptr;
+    popup->SetPopUp(fortress, player, nearFortressCount);
+    return PlaceHeld<PayHandle>(popup, [this](PopUpBase* p) { Place(p, false); });
+}
+
+std::shared_ptr<IBattleSelectPopUp> FactoryMatchPopUps::ShowBattleSelect(int player, int fortress,
+                                                                         int battleKind) {
+    auto* popup = Make<BattleSelectPopUp>(POPUP_BATTLE_SELECT);
+    if (popup == nullptr) return nullptr;
+    popup->SetPopUp(player, fortress, battleKind);
+    return PlaceHeld<BattleSelectHandle>(popup, [this](PopUpBase* p) { Place(p, false); });
 }
 
 std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowWinningCondition(
@@ -273,12 +341,13 @@ std::shared_ptr<IMatchPopUp> FactoryMatchPopUps::ShowWinningCondition(
     auto* popup = Make<WinningConditionPopUp>(POPUP_WINNING_CONDITION);
     if (popup == nullptr) return nullptr;
     popup->SetPopUp(seconds, gameId, oneAtATime, fortressNames, notify);
-    return Place(popup, false);
+    return PlaceHeld<Held<IMatchPopUp>>(static_cast<PopUpBase*>(popup),
+                                        [this](PopUpBase* p) { Place(p, false); });
 }
 
-std::shared_ptr<IMatchChoicePopUp> FactoryMatchPopUps::ShowUserBetting() {
+std::shared_ptr<IUserBettingPopUp> FactoryMatchPopUps::ShowUserBetting() {
     auto* popup = Make<UserBettingPopUp>(POPUP_USER_BETTING);
     if (popup == nullptr) return nullptr;
     popup->setPopUp();
-    return Place(popup, false);
+    return PlaceHeld<BettingHandle>(popup, [this](PopUpBase* p) { Place(p, false); });
 }

@@ -1,4 +1,5 @@
-// The match's popups (IMatchPopUps) over the popup factory: each Show* makes the popup of its kind
+// The match's popups over the popup factory: the rules' (IMatchPopUps), the person's seat's (ISeatPopUps)
+// and the information popups (IMatchInfoPopUps). Each Show* makes the popup of its kind
 // with the layer as the layout's owner, fills it with its set-up call, places it on the layer (the
 // battles at the battle position, everything else at the default position) and hands back a handle
 // that holds it until the owner lets the handle go. Without a layer, or when the factory cannot make
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Game/Logic/MatchInfoPopUps.h"
 #include "Common/Classes/Game/Logic/MatchPopUps.h"
+#include "Common/Classes/Game/Logic/SeatPopUps.h"
 
 namespace engine {
 class Node;
@@ -24,7 +27,7 @@ class Node;
 class PopUpBase;
 class CasinoPopUp;
 
-class FactoryMatchPopUps : public IMatchPopUps {
+class FactoryMatchPopUps : public IMatchPopUps, public ISeatPopUps, public IMatchInfoPopUps {
 public:
     using GameResultMultiMaker = std::function<std::shared_ptr<IMatchPopUp>(
         engine::Node* layer, int winningKind, const std::vector<RANKLIST>& rows, bool flag, std::uint8_t byte,
@@ -37,7 +40,7 @@ public:
     void SetGameResultMultiMaker(GameResultMultiMaker maker) { m_resultMultiMaker = std::move(maker); }
 
     // A handle of a popup placed by someone else (the HUD's, the tests').
-    static std::shared_ptr<IMatchChoicePopUp> Hold(PopUpBase* popup);
+    static std::shared_ptr<IMatchPopUp> Hold(PopUpBase* popup);
 
     std::shared_ptr<IMatchPopUp> ShowAlertText(const std::string& text, float seconds) override;
     std::shared_ptr<IMatchPopUp> ShowLibraryResult(int player, int kind, int amount, int bonus,
@@ -59,29 +62,40 @@ public:
     std::shared_ptr<ICasinoPopUp> ShowCasino(bool interactive, const std::string& lordResourceName,
                                              int hint) override;
 
-    std::shared_ptr<IMatchChoicePopUp> ShowBattleSelect(int player, int fortressId, int battleKind) override;
-    std::shared_ptr<IMatchChoicePopUp> ShowFortressManagement(int player, int fortressId) override;
-    std::shared_ptr<IMatchChoicePopUp> ShowFortressPay(int fortressId, int player, int unitedCount) override;
-    std::shared_ptr<IMatchChoicePopUp> ShowArtificeTarget(int artificeId) override;
-    std::shared_ptr<IMatchPopUp> ShowArtifice(int artificeId, int userLordId) override;
-    std::shared_ptr<IMatchPopUp> ShowSwapCastle(int userLordId, int targetLordId, int userColour,
-                                                int targetColour, int givenSize, int receivedSize,
-                                                const std::string& givenName,
-                                                const std::string& receivedName) override;
-    std::shared_ptr<IMatchPopUp> ShowTakeCastle(int userLordId, int targetLordId, int userColour,
-                                                int targetColour, int size, const std::string& name) override;
-    std::shared_ptr<IMatchPopUp> ShowDegradeCastle(int userLordId, int targetLordId, int userColour,
-                                                   int targetColour, int size,
-                                                   const std::string& name) override;
+    // ---- artifices
+    std::shared_ptr<IMatchQuestionPopUp> ShowArtificeQuestion(int heldId, int newId, const std::string& text,
+                                                              int user) override;
+    std::shared_ptr<IMatchPopUp> ShowArtificeAlert(int artifice, int lordId) override;
+    // The limit the artifice sets is a player: his slot alone takes a touch.
+    std::shared_ptr<IArtificeTargetPopUp> ShowSelectArtificeTarget(int artifice) override;
+    std::shared_ptr<IMatchPopUp> ShowArtificeTakeCastle(int userLord, int targetLord, int userColour,
+                                                        int targetColour, int size,
+                                                        const std::string& name) override;
+    std::shared_ptr<IMatchPopUp> ShowArtificeDegradeCastle(int userLord, int targetLord, int userColour,
+                                                           int targetColour, int size,
+                                                           const std::string& name) override;
+    std::shared_ptr<IMatchPopUp> ShowArtificeSwapCastle(int userLord, int targetLord, int userColour,
+                                                        int targetColour, int sizeToTarget, int sizeToUser,
+                                                        const std::string& nameToTarget,
+                                                        const std::string& nameToUser) override;
+
+    // ---- the person's seat
+    std::shared_ptr<IFortressManagementPopUp> ShowFortressManagement(int player, int fortress,
+                                                                     int mode) override;
+    std::shared_ptr<IFortressPayPopUp> ShowFortressPay(int fortress, int player,
+                                                       int nearFortressCount) override;
+    std::shared_ptr<IBattleSelectPopUp> ShowBattleSelect(int player, int fortress, int battleKind) override;
+
+    // ---- information
     std::shared_ptr<IMatchPopUp> ShowWinningCondition(float seconds, int gameId, bool oneAtATime,
                                                       const std::vector<std::string>& fortressNames,
                                                       bool notify) override;
-    std::shared_ptr<IMatchChoicePopUp> ShowUserBetting() override;
+    std::shared_ptr<IUserBettingPopUp> ShowUserBetting() override;
 
 private:
     template <typename T>
     T* Make(int kind) const;
-    std::shared_ptr<IMatchChoicePopUp> Place(PopUpBase* popup, bool battlePosition) const;
+    void Place(PopUpBase* popup, bool battlePosition) const;
 
     engine::Node* m_layer;
     GameResultMultiMaker m_resultMultiMaker;

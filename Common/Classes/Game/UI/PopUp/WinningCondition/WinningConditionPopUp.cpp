@@ -77,6 +77,15 @@ void WinningConditionPopUp::SetPopUp(float closeDelay, int gameId, bool oneAtATi
     }
 }
 
+bool WinningConditionPopUp::SetUpFromHud(engine::Node* popUp, const std::vector<int>& counts,
+                                         const std::vector<std::string>& fortressNames, int gameId) {
+    auto* conditions = dynamic_cast<WinningConditionPopUp*>(popUp);
+    if (conditions == nullptr) return false;
+    conditions->SetWinnigCount(counts);
+    conditions->SetPopUp(kHudSeconds, gameId, false, fortressNames, false);
+    return true;
+}
+
 void WinningConditionPopUp::WinningConditionUpdate(float) {
     if (m_closed || m_nextLine >= m_conditionCount) {
         unschedule(&WinningConditionPopUp::WinningConditionUpdate);

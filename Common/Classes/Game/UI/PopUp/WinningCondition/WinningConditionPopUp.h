@@ -34,6 +34,11 @@ public:
     void SetWinnigCount(const std::vector<int>& counts);
     void SetPopUp(float closeDelay, int gameId, bool oneAtATime,
                   const std::vector<std::string>& fortressNames, bool notify);
+    // The HUD's opening of a popup the factory made (kind 28): its counts, every line at once, closing
+    // after 2 seconds without a close code. False when it is not this popup.
+    static bool SetUpFromHud(engine::Node* popUp, const std::vector<int>& counts,
+                             const std::vector<std::string>& fortressNames, int gameId);
+    static constexpr float kHudSeconds = 2.0f;
 
     // The finished text of a condition slot of the row (empty for kinds 4 and 15 up).
     std::string WinnigText(int slot) const;

@@ -1,5 +1,6 @@
-// The rules' popups over the factory: each kind made, filled, placed (the battles higher) and held by
-// a handle that reports its code, whether it is still open and its answer.
+// The match's popups over the factory (the rules', the person's seat's and the information popups):
+// each kind made, filled, placed (the battles higher) and held by a handle that reports its code,
+// whether it is still open and its answer.
 #include <gtest/gtest.h>
 
 #include "Common/Classes/Game/UI/PopUp/Match/FactoryMatchPopUps.h"
@@ -47,13 +48,14 @@ TEST_F(FactoryMatchPopUpsTest, EveryRulesPopUpIsMadeFilledAndPlaced) {
         {popups_.ShowManToManBattle(duel, 1, 2), 4, true},
         {popups_.ShowCasino(true, "aldric", 0), 50, false},
         {popups_.ShowBattleSelect(1, 1001, EBattle::ManToMan), 72, false},
-        {popups_.ShowFortressManagement(1, 1001), 8, false},
+        {popups_.ShowFortressManagement(1, 1001, 0), 8, false},
         {popups_.ShowFortressPay(1001, 1, 0), 12, false},
-        {popups_.ShowArtificeTarget(7), 46, false},
-        {popups_.ShowArtifice(7, 1), 24, false},
-        {popups_.ShowSwapCastle(1, 2, 0, 1, 0, 1, "a", "b"), 26, false},
-        {popups_.ShowTakeCastle(1, 2, 0, 1, 1, "a"), 28, false},
-        {popups_.ShowDegradeCastle(1, 2, 0, 1, 1, "a"), 30, false},
+        {popups_.ShowSelectArtificeTarget(7), 46, false},
+        {popups_.ShowArtificeAlert(7, 1), 24, false},
+        {popups_.ShowArtificeQuestion(7, 0, "Use it?", 1), 36, false},
+        {popups_.ShowArtificeSwapCastle(1, 2, 0, 1, 0, 1, "a", "b"), 26, false},
+        {popups_.ShowArtificeTakeCastle(1, 2, 0, 1, 1, "a"), 28, false},
+        {popups_.ShowArtificeDegradeCastle(1, 2, 0, 1, 1, "a"), 30, false},
         {popups_.ShowWinningCondition(2.0f, 1, true, {}, true), 58, false},
         {popups_.ShowUserBetting(), 64, false},
     };
@@ -83,6 +85,8 @@ TEST_F(FactoryMatchPopUpsTest, WithoutALayerNothingIsShown) {
     EXPECT_EQ(none.ShowDefeat(1), nullptr);
     EXPECT_EQ(none.ShowCasino(false, "aldric", 0), nullptr);
     EXPECT_EQ(none.ShowBattleSelect(1, 1001, 0), nullptr);
+    EXPECT_EQ(none.ShowSelectArtificeTarget(7), nullptr);
+    EXPECT_EQ(none.ShowWinningCondition(2.0f, 1, true, {}, true), nullptr);
     EXPECT_EQ(popups_.ShowGameResultMulti(0, {}, false, 0, 0, {}, 0, false), nullptr) << "no result maker";
 }
 
@@ -101,27 +105,56 @@ TEST_F(FactoryMatchPopUpsTest, TheResultScreensMakerShowsTheMultiplayerResult) {
     EXPECT_EQ(made, 1);
 }
 
-TEST_F(FactoryMatchPopUpsTest, TheHandleReportsTheCloseAndTheAnswer) {
-    std::shared_ptr<IMatchChoicePopUp> fortress = popups_.ShowFortressManagement(1, 1001);
-    PopUpBase* popup = Last();
-    Button(popup, "_m_btnCancel")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
+TEST_F(FactoryMatchPopUpsTest, TheSeatsHandlesReportTheCloseAndTheAnswer) {
+    ISeatPopUps& seat = popups_;
+    std::shared_ptr<IFortressManagementPopUp> fortress = seat.ShowFortressManagement(1, 1001, 0);
+    Button(Last(), "_m_btnCancel")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
     EXPECT_FALSE(fortress->IsOpen());
-    EXPECT_EQ(fortress->GetAnswer(), PopUpBase::ANSWER_NO);
-    EXPECT_EQ(fortress->GetChoice(), 1);
+    EXPECT_TRUE(fortress->IsCancelled());
+    EXPECT_EQ(fortress->GetChosenSize(), 1);
 
-    std::shared_ptr<IMatchChoicePopUp> choice = popups_.ShowBattleSelect(1, 1001, EBattle::ManToMan);
+    std::shared_ptr<IFortressPayPopUp> pay = seat.ShowFortressPay(1001, 1, 0);
+    Button(Last(), "_siegeButton")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
+    EXPECT_FALSE(pay->IsOpen());
+    EXPECT_FALSE(pay->IsPay());
+
+    std::shared_ptr<IBattleSelectPopUp> choice = seat.ShowBattleSelect(1, 1001, EBattle::ManToMan);
+    EXPECT_EQ(choice->GetSelectedGeneral(), 0) << "none before a choice";
     harness_.stepSeconds(10.1);
     EXPECT_FALSE(choice->IsOpen());
-    EXPECT_EQ(choice->GetChoice(), 1) << "the strongest general";
+    EXPECT_EQ(choice->GetSelectedGeneral(), 1) << "the strongest general";
+}
 
-    std::shared_ptr<IMatchChoicePopUp> target = popups_.ShowArtificeTarget(7);
+TEST_F(FactoryMatchPopUpsTest, TheArtificeTargetTakesTheArtificesSwitchesAndLimit) {
+    AddPlayer(3, 2, 2, 40000, 3);
+    std::shared_ptr<IArtificeTargetPopUp> target = popups_.ShowSelectArtificeTarget(7);
     target->SetEnable(false);
     Button(Last(), "_btn_2")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
     EXPECT_TRUE(target->IsOpen()) << "the tutorial switched the buttons off";
     target->SetEnable(true);
+    target->SetLimitTargetIndex(3);  // a player: only his slot (position 2) takes a touch
     Button(Last(), "_btn_2")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
+    EXPECT_TRUE(target->IsOpen());
+    Button(Last(), "_btn_3")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
     EXPECT_FALSE(target->IsOpen());
-    EXPECT_EQ(target->GetChoice(), 2);
+    EXPECT_EQ(target->GetSelectedPlayer(), 3);
+}
+
+TEST_F(FactoryMatchPopUpsTest, WithNobodyToStrikeTheTargetAnswersNoPlayer) {
+    m_match.GetPlayerData_NConst(2)->SetTotalMilitary(0);
+    std::shared_ptr<IArtificeTargetPopUp> target = popups_.ShowSelectArtificeTarget(8);
+    harness_.stepSeconds(10.1);
+    EXPECT_FALSE(target->IsOpen());
+    EXPECT_EQ(target->GetSelectedPlayer(), 0);
+}
+
+TEST_F(FactoryMatchPopUpsTest, TheArtificeQuestionAnswersOnItsOwnNotification) {
+    std::shared_ptr<IMatchQuestionPopUp> question = popups_.ShowArtificeQuestion(7, 9, "Exchange?", 1);
+    harness_.clearNotifications();
+    Button(Last(), "_btnCancel")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
+    EXPECT_FALSE(question->IsOpen());
+    EXPECT_EQ(question->GetAnswer(), PopUpBase::ANSWER_NO);
+    EXPECT_EQ(Posts("PopUp_TwoButton").size(), 1u);
 }
 
 TEST_F(FactoryMatchPopUpsTest, ASilencedPopUpClosesWithoutItsCodeAndTheOwnerCanRemoveOne) {
@@ -129,7 +162,7 @@ TEST_F(FactoryMatchPopUpsTest, ASilencedPopUpClosesWithoutItsCodeAndTheOwnerCanR
     library->SetPostOnClose(false);
     std::shared_ptr<IMatchPopUp> text = popups_.ShowAlertText("text", 1.0f);
     text->SetPostOnClose(false);
-    std::shared_ptr<IMatchPopUp> artifice = popups_.ShowArtifice(7, 1);
+    std::shared_ptr<IMatchPopUp> artifice = popups_.ShowArtificeAlert(7, 1);
     harness_.clearNotifications();
     artifice->doCloseWithoutNoti();
     EXPECT_FALSE(artifice->IsOpen());
@@ -143,12 +176,12 @@ TEST_F(FactoryMatchPopUpsTest, TheBetIsReadAfterItsOwnNotification) {
     m_match.GetPlayerData_NConst(1)->SetMilitary(0);
     m_match.GetPlayerData_NConst(1)->UpdateBankruptcy();
     AddPlayer(3, 2, 2, 9000, 3);
-    std::shared_ptr<IMatchChoicePopUp> bet = popups_.ShowUserBetting();
+    std::shared_ptr<IUserBettingPopUp> bet = popups_.ShowUserBetting();
     harness_.clearNotifications();
     Button(Last(), "_btnSelect_2_1")->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
     EXPECT_EQ(Posts("UserBettingPopUp"), (std::vector<std::string>{"65"}));
     EXPECT_FALSE(bet->IsOpen());
-    EXPECT_EQ(bet->GetChoice(), 2);
+    EXPECT_EQ(bet->GetChosenPlayer(), 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/State/DataGameTableSource.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
@@ -21,6 +22,7 @@
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Engine/Base/Value.h"
 #include "Engine/Controls/ControlButton.h"
+#include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
@@ -185,6 +187,7 @@ protected:
               "common/Atlas/icon_set.plist", "common/Atlas/dice_set.plist", "common/Atlas/ingame_set.plist",
               "common/Atlas/lobby_set.plist"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+        AddStandInFrames();
         m_match.SetTables(DataGameTableSource::FromDataManager(*DataManager::Instance()));
         context_.match = &m_match;
         context_.writable = &m_match;
@@ -196,6 +199,29 @@ protected:
         BattleManager::DestroyInstance();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         ui_test::ScreenTest::TearDown();
+    }
+
+    // The pictures the popups take from the match HUD's atlas (the artifice cards, the seat buttons):
+    // that atlas when it is shipped, and a stand-in frame for every name it does not give.
+    static void AddStandInFrames() {
+        engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+        const char* hud = "common/Atlas/InGameUI.plist";
+        if (engine::FileUtils::getInstance().isFileExist(hud)) cache.addSpriteFramesWithFile(hud);
+        std::vector<std::string> names;
+        if (const auto* artifices = DataManager::Instance()->GetTable<ArtificeData>("artifice"))
+            for (const auto& row : artifices->GetContainer())
+                names.push_back(row->image + ".png");
+        for (int c = 1; c <= 4; ++c) {
+            names.push_back("in_button_0" + std::to_string(c) + ".png");
+            names.push_back("in_button_0" + std::to_string(c) + "_on.png");
+        }
+        engine::SpriteFrame* model = cache.getSpriteFrameByName("UI_popup_notice_bg.png");
+        if (model == nullptr) return;
+        for (const std::string& name : names) {
+            if (cache.hasSpriteFrame(name)) continue;
+            cache.addSpriteFrame(
+                engine::SpriteFrame::createWithTexture(model->getTexture(), model->getRect()), name);
+        }
     }
 
     // A seat with a lord (level 1, cup 1 level 1), soldiers as current and total, and generals

@@ -205,7 +205,8 @@ TEST_F(InformationTest, ShowsTheWeakenedStatsAndLeavesShortListsEmpty) {
     AddPlayer(1, 2, 0, 1000, 1, {{1, 80, 60, 50}, {2, 70, 40, 100}, {3, 90, 90, 30}});
     SetTurn(0, 1);
     auto* popup = Make<UserInformationPopUp>(POPUP_USER_INFORMATION);
-    popup->setPopUp(1);
+    ASSERT_TRUE(UserInformationPopUp::SetUpFromHud(popup, 1));
+    EXPECT_FALSE(UserInformationPopUp::SetUpFromHud(layer_, 1));
     harness_.clearNotifications();
     Show(popup);
     EXPECT_TRUE(context_.userInformationOpen);

@@ -278,13 +278,19 @@ TEST_F(WinningConditionTest, TheLinesShowTheirPiecesInTheTwoAndThreeLabelForms) 
     EXPECT_EQ(LabelText(description, "_tDescription"), "Bankrupt every other player");
 }
 
-TEST_F(WinningConditionTest, TheHudsCountsFillTheProgress) {
+TEST_F(WinningConditionTest, TheHudsOpeningFillsTheProgressAndClosesWithoutACode) {
     auto* popup = Make<WinningConditionPopUp>(POPUP_WINNING_CONDITION);
     std::vector<int> counts(16, 0);
     counts[9] = 2;
-    popup->SetWinnigCount(counts);
-    popup->SetPopUp(2.0f, 9, false, {}, false);
+    ASSERT_TRUE(WinningConditionPopUp::SetUpFromHud(popup, counts, {}, 9));
+    EXPECT_FALSE(WinningConditionPopUp::SetUpFromHud(layer_, counts, {}, 9));
     EXPECT_EQ(popup->WinnigText(0), "Win 3 duels^(2/3)");
+    harness_.clearNotifications();
+    Show(popup);
+    EXPECT_EQ(Find(popup, "_nCondition_1")->getChildren().size(), 1u);
+    harness_.stepSeconds(2.1);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(Posts("PopUp"), (std::vector<std::string>{"58"}));
     auto* fresh = Make<WinningConditionPopUp>(POPUP_WINNING_CONDITION);
     fresh->SetPopUp(2.0f, 9, false, {}, true);
     EXPECT_EQ(fresh->WinnigText(0), "Win 3 duels^(0/3)");
