@@ -256,10 +256,10 @@ TEST_F(ResourceUpdaterTest, TheProgressRateFollowsTheCurrentTransfer) {
     ServeList("[" + Entry(4, "1", {a}) + "]");
     Begin(0, 4);
     ASSERT_TRUE(WaitForState(ResourceUpdater::STATE_READY));
+    EXPECT_EQ(updater->GetProgressRate(), 0) << "the list's transfer is not a file's";
     updater->startDownload();
     EXPECT_EQ(updater->GetCurrentPatchFilename(), "v4.zip");
     int rate = 0;
-    // (Until the archive's transfer starts, the client still reports the list's finished transfer.)
     ASSERT_TRUE(PumpUntil([&] {
         rate = updater->GetProgressRate();
         return rate > 0 && rate < 100;
