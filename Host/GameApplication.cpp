@@ -1,7 +1,19 @@
 // The application the host runs: the game's application delegate.
+#include <cstdio>
+
 #include "Common/Classes/App/AppDelegate.h"
+#include "Common/Classes/Game/UI/Login/LoginLayer.h"
+#include "Common/Classes/Network/HttpDownloader.h"
 #include "Host/ApplicationFactory.h"
 
 std::unique_ptr<engine::Application> createApplication() {
+    // The login scene starts with the start-up layer; the host runs headless, so it prints what the
+    // patch panel shows.
+    LoginLayer::InstallAsStartupLayer();
+    LoginLayer::SetProgressListener([](const std::string& text, float ratio) {
+        std::printf("start-up: %s (%d%%)\n", text.c_str(), static_cast<int>(ratio * 100.0f + 0.5f));
+        std::fflush(stdout);
+    });
+    AppDelegate::SetManager("HttpDownloader", nullptr, [] { HttpDownloader::DestroyInstance(); });
     return std::make_unique<AppDelegate>();
 }

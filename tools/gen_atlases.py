@@ -143,6 +143,23 @@ def popup_set():
     # The notice dialog, the alerts and the transition picture.
     names += ["UI_popup_notice_bg.png", "UI_popup_alert_bg.png", "UI_popup_check_box.png", "UI_popup_check.png",
               "frame_input_m.png", "UI_loading_tip_board.png"]
+    # The match results: the older result's backgrounds and the reward casino's bowl.
+    names += ["UI_popup_result_bg_win.png", "UI_popup_result_bg_lose.png", "UI_result_casino_bowl.png",
+              "UI_result_casino_bowl_touch.png"]
+    return names
+
+
+def match_popup_frames(lords):
+    """The match popups' own pictures (book results, the casino's bowls and eyes, the turn-order tags
+    and signs, the conflict show), after the popup set's first frames."""
+    names = ["UI_book_result_icon_%d.png" % n for n in range(3)]
+    names += ["UI_gamble_%s.png" % n for n in ("5000", "9000", "27000", "ball", "bonus_effect", "bowl", "bowl_on",
+                                               "focus")]
+    names += ["UI_gamble_eye_%s.png" % res for res in sorted(set(r["resource"] for r in lords))]
+    names += ["UI_game_tag_%d.png" % c for c in seats()] + ["UI_game_turn_%d.png" % n for n in range(1, 4)]
+    # The betting buttons ("in_button_0<n>") and the artifice pictures are the match HUD's.
+    names += ["ingame_vs_nametag_%d.png" % c for c in seats()]
+    names += ["ingame_vs_weapon%d.png" % n for n in range(1, 4)]
     return names
 
 
@@ -155,6 +172,9 @@ def icon_set(countries, vips):
     names += ["icon_vip_0%d.png" % r["level"] for r in vips]
     names += ["UI_gamble_eye_%s.png" % n for n in ("odd", "even")]
     names += ["fl_%s.png" % r["flag"] for r in countries] + ["fl_default.png"]
+    # The match results: the rewards of the reward casino and the cube popup, a leaver's place.
+    names += ["icon_reward_%s.png" % n for n in ("peach", "pill", "flag", "card_1")]
+    names += ["icon_game_3rd.png", "icon_game_4th.png"]
     return names
 
 
@@ -168,6 +188,31 @@ def lobby_set(cups, shop, emblems):
 
 def indicator_set():
     return ["indicator_ani_%02d.png" % n for n in range(1, 19)]
+
+
+def ingame_ui(artifices):
+    """The match HUD's own pictures: panels, buttons, badges, bubbles, indicators, the toll and the dice board,
+    and the artifice pictures its bubbles show."""
+    names = []
+    for c in seats():
+        names += ["in_button_0%d.png" % c, "in_button_0%d_on.png" % c, "in_frame_flag0%d.png" % c]
+    names += ["in_panel_%s.png" % n for n in ("bg", "light", "turn")]
+    names += ["in_frame_color.png", "in_turn_light.png", "in_btn_exit.png",
+              "in_btn_autoplay.png", "in_btn_autoplay_on.png", "in_check_auto.png", "in_no_dice.png", "in_no_cup.png"]
+    names += ["in_emo_%s.png" % n for n in ("smile", "cry", "plz", "angry", "surprise")]
+    names += ["in_item_%s.png" % n for n in ("bg", "ginseng", "manifesto", "doublelap")]
+    names += ["in_artifice_tag.png", "in_autoplay_banner.png"]
+    names += ["in_speech_%s.png" % n for n in ("bubble", "onemore", "inform", "siren")]
+    names += ["in_wait_%s.png" % n for n in ("bg", "dice", "management", "battle", "artifice")]
+    names += ["in_round_large.png", "in_round_small.png", "in_countdown_bg.png", "in_guide_bg.png",
+              "in_condition_btn.png", "in_end_btn.png", "in_toll_stick.png", "in_toll_board.png",
+              "in_toll_value_bg.png"]
+    names += ["dice_%s.png" % n for n in ("board_bg", "btn_even", "btn_even_on", "btn_odd", "btn_odd_on", "control",
+                                         "enchance", "evenodd_bg", "bet_count_bg", "glow", "open_effect",
+                                         "perfect_effect", "tutorial_point")]
+    names += ["UI_game_gage_tutorial.png"]
+    names += ["%s.png" % r["image"] for r in artifices]
+    return names
 
 
 def texture_size(count):
@@ -342,10 +387,11 @@ def atlases():
         "ingame_set": ingame_set(lords, table("treasurechest")),
         "dice_set": dice_set(cups, dice),
         "battle_set": battle_set(generals),
-        "popup_set": popup_set(),
+        "popup_set": popup_set() + match_popup_frames(lords),
         "icon_set": icon_set(table("countrycode"), table("vip")),
         "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
         "indicator_set": indicator_set(),
+        "InGameUI": ingame_ui(table("artifice")),
     }
 
 

@@ -237,7 +237,9 @@ def stage(sid, kind, title, desc, board, players, turn, wins, seat_lords, soldie
     wins = (wins + [("", 0)] * 3)[:3]
     for w, v in wins:
         row += [w, v]
-    row += [sid % 50 + 1, third, art[0], art[1], policy, 0, "", "", "", 0, 0]
+    # Column 43: the defeat text the scenario result shows.
+    row += [sid % 50 + 1, third, art[0], art[1], policy, 0, T("stage_defeat_%d" % sid, "The stage is lost. Try again!"),
+            "", "", 0, 0]
     rewards = (rewards or [("COIN", 500, 1000, 0), ("CUBE", 1, 1, 1)]) + [("", 0, 0, 0)] * 5
     for kind_word, lo, hi, item in rewards[:5]:
         row += [kind_word, lo, hi, item, ""]

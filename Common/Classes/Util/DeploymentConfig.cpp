@@ -91,7 +91,8 @@ bool DeploymentConfig::Parse(const std::string& text, DeploymentConfig& out, std
     }
     for (auto [name, target] :
          {std::pair<const char*, std::string*>{"webParameterKey", &config.webParameterKey},
-          std::pair<const char*, std::string*>{"webBaseUrl", &config.webBaseUrl}}) {
+          std::pair<const char*, std::string*>{"webBaseUrl", &config.webBaseUrl},
+          std::pair<const char*, std::string*>{"webTrustedCertificates", &config.webTrustedCertificates}}) {
         auto member = doc.FindMember(name);
         if (member == doc.MemberEnd()) continue;
         if (!member->value.IsString()) {
@@ -99,6 +100,20 @@ bool DeploymentConfig::Parse(const std::string& text, DeploymentConfig& out, std
             return false;
         }
         target->assign(member->value.GetString(), member->value.GetStringLength());
+    }
+    auto stores = doc.FindMember("storeUrls");
+    if (stores != doc.MemberEnd()) {
+        if (!stores->value.IsArray()) {
+            SetError(error, "\"storeUrls\" must be an array of strings");
+            return false;
+        }
+        for (const auto& entry : stores->value.GetArray()) {
+            if (!entry.IsString()) {
+                SetError(error, "\"storeUrls\" must be an array of strings");
+                return false;
+            }
+            config.storeUrls.emplace_back(entry.GetString(), entry.GetStringLength());
+        }
     }
     auto development = doc.FindMember("development");
     config.development =

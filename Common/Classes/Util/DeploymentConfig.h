@@ -11,7 +11,10 @@
 //   "textureKey"       32 hex digits: four 32-bit words, most significant digit first
 //   "packetKeyTable"   array of strings of 64 hex characters
 //   "webParameterKey"  string
-//   "webBaseUrl"       string
+//   "webBaseUrl"       string: the web server's address ("https://host[:port]")
+//   "webTrustedCertificates" string: a PEM file of the authorities the web client trusts ("" or absent:
+//                      the system's store)
+//   "storeUrls"        array of strings: the address prefixes a store page may have
 //   "development"      true when the values are the project's development values
 #pragma once
 
@@ -32,6 +35,8 @@ struct DeploymentConfig {
     std::vector<std::string> packetKeyTable;
     std::string webParameterKey;
     std::string webBaseUrl;
+    std::string webTrustedCertificates;
+    std::vector<std::string> storeUrls;
     bool development = false;
 
     // Parses the text of a configuration file. False with a message in *error on any fault.

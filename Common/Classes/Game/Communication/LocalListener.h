@@ -30,6 +30,7 @@
 
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Communication/ReplyData.h"
+#include "Common/Classes/Game/Logic/Artifice/ArtificeTypes.h"
 
 class GamePlayingData;
 class GamePlayerData;
@@ -147,20 +148,6 @@ enum Type {
     Poison = 7
 };
 }  // namespace EFortune
-
-namespace EInvocationTime {
-enum Type {
-    Immediately = 0,
-    ArtificeDefence = 1,
-    FortressDefence = 2,
-    Confliction = 3,
-    AfterAction = 4,
-    Revival = 5,
-    AbsoluteDefence = 6,
-    VolcanoDefence = 7,
-    None = 8
-};
-}  // namespace EInvocationTime
 
 class LocalListener : public GameCommunicator::ICommunicationListener {
 public:

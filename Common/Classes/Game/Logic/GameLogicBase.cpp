@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 
+#include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/Artifice/RecruitingCellInterface.h"
 #include "Common/Classes/Game/Logic/Artifice/UpgradeCellInterface.h"
 #include "Common/Classes/Game/Logic/Artifice/WarpCellInterface.h"
+#include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
 #include "Common/Classes/Game/Logic/NetworkPlayerLogic.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
@@ -56,6 +58,7 @@ void GameLogicBase::Initialize(std::shared_ptr<WritableGameDataAccessor> writer)
     m_diceEvent.Initialize(m_writer, m_objects);
     m_artificeEvent.Initialize(m_writer);
     m_artificeEvent.SetGameObjectSet(m_objects);
+    m_artificeEvent.SetDiceEvent(&m_diceEvent);
     if (GameCommunicator* communicator = Communicator()) communicator->RegisterObserver(this);
     m_cellInterfaces.clear();
     m_cellInterfaces.push_back(std::make_shared<WarpCellInterface>());
@@ -260,6 +263,18 @@ void GameLogicBase::MakePlayerLogic() {
         const GamePlayerData* seat = Match().GetPlayerData(player);
         std::shared_ptr<PlayerLogic> controller;
         if (seat != nullptr && m_maker) controller = m_maker(*seat, m_objects, m_artificeEvent);
+        if (controller == nullptr && seat != nullptr && seat->GetType() == EPlayerType::AI) {
+            controller =
+                std::make_shared<AIPlayerLogic>(AIPlayerLogic::EAIPlayer::Smart, m_objects, m_artificeEvent);
+        }
+        if (controller == nullptr && seat != nullptr && seat->GetType() == EPlayerType::Local) {
+            std::shared_ptr<LocalPlayerLogic> local =
+                seat->IsAutoDice() ? std::make_shared<LocalPlayerLogicWithAI>(
+                                         LocalPlayerLogicWithAI::EAIPlayer::Basic, m_objects, m_artificeEvent)
+                                   : std::make_shared<LocalPlayerLogic>(m_objects, m_artificeEvent);
+            local->SetPreBattleAnswer([this](bool fight) { EndPreWaitBattleAction(fight); });
+            controller = local;
+        }
         if (controller == nullptr) {
             if (seat == nullptr) {
                 engine::logError("rules: the turn order names seat %d, which has no record", player);

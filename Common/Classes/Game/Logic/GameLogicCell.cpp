@@ -266,6 +266,18 @@ void GameLogicBase::UpdateCellAction(float dt) {
     CheckCommunicationData(ECommunicator::Logic);
     if (m_artificeEvent.Update(dt) != 0) return;
     auto current = CurrentPlayerLogic();
+    // An attack its target invalidated: no reply comes for the attacker's card, which ends without a
+    // result once the target has used his defence.
+    if (current != nullptr && !current->IsDone() && current->GetAction().kind == EAction::UseArtifice &&
+        m_targetPlayer != 0) {
+        auto target = TargetPlayerLogic();
+        if (target != nullptr && target->IsDone() && target->GetResultKind() == EResult::DefenceUsed) {
+            const std::shared_ptr<Artifice> card = current->GetArtifice();
+            InvalidateReplyData blocked(m_currentPlayer, m_targetPlayer, card != nullptr ? card->GetID() : 0);
+            if (card != nullptr) card->Cancel();
+            current->UpdateCommunicationData(EReply::Invalidate, &blocked);
+        }
+    }
     if (current == nullptr || !current->IsDone()) return;
 
     const PlayerLogic::Result& result = current->GetResult();

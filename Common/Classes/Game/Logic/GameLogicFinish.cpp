@@ -374,6 +374,7 @@ std::vector<RANKLIST> GameLogicBase::MakeRankList() const {
         row.ownValue = player == local ? finish.value1 : 0;
         row.clientValue = seat->GetClientValue();
         row.clientText = seat->GetClientText();
+        row.player = player;
         rows.push_back(row);
     }
     return rows;

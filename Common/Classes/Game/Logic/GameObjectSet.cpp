@@ -141,6 +141,12 @@ public:
     std::shared_ptr<ICasinoPopUp> ShowCasino(bool, const std::string&, int) override { return nullptr; }
 };
 
+class NullGuide : public IAlertGuide {
+public:
+    void Show(const std::string&) override {}
+    void Hide() override {}
+};
+
 NullSession g_session;
 NullUI g_ui;
 NullDice g_dice;
@@ -149,6 +155,7 @@ NullCamera g_camera;
 NullEffects g_effects;
 NullPopUps g_popUps;
 DataTurnTables g_tables;
+NullGuide g_guide;
 
 }  // namespace
 
@@ -180,4 +187,8 @@ const ITurnTables& _GAMEOBJECT_SET::Tables() const {
 engine::Vec2 _GAMEOBJECT_SET::CellAt(const engine::Vec2& windowPoint) const {
     if (mapLogic == nullptr) return MapLogic::kNoCell;
     return mapLogic->getTilePos(Camera().ScreenToWorld(windowPoint));
+}
+
+IAlertGuide& _GAMEOBJECT_SET::Guide() const {
+    return alertGuide != nullptr ? *alertGuide : g_guide;
 }

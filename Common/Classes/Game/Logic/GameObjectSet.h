@@ -32,6 +32,7 @@ struct _GAMEOBJECT_SET {
     IMatchPopUps* popUps = nullptr;
     const ITurnTables* tables = nullptr;
     engine::Node* alertGuideUI = nullptr;  // the guide overlay (what to pick), hidden until used
+    IAlertGuide* alertGuide = nullptr;  // the guide banner
 
     IGameSession& Session() const;
     IInGameUI& UI() const;
@@ -45,4 +46,5 @@ struct _GAMEOBJECT_SET {
     // The board cell under a window point (a touch's location): the camera's board point, then the
     // board's cell there; MapLogic::kNoCell off the path or without a board.
     engine::Vec2 CellAt(const engine::Vec2& windowPoint) const;
+    IAlertGuide& Guide() const;
 };

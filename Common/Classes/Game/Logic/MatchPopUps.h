@@ -34,6 +34,8 @@ struct RANKLIST {
     std::int32_t clientValue = 0;
     std::string clientText;
     std::int32_t seventhListValue = 0;
+    // The player index of the row's seat (the result finds the local player's row by it).
+    std::int32_t player = 0;
 };
 
 // A popup held by the rules (the popup base's side of it).
@@ -72,6 +74,23 @@ public:
     virtual void SetHidden(bool hidden) = 0;
 };
 
+// A two-button question: its answer once it has closed, 0 confirm; 1 cancel, back or time-out.
+class IMatchQuestionPopUp : public IMatchPopUp {
+public:
+    virtual int GetAnswer() const = 0;
+};
+
+// The artifice's target choice: one slot per other player, a preselected slot and its own count-down.
+class IArtificeTargetPopUp : public IMatchPopUp {
+public:
+    // The player index at the chosen panel position once it has closed; 0 when no slot was chosen.
+    virtual int GetSelectedPlayer() const = 0;
+    // Switches its touches.
+    virtual void SetEnable(bool enable) = 0;
+    // Leaves a single selectable slot (that player; 0: every slot).
+    virtual void SetLimitTargetIndex(int target) = 0;
+};
+
 class IMatchPopUps {
 public:
     virtual ~IMatchPopUps() = default;
@@ -105,4 +124,54 @@ public:
     // Kind 9: opens the casino at stage 1 and starts it; not interactive for a computer or remote seat.
     virtual std::shared_ptr<ICasinoPopUp> ShowCasino(bool interactive, const std::string& lordResourceName,
                                                      int hint) = 0;
+
+    // ---- artifices (the defaults make no popup)
+    // Kind 19 with the artifice cards above the text (SetArtifice(heldId, newId); newId 0 shows one
+    // card) and both buttons; outside tutorials a 10-second count-down on the user's panel (-1: the
+    // current player's), whose time-out answers cancel.
+    virtual std::shared_ptr<IMatchQuestionPopUp> ShowArtificeQuestion(int /*heldId*/, int /*newId*/,
+                                                                      const std::string& /*text*/,
+                                                                      int /*user*/) {
+        return nullptr;
+    }
+    // Kind 13: the artifice with the user's lord; it closes itself when its animation ends.
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeAlert(int /*artifice*/, int /*lordId*/) {
+        return nullptr;
+    }
+    // Kind 23: the target players of the artifice.
+    virtual std::shared_ptr<IArtificeTargetPopUp> ShowSelectArtificeTarget(int /*artifice*/) {
+        return nullptr;
+    }
+    // Kind 15 and kind 16: the fortress taken or lowered; they close on their own.
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeTakeCastle(int /*userLord*/, int /*targetLord*/,
+                                                                int /*userColour*/, int /*targetColour*/,
+                                                                int /*size*/, const std::string& /*name*/) {
+        return nullptr;
+    }
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeDegradeCastle(int /*userLord*/, int /*targetLord*/,
+                                                                   int /*userColour*/, int /*targetColour*/,
+                                                                   int /*size*/,
+                                                                   const std::string& /*name*/) {
+        return nullptr;
+    }
+    // Kind 14: the two fortresses swapped, the one the target receives first; it closes on its own.
+    virtual std::shared_ptr<IMatchPopUp> ShowArtificeSwapCastle(int /*userLord*/, int /*targetLord*/,
+                                                                int /*userColour*/, int /*targetColour*/,
+                                                                int /*sizeToTarget*/, int /*sizeToUser*/,
+                                                                const std::string& /*nameToTarget*/,
+                                                                const std::string& /*nameToUser*/) {
+        return nullptr;
+    }
+    // The results of the other modes and of a player who left (null where they are not made):
+    // kind 45 filled from the server's reward record of a player who left a running match;
+    virtual std::shared_ptr<IMatchPopUp> ShowExitResult(const GameRewardReplyData& /*reward*/) {
+        return nullptr;
+    }
+    // kind 39, the interlude before a scenario's or a tutorial's result (closes itself);
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultEvent() { return nullptr; }
+    // kind 46, a scenario's result: the winning kind, the stage id and whether the local player won.
+    virtual std::shared_ptr<IMatchPopUp> ShowGameResultSingle(int /*winningKind*/, int /*stageId*/,
+                                                              bool /*won*/) {
+        return nullptr;
+    }
 };

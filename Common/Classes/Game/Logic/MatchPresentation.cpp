@@ -44,3 +44,6 @@ void EffectManagerEffects::PlayVolcanoDamage(const engine::Vec2& position, int n
 void EffectManagerEffects::PlayCastleSoldier(const engine::Vec2& position, int side, int n, int colour) {
     Effects().PlayCastleSoldier(position, side, n, colour);
 }
+void EffectManagerEffects::PlayAcquireArtifice(const engine::Vec2& from, const engine::Vec2& to) {
+    Effects().PlayAcquireArtifice(from, to);
+}

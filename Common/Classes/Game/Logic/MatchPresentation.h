@@ -64,12 +64,30 @@ public:
     // The holder of a player's count-down (-1: the default holder); null when there is none.
     virtual engine::Node* GetCountDownNode(int /*player*/) { return nullptr; }
 
+    // ---- artifices and special cells (the defaults show nothing)
+    // The artifice being used, in a bubble on the user's panel for that many seconds.
+    virtual void showSpeechArtifice(int /*user*/, int /*artifice*/, float /*seconds*/) {}
+    // The user's panel shows that he now holds an artifice.
+    virtual void showGetArtifice(int /*user*/) {}
+    // A shop's bubble on the player's panel (kind 5 upgrade, 6 warp, 7 recruiting).
+    virtual void showSpeechShop(int /*player*/, int /*kind*/, const std::string& /*title*/,
+                                const std::string& /*text*/, const std::string& /*picture*/,
+                                float /*seconds*/) {}
+
     // ---- the single-player modes' side
     // The reached count of a stage's winning-condition kind (0-15), shown next to the conditions.
     virtual void WinningCount(int /*kind*/, int /*count*/) {}
     // The end button in a tutorial raises the skip request; the tutorial rules read and drop it.
     virtual bool IsSkipRequested() const { return false; }
     virtual void ClearSkipRequest() {}
+};
+
+// The guide banner above the board (AlertGuideUI).
+class IAlertGuide {
+public:
+    virtual ~IAlertGuide() = default;
+    virtual void Show(const std::string& text) = 0;
+    virtual void Hide() = 0;
 };
 
 // The pieces of the players (and their piece layers).
@@ -125,6 +143,8 @@ public:
     // The board point under a window point (a touch's location). The default is a board that is
     // neither moved nor zoomed.
     virtual engine::Vec2 ScreenToWorld(const engine::Vec2& windowPoint) const { return windowPoint; }
+    // While on, touches scroll the board.
+    virtual void SetTouchScroll(bool /*on*/) {}
 };
 
 // The dice board with its skill gauge.
@@ -168,6 +188,8 @@ public:
     virtual void PlaySalarySoldier(const engine::Vec2& position, int n) = 0;
     virtual void PlayVolcanoDamage(const engine::Vec2& position, int n, float delay) = 0;
     virtual void PlayCastleSoldier(const engine::Vec2& position, int side, int n, int colour) = 0;
+    // A drawn artifice flies from a board point to a screen point (a panel).
+    virtual void PlayAcquireArtifice(const engine::Vec2& /*from*/, const engine::Vec2& /*to*/) {}
 };
 
 // The board effects of the effect manager.
@@ -183,4 +205,5 @@ public:
     void PlaySalarySoldier(const engine::Vec2& position, int n) override;
     void PlayVolcanoDamage(const engine::Vec2& position, int n, float delay) override;
     void PlayCastleSoldier(const engine::Vec2& position, int side, int n, int colour) override;
+    void PlayAcquireArtifice(const engine::Vec2& from, const engine::Vec2& to) override;
 };

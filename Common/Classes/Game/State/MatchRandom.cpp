@@ -1,6 +1,12 @@
 #include "Common/Classes/Game/State/MatchRandom.h"
 
 #include <cstdlib>
+#include <random>
+
+std::uint32_t IRandomSource::Tr1Rand() {
+    static std::mt19937 engine(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    return static_cast<std::uint32_t>(engine());
+}
 
 long SystemRandomSource::Lrand48() {
     return ::lrand48();
@@ -32,6 +38,9 @@ std::time_t Time() {
 }
 int GetTimeOfDay(timeval* out) {
     return g_source->GetTimeOfDay(out);
+}
+std::uint32_t Tr1Rand() {
+    return g_source->Tr1Rand();
 }
 
 IRandomSource* SetSource(IRandomSource* source) {

@@ -1,14 +1,18 @@
-// The C library generator and the clock, as the match rules use them, behind one replaceable source.
+// The C library generator, the shared Mersenne twister and the clock, as the match uses them, behind one
+// replaceable source.
 //
 // The rules call MatchRandom::Lrand48(), Srand48() and Time() exactly where they would call lrand48(),
-// srand48() and time(); the default source forwards to those functions. A test installs its own source
-// (ScopedRandomSource) to fix every draw and the clock.
+// srand48() and time(); the default source forwards to those functions. The dice board's automatic stop
+// draws from the shared twister (MT19937, seeded with the time when the library loads) through
+// MatchRandom::Tr1Rand(). A test installs its own source (ScopedRandomSource) to fix every draw and the
+// clock.
 //
 // GL thread only, like the rules that use it.
 #pragma once
 
 #include <sys/time.h>
 
+#include <cstdint>
 #include <ctime>
 
 class IRandomSource {
@@ -18,6 +22,8 @@ public:
     virtual void Srand48(long seed) = 0;
     virtual std::time_t Time() = 0;
     virtual int GetTimeOfDay(timeval* out) = 0;
+    // One unsigned 32-bit draw of the twister; by default the shared one.
+    virtual std::uint32_t Tr1Rand();
 };
 
 // Forwards to lrand48, srand48, time and gettimeofday.
@@ -35,6 +41,7 @@ long Lrand48();
 void Srand48(long seed);
 std::time_t Time();
 int GetTimeOfDay(timeval* out);
+std::uint32_t Tr1Rand();
 
 // Replaces the source (nullptr restores the system source); returns the previous one.
 IRandomSource* SetSource(IRandomSource* source);

@@ -34,3 +34,9 @@ target_sources(morvel_ui PRIVATE
 )
 # The tutorial help reads the match's records of the local player's generals.
 target_link_libraries(morvel_ui PUBLIC morvel_state)
+# The match HUD (its own library, morvel_hud).
+include(${CMAKE_CURRENT_LIST_DIR}/InGame/Sources.cmake)
+# The match results (and the reward services next to the online services).
+include(${CMAKE_CURRENT_LIST_DIR}/PopUp/GameResult/Sources.cmake)
+# The match popups (their own fragment).
+include(${CMAKE_CURRENT_LIST_DIR}/PopUp/MatchPopUpSources.cmake)

@@ -2,6 +2,7 @@
 
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/Logic/Map/MapLogic.h"
 
 void WarpCellInterface::Clear() {
     CellInterface::Clear();
@@ -10,32 +11,36 @@ void WarpCellInterface::Clear() {
 }
 
 void WarpCellInterface::ShowDescription() {
-    SetState(kDescribed);
-}
-
-void WarpCellInterface::Decision(int x, int y) {
-    if (x == kNoCellCoord && y == kNoCellCoord) {
-        SendRest();
-    } else {
-        GameCommunicator* communicator =
-            Objects() != nullptr ? Objects()->Session().GetGameCommunicator() : nullptr;
-        if (communicator != nullptr) communicator->MapWarp(GetUser(), x, y);
-    }
-    SetChosen(true);
+    Describe(kShopSpeech, "ui_shopwarp_title", "ui_shopwarp_desc", "UI_popup_trick_icon_danki.png");
 }
 
 int WarpCellInterface::HighlightTargetCell() {
-    Decision(kNoCellCoord, kNoCellCoord);
+    const IGamePieces& pieces = Objects().Pieces();
+    if (Board() != nullptr)
+        Board()->viewWarpCellEffect(pieces.getTileCoord(GetUser()), pieces.getPrevTileCoord(GetUser()));
+    if (IsLocal()) StartLocalChoice(kGuideKey);
     return 1;
 }
 
+void WarpCellInterface::TouchesEnded(const engine::TouchSet& touches) {
+    const engine::Vec2 cell = TouchedCell(touches);
+    if (MapLogic::IsNoCell(cell) || Board() == nullptr) return;
+    if (Board()->getShopIDForCharacter(cell) == MapLogic::kShopWarp) return;
+    ChooseCell(static_cast<int>(cell.x), static_cast<int>(cell.y));
+}
+
+void WarpCellInterface::Decision(int x, int y) {
+    Decide(x, y, false, [this](GameCommunicator& c, int cx, int cy) { c.MapWarp(GetUser(), cx, cy); });
+}
+
 void WarpCellInterface::UpdateFromReplyData(EReply::Type kind, IReplyData* reply) {
-    if (kind == EReply::Cancel) {
-        m_path.clear();
-        return;
-    }
     const auto* warp = kind == EReply::MapWarp ? dynamic_cast<const MapWarpReplyData*>(reply) : nullptr;
-    if (warp == nullptr) return;
-    m_path = warp->path;
-    m_nextArtifice = warp->nextArtificeIndex;
+    if (warp != nullptr) {
+        m_path = warp->path;
+        m_nextArtifice = warp->nextArtificeIndex;
+    } else {
+        m_path.clear();
+        m_nextArtifice = 0;
+    }
+    BoardChoice::ClearMarks(Board());
 }

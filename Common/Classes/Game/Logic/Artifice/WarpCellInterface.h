@@ -1,5 +1,5 @@
-// The warp cell's choice: a destination on the path, sent as MapWarp; its reply carries the move.
-// No cell is offered: waiting for the choice sends Rest at once.
+// The warp cell's choice: any path cell that is not a warp cell, sent as MapWarp(user, x, y); its reply
+// (MapWarpReplyData, 16) carries the move path and the next drawn card.
 #pragma once
 
 #include <vector>
@@ -9,12 +9,16 @@
 
 class WarpCellInterface : public CellInterface {
 public:
+    static constexpr int kShopSpeech = 6;
+    static constexpr const char* kGuideKey = "ingame_guide_msg_artifice_warp";
+
     WarpCellInterface() : CellInterface(ECellInterface::Warp) {}
 
     void ShowDescription() override;
     void Decision(int x, int y) override;
     int HighlightTargetCell() override;
     void Clear() override;
+    void TouchesEnded(const engine::TouchSet& touches) override;
     void UpdateFromReplyData(EReply::Type kind, IReplyData* reply) override;
 
     const std::vector<engine::Vec2>& GetPath() const { return m_path; }

@@ -1,8 +1,12 @@
-#The rules of the single - player modes : the scenario stages and the scripted tutorials, the tutorial
-#computer's script, and their popups, dialogs and overlay over the popup factory.
-add_library(morvel_modes STATIC ${CMAKE_CURRENT_LIST_DIR} / ScenarioGameLogic.cpp ${CMAKE_CURRENT_LIST_DIR} /
-            ScenarioWinning.cpp ${CMAKE_CURRENT_LIST_DIR} / TutorialGameLogic.cpp ${CMAKE_CURRENT_LIST_DIR} /
-            TutorialStepScript.cpp ${CMAKE_CURRENT_LIST_DIR} / SingleMatchUI.cpp)
-    target_include_directories(morvel_modes PUBLIC ${PROJECT_SOURCE_DIR}) target_link_libraries(
-        morvel_modes PUBLIC morvel_flags morvel_logic morvel_ui morvel_popupfactory morvel_state morvel_comm
-            morvel_maplogic morvel_manager morvel_data morvel_util engine_base engine_scene)
+# The rules of the single-player modes: the scenario stages and the scripted tutorials, the tutorial
+# computer's script, and their popups, dialogs and overlay over the popup factory.
+add_library(morvel_modes STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ScenarioGameLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScenarioWinning.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TutorialGameLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TutorialStepScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SingleMatchUI.cpp
+)
+target_include_directories(morvel_modes PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(morvel_modes PUBLIC morvel_flags morvel_logic morvel_ui morvel_popupfactory morvel_state
+  morvel_comm morvel_maplogic morvel_manager morvel_data morvel_util engine_base engine_scene)

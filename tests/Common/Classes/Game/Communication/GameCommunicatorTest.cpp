@@ -325,8 +325,8 @@ TEST(ReplyRecords, MatchEndRecordsTakeTheirFieldsInOrder) {
     EXPECT_EQ(finishCopy.ranking, (std::vector<int>{5, 6}));
     EXPECT_EQ(finishCopy.perPlayer, (std::vector<int>{7, 8}));
     ASSERT_EQ(finishCopy.scores.size(), 1u);
-    EXPECT_EQ(finishCopy.scores[0].player, 5);
-    EXPECT_EQ(finishCopy.scores[0].score, 900);
+    EXPECT_EQ(finishCopy.scores[0].rankPoint, 5);
+    EXPECT_EQ(finishCopy.scores[0].boostScore, 900);
     EXPECT_EQ(finishCopy.perPlayerLists, lists);
     ASSERT_EQ(finishCopy.items.size(), 1u);
     EXPECT_EQ(finishCopy.items[0].value2, 21);

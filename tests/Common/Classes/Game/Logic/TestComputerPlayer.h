@@ -89,6 +89,8 @@ public:
                 }
                 GetCellInterface()->ShowDescription();
                 if (GetCellInterface()->WaitAction(false) != 0) {
+                    // This seat chooses no cell.
+                    GetCellInterface()->Decision(CellInterface::kNoCellCoord, CellInterface::kNoCellCoord);
                     SetState(EState::RequestSent);
                 } else {
                     MutableResult() = Result();

@@ -353,7 +353,7 @@ TEST_F(RemoteSeat, ACasinoRoundForAnotherSeatIsNotPlayed) {
     EXPECT_TRUE(popUps.casino->calls.empty());
 }
 
-TEST_F(RemoteSeat, TheCellChoiceSendsItsRequestAndTheRestEndsIt) {
+TEST_F(RemoteSeat, TheCellChoiceWaitsForTheServersReplyAndTheRestEndsIt) {
     comm.SetListenerFactory([&](GameCommunicator::EListener::Type, GameCommunicator* owner) {
         return new RecordingListener(owner);
     });
@@ -367,7 +367,8 @@ TEST_F(RemoteSeat, TheCellChoiceSendsItsRequestAndTheRestEndsIt) {
     EXPECT_EQ(choice->GetState(), CellInterface::kDescribed);
     remote->Update(0.1f);
     EXPECT_EQ(remote->GetState(), St::RequestSent);
-    EXPECT_EQ(static_cast<RecordingListener*>(comm.CurrentListener())->Count("rest 2"), 1);
+    // The remote seat chooses on its own device: nothing is sent from here.
+    EXPECT_EQ(static_cast<RecordingListener*>(comm.CurrentListener())->requests.size(), 0u);
     EXPECT_TRUE(remote->UpdateCommunicationData(EReply::Cancel, Rest().get()));
     EXPECT_EQ(remote->GetState(), St::Done);
     EXPECT_EQ(remote->GetResultKind(), R::Nothing);

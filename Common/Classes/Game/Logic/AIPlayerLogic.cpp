@@ -1,0 +1,373 @@
+#include "Common/Classes/Game/Logic/AIPlayerLogic.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Common/Classes/Data/DataCalculator.h"
+#include "Common/Classes/Game/Communication/GameCommunicator.h"
+#include "Common/Classes/Game/Logic/AIPlayerLogicState.h"
+#include "Common/Classes/Game/Logic/Artifice/Artifice.h"
+#include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
+#include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
+#include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/Logic/PolicyTables.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Base/NotificationCenter.h"
+#include "Engine/Base/Value.h"
+
+namespace {
+
+// Invocation times.
+constexpr int kTimeImmediately = 0;
+constexpr int kTimeAfterAction = 4;
+constexpr int kTimeRevival = 5;
+
+}  // namespace
+
+int AIPlayerLogic::ClampLevel(int level) {
+    if (level >= EAIPlayer::Idiot && level < EAIPlayer::Count) return level;
+    const int clamped = std::clamp(level, static_cast<int>(EAIPlayer::Idiot), EAIPlayer::Count - 1);
+    engine::logWarning("computer seat: policy level %d does not exist; level %d plays", level, clamped);
+    return clamped;
+}
+
+int AIPlayerLogic::LevelFromStageColumn(int column) {
+    return ClampLevel(column - 1);
+}
+
+AIPlayerLogic::AIPlayerLogic(int level, _GAMEOBJECT_SET* objects, ArtificeEvent& hand)
+    : PlayerLogic(objects, hand), m_level(ClampLevel(level)), m_tables(&DataPolicyTables::Shared()) {
+    FillAILogicState();
+}
+
+AIPlayerLogic::~AIPlayerLogic() {
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+void AIPlayerLogic::FillAILogicState() {
+    m_policies.clear();
+    m_policies.reserve(EAIPlayer::Count);
+    m_policies.push_back(std::make_shared<IdiotAIPlayerLogicState>(this));
+    m_policies.push_back(std::make_shared<SmartAIPlayerLogicState>(this));
+    m_policies.push_back(std::make_shared<TutorialAIPlayerLogicState>(this));
+    m_policies.push_back(std::make_shared<GeniusAIPlayerLogicState>(this));
+}
+
+std::shared_ptr<AIPlayerLogicState> AIPlayerLogic::CurrentAIPlayerLogicState() const {
+    return m_policies[static_cast<std::size_t>(m_level)];
+}
+
+void AIPlayerLogic::SetPolicyTables(const IPolicyTables* tables) {
+    m_tables = tables != nullptr ? tables : &DataPolicyTables::Shared();
+}
+
+void AIPlayerLogic::Clear() {
+    PlayerLogic::Clear();
+    ReleasePopUp();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Operations of the policies
+
+bool AIPlayerLogic::CheckDefenceArtifice(int time) {
+    return CheckVolcanoDefenceArtifice(time);
+}
+
+void AIPlayerLogic::CheckArtifice() {
+    const int id = GetAction().args[0];
+    std::shared_ptr<::Artifice> card = Hand().Use(GetPlayerIndex(), id, kTimeImmediately);
+    if (card == nullptr) card = Hand().Use(GetPlayerIndex(), id, kTimeAfterAction);
+    SetArtifice(card);
+    if (card == nullptr) {
+        engine::logWarning("computer seat %d: the drawn artifice %d cannot be used; nothing is played",
+                           GetPlayerIndex(), id);
+        Cancel();
+        return;
+    }
+    card->ShowDescription();
+    SetState(EState::RequestSent);
+}
+
+void AIPlayerLogic::CasinoDone(int winnings) {
+    int reward = winnings;
+    const GamePlayerData* seat = GetPlayerData();
+    if (reward > 0 && seat != nullptr) {
+        reward = DataCalculator::Data.GetValueFromPercent(reward, 100 + seat->GetLordData().GetCasinoBonus());
+    }
+    MutableResult() = Result();
+    MutableResult().value1 = reward;
+    Finish(EResult::Casino);
+}
+
+void AIPlayerLogic::ChooseThePlayer(int player) {
+    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
+    if (card != nullptr) {
+        card->ChooseThePlayer(player);
+    } else {
+        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
+    }
+}
+
+void AIPlayerLogic::ArtificeDone() {
+    Finish(EResult::ArtificeFinished);
+}
+
+void AIPlayerLogic::EndAction() {
+    SetState(EState::Done);
+    SetAction(Action());
+}
+
+void AIPlayerLogic::CellChoiceDone(int kind) {
+    MutableResult() = Result();
+    MutableResult().value1 = kind;
+    Finish(EResult::CellChoiceDone);
+}
+
+void AIPlayerLogic::StartCasino() {
+    if (GameCommunicator* c = Communicator()) c->StartCasino(GetPlayerIndex());
+}
+
+void AIPlayerLogic::SelectCasinoBowl(int bowl) {
+    if (GameCommunicator* c = Communicator()) c->SelectCasinoBowl(GetPlayerIndex(), bowl);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Actions
+
+void AIPlayerLogic::Progress(const Action& action) {
+    SetState(EState::Acting);
+    SetAction(action);
+    AIPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    switch (action.kind) {
+        case EAction::Throw:
+            policy.Dice();
+            break;
+        case EAction::FortressManagement:
+            policy.FortressManagement();
+            break;
+        case EAction::PayTax:
+            policy.Confliction();
+            break;
+        case EAction::ReplaceArtifice:
+            policy.ArtificeTaking();
+            break;
+        case EAction::DefenceArtifice:
+            policy.ArtificeDefence();
+            break;
+        case EAction::UseArtifice:
+            policy.Artifice();
+            break;
+        case EAction::Revival:
+            if (CheckDefenceArtifice(kTimeRevival)) {
+                GetArtifice()->ShowDescription();
+            } else {
+                MutableResult() = Result();
+                Finish(EResult::Nothing);
+            }
+            break;
+        case EAction::Casino:
+            OpenCasino();
+            break;
+        case EAction::Library:
+            ReadBook();
+            break;
+        case EAction::PayOrFight:
+            policy.BattleStart();
+            break;
+        case EAction::ChooseGeneral:
+            policy.SelectGeneral();
+            break;
+        case EAction::SiegeDefence:
+            policy.ArtificeFortressDefence();
+            break;
+        case EAction::WarpCell:
+        case EAction::UpgradeCell:
+        case EAction::RecruitingCell:
+            if (GetCellInterface() == nullptr) {
+                engine::logWarning("computer seat %d: cell action %d without its choice; it rests",
+                                   GetPlayerIndex(), action.kind);
+                Cancel();
+                break;
+            }
+            GetCellInterface()->ShowDescription();
+            if (action.kind != EAction::UpgradeCell) SetState(EState::RequestSent);
+            break;
+        case EAction::RecoveryCenter:
+            RecoveryCenter();
+            break;
+        case EAction::Volcano:
+            policy.Volcano();
+            break;
+        default:
+            EndAction();
+            break;
+    }
+}
+
+void AIPlayerLogic::Update(float dt) {
+    const std::shared_ptr<::Artifice> card = GetArtifice();
+    if (card != nullptr) card->Update(dt);
+    AIPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    switch (GetAction().kind) {
+        case EAction::Throw:
+            policy.DiceUpdate();
+            break;
+        case EAction::FortressManagement:
+            policy.FortressManagementUpdate();
+            break;
+        case EAction::PayTax:
+            policy.ConflictionUpdate();
+            break;
+        case EAction::ReplaceArtifice:
+            policy.ArtificeTakingUpdate();
+            break;
+        case EAction::DefenceArtifice:
+            policy.ArtificeDefenceUpdate();
+            break;
+        case EAction::UseArtifice:
+            policy.ArtificeUpdate();
+            break;
+        case EAction::Revival:
+            if (card != nullptr) {
+                card->Update(dt);  // the description runs at twice the frame time
+                if (card->GetState() == ::Artifice::kDone) {
+                    card->Invoke();
+                    EndAction();
+                }
+            }
+            break;
+        case EAction::Casino:
+            UpdateCasino();
+            break;
+        case EAction::WarpCell:
+        case EAction::UpgradeCell:
+        case EAction::RecruitingCell:
+            UpdateCellChoice(dt);
+            break;
+        default:
+            break;
+    }
+}
+
+void AIPlayerLogic::UpdateCellChoice(float dt) {
+    const std::shared_ptr<CellInterface> choice = GetCellInterface();
+    if (choice == nullptr) return;
+    choice->Update(dt);
+    if (choice->GetState() != CellInterface::kDescribed) return;
+    if (choice->WaitAction(false) == 0) {
+        CellChoiceDone(choice->GetKind());
+        return;
+    }
+    if (choice->IsChosen()) {
+        SetState(EState::RequestSent);  // the choice already sent its answer
+        return;
+    }
+    AIPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    switch (choice->GetKind()) {
+        case ECellInterface::Warp:
+            policy.Warp();
+            break;
+        case ECellInterface::Upgrade:
+            policy.Upgrade();
+            break;
+        default:
+            policy.Recruiting();
+            break;
+    }
+    SetState(EState::RequestSent);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The hidden casino
+
+void AIPlayerLogic::OpenCasino() {
+    ReleasePopUp();
+    const GamePlayerData* current = Match() != nullptr ? Match()->GetCurrentPlayerData() : nullptr;
+    const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
+    std::shared_ptr<ICasinoPopUp> casino = Objects()->PopUps().ShowCasino(
+        false, Objects()->Tables().GetLordResourceName(lordId), GetCasinoHint());
+    SetState(EState::RequestSent);
+    if (casino == nullptr) {
+        engine::logWarning("computer seat %d: the casino could not be shown; nothing is won",
+                           GetPlayerIndex());
+        CurrentAIPlayerLogicState()->CasinoEnd();
+        CasinoDone(0);
+        return;
+    }
+    AddPopUp(casino);
+    const GamePlayingData* match = Match();
+    if (match == nullptr || GetPlayerIndex() != match->GetLocalUserId()) {
+        m_casino->SetHidden(true);
+        Objects()->UI().doNotification("1");
+    }
+}
+
+void AIPlayerLogic::UpdateCasino() {
+    if (m_casino == nullptr) return;
+    if (m_answered || !m_casino->IsOpen()) {
+        const int winnings = m_casino->GetWinnings();
+        CurrentAIPlayerLogicState()->CasinoEnd();
+        CasinoDone(winnings);
+        ReleasePopUp();
+        return;
+    }
+    CurrentAIPlayerLogicState()->CasinoUpdate(m_casino.get());
+}
+
+void AIPlayerLogic::AddPopUp(std::shared_ptr<ICasinoPopUp> popUp) {
+    m_casino = std::move(popUp);
+    m_answered = false;
+    engine::NotificationCenter::getInstance().removeObserver(this, "PopUp");
+    engine::NotificationCenter::getInstance().addObserver(this, &AIPlayerLogic::DoNotification, "PopUp");
+}
+
+void AIPlayerLogic::ReleasePopUp() {
+    engine::NotificationCenter::getInstance().removeObserver(this, "PopUp");
+    if (m_casino != nullptr && m_casino->IsOpen()) m_casino->doCloseWithoutNoti();
+    m_casino.reset();
+    m_answered = true;
+}
+
+void AIPlayerLogic::DoNotification(engine::Ref* payload) {
+    const auto* text = dynamic_cast<const engine::String*>(payload);
+    if (text == nullptr || m_casino == nullptr) return;
+    char* end = nullptr;
+    const long value = std::strtol(text->getCString(), &end, 10);
+    if (end == text->getCString()) return;
+    if (value == static_cast<long>(m_casino->GetPopUpCode()) + 1) m_answered = true;
+}
+
+bool AIPlayerLogic::UpdateCommunicationData(EReply::Type kind, IReplyData* reply) {
+    if (PlayerLogic::UpdateCommunicationData(kind, reply)) return true;
+    if (GetAction().kind != EAction::Casino || m_casino == nullptr) return false;
+    if (GetState() == EState::Done || GetState() == EState::Idle) return false;
+    switch (kind) {
+        case EReply::CasinoStart:
+            if (m_casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop) return false;
+            m_casino->Start();
+            return true;
+        case EReply::Casino: {
+            if (m_casino->GetState() != ICasinoPopUp::kWaitBowl &&
+                m_casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop)
+                return false;
+            if (!IsMeantForThisSeat(kind, reply)) return false;
+            const auto* casino = dynamic_cast<const CasinoReplyData*>(reply);
+            if (casino == nullptr) return false;
+            m_casino->SetWinningBowl(casino->winningBowl);
+            m_casino->SetPlayer(casino->player);
+            m_casino->SetNextHint(casino->hint);
+            if (casino->bowl == 0) {
+                m_casino->Stop();
+            } else if (casino->bowl == 1) {
+                m_casino->Bowl1();
+            } else if (casino->bowl == 2) {
+                m_casino->Bowl2();
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}

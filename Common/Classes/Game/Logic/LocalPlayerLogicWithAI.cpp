@@ -1,0 +1,247 @@
+#include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Common/Classes/Game/Communication/GameCommunicator.h"
+#include "Common/Classes/Game/Logic/Artifice/Artifice.h"
+#include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
+#include "Common/Classes/Game/Logic/AutoLocalPlayerLogicState.h"
+#include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Base/Value.h"
+
+namespace {
+
+constexpr int kTimeRevival = 5;
+
+}  // namespace
+
+LocalPlayerLogicWithAI::LocalPlayerLogicWithAI(int policy, _GAMEOBJECT_SET* objects, ArtificeEvent& hand)
+    : LocalPlayerLogic(objects, hand), m_policy(0) {
+    if (policy != EAIPlayer::Basic) {
+        engine::logWarning("local seat: automatic-play policy %d does not exist; the basic one plays",
+                           policy);
+    }
+    FillAILogicState();
+    m_automatic = true;
+}
+
+LocalPlayerLogicWithAI::~LocalPlayerLogicWithAI() = default;
+
+void LocalPlayerLogicWithAI::FillAILogicState() {
+    m_policies.clear();
+    m_policies.push_back(std::make_shared<BasicAutoLocalPlayerLogicState>(this));
+}
+
+std::shared_ptr<AutoLocalPlayerLogicState> LocalPlayerLogicWithAI::CurrentAIPlayerLogicState() const {
+    return m_policies[static_cast<std::size_t>(m_policy)];
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Operations of the policy
+
+bool LocalPlayerLogicWithAI::CheckDefenceArtifice(int time) {
+    return CheckVolcanoDefenceArtifice(time);
+}
+
+void LocalPlayerLogicWithAI::CheckArtifice() {
+    TakeDrawnArtifice();
+}
+
+void LocalPlayerLogicWithAI::CasinoDone(int winnings) {
+    const int reward = CasinoReward(winnings);
+    MutableResult() = Result();
+    MutableResult().value1 = reward;
+    Finish(EResult::Casino);
+}
+
+void LocalPlayerLogicWithAI::ChooseThePlayer(int player) {
+    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
+    if (card != nullptr) {
+        card->ChooseThePlayer(player);
+    } else {
+        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
+    }
+}
+
+void LocalPlayerLogicWithAI::ArtificeDone() {
+    Finish(EResult::ArtificeFinished);
+}
+
+void LocalPlayerLogicWithAI::EndAction() {
+    SetState(EState::Done);
+    SetAction(Action());
+}
+
+void LocalPlayerLogicWithAI::SelectCasinoBowl(int bowl) {
+    if (GameCommunicator* c = Communicator()) c->SelectCasinoBowl(GetPlayerIndex(), bowl);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Actions
+
+void LocalPlayerLogicWithAI::DoNotification(engine::Ref* payload) {
+    if (!m_automatic) {
+        LocalPlayerLogic::DoNotification(payload);
+        return;
+    }
+    const auto* text = dynamic_cast<const engine::String*>(payload);
+    if (text == nullptr || GetPopUp() == nullptr) return;
+    char* end = nullptr;
+    const long value = std::strtol(text->getCString(), &end, 10);
+    if (end != text->getCString() && value == static_cast<long>(GetPopUp()->GetPopUpCode()) + 1)
+        SetAnswered(true);
+}
+
+void LocalPlayerLogicWithAI::Progress(const Action& action) {
+    m_automatic = Objects()->Session().IsAutoDice();
+    if (!m_automatic) {
+        LocalPlayerLogic::Progress(action);
+        return;
+    }
+    ReleasePopUp();
+    SetAnswered(false);
+    SetState(EState::Acting);
+    SetAction(action);
+    AutoLocalPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    switch (action.kind) {
+        case EAction::Throw:
+            policy.Dice();
+            break;
+        case EAction::FortressManagement:
+            policy.FortressManagement();
+            break;
+        case EAction::PayTax:
+            policy.Confliction();
+            break;
+        case EAction::ReplaceArtifice:
+            policy.ArtificeTaking();
+            break;
+        case EAction::DefenceArtifice:
+            policy.ArtificeDefence();
+            break;
+        case EAction::UseArtifice:
+            policy.Artifice();
+            break;
+        case EAction::Revival:
+            if (CheckDefenceArtifice(kTimeRevival)) {
+                GetArtifice()->ShowDescription();
+            } else {
+                MutableResult() = Result();
+                Finish(EResult::Nothing);
+            }
+            break;
+        case EAction::Casino: {
+            const GamePlayingData* match = Match();
+            const GamePlayerData* current = match != nullptr ? match->GetCurrentPlayerData() : nullptr;
+            const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
+            AddPopUp(Objects()->PopUps().ShowCasino(false, Objects()->Tables().GetLordResourceName(lordId),
+                                                    GetCasinoHint()));
+            break;
+        }
+        case EAction::Library:
+            ReadBook();
+            break;
+        case EAction::PayOrFight:
+            policy.BattleStart();
+            break;
+        case EAction::ChooseGeneral:
+            policy.SelectGeneral();
+            break;
+        case EAction::SiegeDefence:
+            policy.ArtificeFortressDefence();
+            break;
+        case EAction::WarpCell:
+        case EAction::UpgradeCell:
+        case EAction::RecruitingCell:
+            StartCellChoice();
+            break;
+        case EAction::RecoveryCenter:
+            RecoveryCenter();
+            break;
+        case EAction::Volcano:
+            policy.Volcano();
+            break;
+        default:
+            EndAction();
+            break;
+    }
+}
+
+void LocalPlayerLogicWithAI::Update(float dt) {
+    if (!m_automatic) {
+        LocalPlayerLogic::Update(dt);
+        return;
+    }
+    const std::shared_ptr<::Artifice> card = GetArtifice();
+    if (card != nullptr) card->Update(dt);
+    const int kind = GetAction().kind;
+    const std::shared_ptr<CellInterface> choice = GetCellInterface();
+    const bool cellAction =
+        kind == EAction::WarpCell || kind == EAction::UpgradeCell || kind == EAction::RecruitingCell;
+    if (choice != nullptr && cellAction) choice->Update(dt);
+    if (GetState() != EState::Acting) return;
+    AutoLocalPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    switch (kind) {
+        case EAction::Throw:
+            policy.DiceUpdate();
+            break;
+        case EAction::FortressManagement:
+            policy.FortressManagementUpdate();
+            break;
+        case EAction::PayTax:
+            policy.ConflictionUpdate();
+            break;
+        case EAction::ReplaceArtifice:
+            policy.ArtificeTakingUpdate();
+            break;
+        case EAction::DefenceArtifice:
+            policy.ArtificeDefenceUpdate();
+            break;
+        case EAction::UseArtifice:
+            policy.ArtificeUpdate();
+            break;
+        case EAction::Revival:
+            if (card != nullptr && card->GetState() == ::Artifice::kDone) {
+                card->Invoke();
+                EndAction();
+            }
+            break;
+        case EAction::Casino:
+            if (PopUpAnswered()) {
+                const ICasinoPopUp* casino = CasinoPopUp();
+                policy.CasinoEnd();
+                CasinoDone(casino != nullptr ? casino->GetWinnings() : 0);
+                ReleasePopUp();
+            } else {
+                policy.CasinoUpdate(CasinoPopUp());
+            }
+            break;
+        case EAction::WarpCell:
+        case EAction::UpgradeCell:
+        case EAction::RecruitingCell:
+            if (choice == nullptr || choice->GetState() != CellInterface::kDescribed) break;
+            if (choice->WaitAction(false) == 0) {
+                MutableResult() = Result();
+                MutableResult().value1 = choice->GetKind();
+                Finish(EResult::CellChoiceDone);
+                break;
+            }
+            if (!choice->IsChosen()) {
+                if (kind == EAction::WarpCell) {
+                    policy.Warp();
+                } else if (kind == EAction::UpgradeCell) {
+                    policy.Upgrade();
+                } else {
+                    policy.Recruiting();
+                }
+            }
+            SetState(EState::RequestSent);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,15 @@
+# The start-up layer of the login scene and its patch progress panel: morvel_login.
+include_guard(GLOBAL)
+
+# The application's version name on hosts without a platform layer to tell it.
+set(MORVEL_APP_VERSION_NAME "1.0.0" CACHE STRING "the version name the host reports for the application")
+
+add_library(morvel_login STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/LoginLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoginPlatform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PatchGuideUI.cpp
+)
+target_include_directories(morvel_login PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_definitions(morvel_login PRIVATE MORVEL_APP_VERSION_NAME="${MORVEL_APP_VERSION_NAME}")
+target_link_libraries(morvel_login PUBLIC morvel_flags morvel_web morvel_ui morvel_scene morvel_message
+  morvel_manager morvel_data morvel_util engine_base engine_scene engine_sprites engine_layout engine_platform)
