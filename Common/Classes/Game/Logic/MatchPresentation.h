@@ -73,13 +73,6 @@ public:
     virtual void showSpeechShop(int /*player*/, int /*kind*/, const std::string& /*title*/,
                                 const std::string& /*text*/, const std::string& /*picture*/,
                                 float /*seconds*/) {}
-
-    // ---- the single-player modes' side
-    // The reached count of a stage's winning-condition kind (0-15), shown next to the conditions.
-    virtual void WinningCount(int /*kind*/, int /*count*/) {}
-    // The end button in a tutorial raises the skip request; the tutorial rules read and drop it.
-    virtual bool IsSkipRequested() const { return false; }
-    virtual void ClearSkipRequest() {}
 };
 
 // The guide banner above the board (AlertGuideUI).

@@ -30,7 +30,7 @@ SingleMatchServices ModeServices() {
     services.session = &flags;
     services.ui =
         std::make_shared<SingleMatchUI>([] { return GameManager::Instance()->GetPlayLayer(); },
-                                        [] { return GameManager::Instance()->GetPlayingData(); },
+                                        [] { return GameManager::Instance()->GetObjectSet(); },
                                         [] { return GameManager::Instance()->IsTutorialExitAsked(); });
     return services;
 }

@@ -22,7 +22,7 @@ int ScenarioGameLogic::GetWinningCount(int kind) const {
 void ScenarioGameLogic::WriteCount(int kind, int count) {
     if (kind < 0 || kind >= kWinningKinds) return;
     m_counts[static_cast<std::size_t>(kind)] = count;
-    UI().WinningCount(kind, count);
+    if (UIs() != nullptr) UIs()->WinningCount(kind, count);
 }
 
 int ScenarioGameLogic::CountOwnedOfSize(int minimumSize, int maximumSize) const {

@@ -17,7 +17,11 @@
 namespace engine {
 class Node;
 }
+class IDiceBoard;
 class ISinglePlayService;
+class PlayerLogic;
+class ITutorialDiceBoard;
+class IGuidedPopUp;
 
 // What the single-player rules read and set of the game session beyond IGameSession.
 class ISingleMatchSession {
@@ -114,6 +118,17 @@ public:
     virtual void StopSpinner() = 0;
     // The tutorial overlay.
     virtual ITutorialOverlay& Overlay() = 0;
+
+    // ---- the match's interface as these modes use it
+    // The reached count of a stage's winning-condition kind (0-15), shown next to the conditions.
+    virtual void WinningCount(int kind, int count) = 0;
+    // The end button of a tutorial raised the skip request; the rules read and drop it.
+    virtual bool IsSkipRequested() const = 0;
+    virtual void ClearSkipRequest() = 0;
+    // The tutorial side of the match's dice board; null when it has none.
+    virtual ITutorialDiceBoard* TutorialDiceOf(IDiceBoard& board) = 0;
+    // The popup a seat controller holds open, as the tutorial guides it; null when none is open.
+    virtual std::shared_ptr<IGuidedPopUp> GuidedPopUpOf(PlayerLogic& controller) = 0;
 };
 
 // The tutorial side of the dice board (the real board implements it next to IDiceBoard; without it the

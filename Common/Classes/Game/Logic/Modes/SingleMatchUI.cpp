@@ -1,7 +1,14 @@
 #include "Common/Classes/Game/Logic/Modes/SingleMatchUI.h"
 
+#include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/Logic/LocalPlayerLogic.h"
+#include "Common/Classes/Game/Logic/MatchInfoPopUps.h"
+#include "Common/Classes/Game/UI/InGame/DiceBoard.h"
+#include "Common/Classes/Game/UI/InGame/InGameUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleSelectPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressManagementPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
@@ -117,15 +124,142 @@ private:
     SystemTutorialUI* m_overlay = nullptr;
 };
 
-SingleMatchUI::SingleMatchUI(std::function<engine::Node*()> layer,
-                             std::function<const GamePlayingData*()> match, std::function<bool()> hold)
-    : m_layer(std::move(layer)), m_match(std::move(match)), m_overlay(std::make_unique<MatchOverlay>(*this)) {
+// The match HUD's dice board as the tutorial drives it.
+class SingleMatchUI::HudDice : public ITutorialDiceBoard {
+public:
+    DiceBoard* board = nullptr;
+
+    bool IsActive() const override { return board->IsActive(); }
+    bool IsThrowStarted() const override { return board->IsPressed(); }
+    bool IsDiceRevealed() const override { return board->IsOpenFinished(); }
+    bool IsEvenChosen() const override { return board->IsEvenChosen(); }
+    bool IsOddChosen() const override { return board->IsOddChosen(); }
+    void SetThrowInput(bool on) override { board->SetEnabled(on); }
+    void SetNeedleHeld(bool held) override { board->SetNeedleFrozen(held); }
+    void SetNeedleStartAngle(float degrees) override { board->SetTutorialNeedleAngle(degrees); }
+    void SetFirstTutorialDice(bool on) override { board->SetFirstTutorialDice(on); }
+    void SetTutorialPoint(bool on) override { board->SetTutorialPoint(on); }
+    void SetButtonsEnable(bool on) override { board->SetButtonEnable(on); }
+    void SetEvenButton(bool enable, bool highlight) override {
+        board->SetEvenButtonEnable(enable);
+        board->SetEvenButtonHighligh(highlight);
+    }
+    void SetOddButton(bool enable, bool highlight) override {
+        board->SetOddButtonEnable(enable);
+        board->SetOddButtonHighligh(highlight);
+    }
+    void SetThrowButton(bool enable) override { board->SetThrowButtonEnable(enable); }
+    void SetTutorialEvenOddCount(int left, int total) override {
+        board->SetTutorialEvenOddCount(left, total);
+    }
+    void SetEvenOddPrice(int price) override { board->SetEvenOddPrice(price); }
+    void SetShown(bool shown) override {
+        if (shown) {
+            board->setVisible(true);
+        } else {
+            board->Hide();
+        }
+    }
+};
+
+namespace {
+
+// The fortress management or the general choice a person's seat holds open, as the tutorial guides it.
+class GuidedMatchPopUp : public IGuidedPopUp {
+public:
+    GuidedMatchPopUp(PopUpBase* popUp, FortressManagementPopUp* management, BattleSelectPopUp* general)
+        : m_popUp(popUp), m_management(management), m_general(general) {
+        m_popUp->retain();
+    }
+    ~GuidedMatchPopUp() override { m_popUp->release(); }
+    bool IsOpen() const override { return m_popUp->getParent() != nullptr && !m_popUp->HasAnnouncedClose(); }
+    void SetButtonEnable(bool enable) override {
+        if (m_management != nullptr) m_management->SetButtonEnable(enable);
+        if (m_general != nullptr) m_general->SetButtonEnable(enable);
+    }
+    void SetOkButtonEnable(bool enable) override {
+        if (m_management != nullptr) m_management->SetOkButtonEnable(enable);
+    }
+    void SetS2OkButtonEnable(bool enable) override {
+        if (m_management != nullptr) m_management->SetS2OkButtonEnable(enable);
+    }
+    void SetButtonLock(bool locked) override {
+        if (m_management != nullptr) m_management->SetConfirmLock(locked);
+    }
+    void SetSlotEnable(bool enable, int slot) override {
+        if (m_general != nullptr) m_general->SetButtonEnable(enable, slot);
+    }
+    void SetChangeButtonEnable(bool enable) override {
+        if (m_general != nullptr) m_general->SetChangeButtonEnable(enable);
+    }
+
+private:
+    PopUpBase* m_popUp;  // retained
+    FortressManagementPopUp* m_management;
+    BattleSelectPopUp* m_general;
+};
+
+}  // namespace
+
+SingleMatchUI::SingleMatchUI(std::function<engine::Node*()> layer, std::function<_GAMEOBJECT_SET*()> objects,
+                             std::function<bool()> hold)
+    : m_layer(std::move(layer)),
+      m_objects(std::move(objects)),
+      m_overlay(std::make_unique<MatchOverlay>(*this)),
+      m_dice(std::make_unique<HudDice>()) {
     SystemTutorialUI::SetHoldCheck(std::move(hold));
 }
 
 SingleMatchUI::~SingleMatchUI() {
     m_overlay.reset();
     SystemTutorialUI::SetHoldCheck(nullptr);
+}
+
+void SingleMatchUI::WinningCount(int kind, int count) {
+    _GAMEOBJECT_SET* objects = Objects();
+    if (auto* hud = dynamic_cast<InGameUI*>(objects != nullptr ? objects->inGameUI : nullptr))
+        hud->WinningCount(kind, count);
+}
+
+bool SingleMatchUI::IsSkipRequested() const {
+    _GAMEOBJECT_SET* objects = Objects();
+    const auto* hud = dynamic_cast<const InGameUI*>(objects != nullptr ? objects->inGameUI : nullptr);
+    return hud != nullptr && hud->IsLeaveRequested();
+}
+
+void SingleMatchUI::ClearSkipRequest() {
+    _GAMEOBJECT_SET* objects = Objects();
+    if (auto* hud = dynamic_cast<InGameUI*>(objects != nullptr ? objects->inGameUI : nullptr))
+        hud->SetLeaveRequested(false);
+}
+
+ITutorialDiceBoard* SingleMatchUI::TutorialDiceOf(IDiceBoard& board) {
+    if (auto* tutorial = dynamic_cast<ITutorialDiceBoard*>(&board)) return tutorial;
+    auto* hud = dynamic_cast<DiceBoard*>(&board);
+    if (hud == nullptr) return nullptr;
+    m_dice->board = hud;
+    return m_dice.get();
+}
+
+std::shared_ptr<IGuidedPopUp> SingleMatchUI::GuidedPopUpOf(PlayerLogic& controller) {
+    if (auto* guided = dynamic_cast<IGuidedController*>(&controller)) {
+        IGuidedPopUp* popUp = guided->GetGuidedPopUp();
+        return popUp != nullptr ? std::shared_ptr<IGuidedPopUp>(popUp, [](IGuidedPopUp*) {}) : nullptr;
+    }
+    auto* local = dynamic_cast<LocalPlayerLogic*>(&controller);
+    engine::Node* layer = Layer();
+    if (local == nullptr || local->GetPopUp() == nullptr || layer == nullptr) return nullptr;
+    // The controller's popup is the one on the layer that opened with its code.
+    const int code = local->GetPopUp()->GetPopUpCode();
+    for (engine::Node* child : layer->getChildren()) {
+        auto* popUp = dynamic_cast<PopUpBase*>(child);
+        if (popUp == nullptr || popUp->GetOpenCode() != code || popUp->HasAnnouncedClose()) continue;
+        auto* management = dynamic_cast<FortressManagementPopUp*>(popUp);
+        auto* general = dynamic_cast<BattleSelectPopUp*>(popUp);
+        if (management == nullptr && general == nullptr) continue;
+        return std::make_shared<GuidedMatchPopUp>(popUp, management, general);
+    }
+    return nullptr;
 }
 
 engine::Node* SingleMatchUI::Make(int kind) {
@@ -145,10 +279,13 @@ P* Placed(engine::Node* made, engine::Node* layer) {
 
 }  // namespace
 
-std::shared_ptr<IMatchPopUp> SingleMatchUI::ShowWinningCondition(bool, float, int, bool,
-                                                                 const std::vector<std::string>&, bool) {
-    // Made by the match popups' own area (kind 28); until then the rules go on at once.
-    return nullptr;
+std::shared_ptr<IMatchPopUp> SingleMatchUI::ShowWinningCondition(bool /*scenario*/, float seconds, int stage,
+                                                                 bool showConditions,
+                                                                 const std::vector<std::string>& names,
+                                                                 bool showCounts) {
+    IMatchInfoPopUps* popUps = InfoPopUpsOf(Objects());
+    return popUps != nullptr ? popUps->ShowWinningCondition(seconds, stage, showConditions, names, showCounts)
+                             : nullptr;
 }
 
 std::shared_ptr<IMatchQuestion> SingleMatchUI::ShowQuestion(const std::string& title, const std::string& text,
@@ -169,8 +306,9 @@ std::shared_ptr<IMatchPopUp> SingleMatchUI::ShowAlertText(const std::string& tex
 }
 
 std::shared_ptr<IMatchPopUp> SingleMatchUI::ShowGameResultEvent() {
-    // Made by the result screens' area (kind 39); until then the rules go on at once.
-    return nullptr;
+    _GAMEOBJECT_SET* objects = Objects();
+    return objects != nullptr && objects->popUps != nullptr ? objects->popUps->ShowGameResultEvent()
+                                                            : nullptr;
 }
 
 bool SingleMatchUI::IsLoadingDiceDone(int stage) {
@@ -185,15 +323,19 @@ std::shared_ptr<IMatchPopUp> SingleMatchUI::ShowLoadingDice(int stage) {
     return std::make_shared<HeldPopUp>(popUp);
 }
 
-std::shared_ptr<IMatchPopUp> SingleMatchUI::ShowGameResultSingle(int, int, bool) {
-    // Made by the result screens' area (kind 46); until then the rules go on at once.
-    return nullptr;
+std::shared_ptr<IMatchPopUp> SingleMatchUI::ShowGameResultSingle(int winningKind, int stage, bool won) {
+    _GAMEOBJECT_SET* objects = Objects();
+    return objects != nullptr && objects->popUps != nullptr
+               ? objects->popUps->ShowGameResultSingle(winningKind, stage, won)
+               : nullptr;
 }
 
 std::shared_ptr<ITutorialHelp> SingleMatchUI::ShowTutorialHelp(int content) {
     auto* help = dynamic_cast<TutorialPopUp*>(Make(POPUP_TUTORIAL));
     if (help == nullptr) return nullptr;
-    TutorialPopUp::SetMatch(m_match ? m_match() : nullptr);
+    _GAMEOBJECT_SET* objects = Objects();
+    TutorialPopUp::SetMatch(
+        objects != nullptr && objects->session != nullptr ? objects->session->GetPlayingData() : nullptr);
     help->SetPopUp(content);
     help->setParentWithDefaultPosition(Layer());
     return std::make_shared<HeldHelp>(help);

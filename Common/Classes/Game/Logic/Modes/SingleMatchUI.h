@@ -11,12 +11,13 @@
 
 class GamePlayingData;
 class SystemTutorialUI;
+struct _GAMEOBJECT_SET;
 
 class SingleMatchUI : public ISingleMatchUI {
 public:
-    // layer: the session's play layer; match: the running match (the help's general table); hold: whether
-    // a tutorial question is open (the overlay then takes no taps).
-    SingleMatchUI(std::function<engine::Node*()> layer, std::function<const GamePlayingData*()> match,
+    // layer: the session's play layer; objects: the match's object set (its popups, HUD and dice board);
+    // hold: whether a tutorial question is open (the overlay then takes no taps).
+    SingleMatchUI(std::function<engine::Node*()> layer, std::function<_GAMEOBJECT_SET*()> objects,
                   std::function<bool()> hold);
     ~SingleMatchUI() override;
 
@@ -37,14 +38,23 @@ public:
     void StartSpinner() override;
     void StopSpinner() override;
     ITutorialOverlay& Overlay() override { return *m_overlay; }
+    void WinningCount(int kind, int count) override;
+    bool IsSkipRequested() const override;
+    void ClearSkipRequest() override;
+    ITutorialDiceBoard* TutorialDiceOf(IDiceBoard& board) override;
+    std::shared_ptr<IGuidedPopUp> GuidedPopUpOf(PlayerLogic& controller) override;
 
 private:
     class MatchOverlay;
+    class HudDice;
     engine::Node* Layer() const { return m_layer ? m_layer() : nullptr; }
     // The kind made by the factory and placed on the layer; null when it cannot be.
     engine::Node* Make(int kind);
 
     std::function<engine::Node*()> m_layer;
-    std::function<const GamePlayingData*()> m_match;
+    _GAMEOBJECT_SET* Objects() const { return m_objects ? m_objects() : nullptr; }
+
+    std::function<_GAMEOBJECT_SET*()> m_objects;
     std::unique_ptr<ITutorialOverlay> m_overlay;
+    std::unique_ptr<HudDice> m_dice;
 };

@@ -8,5 +8,7 @@ add_library(morvel_modes STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SingleMatchUI.cpp
 )
 target_include_directories(morvel_modes PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_modes PUBLIC morvel_flags morvel_logic morvel_ui morvel_popupfactory morvel_state
+# The HUD's library reaches the game session, which makes these rules: a cycle of static libraries, which
+# the linker resolves by repeating them.
+target_link_libraries(morvel_modes PUBLIC morvel_flags morvel_logic morvel_ui morvel_hud morvel_popupfactory morvel_state
   morvel_comm morvel_maplogic morvel_manager morvel_data morvel_util engine_base engine_scene)

@@ -153,10 +153,11 @@ void TutorialGameLogic::Update(float dt) {
         EndTutorial(m_leaveTo);
         return;
     }
-    if (m_status != EGameStatus::End && UI().IsSkipRequested() && !m_skipOpen) {
+    ISingleMatchUI* ui = UIs();
+    if (m_status != EGameStatus::End && ui != nullptr && ui->IsSkipRequested() && !m_skipOpen) {
         if (!m_popUpClosed || m_helpShown) {
             // Not while a popup or a help page is open: the request is dropped.
-            UI().ClearSkipRequest();
+            ui->ClearSkipRequest();
             if (ModeSession() != nullptr) ModeSession()->SetTutorialExitAsked(false);
             return;
         }
@@ -167,7 +168,7 @@ void TutorialGameLogic::Update(float dt) {
         if (m_skipQuestion == nullptr) {
             // No dialog could be shown: the request is taken as declined.
             m_skipOpen = false;
-            UI().ClearSkipRequest();
+            ui->ClearSkipRequest();
             if (ModeSession() != nullptr) ModeSession()->SetTutorialExitAsked(false);
         }
     }
@@ -186,7 +187,7 @@ void TutorialGameLogic::doNotificationInEndGame(engine::Ref* payload) {
         m_leaveTo = 1;
         return;
     }
-    UI().ClearSkipRequest();
+    if (UIs() != nullptr) UIs()->ClearSkipRequest();
     if (ModeSession() != nullptr) ModeSession()->SetTutorialExitAsked(false);
 }
 
@@ -357,14 +358,14 @@ bool TutorialGameLogic::HelpClosed() {
 
 ITutorialDiceBoard& TutorialGameLogic::TutorialDice() const {
     static NoTutorialDice none;
-    auto* dice = dynamic_cast<ITutorialDiceBoard*>(&Dice());
+    ITutorialDiceBoard* dice = UIs() != nullptr ? UIs()->TutorialDiceOf(Dice()) : nullptr;
     return dice != nullptr ? *dice : none;
 }
 
-IGuidedPopUp* TutorialGameLogic::ControllerPopUp(bool target) const {
+std::shared_ptr<IGuidedPopUp> TutorialGameLogic::ControllerPopUp(bool target) const {
     const std::shared_ptr<PlayerLogic> controller = target ? TargetPlayerLogic() : CurrentPlayerLogic();
-    auto* guided = dynamic_cast<IGuidedController*>(controller.get());
-    IGuidedPopUp* popUp = guided != nullptr ? guided->GetGuidedPopUp() : nullptr;
+    if (controller == nullptr || UIs() == nullptr) return nullptr;
+    std::shared_ptr<IGuidedPopUp> popUp = UIs()->GuidedPopUpOf(*controller);
     return popUp != nullptr && popUp->IsOpen() ? popUp : nullptr;
 }
 

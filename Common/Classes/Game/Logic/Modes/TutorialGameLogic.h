@@ -133,7 +133,7 @@ private:
     int LocalPlayer() const;
     ITutorialDiceBoard& TutorialDice() const;
     // The popup the current (or the target) controller holds open; null when none is open.
-    IGuidedPopUp* ControllerPopUp(bool target = false) const;
+    std::shared_ptr<IGuidedPopUp> ControllerPopUp(bool target = false) const;
     bool ControllerActionIs(int kind) const;
     void SetPresentationState(int state);
     bool PayConfirmed() const;

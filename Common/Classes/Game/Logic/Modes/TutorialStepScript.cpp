@@ -269,12 +269,12 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {16, Handler::Arrival, kAny,
          [](T& t, float) {
              t.GameLogicBase::WaitCellAction();
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) popUp->SetButtonLock(true);
+             if (auto popUp = t.ControllerPopUp()) popUp->SetButtonLock(true);
              return true;
          }},
         {16, Handler::CellAction, kAny,
          [](T& t, float dt) {
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              if (popUp == nullptr) return true;
              t.ShowOverlay(114);
              popUp->SetButtonLock(false);
@@ -311,12 +311,12 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {21, Handler::Arrival, kAny,
          [](T& t, float) {
              t.GameLogicBase::WaitCellAction();
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) popUp->SetButtonLock(true);
+             if (auto popUp = t.ControllerPopUp()) popUp->SetButtonLock(true);
              return true;
          }},
         {21, Handler::CellAction, kAny,
          [](T& t, float dt) {
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              if (popUp == nullptr) return true;
              t.ShowOverlay(115);
              popUp->SetButtonLock(false);
@@ -449,7 +449,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              if (t.m_helpShown) {
                  if (!t.HelpClosed()) return true;
                  t.ShowOverlay(112);
-                 if (IGuidedPopUp* popUp = t.ControllerPopUp()) {
+                 if (auto popUp = t.ControllerPopUp()) {
                      popUp->SetButtonEnable(false);
                      popUp->SetChangeButtonEnable(false);
                      popUp->SetSlotEnable(true, 0);
@@ -470,7 +470,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          [](T& t, float) {
              t.GameLogicBase::WaitCellAction();
              t.ShowOverlay(64);
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) {
+             if (auto popUp = t.ControllerPopUp()) {
                  popUp->SetButtonEnable(false);
                  popUp->SetS2OkButtonEnable(true);
              }
@@ -563,7 +563,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {46, Handler::Arrival, kAny,
          [](T& t, float) {
              t.GameLogicBase::WaitCellAction();
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) {
+             if (auto popUp = t.ControllerPopUp()) {
                  t.ShowOverlay(118);
                  popUp->SetButtonEnable(false);
                  popUp->SetOkButtonEnable(true);
@@ -716,7 +716,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          }},
         {47, Handler::CellAction, kAny,
          [](T& t, float dt) {
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) {
+             if (auto popUp = t.ControllerPopUp()) {
                  popUp->SetButtonEnable(false);
                  popUp->SetOkButtonEnable(true);
              }
@@ -736,7 +736,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          [](T& t, float dt) {
              t.GameLogicBase::UpdateCellAction(dt);
              if (!t.ControllerActionIs(EAction::ChooseGeneral)) return true;
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              if (popUp == nullptr) return true;
              t.ShowOverlay(112);
              t.SetPresentationState(1);
@@ -756,7 +756,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {64, Handler::Arrival, kAny,
          [](T& t, float) {
              t.GameLogicBase::WaitCellAction();
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) {
+             if (auto popUp = t.ControllerPopUp()) {
                  popUp->SetButtonEnable(false);
                  popUp->SetS2OkButtonEnable(true);
                  t.ShowOverlay(124);
@@ -853,7 +853,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          [](T& t, float dt) {
              if (t.TypeIs(147)) {
                  t.GameLogicBase::UpdateCellAction(dt);
-                 IGuidedPopUp* target = t.ControllerPopUp(true);
+                 auto target = t.ControllerPopUp(true);
                  if (t.ControllerActionIs(EAction::ChooseGeneral) && target != nullptr) {
                      target->SetButtonEnable(false);
                      t.ShowOverlay(48);
@@ -867,7 +867,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
                  }
              } else if (t.TypeIs(49)) {
                  t.ShowOverlay(52);
-                 if (IGuidedPopUp* target = t.ControllerPopUp(true)) {
+                 if (auto target = t.ControllerPopUp(true)) {
                      target->SetButtonEnable(false);
                      target->SetSlotEnable(true, 0);
                  }
@@ -902,7 +902,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          [](T& t, float dt) {
              if (t.NoHelp()) {
                  t.GameLogicBase::UpdateCellAction(dt);
-                 IGuidedPopUp* popUp = t.ControllerPopUp();
+                 auto popUp = t.ControllerPopUp();
                  if (t.ControllerActionIs(EAction::ChooseGeneral) && t.m_targetPlayer != 0 && popUp != nullptr) {
                      t.AdvanceOverlay();
                      popUp->SetButtonEnable(false);
@@ -916,7 +916,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              }
              if (t.ControllerPopUp() == nullptr) return true;
              t.HelpClosed();
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              popUp->SetButtonEnable(false);
              popUp->SetSlotEnable(true, 0);
              t.ShowOverlay(125);
@@ -934,14 +934,14 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          [](T& t, float dt) {
              if (t.NoHelp()) {
                  t.GameLogicBase::UpdateCellAction(dt);
-                 if (IGuidedPopUp* popUp = t.ControllerPopUp()) {
+                 if (auto popUp = t.ControllerPopUp()) {
                      popUp->SetButtonEnable(false);
                      t.ShowTutorialPopUp(12);
                  }
                  return true;
              }
              if (!t.HelpClosed()) return true;
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) popUp->SetS2OkButtonEnable(true);
+             if (auto popUp = t.ControllerPopUp()) popUp->SetS2OkButtonEnable(true);
              t.ShowOverlay(149);
              t.ChangeTutorialStatus(122);
              return true;
@@ -962,7 +962,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              }
              if (!t.OverlayDone() || !t.NoHelp()) return true;
              t.ShowTutorialPopUp(13);
-             if (IGuidedPopUp* target = t.ControllerPopUp(true)) target->SetButtonEnable(false);
+             if (auto target = t.ControllerPopUp(true)) target->SetButtonEnable(false);
              t.ChangeTutorialStatus(124);
              (void)dt;
              return true;
@@ -974,7 +974,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
                  return true;
              }
              if (!t.OverlayDone()) return true;
-             if (IGuidedPopUp* target = t.ControllerPopUp(true)) {
+             if (auto target = t.ControllerPopUp(true)) {
                  target->SetButtonEnable(false);
                  target->SetChangeButtonEnable(false);
                  target->SetSlotEnable(true, 0);
@@ -1075,7 +1075,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {139, Handler::Arrival, kAny,
          [](T& t, float) {
              t.GameLogicBase::WaitCellAction();
-             if (IGuidedPopUp* popUp = t.ControllerPopUp()) {
+             if (auto popUp = t.ControllerPopUp()) {
                  t.ShowOverlay(128);
                  popUp->SetButtonEnable(false);
                  popUp->SetOkButtonEnable(false);
@@ -1084,7 +1084,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          }},
         {139, Handler::CellAction, kAny,
          [](T& t, float) {
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              if (!t.OverlayDone() || popUp == nullptr) return true;
              t.ShowOverlay(129);
              popUp->SetOkButtonEnable(true);
@@ -1114,7 +1114,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {142, Handler::CellAction, kAny,
          [](T& t, float dt) {
              t.GameLogicBase::UpdateCellAction(dt);
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              if (t.ControllerActionIs(EAction::ChooseGeneral) && popUp != nullptr) {
                  t.ShowOverlay(131);
                  popUp->SetButtonEnable(false);
@@ -1135,7 +1135,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          }},
         {143, Handler::CellAction, kAny,
          [](T& t, float) {
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              if (!t.OverlayDone() || popUp == nullptr) return true;
              t.ShowOverlay(132);
              popUp->SetSlotEnable(true, 0);
@@ -1151,7 +1151,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          }},
         {145, Handler::CellAction, kAny,
          [](T& t, float dt) {
-             IGuidedPopUp* popUp = t.ControllerPopUp();
+             auto popUp = t.ControllerPopUp();
              if (popUp == nullptr) {
                  t.GameLogicBase::UpdateCellAction(dt);
                  return true;

@@ -245,6 +245,19 @@ public:
     }
     void StopSpinner() override { spinning = false; }
     ITutorialOverlay& Overlay() override { return overlay; }
+    void WinningCount(int kind, int count) override { counts[kind] = count; }
+    bool IsSkipRequested() const override { return skipRequested; }
+    void ClearSkipRequest() override { skipRequested = false; }
+    ITutorialDiceBoard* TutorialDiceOf(IDiceBoard& board) override {
+        return dynamic_cast<ITutorialDiceBoard*>(&board);
+    }
+    std::shared_ptr<IGuidedPopUp> GuidedPopUpOf(PlayerLogic& controller) override {
+        auto* guided = dynamic_cast<IGuidedController*>(&controller);
+        IGuidedPopUp* popUp = guided != nullptr ? guided->GetGuidedPopUp() : nullptr;
+        return popUp != nullptr ? std::shared_ptr<IGuidedPopUp>(popUp, [](IGuidedPopUp*) {}) : nullptr;
+    }
+    std::map<int, int> counts;
+    bool skipRequested = false;
 
     int Count(int kind) const {
         int n = 0;
