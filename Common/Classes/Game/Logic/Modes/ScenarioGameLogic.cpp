@@ -6,7 +6,9 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Logic/Modes/SingleMatchControllers.h"
 #include "Common/Classes/Game/State/GameTableSource.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
@@ -135,7 +137,10 @@ void ScenarioGameLogic::Update(float dt) {
 }
 
 void ScenarioGameLogic::MakePlayerLogic() {
-    GameLogicBase::MakePlayerLogic();
+    // A person's seat plays by hand (never automatically); the computers play the stage's policy.
+    m_players = MakeSingleMatchControllers(Match(), m_maker, m_objects, m_artificeEvent,
+                                           AIPlayerLogic::ClampLevel(m_stage.aiPolicy),
+                                           [this](bool fight) { EndPreWaitBattleAction(fight); });
     m_lastController = m_players.empty() ? nullptr : m_players.back();
 }
 

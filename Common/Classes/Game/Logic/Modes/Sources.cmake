@@ -6,6 +6,7 @@ add_library(morvel_modes STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TutorialGameLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TutorialStepScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleMatchUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SingleMatchControllers.cpp
 )
 target_include_directories(morvel_modes PUBLIC ${PROJECT_SOURCE_DIR})
 # The HUD's library reaches the game session, which makes these rules: a cycle of static libraries, which

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Logic/Modes/SingleMatchControllers.h"
 #include "Common/Classes/Game/State/GameTableSource.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
@@ -109,7 +111,9 @@ void TutorialGameLogic::Start() {
 }
 
 void TutorialGameLogic::MakePlayerLogic() {
-    GameLogicBase::MakePlayerLogic();
+    m_players = MakeSingleMatchControllers(Match(), m_maker, m_objects, m_artificeEvent,
+                                           AIPlayerLogic::EAIPlayer::Tutorial,
+                                           [this](bool fight) { EndPreWaitBattleAction(fight); });
 }
 
 void TutorialGameLogic::CheckInterest() {
