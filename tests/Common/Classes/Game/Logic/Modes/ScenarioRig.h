@@ -2,6 +2,8 @@
 // seats 2 and 3 the computers) and the stand-ins of ModesFakes.h. Frames tick every stand-in.
 #pragma once
 
+#include <functional>
+
 #include "Common/Classes/Game/Logic/Modes/ModesFakes.h"
 #include "Common/Classes/Game/Logic/Modes/ScenarioGameLogic.h"
 #include "Common/Classes/Game/Logic/TurnRig.h"
@@ -73,6 +75,7 @@ public:
         TurnRig::Frame();
         modeUI->Tick();
         service.Tick();
+        if (everyFrame) everyFrame();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -114,6 +117,8 @@ public:
         mf.match->AddBankruptcyPlayer(player);
     }
 
+    // Runs after every frame (a player who reads and closes what the tutorial shows).
+    std::function<void()> everyFrame;
     FakeModeSession modeSession;
     std::shared_ptr<FakeModeUI> modeUI = std::make_shared<FakeModeUI>();
     FakeSinglePlay service;
