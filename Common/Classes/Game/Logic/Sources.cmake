@@ -32,6 +32,7 @@ target_sources(morvel_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/DefenceArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/OffenceArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/FortressOffenceArtifice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/ForeignFortressArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/TakeFortressArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/SwapFortressArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/DegradeFortressArtifice.cpp
