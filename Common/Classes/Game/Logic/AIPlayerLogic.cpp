@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Common/Classes/Data/DataCalculator.h"
-#include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/AIPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
-#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/PolicyTables.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
@@ -20,8 +17,6 @@
 namespace {
 
 // Invocation times.
-constexpr int kTimeImmediately = 0;
-constexpr int kTimeAfterAction = 4;
 constexpr int kTimeRevival = 5;
 
 }  // namespace
@@ -76,61 +71,7 @@ bool AIPlayerLogic::CheckDefenceArtifice(int time) {
 }
 
 void AIPlayerLogic::CheckArtifice() {
-    const int id = GetAction().args[0];
-    std::shared_ptr<::Artifice> card = Hand().Use(GetPlayerIndex(), id, kTimeImmediately);
-    if (card == nullptr) card = Hand().Use(GetPlayerIndex(), id, kTimeAfterAction);
-    SetArtifice(card);
-    if (card == nullptr) {
-        engine::logWarning("computer seat %d: the drawn artifice %d cannot be used; nothing is played",
-                           GetPlayerIndex(), id);
-        Cancel();
-        return;
-    }
-    card->ShowDescription();
-    SetState(EState::RequestSent);
-}
-
-void AIPlayerLogic::CasinoDone(int winnings) {
-    int reward = winnings;
-    const GamePlayerData* seat = GetPlayerData();
-    if (reward > 0 && seat != nullptr) {
-        reward = DataCalculator::Data.GetValueFromPercent(reward, 100 + seat->GetLordData().GetCasinoBonus());
-    }
-    MutableResult() = Result();
-    MutableResult().value1 = reward;
-    Finish(EResult::Casino);
-}
-
-void AIPlayerLogic::ChooseThePlayer(int player) {
-    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
-    if (card != nullptr) {
-        card->ChooseThePlayer(player);
-    } else {
-        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
-    }
-}
-
-void AIPlayerLogic::ArtificeDone() {
-    Finish(EResult::ArtificeFinished);
-}
-
-void AIPlayerLogic::EndAction() {
-    SetState(EState::Done);
-    SetAction(Action());
-}
-
-void AIPlayerLogic::CellChoiceDone(int kind) {
-    MutableResult() = Result();
-    MutableResult().value1 = kind;
-    Finish(EResult::CellChoiceDone);
-}
-
-void AIPlayerLogic::StartCasino() {
-    if (GameCommunicator* c = Communicator()) c->StartCasino(GetPlayerIndex());
-}
-
-void AIPlayerLogic::SelectCasinoBowl(int bowl) {
-    if (GameCommunicator* c = Communicator()) c->SelectCasinoBowl(GetPlayerIndex(), bowl);
+    if (TakeDrawnArtifice()) SetState(EState::RequestSent);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -343,31 +284,5 @@ bool AIPlayerLogic::UpdateCommunicationData(EReply::Type kind, IReplyData* reply
     if (PlayerLogic::UpdateCommunicationData(kind, reply)) return true;
     if (GetAction().kind != EAction::Casino || m_casino == nullptr) return false;
     if (GetState() == EState::Done || GetState() == EState::Idle) return false;
-    switch (kind) {
-        case EReply::CasinoStart:
-            if (m_casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop) return false;
-            m_casino->Start();
-            return true;
-        case EReply::Casino: {
-            if (m_casino->GetState() != ICasinoPopUp::kWaitBowl &&
-                m_casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop)
-                return false;
-            if (!IsMeantForThisSeat(kind, reply)) return false;
-            const auto* casino = dynamic_cast<const CasinoReplyData*>(reply);
-            if (casino == nullptr) return false;
-            m_casino->SetWinningBowl(casino->winningBowl);
-            m_casino->SetPlayer(casino->player);
-            m_casino->SetNextHint(casino->hint);
-            if (casino->bowl == 0) {
-                m_casino->Stop();
-            } else if (casino->bowl == 1) {
-                m_casino->Bowl1();
-            } else if (casino->bowl == 2) {
-                m_casino->Bowl2();
-            }
-            return true;
-        }
-        default:
-            return false;
-    }
+    return PlayCasinoReply(*m_casino, kind, reply);
 }

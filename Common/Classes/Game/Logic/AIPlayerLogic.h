@@ -57,21 +57,6 @@ public:
     // Takes the drawn artifice of the Action (usable now, or after the draw) and shows its description;
     // when the hand offers none the Action ends with a Rest request.
     void CheckArtifice();
-    // Result 0 with the winnings (a positive amount scaled by the lord's casino bonus); done.
-    void CasinoDone(int winnings);
-    // Hands the target player to the held offence card, which sends its request.
-    void ChooseThePlayer(int player);
-    // Result 5; done.
-    void ArtificeDone();
-    // State done, Action none, the result left as it is.
-    void EndAction();
-    // Cell-choice results: kind 18 with the choice's kind.
-    void CellChoiceDone(int kind);
-    void StartCasino();
-    void SelectCasinoBowl(int bowl);
-    // The match and its objects as the policies read them (null match between matches).
-    GamePlayingData* GetMatch() const { return Match(); }
-    _GAMEOBJECT_SET* GetObjects() const { return Objects(); }
 
     // ---- the hidden casino
     const std::shared_ptr<ICasinoPopUp>& GetCasinoPopUp() const { return m_casino; }

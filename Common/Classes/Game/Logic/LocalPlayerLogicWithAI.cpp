@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
-#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
 #include "Common/Classes/Game/Logic/AutoLocalPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
@@ -49,35 +47,6 @@ bool LocalPlayerLogicWithAI::CheckDefenceArtifice(int time) {
 
 void LocalPlayerLogicWithAI::CheckArtifice() {
     TakeDrawnArtifice();
-}
-
-void LocalPlayerLogicWithAI::CasinoDone(int winnings) {
-    const int reward = CasinoReward(winnings);
-    MutableResult() = Result();
-    MutableResult().value1 = reward;
-    Finish(EResult::Casino);
-}
-
-void LocalPlayerLogicWithAI::ChooseThePlayer(int player) {
-    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
-    if (card != nullptr) {
-        card->ChooseThePlayer(player);
-    } else {
-        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
-    }
-}
-
-void LocalPlayerLogicWithAI::ArtificeDone() {
-    Finish(EResult::ArtificeFinished);
-}
-
-void LocalPlayerLogicWithAI::EndAction() {
-    SetState(EState::Done);
-    SetAction(Action());
-}
-
-void LocalPlayerLogicWithAI::SelectCasinoBowl(int bowl) {
-    if (GameCommunicator* c = Communicator()) c->SelectCasinoBowl(GetPlayerIndex(), bowl);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -225,9 +194,7 @@ void LocalPlayerLogicWithAI::Update(float dt) {
         case EAction::RecruitingCell:
             if (choice == nullptr || choice->GetState() != CellInterface::kDescribed) break;
             if (choice->WaitAction(false) == 0) {
-                MutableResult() = Result();
-                MutableResult().value1 = choice->GetKind();
-                Finish(EResult::CellChoiceDone);
+                CellChoiceDone(choice->GetKind());
                 break;
             }
             if (!choice->IsChosen()) {
