@@ -1,7 +1,6 @@
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "Common/Classes/Game/Logic/AIPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
@@ -12,7 +11,6 @@
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
@@ -240,49 +238,42 @@ void AIPlayerLogic::OpenCasino() {
     AddPopUp(casino);
     const GamePlayingData* match = Match();
     if (match == nullptr || GetPlayerIndex() != match->GetLocalUserId()) {
-        m_casino->SetHidden(true);
+        m_casino.Get()->SetHidden(true);
         Objects()->UI().doNotification("1");
     }
 }
 
 void AIPlayerLogic::UpdateCasino() {
-    if (m_casino == nullptr) return;
-    if (m_answered || !m_casino->IsOpen()) {
-        const int winnings = m_casino->GetWinnings();
+    ICasinoPopUp* casino = m_casino.Get().get();
+    if (casino == nullptr) return;
+    if (m_casino.IsOver()) {
+        const int winnings = casino->GetWinnings();
         CurrentAIPlayerLogicState()->CasinoEnd();
         CasinoDone(winnings);
         ReleasePopUp();
         return;
     }
-    CurrentAIPlayerLogicState()->CasinoUpdate(m_casino.get());
+    CurrentAIPlayerLogicState()->CasinoUpdate(casino);
 }
 
 void AIPlayerLogic::AddPopUp(std::shared_ptr<ICasinoPopUp> popUp) {
-    m_casino = std::move(popUp);
-    m_answered = false;
+    m_casino.Hold(std::move(popUp));
     engine::NotificationCenter::getInstance().removeObserver(this, "PopUp");
     engine::NotificationCenter::getInstance().addObserver(this, &AIPlayerLogic::DoNotification, "PopUp");
 }
 
 void AIPlayerLogic::ReleasePopUp() {
     engine::NotificationCenter::getInstance().removeObserver(this, "PopUp");
-    if (m_casino != nullptr && m_casino->IsOpen()) m_casino->doCloseWithoutNoti();
-    m_casino.reset();
-    m_answered = true;
+    m_casino.Release(true);
 }
 
 void AIPlayerLogic::DoNotification(engine::Ref* payload) {
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || m_casino == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end == text->getCString()) return;
-    if (value == static_cast<long>(m_casino->GetPopUpCode()) + 1) m_answered = true;
+    m_casino.Hear(payload);
 }
 
 bool AIPlayerLogic::UpdateCommunicationData(EReply::Type kind, IReplyData* reply) {
     if (PlayerLogic::UpdateCommunicationData(kind, reply)) return true;
-    if (GetAction().kind != EAction::Casino || m_casino == nullptr) return false;
+    if (GetAction().kind != EAction::Casino || m_casino.Get() == nullptr) return false;
     if (GetState() == EState::Done || GetState() == EState::Idle) return false;
-    return PlayCasinoReply(*m_casino, kind, reply);
+    return PlayCasinoReply(*m_casino.Get(), kind, reply);
 }

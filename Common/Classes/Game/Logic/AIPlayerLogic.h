@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Common/Classes/Game/Logic/PlayerLogic.h"
+#include "Common/Classes/Game/Logic/PopUpWait.h"
 
 class AIPlayerLogicState;
-class ICasinoPopUp;
 class IPolicyTables;
 
 namespace engine {
@@ -59,8 +59,9 @@ public:
     void CheckArtifice();
 
     // ---- the hidden casino
-    const std::shared_ptr<ICasinoPopUp>& GetCasinoPopUp() const { return m_casino; }
-    bool IsPopUpAnswered() const { return m_answered; }
+    const std::shared_ptr<ICasinoPopUp>& GetCasinoPopUp() const { return m_casino.Get(); }
+    // The casino's close number came (or no casino is held).
+    bool IsPopUpAnswered() const { return !m_casino.IsWaiting(); }
     void AddPopUp(std::shared_ptr<ICasinoPopUp> popUp);
     void ReleasePopUp();
     // "PopUp" observer: the casino popup's own close number marks it answered.
@@ -71,8 +72,7 @@ private:
     void UpdateCasino();
     void UpdateCellChoice(float dt);
 
-    std::shared_ptr<ICasinoPopUp> m_casino;
-    bool m_answered = true;
+    PopUpWait<ICasinoPopUp> m_casino;
     int m_level;
     std::vector<std::shared_ptr<AIPlayerLogicState>> m_policies;
     const IPolicyTables* m_tables;

@@ -1,19 +1,17 @@
 #include "Common/Classes/Game/Logic/LocalPlayerLogic.h"
 
-#include <cstdlib>
-
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Logic/PopUpWait.h"
 #include "Common/Classes/Game/Logic/SeatPopUps.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
@@ -76,12 +74,7 @@ void LocalPlayerLogic::ReleasePopUp() {
 }
 
 void LocalPlayerLogic::DoNotification(engine::Ref* payload) {
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || m_popUp == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end == text->getCString()) return;
-    if (value != static_cast<long>(m_popUp->GetPopUpCode()) + 1) return;
+    if (m_popUp == nullptr || !IsCloseNumberOf(payload, m_popUp->GetPopUpCode())) return;
     m_answered = true;
     if (GetPreBattle() && dynamic_cast<const IFortressPayPopUp*>(m_popUp.get()) != nullptr) AnswerPreBattle();
 }

@@ -1,15 +1,14 @@
 #include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
 #include "Common/Classes/Game/Logic/AutoLocalPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/Logic/PopUpWait.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Engine/Base/Log.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
@@ -57,12 +56,7 @@ void LocalPlayerLogicWithAI::DoNotification(engine::Ref* payload) {
         LocalPlayerLogic::DoNotification(payload);
         return;
     }
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || GetPopUp() == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end != text->getCString() && value == static_cast<long>(GetPopUp()->GetPopUpCode()) + 1)
-        SetAnswered(true);
+    if (GetPopUp() != nullptr && IsCloseNumberOf(payload, GetPopUp()->GetPopUpCode())) SetAnswered(true);
 }
 
 void LocalPlayerLogicWithAI::Progress(const Action& action) {
