@@ -64,10 +64,6 @@ void AIPlayerLogic::Clear() {
 // ---------------------------------------------------------------------------------------------------
 // Operations of the policies
 
-bool AIPlayerLogic::CheckDefenceArtifice(int time) {
-    return CheckVolcanoDefenceArtifice(time);
-}
-
 void AIPlayerLogic::CheckArtifice() {
     if (TakeDrawnArtifice()) SetState(EState::RequestSent);
 }
@@ -78,28 +74,10 @@ void AIPlayerLogic::CheckArtifice() {
 void AIPlayerLogic::Progress(const Action& action) {
     SetState(EState::Acting);
     SetAction(action);
-    AIPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (CurrentAIPlayerLogicState()->Decide(action.kind)) return;
     switch (action.kind) {
-        case EAction::Throw:
-            policy.Dice();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagement();
-            break;
-        case EAction::PayTax:
-            policy.Confliction();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTaking();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefence();
-            break;
-        case EAction::UseArtifice:
-            policy.Artifice();
-            break;
         case EAction::Revival:
-            if (CheckDefenceArtifice(kTimeRevival)) {
+            if (CheckVolcanoDefenceArtifice(kTimeRevival)) {
                 GetArtifice()->ShowDescription();
             } else {
                 MutableResult() = Result();
@@ -111,15 +89,6 @@ void AIPlayerLogic::Progress(const Action& action) {
             break;
         case EAction::Library:
             ReadBook();
-            break;
-        case EAction::PayOrFight:
-            policy.BattleStart();
-            break;
-        case EAction::ChooseGeneral:
-            policy.SelectGeneral();
-            break;
-        case EAction::SiegeDefence:
-            policy.ArtificeFortressDefence();
             break;
         case EAction::WarpCell:
         case EAction::UpgradeCell:
@@ -136,9 +105,6 @@ void AIPlayerLogic::Progress(const Action& action) {
         case EAction::RecoveryCenter:
             RecoveryCenter();
             break;
-        case EAction::Volcano:
-            policy.Volcano();
-            break;
         default:
             EndAction();
             break;
@@ -148,26 +114,8 @@ void AIPlayerLogic::Progress(const Action& action) {
 void AIPlayerLogic::Update(float dt) {
     const std::shared_ptr<::Artifice> card = GetArtifice();
     if (card != nullptr) card->Update(dt);
-    AIPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (CurrentAIPlayerLogicState()->FollowUp(GetAction().kind)) return;
     switch (GetAction().kind) {
-        case EAction::Throw:
-            policy.DiceUpdate();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagementUpdate();
-            break;
-        case EAction::PayTax:
-            policy.ConflictionUpdate();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTakingUpdate();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefenceUpdate();
-            break;
-        case EAction::UseArtifice:
-            policy.ArtificeUpdate();
-            break;
         case EAction::Revival:
             if (card != nullptr) {
                 card->Update(dt);  // the description runs at twice the frame time

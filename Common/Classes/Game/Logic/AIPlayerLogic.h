@@ -51,9 +51,6 @@ public:
     const IPolicyTables& GetPolicyTables() const { return *m_tables; }
 
     // ---- operations the policies use
-    using PlayerLogic::CheckDefenceArtifice;
-    // Takes the seat's held artifice usable as a defence at that time (or none) as the held one.
-    bool CheckDefenceArtifice(int time);
     // Takes the drawn artifice of the Action (usable now, or after the draw) and shows its description;
     // when the hand offers none the Action ends with a Rest request.
     void CheckArtifice();

@@ -40,10 +40,6 @@ std::shared_ptr<AutoLocalPlayerLogicState> LocalPlayerLogicWithAI::CurrentAIPlay
 // ---------------------------------------------------------------------------------------------------
 // Operations of the policy
 
-bool LocalPlayerLogicWithAI::CheckDefenceArtifice(int time) {
-    return CheckVolcanoDefenceArtifice(time);
-}
-
 void LocalPlayerLogicWithAI::CheckArtifice() {
     TakeDrawnArtifice();
 }
@@ -69,28 +65,10 @@ void LocalPlayerLogicWithAI::Progress(const Action& action) {
     SetAnswered(false);
     SetState(EState::Acting);
     SetAction(action);
-    AutoLocalPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (CurrentAIPlayerLogicState()->Decide(action.kind)) return;
     switch (action.kind) {
-        case EAction::Throw:
-            policy.Dice();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagement();
-            break;
-        case EAction::PayTax:
-            policy.Confliction();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTaking();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefence();
-            break;
-        case EAction::UseArtifice:
-            policy.Artifice();
-            break;
         case EAction::Revival:
-            if (CheckDefenceArtifice(kTimeRevival)) {
+            if (CheckVolcanoDefenceArtifice(kTimeRevival)) {
                 GetArtifice()->ShowDescription();
             } else {
                 MutableResult() = Result();
@@ -108,15 +86,6 @@ void LocalPlayerLogicWithAI::Progress(const Action& action) {
         case EAction::Library:
             ReadBook();
             break;
-        case EAction::PayOrFight:
-            policy.BattleStart();
-            break;
-        case EAction::ChooseGeneral:
-            policy.SelectGeneral();
-            break;
-        case EAction::SiegeDefence:
-            policy.ArtificeFortressDefence();
-            break;
         case EAction::WarpCell:
         case EAction::UpgradeCell:
         case EAction::RecruitingCell:
@@ -124,9 +93,6 @@ void LocalPlayerLogicWithAI::Progress(const Action& action) {
             break;
         case EAction::RecoveryCenter:
             RecoveryCenter();
-            break;
-        case EAction::Volcano:
-            policy.Volcano();
             break;
         default:
             EndAction();
@@ -148,25 +114,8 @@ void LocalPlayerLogicWithAI::Update(float dt) {
     if (choice != nullptr && cellAction) choice->Update(dt);
     if (GetState() != EState::Acting) return;
     AutoLocalPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (policy.FollowUp(kind)) return;
     switch (kind) {
-        case EAction::Throw:
-            policy.DiceUpdate();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagementUpdate();
-            break;
-        case EAction::PayTax:
-            policy.ConflictionUpdate();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTakingUpdate();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefenceUpdate();
-            break;
-        case EAction::UseArtifice:
-            policy.ArtificeUpdate();
-            break;
         case EAction::Revival:
             if (card != nullptr && card->GetState() == ::Artifice::kDone) {
                 card->Invoke();

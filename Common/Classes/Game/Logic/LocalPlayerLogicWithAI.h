@@ -32,8 +32,6 @@ public:
     bool IsAutomatic() const { return m_automatic; }
 
     // ---- operations of the policy
-    using PlayerLogic::CheckDefenceArtifice;
-    bool CheckDefenceArtifice(int time);
     // The drawn artifice becomes the held one and starts; the Action ends with a Rest when there is none.
     void CheckArtifice();
 

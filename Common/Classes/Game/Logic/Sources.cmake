@@ -50,6 +50,7 @@ target_link_libraries(morvel_logic PUBLIC morvel_ui engine_layout)
 # player through popups and its automatic play, and the rules they decide by.
 target_sources(morvel_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PolicyRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SeatPolicy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolicyTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogicState.cpp
