@@ -171,10 +171,7 @@ void AIPlayerLogic::UpdateCellChoice(float dt) {
 
 void AIPlayerLogic::OpenCasino() {
     ReleasePopUp();
-    const GamePlayerData* current = Match() != nullptr ? Match()->GetCurrentPlayerData() : nullptr;
-    const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
-    std::shared_ptr<ICasinoPopUp> casino = Objects()->PopUps().ShowCasino(
-        false, Objects()->Tables().GetLordResourceName(lordId), GetCasinoHint());
+    std::shared_ptr<ICasinoPopUp> casino = ShowCasinoPopUp(false);
     SetState(EState::RequestSent);
     if (casino == nullptr) {
         engine::logWarning("computer seat %d: the casino could not be shown; nothing is won",

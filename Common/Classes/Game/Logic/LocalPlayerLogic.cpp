@@ -218,14 +218,10 @@ void LocalPlayerLogic::Progress(const Action& action) {
                 Finish(EResult::Nothing);
             }
             break;
-        case EAction::Casino: {
-            const GamePlayerData* current = match != nullptr ? match->GetCurrentPlayerData() : nullptr;
-            const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
+        case EAction::Casino:
             m_casinoInputReady = true;
-            AddPopUp(Objects()->PopUps().ShowCasino(true, Objects()->Tables().GetLordResourceName(lordId),
-                                                    GetCasinoHint()));
+            AddPopUp(ShowCasinoPopUp(true));
             break;
-        }
         case EAction::Library:
             ReadBook();
             break;

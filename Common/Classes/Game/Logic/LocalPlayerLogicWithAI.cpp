@@ -75,14 +75,9 @@ void LocalPlayerLogicWithAI::Progress(const Action& action) {
                 Finish(EResult::Nothing);
             }
             break;
-        case EAction::Casino: {
-            const GamePlayingData* match = Match();
-            const GamePlayerData* current = match != nullptr ? match->GetCurrentPlayerData() : nullptr;
-            const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
-            AddPopUp(Objects()->PopUps().ShowCasino(false, Objects()->Tables().GetLordResourceName(lordId),
-                                                    GetCasinoHint()));
+        case EAction::Casino:
+            AddPopUp(ShowCasinoPopUp(false));
             break;
-        }
         case EAction::Library:
             ReadBook();
             break;

@@ -221,6 +221,14 @@ void PlayerLogic::CasinoDone(int winnings) {
     Finish(EResult::Casino);
 }
 
+std::shared_ptr<ICasinoPopUp> PlayerLogic::ShowCasinoPopUp(bool interactive) const {
+    const GamePlayingData* match = Match();
+    const GamePlayerData* current = match != nullptr ? match->GetCurrentPlayerData() : nullptr;
+    const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
+    return m_objects->PopUps().ShowCasino(interactive, m_objects->Tables().GetLordResourceName(lordId),
+                                          m_casinoHint);
+}
+
 int PlayerLogic::CasinoReward(int winnings) const {
     const GamePlayerData* seat = GetPlayerData();
     if (winnings <= 0 || seat == nullptr) return winnings;

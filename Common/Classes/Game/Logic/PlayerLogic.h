@@ -237,6 +237,9 @@ protected:
     bool IsMeantForThisSeat(EReply::Type kind, const IReplyData* reply) const;
     // The held artifice takes the reply and finishes.
     void ArtificeTakesReply(EReply::Type kind, IReplyData* reply);
+    // The casino with the current player's lord and the seat's hint (interactive for the person on this
+    // device); null when none could be shown.
+    std::shared_ptr<ICasinoPopUp> ShowCasinoPopUp(bool interactive) const;
     // The popup's winnings, scaled by the lord's casino bonus when above 0.
     int CasinoReward(int winnings) const;
     // The Action's drawn artifice (usable now, or after the draw) becomes the held one and shows its
