@@ -48,6 +48,7 @@ namespace arttest {
 
 using engine::Vec2;
 using turntest::Cell;
+using turntest::TimedPopUp;
 
 constexpr float kDt = engine::testing::EngineHarness::kFrameTime;
 const engine::Size kWindow(800, 480);
@@ -245,35 +246,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------
-// Popups
-
-// A popup that posts its even number when made and closes closeFrames frames later (never when
-// negative) with its odd number.
-template <class Interface>
-class TimedPopUp : public Interface {
-public:
-    TimedPopUp(int kind, int code, int closeFrames) : kind(kind), code(code), left(closeFrames) {
-        turntest::PostPopUp(code);
-    }
-    int GetPopUpCode() const override { return code; }
-    bool IsOpen() const override { return open; }
-    void SetPostOnClose(bool post) override { postOnClose = post; }
-    void doCloseWithoutNoti() override { open = false; }
-    void Close() {
-        if (!open) return;
-        open = false;
-        if (postOnClose) turntest::PostPopUp(code + 1);
-    }
-    void Tick() {
-        if (open && left > 0 && --left == 0) Close();
-    }
-    int kind;
-    int code;
-    int left;
-    bool open = true;
-    bool postOnClose = true;
-    std::string args;
-};
+// Popups (timed as the turn tests' are: turntest::TimedPopUp)
 
 class FakeQuestion : public TimedPopUp<IMatchQuestionPopUp> {
 public:
