@@ -3,7 +3,6 @@
 // have nothing to aim at.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 
 #include "Common/Classes/Data/Tables/MatchTables.h"
@@ -318,12 +317,7 @@ const CardCase kCards[] = {
      {"warp 1 (6,1)"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CardTargets, ::testing::ValuesIn(kCards), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, CardTargets, ::testing::ValuesIn(kCards), CaseName());
 
 struct DefenceCase {
     const char* name;
@@ -408,12 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {"artifice 1 1 0"},
                     R::Nothing}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(CardRig, AFireguardOnTheVolcanoIsReportedUsed) {
     Player().SetArtifice(16);
