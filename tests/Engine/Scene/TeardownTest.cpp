@@ -71,11 +71,12 @@ double teardownSeconds(engine::testing::EngineHarness& harness, const Load& load
 class TeardownTest : public ::testing::TestWithParam<Load> {};
 
 // 16 times the nodes may take 16 to 30 times as long (caches); a teardown that is quadratic in its nodes
-// takes some 250 times as long. The best of three runs of each size keeps a busy machine out of it.
+// takes some 250 times as long. The test runs alone, and the best of five runs of each size keeps what
+// else the machine does out of it.
 TEST_P(TeardownTest, SixteenTimesTheNodesTakeAboutSixteenTimesAsLong) {
     engine::testing::EngineHarness harness;
     double small = 1e9, large = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         small = std::min(small, teardownSeconds(harness, GetParam(), 1000));
         large = std::min(large, teardownSeconds(harness, GetParam(), 16000));
     }
