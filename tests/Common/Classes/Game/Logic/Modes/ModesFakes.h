@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/Classes/Game/Logic/Modes/SingleMatchSeams.h"
@@ -184,8 +185,41 @@ public:
     }
 };
 
+// The tutorial side of the dice board: records what the lessons set; the test plays the player's taps.
+class FakeTutorialDice : public ITutorialDiceBoard {
+public:
+    bool active = true;
+    bool throwStarted = false;
+    bool revealed = true;
+    bool evenChosen = false;
+    bool oddChosen = false;
+    float needleAngle = -30.0f;
+    int price = -1;
+    std::vector<std::pair<int, int>> counters;  // every even-odd count set, in order
+
+    bool IsActive() const override { return active; }
+    bool IsThrowStarted() const override { return throwStarted; }
+    bool IsDiceRevealed() const override { return revealed; }
+    bool IsEvenChosen() const override { return evenChosen; }
+    bool IsOddChosen() const override { return oddChosen; }
+    void SetThrowInput(bool) override {}
+    void SetNeedleHeld(bool) override {}
+    void SetNeedleStartAngle(float degrees) override { needleAngle = degrees; }
+    void SetFirstTutorialDice(bool) override {}
+    void SetTutorialPoint(bool) override {}
+    void SetButtonsEnable(bool) override {}
+    void SetEvenButton(bool, bool) override {}
+    void SetOddButton(bool, bool) override {}
+    void SetThrowButton(bool) override {}
+    void SetTutorialEvenOddCount(int left, int total) override { counters.emplace_back(left, total); }
+    void SetEvenOddPrice(int p) override { price = p; }
+    void SetShown(bool) override {}
+};
+
 class FakeModeUI : public ISingleMatchUI {
 public:
+    // The tutorial side of the board when the test gives one (else the board's own, if it has one).
+    ITutorialDiceBoard* tutorialDice = nullptr;
     int closeFrames = 5;
     std::vector<std::shared_ptr<FakePopUp>> popUps;
     std::vector<std::shared_ptr<FakeQuestion>> questions;
@@ -249,6 +283,7 @@ public:
     bool IsSkipRequested() const override { return skipRequested; }
     void ClearSkipRequest() override { skipRequested = false; }
     ITutorialDiceBoard* TutorialDiceOf(IDiceBoard& board) override {
+        if (tutorialDice != nullptr) return tutorialDice;
         return dynamic_cast<ITutorialDiceBoard*>(&board);
     }
     std::shared_ptr<IGuidedPopUp> GuidedPopUpOf(PlayerLogic& controller) override {

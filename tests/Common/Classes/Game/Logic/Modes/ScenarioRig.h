@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Modes/ModesFakes.h"
 #include "Common/Classes/Game/Logic/Modes/ScenarioGameLogic.h"
 #include "Common/Classes/Game/Logic/TurnRig.h"
@@ -24,6 +25,8 @@ public:
         MutableResult().value1 = value;
         Finish(kind);
     }
+    // The seat holds that card (drawn or chosen).
+    void Hold(std::shared_ptr<::Artifice> card) { SetArtifice(std::move(card)); }
 };
 
 class ScenarioRig : public turntest::TurnRig {

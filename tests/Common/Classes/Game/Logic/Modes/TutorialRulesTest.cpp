@@ -1,42 +1,12 @@
 // The tutorial rules around the step script: the first step by overlay type, the skip question, the end
 // of a tutorial with its completion question, and the skip as the way out of a step that never ends.
-#include "Common/Classes/Game/Logic/Modes/ScenarioRig.h"
-#include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
+#include "Common/Classes/Game/Logic/Modes/TutorialRig.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace {
 
 using namespace modestest;
 using A = FakeSinglePlay::Answer;
-
-class TutorialRig : public ScenarioRig {
-public:
-    void MakeTutorial(int overlayType, int gameId = 1001) {
-        logic.reset();
-        session.gameType = IGameSession::EGameType::Tutorial;
-        session.gameId = gameId;
-        modeUI->overlay.type = overlayType;
-        SingleMatchServices services;
-        services.session = &modeSession;
-        services.ui = modeUI;
-        services.service = &service;
-        tutorial = std::make_shared<TutorialGameLogic>(&set, services);
-        logic = tutorial;
-        UseReportingPlayers();
-        logic->Initialize(writer);
-        logic->Start();
-    }
-    // A player who reads every overlay row and closes every help page as it shows.
-    void Guided() {
-        everyFrame = [this] {
-            modeUI->overlay.TapThrough();
-            for (const auto& help : modeUI->helps)
-                help->finished = true;
-        };
-    }
-
-    std::shared_ptr<TutorialGameLogic> tutorial;
-};
 
 struct StartCase {
     int overlayType;
