@@ -5,6 +5,7 @@
 #include "Common/Classes/Game/Logic/Modes/SingleMatchUI.h"
 #include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Engine/Base/Log.h"
 
 namespace {
@@ -39,8 +40,15 @@ SingleMatchServices ModeServices() {
 
 std::shared_ptr<GameLogicBase> MakeGameLogic(int gameType, _GAMEOBJECT_SET* objects) {
     switch (gameType) {
-        case IGameSession::EGameType::Tutorial:
+        case IGameSession::EGameType::Tutorial: {
+            // The tutorial's script starts from the overlay's type: when the start of the tutorial did
+            // not set it (no starter installed, or another type left current), the type of this
+            // tutorial starts now; the type it already runs keeps its place.
+            const int type = TutorialGameLogic::OverlayTypeOf(
+                objects != nullptr && objects->session != nullptr ? objects->session->GetGameId() : 0);
+            if (type >= 0 && SystemTutorialUI::_tutorialType != type) SystemTutorialUI::Start(type);
             return std::make_shared<TutorialGameLogic>(objects, ModeServices());
+        }
         case IGameSession::EGameType::Scenario:
             return std::make_shared<ScenarioGameLogic>(objects, ModeServices());
         case IGameSession::EGameType::Multiplayer:

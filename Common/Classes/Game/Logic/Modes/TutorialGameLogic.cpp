@@ -125,6 +125,11 @@ void TutorialGameLogic::ChangeTutorialStatus(int step) {
     m_history.push_back(step);
 }
 
+int TutorialGameLogic::OverlayTypeOf(int gameId) {
+    static const int kTypes[] = {0, 43, 79, 88};
+    return gameId >= kFirstTutorial && gameId < kFirstTutorial + 4 ? kTypes[gameId - kFirstTutorial] : -1;
+}
+
 int TutorialGameLogic::StartStepOf(int overlayType) {
     switch (overlayType) {
         case 43:

@@ -96,6 +96,8 @@ public:
 
     // The first step of the tutorial that runs with that overlay type.
     static int StartStepOf(int overlayType);
+    // The overlay type a tutorial starts with (0, 43, 79, 88 for the game ids 1001-1004); -1 for any other.
+    static int OverlayTypeOf(int gameId);
 
     // ---- state (tests)
     int GetTutorialStatus() const { return m_step; }

@@ -1,6 +1,8 @@
 // The tutorial rules around the step script: the first step by overlay type, the skip question, the end
 // of a tutorial with its completion question, and the skip as the way out of a step that never ends.
 #include "Common/Classes/Game/Logic/Modes/TutorialRig.h"
+#include "Common/Classes/Game/Scene/GameLogicFactory.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace {
@@ -145,6 +147,25 @@ TEST_F(TutorialRig, ARecordedTutorialLeavesForTheLobby) {
     EXPECT_TRUE(modeUI->notices.empty());
     EXPECT_FALSE(modeUI->spinning);
     EXPECT_EQ(tutorial->GetTutorialStatus(), TutorialGameLogic::kNoStep);
+}
+
+// The session's factory makes the tutorial rules with the overlay at the tutorial's own type, whether
+// or not the start of the tutorial set it; a type already running keeps its place.
+TEST_F(TutorialRig, TheSessionsFactoryStartsTheTutorialsOverlayType) {
+    const int types[] = {0, 43, 79, 88};
+    for (int i = 0; i < 4; ++i) {
+        SystemTutorialUI::Finish();
+        session.gameId = 1001 + i;
+        auto rules = MakeGameLogic(IGameSession::EGameType::Tutorial, &set);
+        EXPECT_NE(std::dynamic_pointer_cast<TutorialGameLogic>(rules), nullptr);
+        EXPECT_EQ(SystemTutorialUI::_tutorialType, types[i]) << session.gameId;
+    }
+    SystemTutorialUI::Start(79);
+    SystemTutorialUI::_step = 2;
+    session.gameId = 1003;
+    MakeGameLogic(IGameSession::EGameType::Tutorial, &set);
+    EXPECT_EQ(SystemTutorialUI::_step, 2);
+    SystemTutorialUI::Finish();
 }
 
 }  // namespace
