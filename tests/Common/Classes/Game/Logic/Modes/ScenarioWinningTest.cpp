@@ -41,9 +41,35 @@ void Important(ScenarioRig& r, std::vector<int> ids) {
     r.mf.match->UpdateMapData({101, 102, 103, 104});
 }
 
+// The account's seat is the second of the turn order (player index 2), whatever the first is called.
+void SecondSeatIsTheAccounts(ScenarioRig& r) {
+    r.mf.match->GetPlayerData_NConst(1)->SetType(EPlayerType::AI);
+    r.mf.match->GetPlayerData_NConst(1)->SetName("Me");
+    r.mf.match->GetPlayerData_NConst(2)->SetType(EPlayerType::Local);
+    r.mf.match->SetLocalUserId(2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScenarioWinning,
-    ::testing::Values(WinCase{"TwoOfThreeFortressesShowTwo",
+    ::testing::Values(WinCase{"TheFirstSeatsFortressIsNotTheAccountsWhenItSitsSecond",
+                              {{K::SmallFortress, 1}},
+                              [](ScenarioRig& r) {
+                                  SecondSeatIsTheAccounts(r);
+                                  r.Own(101, 1, 2000);
+                              },
+                              K::None,
+                              0,
+                              {{K::SmallFortress, 0}}},
+                      WinCase{"TheAccountsSeatWinsByItsPlayerIndex",
+                              {{K::SmallFortress, 1}},
+                              [](ScenarioRig& r) {
+                                  SecondSeatIsTheAccounts(r);
+                                  r.Own(102, 2, 2000);
+                              },
+                              K::SmallFortress,
+                              2,
+                              {}},
+                      WinCase{"TwoOfThreeFortressesShowTwo",
                               {{K::SmallFortress, 3}},
                               [](ScenarioRig& r) {
                                   r.Own(101, 1, 2000);
