@@ -22,6 +22,7 @@
 // --frames     the frame limit of the match (default: 30 rounds of four seats and more); with --startup,
 //              the frames to run (default 450)
 // --quiet      print the match only (no data report, no board)
+// --stats      at the end, print the CPU time used and the peak resident memory to standard error
 // --startup    run the application's start-up (the login scene's start-up layer) instead of a match
 // --realtime   with --startup, give each frame the wall-clock time instead of the fixed step
 // --resources  folder of the shipped assets (default: the assets folder of the build)
@@ -33,6 +34,8 @@
 // Exit status: 0 the match ended properly (or the start-up ran its frames); 1 it did not (the frame limit,
 // a board that could not be loaded, data that could not be read, a screenshot not taken); 2 a bad
 // argument (the usage is printed).
+
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -89,6 +92,7 @@ struct Arguments {
     bool realtime = false;
     bool startup = false;
     bool quiet = false;
+    bool stats = false;
     std::string resources;
     std::string writable = "morvel-data";
     int language = -1;
@@ -124,6 +128,7 @@ bool parseCount(const char* text, std::uint64_t& out) {
 void usage() {
     std::fprintf(stderr,
                  "usage: morvel [--headless] [--resources DIR] [--writable DIR] [--language CODE] [--quiet]\n"
+                 "              [--stats]\n"
                  "              [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]\n"
                  "              [--frames N] [--screenshot FRAME:FILE]...\n"
                  "       morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
@@ -154,6 +159,8 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             args.startup = true;
         } else if (flag == "--quiet") {
             args.quiet = true;
+        } else if (flag == "--stats") {
+            args.stats = true;
         } else if (flag == "--frames" && hasValue) {
             if (!parseCount(argv[++i], args.frames)) return bad("not a frame count");
             args.framesGiven = true;
@@ -204,6 +211,16 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
     return true;
 }
 
+// The CPU time the process used and its peak resident memory, on standard error.
+void printStats() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return;
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::fprintf(stderr, "morvel: %.3f s of CPU, peak resident memory %ld KiB (%.1f MiB)\n", cpu,
+                 usage.ru_maxrss, static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
 // The shipped assets of the build this program belongs to: <build>/assets next to <build>/Host.
 std::string defaultResources() {
     std::error_code ec;
@@ -242,12 +259,23 @@ bool matchSetup(const Arguments& args, OfflineMatchSetup& setup, std::string* er
     return OfflineMatch::Check(setup, error);
 }
 
+int run(Arguments& args);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Arguments args;
     std::string error;
     if (!parse(argc, argv, args, &error)) return badArgument(error);
+    const int status = run(args);
+    if (args.stats) printStats();
+    return status;
+}
+
+namespace {
+
+int run(Arguments& args) {
+    std::string error;
     engine::markGLThread();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(args.resources.empty() ? defaultResources() : args.resources);
@@ -286,8 +314,8 @@ int main(int argc, char** argv) {
             shot.taken =
                 engine::Director::getInstance().renderFrame(image) && engine::savePngFile(image, shot.file);
             if (shot.taken) {
-                std::fprintf(stderr, "morvel: frame %llu saved to %s\n",
-                             static_cast<unsigned long long>(frame), shot.file.c_str());
+                std::printf("morvel: frame %llu saved to %s\n", static_cast<unsigned long long>(frame),
+                            shot.file.c_str());
             }
         }
     };
@@ -336,3 +364,5 @@ int main(int argc, char** argv) {
             return 1;
     }
 }
+
+}  // namespace

@@ -78,7 +78,7 @@ public:
     void TouchesBegan(const engine::TouchSet& touches);
     void TouchesMoved(const engine::TouchSet& touches);
     void TouchesEnded(const engine::TouchSet& touches);
-    void SetTouchScroll(bool on) { m_touchScroll = on; }
+    void SetTouchScroll(bool on) override { m_touchScroll = on; }
     bool IsTouchScroll() const { return m_touchScroll; }
 
     float GetScale() const { return m_scroller.GetScale(); }

@@ -177,7 +177,7 @@ public:
     void doEndNotification(int code);
 
     // ---- the session's side
-    engine::Node* GetNode() { return this; }
+    engine::Node* GetNode() override { return this; }
 
     // ---- read back
     InGameUiItem* GetItem(int uiPosition) const;
