@@ -8,7 +8,7 @@ packages=(
   rapidjson-dev libssl-dev libcurl4-openssl-dev zlib1g-dev
   libtinyxml2-dev libzip-dev libenet-dev
   libcairo2-dev libfreetype-dev libpng-dev fonts-liberation2
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless python3
 )
 
 missing=()

@@ -149,6 +149,20 @@ def popup_set():
     return names
 
 
+def match_popup_frames(lords):
+    """The match popups' own pictures (book results, the casino's bowls and eyes, the turn-order tags
+    and signs, the conflict show), after the popup set's first frames."""
+    names = ["UI_book_result_icon_%d.png" % n for n in range(3)]
+    names += ["UI_gamble_%s.png" % n for n in ("5000", "9000", "27000", "ball", "bonus_effect", "bowl", "bowl_on",
+                                               "focus")]
+    names += ["UI_gamble_eye_%s.png" % res for res in sorted(set(r["resource"] for r in lords))]
+    names += ["UI_game_tag_%d.png" % c for c in seats()] + ["UI_game_turn_%d.png" % n for n in range(1, 4)]
+    # The betting buttons ("in_button_0<n>") and the artifice pictures are the match HUD's.
+    names += ["ingame_vs_nametag_%d.png" % c for c in seats()]
+    names += ["ingame_vs_weapon%d.png" % n for n in range(1, 4)]
+    return names
+
+
 def icon_set(countries, vips):
     names = ["icon_navi_%s.png" % n for n in ("coin", "cash", "jade", "peach")]
     names += ["icon_label_%s.png" % n for n in ("1st", "2nd", "3rd", "4th", "5th")]
@@ -373,7 +387,7 @@ def atlases():
         "ingame_set": ingame_set(lords, table("treasurechest")),
         "dice_set": dice_set(cups, dice),
         "battle_set": battle_set(generals),
-        "popup_set": popup_set(),
+        "popup_set": popup_set() + match_popup_frames(lords),
         "icon_set": icon_set(table("countrycode"), table("vip")),
         "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
         "indicator_set": indicator_set(),

@@ -4,6 +4,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +18,7 @@ namespace engine {
 // What the worker needs of a request, copied on the GL thread when it is sent.
 struct HttpClient::Job {
     HttpRequest* request = nullptr;  // opaque on the worker: only carried back to the GL thread
+    std::uint64_t sequence = 0;      // the order of sending
     std::string url;
     HttpRequest::Type type = HttpRequest::Type::Get;
     std::vector<std::string> headers;
@@ -23,15 +26,31 @@ struct HttpClient::Job {
     long timeoutMs = 0;
     long connectTimeoutMs = 0;
     std::string caFile;
+    std::shared_ptr<HttpTransferProgress> progress;
 };
 
 struct HttpClient::Result {
     HttpRequest* request = nullptr;
+    std::uint64_t sequence = 0;
     bool succeed = false;
     long code = 0;
     std::vector<char> data;
     std::string header;
     std::string error;
+};
+
+// One transfer under way on the worker: its easy handle and what the handle writes into.
+struct HttpClient::Transfer {
+    std::unique_ptr<Job> job;
+    std::unique_ptr<Result> result;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
 };
 
 namespace {
@@ -76,6 +95,8 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    if (!multi_) logError("HttpClient: cannot create the transfer set; every request will fail");
     frameHandler_ = Director::getInstance().addFrameStartHandler([this] { dispatchCompletions(); });
     worker_ = std::thread([this] { workerLoop(); });
 }
@@ -87,7 +108,7 @@ HttpClient::~HttpClient() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_all();
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
     worker_.join();
     // Nothing is delivered any more: drop what is left, on the GL thread where the references live.
     for (auto& job : jobs_)
@@ -96,6 +117,7 @@ HttpClient::~HttpClient() {
         result->request->release();
     jobs_.clear();
     completions_.clear();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
     curl_global_cleanup();
 }
 
@@ -105,6 +127,7 @@ void HttpClient::send(HttpRequest* request) {
     request->retain();
     auto job = std::make_unique<Job>();
     job->request = request;
+    job->sequence = sent_++;
     job->url = request->getUrl();
     job->type = request->getRequestType();
     job->headers = request->getHeaders();
@@ -112,12 +135,15 @@ void HttpClient::send(HttpRequest* request) {
     job->timeoutMs = toMilliseconds(request->getTimeout() > 0 ? request->getTimeout() : readTimeout_);
     job->connectTimeoutMs = toMilliseconds(connectTimeout_);
     job->caFile = caFile_;
+    job->progress = request->progress_;
+    job->progress->received = 0;
+    job->progress->expected = 0;
     ++pending_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
     }
-    wake_.notify_one();
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::size_t HttpClient::getReadyCount() const {
@@ -127,18 +153,25 @@ std::size_t HttpClient::getReadyCount() const {
 
 void HttpClient::dispatchCompletions() {
     ENGINE_ASSERT_GL_THREAD();
-    std::deque<std::unique_ptr<Result>> ready;
+    std::vector<std::unique_ptr<Result>> ready;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        ready.swap(completions_);
+        if (completions_.empty()) return;
+        ready.reserve(completions_.size());
+        for (auto& result : completions_)
+            ready.push_back(std::move(result));
+        completions_.clear();
     }
+    // The frame's order is the order of sending, whichever transfer finished first.
+    std::sort(ready.begin(), ready.end(),
+              [](const std::unique_ptr<Result>& a, const std::unique_ptr<Result>& b) {
+                  return a->sequence < b->sequence;
+              });
     // A callback may destroy the client (destroyInstance): the destructor clears the flag this dispatch
     // shares, and what is left of the batch is dropped without callbacks, as destroyInstance promises,
     // touching nothing of the client.
     const std::shared_ptr<bool> alive = alive_;
-    while (!ready.empty()) {
-        std::unique_ptr<Result> result = std::move(ready.front());
-        ready.pop_front();
+    for (std::unique_ptr<Result>& result : ready) {
         if (!*alive) {
             result->request->release();
             continue;
@@ -166,53 +199,90 @@ void HttpClient::workerLoop() {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    if (isGLThread()) logAssert("HttpClient: the worker runs on the GL thread");
+
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::vector<std::unique_ptr<Transfer>> transfers;
     while (true) {
-        std::unique_ptr<Job> job;
+        std::vector<std::unique_ptr<Job>> starting;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) break;
+            while (!jobs_.empty() && transfers.size() + starting.size() < kMaxTransfers) {
+                starting.push_back(std::move(jobs_.front()));
+                jobs_.pop_front();
+            }
         }
-        auto result = std::make_unique<Result>();
-        result->request = job->request;
-        perform(*job, *result);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) {
-            // The destructor releases it on the GL thread.
-            jobs_.push_front(std::move(job));
-            return;
+        for (std::unique_ptr<Job>& job : starting)
+            start(std::move(job), transfers);
+        running_ = transfers.size();
+        if (!multi) {
+            // Nothing can run: every request has been answered as failed by start(); wait for more.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
         }
-        completions_.push_back(std::move(result));
+
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto it = std::find_if(
+                transfers.begin(), transfers.end(),
+                [&](const std::unique_ptr<Transfer>& t) { return t->easy == message->easy_handle; });
+            if (it == transfers.end()) continue;
+            std::unique_ptr<Result> result = finish(**it, message->data.result);
+            transfers.erase(it);
+            std::lock_guard<std::mutex> lock(mutex_);
+            completions_.push_back(std::move(result));
+        }
+        running_ = transfers.size();
+        // Until a socket is ready, a transfer's time-out is due, or send() or the destructor wakes it.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+
+    // Stopping: the transfers under way are aborted; the destructor releases their requests on the GL
+    // thread.
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::unique_ptr<Transfer>& transfer : transfers) {
+        curl_multi_remove_handle(multi, transfer->easy);
+        jobs_.push_front(std::move(transfer->job));
+    }
+    transfers.clear();
+    running_ = 0;
 }
 
 // Worker thread.
-int HttpClient::progressCallback(void* self, std::int64_t dlTotal, std::int64_t dlNow, std::int64_t,
+int HttpClient::progressCallback(void* transfer, std::int64_t dlTotal, std::int64_t dlNow, std::int64_t,
                                  std::int64_t) {
-    HttpClient* client = static_cast<HttpClient*>(self);
-    client->received_ = dlNow;
-    client->expected_ = dlTotal;
-    return client->stopping_ ? 1 : 0;  // non-zero aborts the transfer
+    HttpTransferProgress& progress = *static_cast<Transfer*>(transfer)->job->progress;
+    progress.received = dlNow;
+    progress.expected = dlTotal;
+    return 0;
 }
 
-// Worker thread.
-void HttpClient::perform(Job& job, Result& result) {
-    if (isGLThread()) logAssert("HttpClient::perform on the GL thread");
-    received_ = 0;
-    expected_ = 0;
-    CURL* curl = curl_easy_init();
+// Worker thread. Adds the job's transfer to the set; a transfer that cannot even be made is answered as
+// failed at once (false).
+bool HttpClient::start(std::unique_ptr<Job> job, std::vector<std::unique_ptr<Transfer>>& transfers) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->result = std::make_unique<Result>();
+    transfer->result->request = job->request;
+    transfer->result->sequence = job->sequence;
+    transfer->job = std::move(job);
+    Job& j = *transfer->job;
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    CURL* curl = multi ? curl_easy_init() : nullptr;
     if (!curl) {
-        result.error = "cannot create a transfer";
-        return;
+        transfer->result->error = "cannot create a transfer";
+        std::lock_guard<std::mutex> lock(mutex_);
+        completions_.push_back(std::move(transfer->result));
+        return false;
     }
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_slist* headers = nullptr;
-    for (const std::string& h : job.headers)
-        headers = curl_slist_append(headers, h.c_str());
+    transfer->easy = curl;
+    for (const std::string& h : j.headers)
+        transfer->headers = curl_slist_append(transfer->headers, h.c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, j.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -220,30 +290,44 @@ void HttpClient::perform(Job& job, Result& result) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!job.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.c_str());
-    if (job.timeoutMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.timeoutMs);
-    if (job.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+    if (!j.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, j.caFile.c_str());
+    if (j.timeoutMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, j.timeoutMs);
+    if (j.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, j.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever the library can decode
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer->headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer->result->data);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer->result->header);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    if (job.type == HttpRequest::Type::Post) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transfer.get());
+    if (j.type == HttpRequest::Type::Post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         // An empty body must still be a valid pointer, or the library would read the body elsewhere.
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.empty() ? "" : job.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, j.body.empty() ? "" : j.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(j.body.size()));
     }
 
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
+    const CURLMcode added = curl_multi_add_handle(multi, curl);
+    if (added != CURLM_OK) {
+        transfer->result->error = std::string("cannot start the transfer: ") + curl_multi_strerror(added);
+        std::lock_guard<std::mutex> lock(mutex_);
+        completions_.push_back(std::move(transfer->result));
+        return false;
+    }
+    transfers.push_back(std::move(transfer));
+    return true;
+}
+
+// Worker thread. The result of a transfer that ended with code; takes the transfer out of the set.
+std::unique_ptr<HttpClient::Result> HttpClient::finish(Transfer& transfer, int code) {
+    Result& result = *transfer.result;
+    const CURLcode rc = static_cast<CURLcode>(code);
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.code);
     if (rc != CURLE_OK) {
-        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(rc);
         result.succeed = false;
     } else if (result.code < 200 || result.code > 299) {
         result.error = "HTTP status " + std::to_string(result.code);
@@ -251,8 +335,8 @@ void HttpClient::perform(Job& job, Result& result) {
     } else {
         result.succeed = true;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+    return std::move(transfer.result);
 }
 
 }  // namespace engine

@@ -1,18 +1,24 @@
-// The HTTP client: requests run one after another on a worker thread with libcurl; their
+// The HTTP client: requests run side by side on one worker thread with libcurl's multi interface; their
 // completions are queued and delivered on the GL thread by dispatchCompletions(), which the client
 // registers as a director frame-start handler, so callbacks arrive at the start of a frame.
+//
+// Transfers do not wait for one another: a long download never holds back a request sent after it. At
+// most kMaxTransfers run at once; requests beyond that wait, in the order sent, for one to finish (a
+// request's time-out counts from the moment its transfer starts). Completions that arrived between two
+// frames are delivered in the order their requests were sent, so a frame's callbacks come in an order
+// that does not depend on which transfer happened to finish first.
 //
 // TLS peer and host verification are always on (the system's CA store, or the file given to
 // setCACertificateFile). Each transfer is bounded by its request's time-out, or the client's read
 // time-out, and by the connect time-out. Failures (no connection, time-out, TLS, non-2xx status) are
-// delivered like successes, with isSucceed() false and an error text.
+// delivered like successes, with isSucceed() false and an error text. Each request's progress is its
+// own (HttpRequest::getProgress).
 //
 // Threads: every public function is for the GL thread; the functions marked "worker thread" in the
 // implementation run on the client's own thread and touch no engine object.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -27,9 +33,12 @@ namespace engine {
 
 class HttpClient {
 public:
+    // Transfers running at the same time.
+    static constexpr std::size_t kMaxTransfers = 8;
+
     // Created on first use (starts the worker and registers the frame-start handler).
     static HttpClient* getInstance();
-    // Stops the worker (a transfer in progress is aborted), drops the requests not yet delivered
+    // Stops the worker (transfers in progress are aborted), drops the requests not yet delivered
     // without calling their callbacks, and removes the frame-start handler. A completion callback may
     // call it: the completions still waiting in that frame are dropped the same way.
     static void destroyInstance();
@@ -37,10 +46,11 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Queues the request (retained until its completion has been delivered).
+    // Queues the request (retained until its completion has been delivered) and starts its transfer
+    // at once unless kMaxTransfers are running.
     void send(HttpRequest* request);
 
-    // Delivers every completion that has arrived, in the order the transfers finished.
+    // Delivers every completion that has arrived, in the order the requests were sent.
     void dispatchCompletions();
 
     // Seconds; apply to requests sent afterwards.
@@ -56,39 +66,39 @@ public:
     std::size_t getPendingCount() const { return pending_; }
     // Transfers finished and waiting for the next dispatchCompletions().
     std::size_t getReadyCount() const;
-    // Bytes of the current (or last) transfer's body received so far, and the size the server
-    // announced (0 when unknown).
-    std::int64_t getReceivedBytes() const { return received_.load(); }
-    std::int64_t getExpectedBytes() const { return expected_.load(); }
+    // Transfers under way on the worker (started and not finished).
+    std::size_t getRunningCount() const { return running_.load(); }
 
 private:
     struct Job;
     struct Result;
+    struct Transfer;
 
     HttpClient();
     ~HttpClient();
 
     void workerLoop();
-    void perform(Job& job, Result& result);
-    static int progressCallback(void* self, std::int64_t dlTotal, std::int64_t dlNow, std::int64_t,
+    bool start(std::unique_ptr<Job> job, std::vector<std::unique_ptr<Transfer>>& transfers);
+    std::unique_ptr<Result> finish(Transfer& transfer, int code);
+    static int progressCallback(void* transfer, std::int64_t dlTotal, std::int64_t dlNow, std::int64_t,
                                 std::int64_t);
 
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
     std::string caFile_;
     std::size_t pending_ = 0;
+    std::uint64_t sent_ = 0;  // requests sent so far: the next one's sequence number
     int frameHandler_ = 0;
     // Cleared by the destructor; a dispatch under way holds it, so a callback that destroys the client
     // ends the dispatch.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
+    void* multi_ = nullptr;  // the libcurl multi handle; driven by the worker only (woken from any thread)
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::unique_ptr<Job>> jobs_;            // guarded by mutex_
+    std::deque<std::unique_ptr<Job>> jobs_;            // guarded by mutex_: sent, not started
     std::deque<std::unique_ptr<Result>> completions_;  // guarded by mutex_
-    std::atomic<bool> stopping_{false};
-    std::atomic<std::int64_t> received_{0};
-    std::atomic<std::int64_t> expected_{0};
+    bool stopping_ = false;                            // guarded by mutex_
+    std::atomic<std::size_t> running_{0};
     std::thread worker_;
 };
 

@@ -3,10 +3,14 @@
 // Both are reference-counted engine objects used on the GL thread only. The client copies what it
 // needs from a request when it is sent, so changing a request afterwards has no effect on that
 // transfer (only the response callback is read at delivery); the worker thread never touches either
-// object.
+// object. It only updates the request's progress record (HttpTransferProgress), which the request
+// shares with it.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +21,14 @@ namespace engine {
 
 class HttpClient;
 class HttpResponse;
+
+// How far a request's transfer got: the body bytes received so far and the size the server announced
+// (0 when unknown). Written by the HTTP client's worker thread while the transfer runs, read on any
+// thread; both start at 0 when the request is sent and keep their last values after it completed.
+struct HttpTransferProgress {
+    std::atomic<std::int64_t> received{0};
+    std::atomic<std::int64_t> expected{0};
+};
 
 // Called on the GL thread, at the start of a frame, once per sent request.
 using HttpResponseCallback = std::function<void(HttpClient* client, HttpResponse* response)>;
@@ -60,6 +72,12 @@ public:
     }
     const HttpResponseCallback& getResponseCallback() const { return callback_; }
 
+    // The progress of this request's transfer (of its last sending). The record may be kept beyond the
+    // request's life.
+    std::shared_ptr<const HttpTransferProgress> getProgress() const { return progress_; }
+    std::int64_t getReceivedBytes() const { return progress_->received.load(); }
+    std::int64_t getExpectedBytes() const { return progress_->expected.load(); }
+
     ~HttpRequest() override { safeRelease(target_); }
 
 private:
@@ -73,6 +91,9 @@ private:
     double timeout_ = 0;
     HttpResponseCallback callback_;
     Ref* target_ = nullptr;
+    std::shared_ptr<HttpTransferProgress> progress_ = std::make_shared<HttpTransferProgress>();
+
+    friend class HttpClient;  // shares the progress record with its worker
 };
 
 class HttpResponse : public Ref {

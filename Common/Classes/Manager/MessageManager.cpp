@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Common/Classes/Util/Mutex.h"
 #include "Engine/Base/Log.h"
@@ -11,6 +12,8 @@
 namespace {
 
 const std::string kNoPath;
+// The platform kind of no login platform.
+constexpr int kNoPlatform = 6;
 
 }  // namespace
 
@@ -29,16 +32,39 @@ void MessageManager::Initialize() {
 
 bool MessageManager::Initialize(bool direct) {
     ENGINE_ASSERT_GL_THREAD();
+    m_network.SetWebParameterSource(this);
     const bool started = m_network.Initalize(this);
     MakePageURLs();
     m_network.AddHttpClient(HTTP_SERVER, m_httpServerURL);
     m_direct = direct;
     MakeProtocolTable();
+    m_initialized = true;
     return started;
 }
 
 void MessageManager::Destroy() {
     m_network.Destroy();
+    m_initialized = false;
+}
+
+void MessageManager::RequestHTTP(HTTPProtocol::Type type) {
+    ENGINE_ASSERT_GL_THREAD();
+    if (!m_initialized) {
+        engine::logWarning("web request %d not sent: the message manager is not initialised", type);
+        return;
+    }
+    m_network.Request(HTTP_SERVER, GetProtocolPath(type), type);
+}
+
+WebRequestParameters MessageManager::GetWebRequestParameters() {
+    WebRequestParameters values;
+    values.platformKind = kNoPlatform;
+    values.linkingKind = kNoPlatform;
+    values.versionName = m_appVersion;
+    values.countryCode = m_countryCode;
+    values.languageCode = TextManager::Instance()->GetLanguageCodeToString();
+    if (m_webAccount != nullptr) m_webAccount->FillWebAccountValues(values);
+    return values;
 }
 
 void MessageManager::MakeProtocolTable() {

@@ -14,10 +14,14 @@
 // during a delivery gets nothing more from it; one added during a delivery gets the next one). Every
 // other operation is for the GL thread (asserted).
 //
-// Web replies and failures come in through OnHttpResponse (GL thread): the web request layer calls it
-// with the request's HTTPProtocol::Type, the body or the error text, and whether the request failed;
-// it becomes notification 4 or 5 with an _HTTPResponseData. A failure found before anything was sent
-// goes through the same entry (ReportHttpFailure), so its observers learn of it on a later frame.
+// Web requests: RequestHTTP(type) and its six wrappers send the request of an HTTPProtocol::Type to the
+// web endpoint "HTTP" (the web base URL) through the network layer. Their values come from the device
+// information stored here (the version name, the country code), the texts (the language's folder code)
+// and the account (IWebAccountValues, installed by the account service). Web replies and failures come
+// in through OnHttpResponse (GL thread): the web request layer calls it with the request's
+// HTTPProtocol::Type, the body or the error text, and whether the request failed; it becomes
+// notification 4 or 5 with an _HTTPResponseData. A failure found before anything was sent goes through
+// the same entry (ReportHttpFailure), so its observers learn of it on a later frame.
 #pragma once
 
 #include <pthread.h>
@@ -51,7 +55,21 @@ struct _HTTPData : _NotificationData {
     _HTTPResponseData response;
 };
 
-class MessageManager : public Singleton<MessageManager>, private INetworkDelegate {
+// The values of the web requests that the account and the platform account hold: the platform and
+// linking kinds, the access tokens, the nickname, the linking choice, the U8 user id and channel, the
+// account's user id, the change keys of the last linking reply and the customer-centre message. The
+// account service installs its own (MessageManager::SetWebAccountValues); until it does, those values
+// are empty or zero and both kinds are 6 (no platform).
+class IWebAccountValues {
+public:
+    virtual ~IWebAccountValues() = default;
+    // Fills those fields of values (the device's and the texts' fields are filled already).
+    virtual void FillWebAccountValues(WebRequestParameters& values) = 0;
+};
+
+class MessageManager : public Singleton<MessageManager>,
+                       private INetworkDelegate,
+                       private IWebParameterSource {
 public:
     static constexpr const char* HTTP_SERVER = "HTTP";
     static constexpr const char* LOBBY_SERVER = "Lobby";
@@ -103,6 +121,22 @@ public:
     // A web request that failed before it could be sent: notification 5 for its type, on a later frame.
     void ReportHttpFailure(HTTPProtocol::Type type, const std::string& error);
 
+    // Web requests. RequestHTTP sends the request of the type (NetworkManager::Request on "HTTP" with the
+    // protocol table's path); its reply or failure arrives as notification 4 or 5 with that type. A
+    // request refused before sending (a value holding "|", no usable key or address) fails the same way,
+    // on a later frame. Nothing is sent before Initialize.
+    void RequestHTTP(HTTPProtocol::Type type);
+    void GetLobbyServerInfo() { RequestHTTP(HTTPProtocol::LobbyServerInfo); }
+    void PlatformLogin() { RequestHTTP(HTTPProtocol::PlatformLogin); }
+    void PlatformJoin() { RequestHTTP(HTTPProtocol::PlatformJoin); }
+    void PlatformMapping() { RequestHTTP(HTTPProtocol::PlatformMapping); }
+    void PlatformMappingSelect() { RequestHTTP(HTTPProtocol::PlatformMappingSelect); }
+    void PostCustomerCenter() { RequestHTTP(HTTPProtocol::CustomerCenter); }
+    // The account's values of the web requests (not owned; null restores the empty ones).
+    void SetWebAccountValues(IWebAccountValues* values) { m_webAccount = values; }
+    // Every value a web request built now carries.
+    WebRequestParameters GetWebRequestParameters() override;
+
     // The web requests' paths by HTTPProtocol::Type ("" for a type out of range).
     const std::string& GetProtocolPath(int type) const;
     // The web base URL: the deployment's web server address followed by "/morvel".
@@ -120,6 +154,9 @@ public:
     const std::string& GetDeviceUUID() const { return m_deviceUUID; }
     void SetAppVersion(const std::string& version) { m_appVersion = version; }
     const std::string& GetAppVersion() const { return m_appVersion; }
+    // The device's country code ("CN" until the start-up stores the platform's).
+    void SetCountryCode(const std::string& country) { m_countryCode = country; }
+    const std::string& GetCountryCode() const { return m_countryCode; }
     // Whether the lobby showed the web notice page in this session.
     void SetNoticeShown(bool shown) { m_noticeShown = shown; }
     bool IsNoticeShown() const { return m_noticeShown; }
@@ -323,6 +360,9 @@ private:
     std::string m_pushToken;
     std::string m_deviceUUID;
     std::string m_appVersion;
+    std::string m_countryCode = "CN";
+    IWebAccountValues* m_webAccount = nullptr;
+    bool m_initialized = false;
     bool m_noticeShown = false;
     bool m_commandLog = false;
     std::string m_httpServerURL;

@@ -8,4 +8,4 @@ add_library(morvel_message STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MessageManagerRoomRequests.cpp
 )
 target_include_directories(morvel_message PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_message PUBLIC morvel_flags engine_base morvel_network morvel_util)
+target_link_libraries(morvel_message PUBLIC morvel_flags engine_base morvel_network morvel_manager morvel_util)

@@ -1,15 +1,39 @@
 #include "Common/Classes/Manager/PopUpManager.h"
 
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Artifice.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeDegradeCastle.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeSwapCastle.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeTakeCastle.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ExhaustedAll.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_GardenResult.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Input.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_LibraryResult.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_MapWarp.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Upgrade.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleManToManPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleResultPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleSelectPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleSiegePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/CasinoPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/DeFeatPopup.h"
+#include "Common/Classes/Game/UI/PopUp/DecideTurn/DecideTurnPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressInformationPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressManagementPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressPayPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultEvent.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpMulti.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpSingle.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
+#include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/SelectArtificeTargetPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/UserBettingPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/WinningCondition/WinningConditionPopUp.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Layout/LayoutReader.h"
 
@@ -23,12 +47,51 @@ engine::Node* Make() {
 // The kinds whose classes exist. Later popups add their row here.
 const std::vector<PopUpManager::Kind>& Table() {
     static const std::vector<PopUpManager::Kind> kinds = {
+        {POPUP_BATTLE_MANTOMAN, "BattleManToManPopUp", "common/ccbi/BattleManToManPopUp.ccbi",
+         &Make<BattleManToManPopUp>},
+        {POPUP_BATTLE_SIEGE, "BattleSiegePopUp", "common/ccbi/BattleSiegePopUp.ccbi",
+         &Make<BattleSiegePopUp>},
+        {POPUP_FORTRESS_MANAGEMENT, "FortressManagementPopUp", "common/ccbi/FortressManagementPopUp.ccbi",
+         &Make<FortressManagementPopUp>},
+        {POPUP_FORTRESS_INFORMATION, "FortressInformationPopUp", "common/ccbi/FortressInformationPopUp.ccbi",
+         &Make<FortressInformationPopUp>},
+        {POPUP_FORTRESS_PAY, "FortressPayPopUp", "common/ccbi/FortressPayPopUp.ccbi",
+         &Make<FortressPayPopUp>},
+        {POPUP_USER_INFORMATION, "UserInformationPopUp", "common/ccbi/UserInformationPopUp.ccbi",
+         &Make<UserInformationPopUp>},
+        {POPUP_CASINO, "CasinoPopUp", "common/ccbi/CasinoPopUp.ccbi", &Make<CasinoPopUp>},
         {POPUP_ALERT_TEXT, "AlertPopUp_Text", "common/ccbi/AlertPopUp_Text.ccbi", &Make<AlertPopUp_Text>},
         {POPUP_ALERT_IMAGE, "AlertPopUp_Image", "common/ccbi/AlertPopUp_Image.ccbi", &Make<AlertPopUp_Image>},
+        {POPUP_ALERT_LIBRARY_RESULT, "AlertPopUp_LibraryResult", "common/ccbi/AlertPopUp_LibraryResult.ccbi",
+         &Make<AlertPopUp_LibraryResult>},
+        {POPUP_ALERT_ARTIFICE, "AlertPopUp_Artifice", "common/ccbi/AlertPopUp_Artifice.ccbi",
+         &Make<AlertPopUp_Artifice>},
+        {POPUP_ALERT_ARTIFICE_SWAP_CASTLE, "AlertPopUp_ArtificeSwapCastle",
+         "common/ccbi/AlertPopUp_ArtificeSwapCastle.ccbi", &Make<AlertPopUp_ArtificeSwapCastle>},
+        {POPUP_ALERT_ARTIFICE_TAKE_CASTLE, "AlertPopUp_ArtificeTakeCastle",
+         "common/ccbi/AlertPopUp_ArtificeTakeCastle.ccbi", &Make<AlertPopUp_ArtificeTakeCastle>},
+        {POPUP_ALERT_ARTIFICE_DEGRADE_CASTLE, "AlertPopUp_ArtificeDegradeCastle",
+         "common/ccbi/AlertPopUp_ArtificeDegradeCastle.ccbi", &Make<AlertPopUp_ArtificeDegradeCastle>},
+        {POPUP_ALERT_MAP_WARP, "AlertPopUp_MapWarp", "common/ccbi/AlertPopUp_MapWarp.ccbi",
+         &Make<AlertPopUp_MapWarp>},
+        {POPUP_ALERT_UPGRADE, "AlertPopUp_Upgrade", "common/ccbi/AlertPopUp_Upgrade.ccbi",
+         &Make<AlertPopUp_Upgrade>},
         {POPUP_TWO_BUTTON, "TwoButtonPopUp", "common/ccbi/TwoButtonPopUp.ccbi", &Make<TwoButtonPopUp>},
         {POPUP_GAME_RESULT, "GameResultPopUp", "common/ccbi/GameResultPopUp.ccbi", &Make<GameResultPopUp>},
+        {POPUP_BATTLE_RESULT, "BattleResultPopUp", "common/ccbi/BattleResultPopUp.ccbi",
+         &Make<BattleResultPopUp>},
+        {POPUP_SELECT_ARTIFICE_TARGET, "SelectArtificeTargetPopUp",
+         "common/ccbi/Z_IngameUiSelArtificeTarget.ccbi", &Make<SelectArtificeTargetPopUp>},
+        {POPUP_DECIDE_TURN, "DecideTurnPopUp", "common/ccbi/DecideTurnPopUp.ccbi", &Make<DecideTurnPopUp>},
+        {POPUP_RSP, "RSPPopUp", "common/ccbi/RSPPopUp.ccbi", &Make<RSPPopUp>},
+        {POPUP_WINNING_CONDITION, "WinningConditionPopUp", "common/ccbi/WinningConditionPopUp.ccbi",
+         &Make<WinningConditionPopUp>},
         {POPUP_INGAME_MESSAGE, "IngamePopUpMessage", "common/ccbi/IngamePopUpMessage",
          &Make<IngamePopUpMessage>},
+        {POPUP_USER_BETTING, "UserBettingPopUp", "common/ccbi/UserBettingPopUp", &Make<UserBettingPopUp>},
+        {POPUP_DEFEAT, "DeFeatPopup", "common/ccbi/InGameUiDefeatPopup.ccbi", &Make<DeFeatPopup>},
+        {POPUP_BATTLE_SELECT, "BattleSelectPopUp", "common/ccbi/BattleSelectPopUp.ccbi",
+         &Make<BattleSelectPopUp>},
         {POPUP_CUBE_REWARD, "CubeRewardPopUp", "common/ccbi/LobbyCubePopUp.ccbi", &Make<CubeRewardPopUp>},
         {POPUP_GAME_RESULT_EVENT, "GameResultEvent", "common/ccbi/GameResultEvent", &Make<GameResultEvent>},
         {POPUP_ALERT_INPUT, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Make<AlertPopUp_Input>},
@@ -36,6 +99,10 @@ const std::vector<PopUpManager::Kind>& Table() {
          &Make<GameResultPopUpMulti>},
         {POPUP_GAME_RESULT_SINGLE, "GameResultPopUpSingle", "common/ccbi/GameResultPopUpSingle.ccbi",
          &Make<GameResultPopUpSingle>},
+        {POPUP_ALERT_GARDEN_RESULT, "AlertPopUp_GardenResult", "common/ccbi/AlertPopUp_GardenResult.ccbi",
+         &Make<AlertPopUp_GardenResult>},
+        {POPUP_ALERT_EXHAUSTED_ALL, "AlertPopUp_ExhaustedAll", "common/ccbi/AlertPopUp_ExhaustedAll.ccbi",
+         &Make<AlertPopUp_ExhaustedAll>},
     };
     return kinds;
 }

@@ -23,6 +23,7 @@ NetworkManager::~NetworkManager() {
 bool NetworkManager::Initalize(INetworkDelegate* delegate) {
     ENGINE_ASSERT_GL_THREAD();
     SetNetworkDelegate(delegate);
+    m_web.Initalize(delegate, m_webParameters);
     if (!m_enetStarted) m_enetStarted = ENetClient::ENetInitialize();
     const bool keys = FillEncodeKeyInfo();
     return m_enetStarted && keys;
@@ -42,6 +43,8 @@ void NetworkManager::Destroy() {
     released.clear();  // joins every receive thread, outside the table lock
     if (m_enetStarted) ENetClient::ENetDestroy();
     m_enetStarted = false;
+    // Web requests still in flight are answered to nobody.
+    m_web.Initalize(nullptr, m_webParameters);
 }
 
 void NetworkManager::AddENetClient(const std::string& name, const std::string& host, int port) {
@@ -178,6 +181,19 @@ void NetworkManager::RemoveHttpClient(const std::string& name) {
 std::string NetworkManager::GetHttpClientURL(const std::string& name) const {
     auto it = m_httpClients.find(name);
     return it == m_httpClients.end() ? std::string() : it->second;
+}
+
+void NetworkManager::SetWebParameterSource(IWebParameterSource* source) {
+    ENGINE_ASSERT_GL_THREAD();
+    m_webParameters = source;
+    m_web.Initalize(m_delegate.load(), source);
+}
+
+void NetworkManager::Request(const std::string& name, const std::string& path, int type) {
+    ENGINE_ASSERT_GL_THREAD();
+    auto it = m_httpClients.find(name);
+    if (it == m_httpClients.end()) return;  // an unknown endpoint: nothing sent, nothing reported
+    m_web.Send(it->second, path, type);
 }
 
 void NetworkManager::OnChangedNetworkStatus(int type) {

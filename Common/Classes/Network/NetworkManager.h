@@ -13,6 +13,9 @@
 // - a refused or unanswered connection reports 3 when ENet's time-outs run out (SetConnectionTimeouts);
 // - a received packet that fails the framing checks is dropped and logged.
 //
+// The web requests (WebClient.h) go to the web endpoints registered by name (AddHttpClient); their
+// replies and failures reach the same delegate, on the GL thread (INetworkDelegate::OnHttpResponse).
+//
 // Threads. The public operations are for the GL thread (asserted). The IENetClientDelegate operations run
 // on the receive threads. The connection table is guarded by its own lock, taken briefly and never held
 // while a client is destroyed or a notification goes up; a client's lock may be taken under it, never
@@ -33,6 +36,7 @@
 #include "Common/Classes/Network/NetworkDefinitions.h"
 #include "Common/Classes/Network/PacketCipher.h"
 #include "Common/Classes/Network/ServerProtocol.h"
+#include "Common/Classes/Network/WebClient.h"
 
 class NetworkManager : public IENetClientDelegate {
 public:
@@ -41,13 +45,14 @@ public:
     NetworkManager(const NetworkManager&) = delete;
     NetworkManager& operator=(const NetworkManager&) = delete;
 
-    // Stores the delegate, starts ENet and fills the packet key table from the deployment configuration.
-    // False when ENet does not start or the table is missing or malformed (logged, without the keys):
-    // nothing can then be sent or received.
+    // Stores the delegate (of the connections and the web requests), starts ENet and fills the packet key
+    // table from the deployment configuration. False when ENet does not start or the table is missing or
+    // malformed (logged, without the keys): nothing can then be sent or received on the connections.
     bool Initalize(INetworkDelegate* delegate);
     // Stores the delegate without starting anything.
     void SetNetworkDelegate(INetworkDelegate* delegate);
-    // Removes every connection silently (their threads are joined) and shuts ENet down. Idempotent.
+    // Removes every connection silently (their threads are joined) and shuts ENet down; web requests in
+    // flight are answered to nobody. Idempotent.
     void Destroy();
 
     // Makes a client for name (replacing, silencing and releasing the one there), then connects it to
@@ -84,6 +89,12 @@ public:
     void RemoveHttpClient(const std::string& name);
     // The endpoint's base URL, "" when there is none.
     std::string GetHttpClientURL(const std::string& name) const;
+    // Where the web requests take their values from (not owned; null: every value empty or zero).
+    void SetWebParameterSource(IWebParameterSource* source);
+    // Builds and sends the web request of the HTTPProtocol::Type to the endpoint's base URL + "/" + path
+    // (WebClient::Send). An unknown endpoint name sends and reports nothing.
+    void Request(const std::string& name, const std::string& path, int type);
+    WebClient& GetWebClient() { return m_web; }
 
     // Network status trace: appends one line to "network_status.txt" in the writable directory for types
     // 6, 7 and 8 (others write nothing).
@@ -115,4 +126,6 @@ private:
     std::atomic<INetworkDelegate*> m_delegate{nullptr};
     ENetTimeouts m_timeouts;
     bool m_enetStarted = false;
+    IWebParameterSource* m_webParameters = nullptr;
+    WebClient m_web;
 };

@@ -8,7 +8,6 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Thread.h"
-#include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
 
@@ -52,6 +51,7 @@ void ResourceUpdater::init(const std::string& url, int targetVersion) {
 
 void ResourceUpdater::Start() {
     m_state = STATE_REQUEST_VERSION;
+    m_progress.reset();
     RequestResourceVersion();
 }
 
@@ -86,6 +86,8 @@ void ResourceUpdater::RequestDownloadFile() {
     downloader->SetURL(file.url);
     downloader->SetMd5(file.md5);
     downloader->StartDownload();
+    engine::HttpRequest* request = downloader->GetRequest();
+    m_progress = request != nullptr ? request->getProgress() : nullptr;
 }
 
 void ResourceUpdater::next() {
@@ -103,6 +105,7 @@ void ResourceUpdater::End() {
     m_targetVersion = 0;
     m_url.clear();
     m_versionList.clear();
+    m_progress.reset();
     m_state = STATE_IDLE;
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
@@ -113,10 +116,10 @@ std::string ResourceUpdater::GetCurrentPatchFilename() const {
 }
 
 int ResourceUpdater::GetProgressRate() const {
-    engine::HttpClient* client = engine::HttpClient::getInstance();
-    const double expected = static_cast<double>(client->getExpectedBytes());
+    if (!m_progress) return 0;
+    const double expected = static_cast<double>(m_progress->expected.load());
     if (!(expected > 0)) return 0;
-    const double received = static_cast<double>(client->getReceivedBytes());
+    const double received = static_cast<double>(m_progress->received.load());
     const double percent = std::floor(received / expected * 100.0);
     return percent < 0 ? 0 : percent > 100 ? 100 : static_cast<int>(percent);
 }

@@ -25,11 +25,13 @@
 // GL thread only: the downloads complete through the notification centre on the GL thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Common/Classes/Network/ResourcePatchList.h"
 #include "Engine/Base/Ref.h"
+#include "Engine/Network/HttpRequest.h"
 
 class ResourceUpdater : public engine::Ref {
 public:
@@ -86,7 +88,9 @@ public:
     const std::vector<_RESOURCE_PATCH_VERSION>& GetVersionList() const { return m_versionList; }
     // The relative path of the file being fetched while downloading, else "".
     std::string GetCurrentPatchFilename() const;
-    // The current transfer's progress in percent (0 while its size is unknown).
+    // The progress in percent of the current file's transfer (of the last file's once the files are all
+    // in; 0 before the first file's transfer and while its size is unknown). Other transfers running at
+    // the same time do not count.
     int GetProgressRate() const;
     // Attempts made for the current file so far.
     int GetAttempts() const { return m_attempts; }
@@ -123,4 +127,5 @@ private:
     float m_totalSize = 0.0f;
     int m_attempts = 0;
     std::string m_failure;
+    std::shared_ptr<const engine::HttpTransferProgress> m_progress;  // of the current file's transfer
 };

@@ -32,16 +32,12 @@ void HttpResponseMessenger::OnHttpResponse(engine::HttpClient* client, engine::H
     if (m_client != nullptr) m_client->OnHttpResponse(type, std::move(text), !succeeded);
 }
 
-WebClient::WebClient() {
-    m_messenger = HttpResponseMessenger::create();
-    m_messenger->retain();
-    m_messenger->SetClient(this);
-}
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
+    if (!m_failures.empty()) engine::Director::getInstance().getScheduler().unschedule(kFailureKey, this);
     // Requests still in flight hold the messenger; they must not report to a client that is gone.
-    engine::Director::getInstance().getScheduler().unschedule(kFailureKey, this);
-    m_messenger->SetClient(nullptr);
+    if (m_messenger != nullptr) m_messenger->SetClient(nullptr);
     engine::safeRelease(m_messenger);
 }
 
@@ -130,6 +126,11 @@ void WebClient::Send(const std::string& baseUrl, const std::string& path, int ty
     request->setUrl(url);
     request->setTag(std::to_string(type));
     request->setTimeout(m_requestTimeout);
+    if (m_messenger == nullptr) {
+        m_messenger = HttpResponseMessenger::create();
+        m_messenger->retain();
+        m_messenger->SetClient(this);
+    }
     request->setResponseCallback(m_messenger, &HttpResponseMessenger::OnHttpResponse);
     WebUrls::ApplyTrustedCertificates();
     ++m_inFlight;

@@ -78,7 +78,8 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // Where replies go and where request values come from (neither owned).
+    // Where replies go and where request values come from (neither owned). Replies of requests in flight
+    // and failures not yet delivered go to the delegate in force when they arrive (none when null).
     void Initalize(INetworkDelegate* delegate, IWebParameterSource* parameters);
 
     // Builds and sends the request of the type to baseUrl + "/" + path (see above). An empty base URL
@@ -105,7 +106,8 @@ private:
     // The messenger's report: counts the request as answered and passes it on.
     void OnHttpResponse(int httpType, std::string text, bool failed);
 
-    HttpResponseMessenger* m_messenger = nullptr;  // retained; every request retains it while in flight
+    // Made with the first request and retained; every request retains it while in flight.
+    HttpResponseMessenger* m_messenger = nullptr;
     INetworkDelegate* m_delegate = nullptr;
     IWebParameterSource* m_parameters = nullptr;
     double m_requestTimeout = kDefaultRequestTimeout;

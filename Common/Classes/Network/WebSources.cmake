@@ -13,5 +13,6 @@ add_library(morvel_web STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WebReplies.cpp
 )
 target_include_directories(morvel_web PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_web PUBLIC morvel_flags morvel_util morvel_network engine_network engine_zip engine_platform
+# It uses only the network layer's shared definitions (NetworkDefinitions.h): the network layer links it.
+target_link_libraries(morvel_web PUBLIC morvel_flags morvel_util engine_network engine_zip engine_platform
   engine_scene engine_base)

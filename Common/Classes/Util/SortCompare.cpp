@@ -70,9 +70,23 @@ const IGeneralCardInfoSource* GetGeneralCardInfoSource() {
     return g_cardSource;
 }
 
+float GeneralHpFactor(int hp) {
+    const float h = static_cast<float>(std::max(0, std::min(hp, 100))) / 100.0f;
+    const float scaled = h * 0.6f;
+    return scaled + 0.4f;
+}
+
+float EffectiveGeneralStatValue(int stat, int hp) {
+    if (hp >= 100) return static_cast<float>(stat);
+    return static_cast<float>(stat) * GeneralHpFactor(hp);
+}
+
 int EffectiveGeneralStat(int stat, int hp) {
-    const float w = static_cast<float>(std::min(hp, 100)) / 100.0f * 0.6f + 0.4f;
-    return static_cast<int>(static_cast<float>(stat) * w);
+    return static_cast<int>(EffectiveGeneralStatValue(stat, hp));
+}
+
+int RoundedEffectiveGeneralStat(int stat, int hp) {
+    return static_cast<int>(EffectiveGeneralStatValue(stat, hp) + 0.5f);
 }
 
 bool GeneralStrengthCompare(const GeneralPair& a, const GeneralPair& b) {

@@ -21,8 +21,17 @@ struct _SHOP_DATA;
 
 using GeneralPair = std::pair<const GameGeneralData*, const _GENERAL_DATA*>;
 
-// A stat as it counts in a match: (int)(stat * (min(hp, 100) / 100 * 0.6 + 0.4)), in single precision.
+// The effective-stat rule, in one place. A general below 100 HP fights at a fraction of his stats:
+//   factor = hp / 100 * 0.6 + 0.4, hp clamped to 0..100, evaluated in that order in single precision;
+//   value  = stat * factor (the raw stat at 100 HP or more).
+// The screens that show it truncate (the general lists, the battle choice, the player information)
+// or round half up (the earlier battle choice and result screens).
+float GeneralHpFactor(int hp);
+float EffectiveGeneralStatValue(int stat, int hp);
+// (int)value, truncated toward zero.
 int EffectiveGeneralStat(int stat, int hp);
+// (int)(value + 0.5).
+int RoundedEffectiveGeneralStat(int stat, int hp);
 
 // Effective strength / intellect, descending.
 bool GeneralStrengthCompare(const GeneralPair& a, const GeneralPair& b);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 45.0f;
 constexpr int kSlowHoldMs = 120000;
+constexpr int kLateMs = 300;
 
 // What a completion callback saw.
 struct Delivery {
@@ -44,6 +46,7 @@ ServerReply route(const ServerRequest& r) {
     // Held far longer than any test waits (until the client gives up or the server stops), so only a
     // time-out can end it.
     if (r.path == "/slow") return {200, {}, "late", kSlowHoldMs};
+    if (r.path == "/late") return {200, {}, "after a while", kLateMs};
     return {500, {}, "unexpected path " + r.path, 0};
 }
 
@@ -107,8 +110,9 @@ protected:
 
 TEST_F(HttpClientTest, GetIsAnsweredWithBodyAndHeaders) {
     LoopbackServer server(route);
-    send(server.url("/get"), HttpRequest::Type::Get, "tag-get", "",
-         {"X-Client: morvel", "Accept: text/plain"});
+    HttpRequest* request = send(server.url("/get"), HttpRequest::Type::Get, "tag-get", "",
+                                {"X-Client: morvel", "Accept: text/plain"});
+    request->retain();  // to read its progress after delivery
     runFramesUntil(1);
     const Delivery& d = deliveries[0];
     EXPECT_TRUE(d.succeed) << d.error;
@@ -123,9 +127,10 @@ TEST_F(HttpClientTest, GetIsAnsweredWithBodyAndHeaders) {
     EXPECT_EQ(seen.method, "GET");
     EXPECT_EQ(seen.header("X-Client"), "morvel");
     EXPECT_EQ(seen.header("Accept"), "text/plain");
-    EXPECT_EQ(HttpClient::getInstance()->getReceivedBytes(), 9);
-    EXPECT_EQ(HttpClient::getInstance()->getExpectedBytes(), 9);
     EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+    EXPECT_EQ(request->getReceivedBytes(), 9);
+    EXPECT_EQ(request->getExpectedBytes(), 9);
+    request->release();
 }
 
 TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {
@@ -243,7 +248,7 @@ TEST_F(HttpClientTest, CompletionsArriveOnlyAtTheStartOfAFrameOnTheGLThread) {
         EXPECT_TRUE(deliveries[i].succeed) << deliveries[i].error;
         EXPECT_FALSE(updateRanBeforeDelivery[i]) << "delivered after the scheduler ran";
     }
-    // One transfer at a time, in the order sent.
+    // In the order sent.
     EXPECT_EQ(deliveries[0].tag, "0");
     EXPECT_EQ(deliveries[1].tag, "1");
     EXPECT_EQ(deliveries[2].tag, "2");
@@ -339,6 +344,108 @@ TEST_F(HttpClientTest, ACallbackThatDestroysTheClientDropsTheRestOfTheFrame) {
     Director::getInstance().mainLoop(kFrame);  // the handler went with the client
     EXPECT_EQ(deliveries.size(), 1u);
     second->release();
+}
+
+// A transfer that takes long (a patch download) holds back nothing sent after it: each runs on its own.
+// Each loopback server answers one connection at a time, so the two requests go to two servers.
+TEST_F(HttpClientTest, ALongTransferDoesNotHoldBackALaterRequest) {
+    LoopbackServer downloads(route);
+    LoopbackServer logins(route);
+    HttpRequest* download = send(downloads.url("/slow"), HttpRequest::Type::Get, "download");
+    download->retain();
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (downloads.requests().empty() && Clock::now() < deadline) {
+        Director::getInstance().mainLoop(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(downloads.requests().size(), 1u) << "the long transfer did not start";
+
+    const auto start = Clock::now();
+    HttpRequest* login = send(logins.url("/post"), HttpRequest::Type::Post, "login", "code=5");
+    login->retain();
+    ASSERT_NO_FATAL_FAILURE(runFramesUntil(1));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(deliveries[0].tag, "login");
+    EXPECT_TRUE(deliveries[0].succeed) << deliveries[0].error;
+    EXPECT_EQ(deliveries[0].body, "got:code=5");
+    // The download still runs, and each request counts its own bytes.
+    EXPECT_EQ(HttpClient::getInstance()->getRunningCount(), 1u);
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 1u);
+    EXPECT_EQ(login->getReceivedBytes(), 10);
+    EXPECT_EQ(download->getReceivedBytes(), 0);
+    download->release();
+    login->release();
+}
+
+TEST_F(HttpClientTest, TransfersRunningTogetherKeepTheirOwnTimeOuts) {
+    LoopbackServer first(route);
+    LoopbackServer second(route);
+    const auto start = Clock::now();
+    send(first.url("/slow"), HttpRequest::Type::Get, "long", "", {}, 1.5);
+    send(second.url("/slow"), HttpRequest::Type::Get, "short", "", {}, 0.3);
+    ASSERT_NO_FATAL_FAILURE(runFramesUntil(1));
+    EXPECT_EQ(deliveries[0].tag, "short");
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(290));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1400)) << "it waited for the other";
+    EXPECT_EQ(HttpClient::getInstance()->getRunningCount(), 1u);
+    ASSERT_NO_FATAL_FAILURE(runFramesUntil(2));
+    EXPECT_EQ(deliveries[1].tag, "long");
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1490));
+    for (const Delivery& d : deliveries) {
+        EXPECT_FALSE(d.succeed);
+        EXPECT_NE(d.error.find("timed out"), std::string::npos) << d.tag << ": " << d.error;
+    }
+}
+
+// Completions waiting for the same frame are handed out in the order their requests were sent, not in
+// the order they finished, so one frame's callbacks do not depend on the network's timing.
+TEST_F(HttpClientTest, AFrameDeliversInTheOrderSentNotTheOrderFinished) {
+    LoopbackServer slower(route);
+    LoopbackServer faster(route);
+    send(slower.url("/late"), HttpRequest::Type::Get, "sent first");
+    send(faster.url("/get"), HttpRequest::Type::Get, "sent second");
+    HttpClient* client = HttpClient::getInstance();
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (client->getReadyCount() < 1 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(client->getReadyCount(), 1u);
+    EXPECT_EQ(faster.answered(), 1);
+    EXPECT_EQ(slower.answered(), 0) << "the later request must finish first for this test";
+    while (client->getReadyCount() < 2 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(client->getReadyCount(), 2u);
+
+    Director::getInstance().mainLoop(kFrame);
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[0].tag, "sent first");
+    EXPECT_EQ(deliveries[0].body, "after a while");
+    EXPECT_EQ(deliveries[1].tag, "sent second");
+}
+
+// Beyond the limit, a request waits for a running transfer to end; its own time-out starts with its
+// transfer.
+TEST_F(HttpClientTest, RequestsBeyondTheLimitWaitForARunningTransfer) {
+    std::vector<std::unique_ptr<LoopbackServer>> busy;
+    for (std::size_t i = 0; i < HttpClient::kMaxTransfers; ++i) {
+        busy.push_back(std::make_unique<LoopbackServer>(route));
+        send(busy.back()->url("/slow"), HttpRequest::Type::Get, "busy " + std::to_string(i), "", {},
+             i == 0 ? 0.8 : 30);
+    }
+    LoopbackServer extra(route);
+    const auto start = Clock::now();
+    send(extra.url("/get"), HttpRequest::Type::Get, "extra", "", {}, 0.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    HttpClient* client = HttpClient::getInstance();
+    EXPECT_EQ(client->getRunningCount(), HttpClient::kMaxTransfers);
+    EXPECT_TRUE(extra.requests().empty()) << "more transfers than the limit ran";
+
+    ASSERT_NO_FATAL_FAILURE(runFramesUntil(2));
+    EXPECT_EQ(deliveries[0].tag, "busy 0");
+    EXPECT_FALSE(deliveries[0].succeed);
+    EXPECT_EQ(deliveries[1].tag, "extra");
+    EXPECT_TRUE(deliveries[1].succeed) << deliveries[1].error;
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(790));
+    EXPECT_EQ(client->getRunningCount(), HttpClient::kMaxTransfers - 1);
 }
 
 struct TlsCase {

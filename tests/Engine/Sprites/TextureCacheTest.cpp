@@ -107,20 +107,23 @@ TEST_F(TextureCacheTest, RemoveAllAndReload) {
     held->release();
 }
 
-TEST_F(TextureCacheTest, LoadingOffTheGLThreadIsAFault) {
+// Without the sprite fixture, whose set-up makes a folder: a child that runs the test again from its
+// start (the thread-safe death-test style) and dies in it leaves nothing behind.
+TEST(TextureCacheDeathTest, LoadingOffTheGLThreadIsAFault) {
+    engine::markGLThread();
     ASSERT_TRUE(engine::isGLThread());
     EXPECT_DEATH(
         {
             std::thread worker([] { TextureCache::getInstance().addImage("images/bg.png"); });
             worker.join();
         },
-        "");
+        "called off the GL thread");
     EXPECT_DEATH(
         {
             std::thread worker([] { engine::SpriteFrameCache::getInstance().hasSpriteFrame("dice_01.png"); });
             worker.join();
         },
-        "");
+        "called off the GL thread");
 }
 
 // PVR headers: version 3, the older version 2, both inside a CCZ container (zlib).

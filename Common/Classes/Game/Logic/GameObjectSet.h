@@ -32,7 +32,7 @@ struct _GAMEOBJECT_SET {
     IMatchPopUps* popUps = nullptr;
     const ITurnTables* tables = nullptr;
     engine::Node* alertGuideUI = nullptr;  // the guide overlay (what to pick), hidden until used
-    IAlertGuide* alertGuide = nullptr;  // the guide banner
+    IAlertGuide* alertGuide = nullptr;     // the guide banner
 
     IGameSession& Session() const;
     IInGameUI& UI() const;

@@ -403,9 +403,10 @@ void GameManager::Clear() {
     m_resultPending = false;
     m_matchStarted = false;
     m_tutorialBattleStep = 0;
-    m_playingData->Clear();
-    m_loader->Clear();
-    m_communicator->Clear();
+    // A session never initialised (a logout before any match) has nothing of a match to clear.
+    if (m_playingData) m_playingData->Clear();
+    if (m_loader) m_loader->Clear();
+    if (m_communicator) m_communicator->Clear();
     m_rules.reset();
 }
 

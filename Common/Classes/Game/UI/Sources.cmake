@@ -24,3 +24,5 @@ target_link_libraries(morvel_ui PUBLIC morvel_flags morvel_manager morvel_data m
 include(${CMAKE_CURRENT_LIST_DIR}/InGame/Sources.cmake)
 # The match results (and the reward services next to the online services).
 include(${CMAKE_CURRENT_LIST_DIR}/PopUp/GameResult/Sources.cmake)
+# The match popups (their own fragment).
+include(${CMAKE_CURRENT_LIST_DIR}/PopUp/MatchPopUpSources.cmake)

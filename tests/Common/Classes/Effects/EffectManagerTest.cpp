@@ -408,14 +408,18 @@ TEST_F(EffectManagerTest, OnlyTheEndOfPlayHandsTheEffectBack) {
     EXPECT_EQ(effect->getParent(), world_) << "not a running effect: the manager leaves it alone";
 }
 
+// The test makes nothing before the statement that dies: a child that runs the test again from its start
+// (the thread-safe death-test style) and dies in it leaves no folder or file behind.
 TEST(EffectManagerThreadDeathTest, OffTheGLThreadAborts) {
-    engine::testing::EngineHarness harness;
+    engine::markGLThread();
+    EffectManager* manager = EffectManager::Instance();
     EXPECT_DEATH(
         {
-            std::thread other([] { EffectManager::Instance()->Update(0.0f); });
+            std::thread other([manager] { manager->Update(0.0f); });
             other.join();
         },
-        "");
+        "called off the GL thread");
+    EffectManager::DestroyInstance();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
         MessageManager* messages = MessageManager::Instance();
         messages->SetAppVersion(versionName);
         messages->SetDeviceUUID(uuid);
+        messages->SetCountryCode(GetCountryCode());
     }
     void SetReviewMarkets(const std::vector<Market_Info>&) override {}
     void OpenStorePage(const std::string& url) override {

@@ -4,9 +4,9 @@
 //
 // The platform bridge installs its own (Install); until then the default serves this host: the
 // version name of the build, no device identifier, the device language "zh" and country "CN", no
-// channel (so no store page matches), the version page under the web base URL, the version name and
-// identifier stored in the message manager, the store page logged instead of opened, and the end of
-// the application through the director.
+// channel (so no store page matches), the version page under the web base URL, the version name,
+// identifier and country code stored in the message manager (the web requests carry them), the store
+// page logged instead of opened, and the end of the application through the director.
 // GL thread only.
 #pragma once
 

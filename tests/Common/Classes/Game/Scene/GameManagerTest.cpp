@@ -515,4 +515,33 @@ TEST_F(SessionTest, CameraForwardsOfTheSession) {
     EXPECT_TRUE(camera->IsShaking());
 }
 
+// A logout may come before any match was set up (the start-up clears the session on its way back to
+// the login screen): clearing a session that was never initialised leaves it empty, and it still
+// initialises and clears as usual afterwards.
+TEST_F(SessionTest, ClearBeforeInitializeLeavesAnEmptySession) {
+    GameManager::DestroyInstance();
+    GameManager* fresh = GameManager::Instance();
+    fresh->Clear();
+    EXPECT_EQ(fresh->GetPlayingData(), nullptr);
+    EXPECT_EQ(fresh->GetGameCommunicator(), nullptr);
+    EXPECT_EQ(fresh->GetRules(), nullptr);
+    EXPECT_EQ(fresh->GetGameType(), GameManager::EGameType::None);
+
+    fresh->SetObjectFactory(&objects_);
+    fresh->SetRulesFactory([this](int type, _GAMEOBJECT_SET* objects) {
+        auto made = std::make_shared<session_test::FakeRules>(type, objects);
+        rules_.push_back(made);
+        return made;
+    });
+    fresh->Initialize();
+    fresh->ReadyGame(1, 3, -1);
+    fresh->ReadyForGameData();
+    ASSERT_TRUE(fresh->IsGameDataReady());
+    fresh->Clear();
+    EXPECT_FALSE(fresh->IsGameDataReady());
+    EXPECT_EQ(fresh->GetGameType(), GameManager::EGameType::None);
+    EXPECT_EQ(fresh->GetRules(), nullptr);
+    EXPECT_TRUE(fresh->GetPlayingData()->GetPlayerDataMap().empty());
+}
+
 }  // namespace

@@ -257,11 +257,11 @@ TEST_F(ResourceUpdaterTest, TheProgressRateFollowsTheCurrentTransfer) {
     ServeList("[" + Entry(4, "1", {a}) + "]");
     Begin(0, 4);
     ASSERT_TRUE(WaitForState(ResourceUpdater::STATE_READY));
+    EXPECT_EQ(updater->GetProgressRate(), 0) << "the list's transfer is not a file's";
     updater->startDownload();
     EXPECT_EQ(updater->GetCurrentPatchFilename(), "v4.zip");
     int rate = 0;
-    // (Until the archive's transfer starts, the client still reports the list's finished transfer; the
-    // first half may arrive in several pieces, so wait until it is all there.)
+    // The first half may arrive in several pieces, so wait until it is all there.
     ASSERT_TRUE(PumpUntil([&] {
         rate = updater->GetProgressRate();
         return rate >= 40 && rate < 100;

@@ -3,13 +3,38 @@
 // announces its opening code when shown and its close when closed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <typeinfo>
 
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Artifice.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeDegradeCastle.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeSwapCastle.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeTakeCastle.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ExhaustedAll.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_GardenResult.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Input.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_LibraryResult.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_MapWarp.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Upgrade.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleManToManPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleResultPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleSelectPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleSiegePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/CasinoPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/DeFeatPopup.h"
+#include "Common/Classes/Game/UI/PopUp/DecideTurn/DecideTurnPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressInformationPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressManagementPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressPayPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
+#include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/SelectArtificeTargetPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/UserBettingPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/WinningCondition/WinningConditionPopUp.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Engine/Base/Log.h"
@@ -61,14 +86,53 @@ TEST_P(PopUpKindTest, MakesTheKindsClassFromItsFile) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PopUpKindTest,
     ::testing::Values(
+        KindCase{3, "BattleManToManPopUp", "common/ccbi/BattleManToManPopUp.ccbi", &Is<BattleManToManPopUp>,
+                 4},
+        KindCase{4, "BattleSiegePopUp", "common/ccbi/BattleSiegePopUp.ccbi", &Is<BattleSiegePopUp>, 6},
+        KindCase{5, "FortressManagementPopUp", "common/ccbi/FortressManagementPopUp.ccbi",
+                 &Is<FortressManagementPopUp>, 8},
+        KindCase{6, "FortressInformationPopUp", "common/ccbi/FortressInformationPopUp.ccbi",
+                 &Is<FortressInformationPopUp>, 10},
+        KindCase{7, "FortressPayPopUp", "common/ccbi/FortressPayPopUp.ccbi", &Is<FortressPayPopUp>, 12},
+        KindCase{8, "UserInformationPopUp", "common/ccbi/UserInformationPopUp.ccbi",
+                 &Is<UserInformationPopUp>, 14},
+        KindCase{9, "CasinoPopUp", "common/ccbi/CasinoPopUp.ccbi", &Is<CasinoPopUp>, 50},
         KindCase{10, "AlertPopUp_Text", "common/ccbi/AlertPopUp_Text.ccbi", &Is<AlertPopUp_Text>, 18},
         KindCase{11, "AlertPopUp_Image", "common/ccbi/AlertPopUp_Image.ccbi", &Is<AlertPopUp_Image>, 20},
+        KindCase{12, "AlertPopUp_LibraryResult", "common/ccbi/AlertPopUp_LibraryResult.ccbi",
+                 &Is<AlertPopUp_LibraryResult>, 22},
+        KindCase{13, "AlertPopUp_Artifice", "common/ccbi/AlertPopUp_Artifice.ccbi", &Is<AlertPopUp_Artifice>,
+                 24},
+        KindCase{14, "AlertPopUp_ArtificeSwapCastle", "common/ccbi/AlertPopUp_ArtificeSwapCastle.ccbi",
+                 &Is<AlertPopUp_ArtificeSwapCastle>, 26},
+        KindCase{15, "AlertPopUp_ArtificeTakeCastle", "common/ccbi/AlertPopUp_ArtificeTakeCastle.ccbi",
+                 &Is<AlertPopUp_ArtificeTakeCastle>, 28},
+        KindCase{16, "AlertPopUp_ArtificeDegradeCastle", "common/ccbi/AlertPopUp_ArtificeDegradeCastle.ccbi",
+                 &Is<AlertPopUp_ArtificeDegradeCastle>, 30},
+        KindCase{17, "AlertPopUp_MapWarp", "common/ccbi/AlertPopUp_MapWarp.ccbi", &Is<AlertPopUp_MapWarp>,
+                 32},
+        KindCase{18, "AlertPopUp_Upgrade", "common/ccbi/AlertPopUp_Upgrade.ccbi", &Is<AlertPopUp_Upgrade>,
+                 34},
         KindCase{19, "TwoButtonPopUp", "common/ccbi/TwoButtonPopUp.ccbi", &Is<TwoButtonPopUp>, 36},
+        KindCase{22, "BattleResultPopUp", "common/ccbi/BattleResultPopUp.ccbi", &Is<BattleResultPopUp>, 44},
+        KindCase{23, "SelectArtificeTargetPopUp", "common/ccbi/Z_IngameUiSelArtificeTarget.ccbi",
+                 &Is<SelectArtificeTargetPopUp>, 46},
+        KindCase{24, "DecideTurnPopUp", "common/ccbi/DecideTurnPopUp.ccbi", &Is<DecideTurnPopUp>, 48},
+        KindCase{25, "RSPPopUp", "common/ccbi/RSPPopUp.ccbi", &Is<RSPPopUp>, 52},
+        KindCase{28, "WinningConditionPopUp", "common/ccbi/WinningConditionPopUp.ccbi",
+                 &Is<WinningConditionPopUp>, 58},
         KindCase{30, "IngamePopUpMessage", "common/ccbi/IngamePopUpMessage", &Is<IngamePopUpMessage>, 62},
-        KindCase{42, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Is<AlertPopUp_Input>, -1}));
+        KindCase{31, "UserBettingPopUp", "common/ccbi/UserBettingPopUp", &Is<UserBettingPopUp>, 64},
+        KindCase{34, "DeFeatPopup", "common/ccbi/InGameUiDefeatPopup.ccbi", &Is<DeFeatPopup>, 68},
+        KindCase{35, "BattleSelectPopUp", "common/ccbi/BattleSelectPopUp.ccbi", &Is<BattleSelectPopUp>, 72},
+        KindCase{42, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Is<AlertPopUp_Input>, -1},
+        KindCase{47, "AlertPopUp_GardenResult", "common/ccbi/AlertPopUp_GardenResult.ccbi",
+                 &Is<AlertPopUp_GardenResult>, 98},
+        KindCase{48, "AlertPopUp_ExhaustedAll", "common/ccbi/AlertPopUp_ExhaustedAll.ccbi",
+                 &Is<AlertPopUp_ExhaustedAll>, 100}));
 
 TEST_F(PopUpManagerTest, KindsItDoesNotMakeGiveNoneAndReadNothing) {
-    for (int kind : {0, 1, 2, 38, 49, -3, 3, 27}) {
+    for (int kind : {0, 1, 2, 38, 49, -3, 29, 27}) {
         const int reads = factory()->GetReadCount();
         EXPECT_EQ(factory()->GetSpecificTypePopUp(kind, layer_), nullptr) << kind;
         EXPECT_EQ(factory()->GetReadCount(), reads) << kind;
@@ -95,6 +159,25 @@ TEST_F(PopUpManagerTest, TheKindTableIsInKindOrderWithoutRepeats) {
     }
 }
 
+// The popups that announce themselves otherwise than on "PopUp" with their codes: the opening on
+// another notification or not at all (null), the close's payload on their close notification.
+struct Announcement {
+    const char* openNotification;
+    const char* closePayload;  // null: the close code
+};
+
+const Announcement* OwnAnnouncement(int kind) {
+    static const std::map<int, Announcement> kinds = {
+        {POPUP_FORTRESS_INFORMATION, {nullptr, nullptr}},
+        {POPUP_USER_INFORMATION, {nullptr, nullptr}},
+        {POPUP_TWO_BUTTON, {PopUpBase::kNotification, "<object>"}},
+        {POPUP_BATTLE_RESULT, {nullptr, nullptr}},
+        {POPUP_USER_BETTING, {"UserBettingPopUp", nullptr}},
+    };
+    const auto it = kinds.find(kind);
+    return it != kinds.end() ? &it->second : nullptr;
+}
+
 // Every kind the factory knows, now and as later popups add theirs.
 TEST_F(PopUpManagerTest, EveryPopUpOpensFromItsShippedLayout) {
     ASSERT_FALSE(PopUpManager::Kinds().empty());
@@ -114,16 +197,22 @@ TEST_F(PopUpManagerTest, EveryPopUpOpensFromItsShippedLayout) {
 
         auto* base = dynamic_cast<PopUpBase*>(popup);
         if (base != nullptr) {
+            const Announcement* own = OwnAnnouncement(kind.type);
+            const char* openOn = own != nullptr ? own->openNotification : PopUpBase::kNotification;
             EXPECT_TRUE(Posts("PopUp").empty()) << "nothing announced before it is shown";
             base->setParentWithDefaultPosition(layer_);
-            EXPECT_EQ(Posts("PopUp"), (std::vector<std::string>{std::to_string(base->GetOpenCode())}));
+            if (openOn == nullptr) {
+                EXPECT_TRUE(Posts("PopUp").empty()) << "announces nothing when shown";
+            } else {
+                EXPECT_EQ(Posts(openOn), (std::vector<std::string>{std::to_string(base->GetOpenCode())}));
+            }
             harness_.clearNotifications();
             base->CloseWithOwnCode();
             const std::vector<std::string> closes = Posts(base->GetCloseNotification());
             ASSERT_EQ(closes.size(), 1u);
-            const bool onPopUp = std::string(base->GetCloseNotification()) == PopUpBase::kNotification;
+            const bool own_payload = own != nullptr && own->closePayload != nullptr;
             EXPECT_EQ(closes.front(),
-                      onPopUp ? std::to_string(base->GetCloseCode()) : std::string("<object>"));
+                      own_payload ? std::string(own->closePayload) : std::to_string(base->GetCloseCode()));
             EXPECT_EQ(base->getParent(), nullptr);
         } else {
             layer_->addChild(popup);

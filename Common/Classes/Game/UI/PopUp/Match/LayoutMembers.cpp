@@ -1,0 +1,30 @@
+#include "Common/Classes/Game/UI/PopUp/Match/LayoutMembers.h"
+
+#include "Engine/Layout/LayoutReader.h"
+#include "Engine/Scene/Node.h"
+
+LayoutMembers::~LayoutMembers() {
+    for (Member& member : m_members)
+        engine::safeRelease(member.node);
+}
+
+bool LayoutMembers::Assign(const std::string& name, engine::Node* node) {
+    for (Member& member : m_members) {
+        if (member.name != name) continue;
+        if (!member.assign(node)) {
+            engine::logLayoutBindingFailure(__FILE__, __func__, __LINE__);
+            return true;
+        }
+        engine::safeAssign(member.node, node);
+        return true;
+    }
+    return false;
+}
+
+IBoundMemberList::Members LayoutMembers::List() const {
+    IBoundMemberList::Members members;
+    members.reserve(m_members.size());
+    for (const Member& member : m_members)
+        members.emplace_back(member.name, member.node);
+    return members;
+}
