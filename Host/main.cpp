@@ -195,8 +195,13 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
         } else if (flag == "--touches" && hasValue) {
             args.touches = argv[++i];
         } else {
-            *error = hasValue || flag.rfind("--", 0) != 0 ? "unknown argument \"" + flag + "\""
-                                                          : "no value for " + flag;
+            static const char* const kValued[] = {"--frames",     "--resources", "--writable", "--language",
+                                                  "--screenshot", "--stage",     "--tutorial", "--seed",
+                                                  "--seats",      "--touches"};
+            bool valued = false;
+            for (const char* name : kValued)
+                valued = valued || flag == name;
+            *error = valued ? "no value for " + flag : "unknown argument \"" + flag + "\"";
             return false;
         }
     }

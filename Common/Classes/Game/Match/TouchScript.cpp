@@ -114,7 +114,9 @@ bool TouchScript::ReadFile(const std::string& path, TouchScript* out, std::vecto
 std::vector<engine::HostEvent> TouchScript::Events() const {
     using Kind = engine::HostEvent::Kind;
     std::vector<engine::HostEvent> events;
-    for (const ScriptedTouch& touch : m_touches) {
+    for (ScriptedTouch touch : m_touches) {
+        // The host gives an event once that many frames have run: before frame FRAME, after FRAME - 1.
+        touch.frame -= 1;
         switch (touch.kind) {
             case ScriptedTouch::Back:
                 events.push_back(engine::HostEvent::backKey(touch.frame));

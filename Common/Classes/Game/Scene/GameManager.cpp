@@ -157,6 +157,10 @@ GameManager::GameManager()
 }
 
 GameManager::~GameManager() {
+    // A match still being played (the application ends in its middle) ends as the rules would end it,
+    // so that its board, pieces, camera and popups go with it.
+    m_observer = nullptr;
+    if (m_gameType != EGameType::None && m_loader && m_playingData && m_communicator) EndGame();
     if (ScreenFlow::Get() == this) ScreenFlow::Install(nullptr);
     if (m_localAccount && OnlineServices::Account() == m_localAccount.get())
         OnlineServices::InstallAccount(nullptr);

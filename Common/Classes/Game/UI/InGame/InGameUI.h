@@ -87,7 +87,7 @@ public:
 
     // ---- set-up
     // Makes the four panels and fills them from the match (kept: the match must outlive the HUD).
-    void setPlayer(const GamePlayingData& match);
+    void setPlayer(const GamePlayingData& match) override;
     // The same with the session's match.
     void setPlayer();
     void setText();
@@ -105,11 +105,11 @@ public:
     void SetTurn(int player, bool on) override;
     void ShowGeneralInfo(int player);
     void hideSpeech(int player) override;
-    void showSpeechArtifice(int player, int artificeId, float seconds);
+    void showSpeechArtifice(int player, int artificeId, float seconds) override;
     void showSpeechStatUp(int player, int kind, const std::string& title, const std::string& text,
                           float seconds) override;
     void showSpeechShop(int player, int kind, const std::string& title, const std::string& text,
-                        const std::string& picture, float seconds);
+                        const std::string& picture, float seconds) override;
     void showSpeechRecruiting(int player, const std::string& title, const std::string& text,
                               const std::string& picture, float seconds);
     void showSpeechDiceEvent(int player, const std::string& text, const std::string& picture,
@@ -119,7 +119,7 @@ public:
     void showExit(int player);
     void showAI(int player);
     void showBankruptcy(int player) override;
-    void showGetArtifice(int player);
+    void showGetArtifice(int player) override;
     void showGetMilitary(int uiPosition, int amount);
     void refreshGameItemSlot(const GamePlayerData& player);
     void SetUseGameItem(const GamePlayerData& player, int kind) override;
@@ -138,7 +138,7 @@ public:
     void WinningCount(int kind, int count);
     const std::vector<int>& GetWinningCounts() const { return m_winningCounts; }
     // The count-down holder of the player's panel (-1: the current player's); null when there is none.
-    engine::Node* GetCountDownNode(int player);
+    engine::Node* GetCountDownNode(int player) override;
     engine::Vec2 GetPlayerUiPos(int player) const override;
     engine::Vec2 GetPlayerArtificeUiPos(int player) const;
     void SetIngameVolcano();
