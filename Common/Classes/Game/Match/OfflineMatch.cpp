@@ -136,7 +136,10 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
         automatic.type = SeatKind::Auto;
         seats.Set(local, automatic);
     }
-    const bool localAuto = seats.Get(local).type == SeatKind::Auto;
+    // The rules ask a person at the local seat before some cells (pay or fight) unless it plays
+    // automatically; a computer policy there answers no such question, so it plays as on automatic play.
+    const bool localAuto =
+        seats.Get(local).type == SeatKind::Auto || seats.Get(local).type == SeatKind::Computer;
 
     MatchTranscript transcript(out);
     for (int seat : StageSeats(setup.gameId)) {
@@ -208,7 +211,14 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
         outcome.result = OfflineMatchOutcome::Ended;
     } else {
         outcome.result = OfflineMatchOutcome::FrameLimit;
-        out << "match: not ended after " << outcome.frames << " frames\n";
+        out << "match: not ended after " << outcome.frames << " frames";
+        if (const std::shared_ptr<GameLogicBase> rules = session.GetRules()) {
+            // Where it stands, to find what it waits for.
+            out << " (rules in state " << rules->GetStatus() << ", player " << rules->GetCurrentPlayer();
+            if (rules->GetHeldPopUp()) out << ", holding popup " << rules->GetHeldPopUp()->GetPopUpCode();
+            out << ")";
+        }
+        out << "\n";
     }
     outcome.rounds = transcript.Rounds();
     outcome.winningKind = transcript.WinningKind();
