@@ -82,6 +82,11 @@ TEST_F(OfflineMatchTest, TheSameSetupPlaysTheSameMatchAndAnotherSeedAnother) {
     ASSERT_EQ(Play(Setup(1, 12, "auto,smart"), &other).result, OfflineMatchOutcome::Ended);
     EXPECT_EQ(first, again) << "the second match of the same process repeats the first";
     EXPECT_NE(first, other);
+    // Nothing of a match on another board (its volcano, its pieces, its popups) reaches the next.
+    std::string afterOther;
+    ASSERT_EQ(Play(Setup(6, 3, "auto,genius,idiot,smart"), &other).result, OfflineMatchOutcome::Ended);
+    ASSERT_EQ(Play(Setup(1, 11, "auto,smart"), &afterOther).result, OfflineMatchOutcome::Ended);
+    EXPECT_EQ(first, afterOther);
 }
 
 TEST_F(OfflineMatchTest, TheComputerPolicyOfASeatIsTheOneChosen) {
