@@ -204,6 +204,7 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
     m_started = true;
     m_ended = m_abandoned = false;
     m_round = match.GetGameStatus().GetRound();
+    m_playedRound = 0;
     m_lastStatus = -1;
     m_mover = 0;
     m_roundWarned = 0;
@@ -254,6 +255,7 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
     switch (kind) {
         case EReply::DiceNumber: {
             const auto& d = static_cast<const DiceNumberReplyData&>(data);
+            m_playedRound = m_round;
             text << "dice " << d.dice1 << "+" << d.dice2;
             if (d.dice1 == d.dice2) text << " (double)";
             if (d.fortuneFace != 0) text << ", fortune die " << d.fortuneFace;
@@ -506,7 +508,7 @@ void MatchTranscript::OnMatchEnded(const GamePlayingData& match) {
     if (!m_started || m_ended) return;
     Standings(match, "end");
     m_ended = true;
-    m_out << "end: after " << m_round << " rounds, " << WinningName(m_winningKind) << "\n";
+    m_out << "end: after " << m_playedRound << " rounds, " << WinningName(m_winningKind) << "\n";
     ++m_lines;
     if (!m_ranking.empty()) {
         std::ostringstream text;

@@ -36,7 +36,9 @@ public:
     bool Started() const { return m_started; }
     bool Ended() const { return m_ended; }
     bool Abandoned() const { return m_abandoned; }
-    int Rounds() const { return m_round; }
+    // The rounds played: the round of the last throw (the round counter has moved on when the round
+    // limit ends the match).
+    int Rounds() const { return m_playedRound; }
     // The rules' finish record: the winning kind (GamePlayingData::EWinning::Type; -1 before it came) and
     // the ranking, best first.
     int WinningKind() const { return m_winningKind; }
@@ -65,6 +67,7 @@ private:
     bool m_ended = false;
     bool m_abandoned = false;
     int m_round = 0;
+    int m_playedRound = 0;
     int m_lastStatus = -1;
     int m_mover = 0;  // the seat whose piece walks (its landing is printed when the walk ends)
     int m_roundWarned = 0;

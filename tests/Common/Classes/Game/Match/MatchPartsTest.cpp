@@ -315,6 +315,8 @@ TEST_F(TranscriptTest, TheStateShowsANewRoundAndABankruptcyOnce) {
 }
 
 TEST_F(TranscriptTest, TheEndGivesTheStandingsTheWinningKindAndTheRanking) {
+    // The rounds played are those with a throw (the counter moves on once more at the round limit).
+    transcript_.OnReply(EReply::DiceNumber, DiceNumberReplyData(), *match_);
     transcript_.OnReply(EReply::GameFinish, GameFinishData(5, {100, 101}), *match_);
     out_.str("");
     transcript_.OnMatchEnded(*match_);

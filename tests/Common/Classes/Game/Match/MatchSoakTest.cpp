@@ -1,13 +1,15 @@
 // The soak: many seeds on every stage and tutorial, each with its own mix of seats, played whole by the
 // launched application one after another in the same process. Every match ends (a winner or the round
-// limit) and leaves the lobby running, and nothing is logged as an error or a fault. The soak is bounded in
-// time: it plays every game once, then goes on with the next seeds while its time lasts
-// (MORVEL_SOAK_SECONDS, default 20; under the sanitizers the same budget plays fewer matches). A failing
-// match is named by the main command's arguments that play it again.
+// limit) and leaves the lobby running, and nothing is logged as an error or a fault. One test per game,
+// so that CTest runs them side by side; each is bounded in time: it plays its first match, then goes on
+// with the next seeds while its time lasts (MORVEL_SOAK_SECONDS per game, default 3; under the sanitizers
+// the same budget plays fewer matches). A failing match is named by the main command's arguments that
+// play it again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -26,7 +28,8 @@ namespace {
 constexpr int kStages = 14;
 constexpr int kFirstTutorial = 1001;
 constexpr int kTutorials = 4;
-constexpr double kDefaultSeconds = 20.0;
+constexpr int kGames = kStages + kTutorials;
+constexpr double kDefaultSeconds = 3.0;
 
 // The seat kinds a soak deals out: the computer policies and the stage's own choice for every seat, and
 // for the local seat automatic play too.
@@ -58,12 +61,9 @@ struct SoakMatch {
     }
 };
 
-// The n-th match of the soak: games in turn (the stages, then the tutorials), the seed and the seat mix
-// moving on with every pass.
-SoakMatch NthMatch(int n) {
-    constexpr int kGames = kStages + kTutorials;
-    const int game = n % kGames;
-    const int pass = n / kGames;
+// The pass-th match of a game (0-13 the stages, 14-17 the tutorials): the seed and the seat mix move on
+// with every pass.
+SoakMatch NthMatch(int game, int pass) {
     SoakMatch match;
     match.setup.seed = 1 + pass * kGames + game;
     if (game >= kStages) {
@@ -84,7 +84,7 @@ SoakMatch NthMatch(int n) {
     return match;
 }
 
-class MatchSoakTest : public match_test::MatchAppTest {
+class MatchSoakFixture : public match_test::MatchAppTest {
 protected:
     void SetUp() override {
         match_test::MatchAppTest::SetUp();
@@ -111,7 +111,9 @@ protected:
     std::vector<std::string> errors_;
 };
 
-TEST_F(MatchSoakTest, EveryMatchOfManySeedsEndsWithoutAnError) {
+class MatchSoakTest : public MatchSoakFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MatchSoakTest, EveryMatchOfManySeedsEndsWithoutAnError) {
     const double budget = SoakSeconds();
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&start]() {
@@ -119,8 +121,8 @@ TEST_F(MatchSoakTest, EveryMatchOfManySeedsEndsWithoutAnError) {
     };
     int played = 0;
     int rounds = 0;
-    for (int n = 0; n < kStages + kTutorials || elapsed() < budget; ++n) {
-        const SoakMatch match = NthMatch(n);
+    for (int pass = 0; pass == 0 || elapsed() < budget; ++pass) {
+        const SoakMatch match = NthMatch(GetParam(), pass);
         std::string error;
         ASSERT_TRUE(OfflineMatch::Check(match.setup, &error)) << match.Arguments() << ": " << error;
         std::ostringstream transcript;
@@ -147,14 +149,21 @@ TEST_F(MatchSoakTest, EveryMatchOfManySeedsEndsWithoutAnError) {
     std::printf("soak: %d matches (%d rounds) in %.1f s\n", played, rounds, elapsed());
 }
 
+INSTANTIATE_TEST_SUITE_P(Games, MatchSoakTest, ::testing::Range(0, kGames),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             const int game = info.param;
+                             if (game >= kStages) return "tutorial" + std::to_string(game - kStages + 1);
+                             return std::string(game < 9 ? "stage0" : "stage") + std::to_string(game + 1);
+                         });
+
 // The mix the soak deals: every stage with each local kind within a few passes, and seeds that differ.
 class MatchSoakPlanTest : public match_test::MatchAppTest {};
 
 TEST_F(MatchSoakPlanTest, DealsEveryGameAndEveryLocalKindWithDistinctSeeds) {
     std::vector<long> seeds;
     std::vector<std::string> firstLocals;
-    for (int n = 0; n < 6 * (kStages + kTutorials); ++n) {
-        const SoakMatch match = NthMatch(n);
+    for (int n = 0; n < 6 * kGames; ++n) {
+        const SoakMatch match = NthMatch(n % kGames, n / kGames);
         seeds.push_back(match.setup.seed);
         if (match.setup.gameId == 3 && !match.setup.tutorial) {
             firstLocals.push_back(match.seats.substr(0, match.seats.find(',')));
@@ -165,8 +174,9 @@ TEST_F(MatchSoakPlanTest, DealsEveryGameAndEveryLocalKindWithDistinctSeeds) {
         EXPECT_NE(seeds[i], seeds[i - 1]);
     EXPECT_EQ(firstLocals,
               (std::vector<std::string>{"genius", "idiot", "smart", "tutorial", "auto", "stage"}));
-    EXPECT_EQ(NthMatch(kStages).setup.gameId, kFirstTutorial);
-    EXPECT_TRUE(NthMatch(kStages + kTutorials - 1).setup.tutorial);
+    EXPECT_EQ(NthMatch(kStages, 0).setup.gameId, kFirstTutorial);
+    EXPECT_TRUE(NthMatch(kGames - 1, 2).setup.tutorial);
+    EXPECT_EQ(NthMatch(kStages - 1, 1).setup.gameId, kStages);
 }
 
 }  // namespace
