@@ -1,5 +1,6 @@
 #include "Common/Classes/Game/Match/MatchTranscript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -510,11 +511,25 @@ void MatchTranscript::OnMatchEnded(const GamePlayingData& match) {
     m_ended = true;
     m_out << "end: after " << m_playedRound << " rounds, " << WinningName(m_winningKind) << "\n";
     ++m_lines;
-    if (!m_ranking.empty()) {
+    // The rules' ranking; without one in their finish record (a scenario's), the standings: the most
+    // soldiers in all first (in turn order between equals), the bankrupt last.
+    std::vector<int> ranking = m_ranking;
+    const bool standings = ranking.empty();
+    if (standings) {
+        ranking = match.GetGameStatus().GetTurnOrder();
+        auto standing = [&match](int player) {
+            const GamePlayerData* seat = match.GetPlayerData(player);
+            if (seat == nullptr) return std::make_pair(0, 0);
+            return std::make_pair(seat->IsBankruptcy() ? 0 : 1, seat->GetTotalMilitary());
+        };
+        std::stable_sort(ranking.begin(), ranking.end(),
+                         [&standing](int a, int b) { return standing(a) > standing(b); });
+    }
+    if (!ranking.empty()) {
         std::ostringstream text;
-        text << "ranking:";
+        text << (standings ? "ranking by the standings:" : "ranking:");
         int place = 0;
-        for (int player : m_ranking) {
+        for (int player : ranking) {
             const GamePlayerData* seat = match.GetPlayerData(player);
             text << " " << ++place << ". " << Seat(match, player);
             if (seat != nullptr) text << " \"" << seat->GetName() << "\" " << seat->GetTotalMilitary();

@@ -332,6 +332,15 @@ TEST_F(TranscriptTest, TheEndGivesTheStandingsTheWinningKindAndTheRanking) {
     EXPECT_EQ(out_.str(), "") << "nothing after the end";
 }
 
+TEST_F(TranscriptTest, AFinishWithoutARankingEndsWithTheStandingsRanking) {
+    transcript_.OnReply(EReply::GameFinish, GameFinishData(), *match_);
+    out_.str("");
+    transcript_.OnMatchEnded(*match_);
+    EXPECT_NE(out_.str().find("\nranking by the standings: 1. red \"Me\" 5000; 2. blue \"Rival\" 300\n"),
+              std::string::npos)
+        << out_.str();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The person at the end screens
 
