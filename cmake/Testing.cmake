@@ -1,7 +1,8 @@
-# morvel_add_test(NAME <exe> LABEL <area> [THREADS] SOURCES <files...> LIBS <targets...>)
+# morvel_add_test(NAME <exe> LABEL <area> [THREADS] [SERIAL] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers each of its tests with CTest under the area label.
 # THREADS adds the label "threads": tests that start threads of their own, which CI also runs under
-# ThreadSanitizer (as it does every test labelled engine or network).
+# ThreadSanitizer (as it does every test labelled engine or network). SERIAL runs each of the tests alone
+# (for tests that time what they measure, which a loaded machine would disturb).
 # Tests read MORVEL_SOURCE_DIR (fixtures) and MORVEL_BUILD_DIR (the built assets) from the environment.
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -13,12 +14,16 @@ target_compile_definitions(morvel_test_environment PRIVATE
 target_link_libraries(morvel_test_environment PRIVATE morvel_flags)
 
 function(morvel_add_test)
-  cmake_parse_arguments(T "THREADS" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADS;SERIAL" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:morvel_test_environment>)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main morvel_flags)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT 120 RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
   if(T_THREADS)
     # Runs after the discovered tests are added (a list-valued property does not survive discovery).

@@ -70,16 +70,19 @@ double teardownSeconds(engine::testing::EngineHarness& harness, const Load& load
 
 class TeardownTest : public ::testing::TestWithParam<Load> {};
 
-// 16 times the nodes may take 16 to 30 times as long (caches); a teardown that is quadratic in its nodes
-// takes some 250 times as long. The best of three runs of each size keeps a busy machine out of it.
-TEST_P(TeardownTest, SixteenTimesTheNodesTakeAboutSixteenTimesAsLong) {
+// Eight times the nodes take eight to eleven times as long; a teardown that is quadratic in its nodes
+// takes some 64 times as long. Both sizes stay small enough for the caches (from some 8,000 nodes on the
+// time per node jumps with the cache misses, which a ratio across that edge would mistake for a quadratic
+// cost). The test runs alone, and the best of seven runs of each size keeps what else the machine does
+// out of it.
+TEST_P(TeardownTest, EightTimesTheNodesTakeAboutEightTimesAsLong) {
     engine::testing::EngineHarness harness;
     double small = 1e9, large = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        small = std::min(small, teardownSeconds(harness, GetParam(), 1000));
-        large = std::min(large, teardownSeconds(harness, GetParam(), 16000));
+    for (int run = 0; run < 7; ++run) {
+        small = std::min(small, teardownSeconds(harness, GetParam(), 500));
+        large = std::min(large, teardownSeconds(harness, GetParam(), 4000));
     }
-    EXPECT_LT(large / small, 64.0) << "1,000 nodes: " << small * 1e3 << " ms, 16,000 nodes: " << large * 1e3
+    EXPECT_LT(large / small, 24.0) << "500 nodes: " << small * 1e3 << " ms, 4,000 nodes: " << large * 1e3
                                    << " ms";
 }
 

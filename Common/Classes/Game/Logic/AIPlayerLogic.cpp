@@ -1,27 +1,20 @@
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "Common/Classes/Data/DataCalculator.h"
-#include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/AIPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
-#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/PolicyTables.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
 // Invocation times.
-constexpr int kTimeImmediately = 0;
-constexpr int kTimeAfterAction = 4;
 constexpr int kTimeRevival = 5;
 
 }  // namespace
@@ -71,66 +64,8 @@ void AIPlayerLogic::Clear() {
 // ---------------------------------------------------------------------------------------------------
 // Operations of the policies
 
-bool AIPlayerLogic::CheckDefenceArtifice(int time) {
-    return CheckVolcanoDefenceArtifice(time);
-}
-
 void AIPlayerLogic::CheckArtifice() {
-    const int id = GetAction().args[0];
-    std::shared_ptr<::Artifice> card = Hand().Use(GetPlayerIndex(), id, kTimeImmediately);
-    if (card == nullptr) card = Hand().Use(GetPlayerIndex(), id, kTimeAfterAction);
-    SetArtifice(card);
-    if (card == nullptr) {
-        engine::logWarning("computer seat %d: the drawn artifice %d cannot be used; nothing is played",
-                           GetPlayerIndex(), id);
-        Cancel();
-        return;
-    }
-    card->ShowDescription();
-    SetState(EState::RequestSent);
-}
-
-void AIPlayerLogic::CasinoDone(int winnings) {
-    int reward = winnings;
-    const GamePlayerData* seat = GetPlayerData();
-    if (reward > 0 && seat != nullptr) {
-        reward = DataCalculator::Data.GetValueFromPercent(reward, 100 + seat->GetLordData().GetCasinoBonus());
-    }
-    MutableResult() = Result();
-    MutableResult().value1 = reward;
-    Finish(EResult::Casino);
-}
-
-void AIPlayerLogic::ChooseThePlayer(int player) {
-    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
-    if (card != nullptr) {
-        card->ChooseThePlayer(player);
-    } else {
-        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
-    }
-}
-
-void AIPlayerLogic::ArtificeDone() {
-    Finish(EResult::ArtificeFinished);
-}
-
-void AIPlayerLogic::EndAction() {
-    SetState(EState::Done);
-    SetAction(Action());
-}
-
-void AIPlayerLogic::CellChoiceDone(int kind) {
-    MutableResult() = Result();
-    MutableResult().value1 = kind;
-    Finish(EResult::CellChoiceDone);
-}
-
-void AIPlayerLogic::StartCasino() {
-    if (GameCommunicator* c = Communicator()) c->StartCasino(GetPlayerIndex());
-}
-
-void AIPlayerLogic::SelectCasinoBowl(int bowl) {
-    if (GameCommunicator* c = Communicator()) c->SelectCasinoBowl(GetPlayerIndex(), bowl);
+    if (TakeDrawnArtifice()) SetState(EState::RequestSent);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -139,28 +74,10 @@ void AIPlayerLogic::SelectCasinoBowl(int bowl) {
 void AIPlayerLogic::Progress(const Action& action) {
     SetState(EState::Acting);
     SetAction(action);
-    AIPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (CurrentAIPlayerLogicState()->Decide(action.kind)) return;
     switch (action.kind) {
-        case EAction::Throw:
-            policy.Dice();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagement();
-            break;
-        case EAction::PayTax:
-            policy.Confliction();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTaking();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefence();
-            break;
-        case EAction::UseArtifice:
-            policy.Artifice();
-            break;
         case EAction::Revival:
-            if (CheckDefenceArtifice(kTimeRevival)) {
+            if (CheckVolcanoDefenceArtifice(kTimeRevival)) {
                 GetArtifice()->ShowDescription();
             } else {
                 MutableResult() = Result();
@@ -172,15 +89,6 @@ void AIPlayerLogic::Progress(const Action& action) {
             break;
         case EAction::Library:
             ReadBook();
-            break;
-        case EAction::PayOrFight:
-            policy.BattleStart();
-            break;
-        case EAction::ChooseGeneral:
-            policy.SelectGeneral();
-            break;
-        case EAction::SiegeDefence:
-            policy.ArtificeFortressDefence();
             break;
         case EAction::WarpCell:
         case EAction::UpgradeCell:
@@ -197,9 +105,6 @@ void AIPlayerLogic::Progress(const Action& action) {
         case EAction::RecoveryCenter:
             RecoveryCenter();
             break;
-        case EAction::Volcano:
-            policy.Volcano();
-            break;
         default:
             EndAction();
             break;
@@ -209,26 +114,8 @@ void AIPlayerLogic::Progress(const Action& action) {
 void AIPlayerLogic::Update(float dt) {
     const std::shared_ptr<::Artifice> card = GetArtifice();
     if (card != nullptr) card->Update(dt);
-    AIPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (CurrentAIPlayerLogicState()->FollowUp(GetAction().kind)) return;
     switch (GetAction().kind) {
-        case EAction::Throw:
-            policy.DiceUpdate();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagementUpdate();
-            break;
-        case EAction::PayTax:
-            policy.ConflictionUpdate();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTakingUpdate();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefenceUpdate();
-            break;
-        case EAction::UseArtifice:
-            policy.ArtificeUpdate();
-            break;
         case EAction::Revival:
             if (card != nullptr) {
                 card->Update(dt);  // the description runs at twice the frame time
@@ -284,10 +171,7 @@ void AIPlayerLogic::UpdateCellChoice(float dt) {
 
 void AIPlayerLogic::OpenCasino() {
     ReleasePopUp();
-    const GamePlayerData* current = Match() != nullptr ? Match()->GetCurrentPlayerData() : nullptr;
-    const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
-    std::shared_ptr<ICasinoPopUp> casino = Objects()->PopUps().ShowCasino(
-        false, Objects()->Tables().GetLordResourceName(lordId), GetCasinoHint());
+    std::shared_ptr<ICasinoPopUp> casino = ShowCasinoPopUp(false);
     SetState(EState::RequestSent);
     if (casino == nullptr) {
         engine::logWarning("computer seat %d: the casino could not be shown; nothing is won",
@@ -299,75 +183,42 @@ void AIPlayerLogic::OpenCasino() {
     AddPopUp(casino);
     const GamePlayingData* match = Match();
     if (match == nullptr || GetPlayerIndex() != match->GetLocalUserId()) {
-        m_casino->SetHidden(true);
+        m_casino.Get()->SetHidden(true);
         Objects()->UI().doNotification("1");
     }
 }
 
 void AIPlayerLogic::UpdateCasino() {
-    if (m_casino == nullptr) return;
-    if (m_answered || !m_casino->IsOpen()) {
-        const int winnings = m_casino->GetWinnings();
+    ICasinoPopUp* casino = m_casino.Get().get();
+    if (casino == nullptr) return;
+    if (m_casino.IsOver()) {
+        const int winnings = casino->GetWinnings();
         CurrentAIPlayerLogicState()->CasinoEnd();
         CasinoDone(winnings);
         ReleasePopUp();
         return;
     }
-    CurrentAIPlayerLogicState()->CasinoUpdate(m_casino.get());
+    CurrentAIPlayerLogicState()->CasinoUpdate(casino);
 }
 
 void AIPlayerLogic::AddPopUp(std::shared_ptr<ICasinoPopUp> popUp) {
-    m_casino = std::move(popUp);
-    m_answered = false;
+    m_casino.Hold(std::move(popUp));
     engine::NotificationCenter::getInstance().removeObserver(this, "PopUp");
     engine::NotificationCenter::getInstance().addObserver(this, &AIPlayerLogic::DoNotification, "PopUp");
 }
 
 void AIPlayerLogic::ReleasePopUp() {
     engine::NotificationCenter::getInstance().removeObserver(this, "PopUp");
-    if (m_casino != nullptr && m_casino->IsOpen()) m_casino->doCloseWithoutNoti();
-    m_casino.reset();
-    m_answered = true;
+    m_casino.Release(true);
 }
 
 void AIPlayerLogic::DoNotification(engine::Ref* payload) {
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || m_casino == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end == text->getCString()) return;
-    if (value == static_cast<long>(m_casino->GetPopUpCode()) + 1) m_answered = true;
+    m_casino.Hear(payload);
 }
 
 bool AIPlayerLogic::UpdateCommunicationData(EReply::Type kind, IReplyData* reply) {
     if (PlayerLogic::UpdateCommunicationData(kind, reply)) return true;
-    if (GetAction().kind != EAction::Casino || m_casino == nullptr) return false;
+    if (GetAction().kind != EAction::Casino || m_casino.Get() == nullptr) return false;
     if (GetState() == EState::Done || GetState() == EState::Idle) return false;
-    switch (kind) {
-        case EReply::CasinoStart:
-            if (m_casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop) return false;
-            m_casino->Start();
-            return true;
-        case EReply::Casino: {
-            if (m_casino->GetState() != ICasinoPopUp::kWaitBowl &&
-                m_casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop)
-                return false;
-            if (!IsMeantForThisSeat(kind, reply)) return false;
-            const auto* casino = dynamic_cast<const CasinoReplyData*>(reply);
-            if (casino == nullptr) return false;
-            m_casino->SetWinningBowl(casino->winningBowl);
-            m_casino->SetPlayer(casino->player);
-            m_casino->SetNextHint(casino->hint);
-            if (casino->bowl == 0) {
-                m_casino->Stop();
-            } else if (casino->bowl == 1) {
-                m_casino->Bowl1();
-            } else if (casino->bowl == 2) {
-                m_casino->Bowl2();
-            }
-            return true;
-        }
-        default:
-            return false;
-    }
+    return PlayCasinoReply(*m_casino.Get(), kind, reply);
 }

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Common/Classes/Game/Logic/PlayerLogic.h"
+#include "Common/Classes/Game/Logic/PopUpWait.h"
 
 class AIPlayerLogicState;
-class ICasinoPopUp;
 class IPolicyTables;
 
 namespace engine {
@@ -51,31 +51,14 @@ public:
     const IPolicyTables& GetPolicyTables() const { return *m_tables; }
 
     // ---- operations the policies use
-    using PlayerLogic::CheckDefenceArtifice;
-    // Takes the seat's held artifice usable as a defence at that time (or none) as the held one.
-    bool CheckDefenceArtifice(int time);
     // Takes the drawn artifice of the Action (usable now, or after the draw) and shows its description;
     // when the hand offers none the Action ends with a Rest request.
     void CheckArtifice();
-    // Result 0 with the winnings (a positive amount scaled by the lord's casino bonus); done.
-    void CasinoDone(int winnings);
-    // Hands the target player to the held offence card, which sends its request.
-    void ChooseThePlayer(int player);
-    // Result 5; done.
-    void ArtificeDone();
-    // State done, Action none, the result left as it is.
-    void EndAction();
-    // Cell-choice results: kind 18 with the choice's kind.
-    void CellChoiceDone(int kind);
-    void StartCasino();
-    void SelectCasinoBowl(int bowl);
-    // The match and its objects as the policies read them (null match between matches).
-    GamePlayingData* GetMatch() const { return Match(); }
-    _GAMEOBJECT_SET* GetObjects() const { return Objects(); }
 
     // ---- the hidden casino
-    const std::shared_ptr<ICasinoPopUp>& GetCasinoPopUp() const { return m_casino; }
-    bool IsPopUpAnswered() const { return m_answered; }
+    const std::shared_ptr<ICasinoPopUp>& GetCasinoPopUp() const { return m_casino.Get(); }
+    // The casino's close number came (or no casino is held).
+    bool IsPopUpAnswered() const { return !m_casino.IsWaiting(); }
     void AddPopUp(std::shared_ptr<ICasinoPopUp> popUp);
     void ReleasePopUp();
     // "PopUp" observer: the casino popup's own close number marks it answered.
@@ -86,8 +69,7 @@ private:
     void UpdateCasino();
     void UpdateCellChoice(float dt);
 
-    std::shared_ptr<ICasinoPopUp> m_casino;
-    bool m_answered = true;
+    PopUpWait<ICasinoPopUp> m_casino;
     int m_level;
     std::vector<std::shared_ptr<AIPlayerLogicState>> m_policies;
     const IPolicyTables* m_tables;

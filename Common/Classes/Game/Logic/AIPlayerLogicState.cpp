@@ -21,19 +21,7 @@
 
 using engine::Vec2;
 
-namespace {
-
-// Invocation times of the defences.
-constexpr int kTimeArtificeDefence = 1;
-constexpr int kTimeFortressDefence = 2;
-constexpr int kTimeConfliction = 3;
-constexpr int kTimeVolcano = 7;
-
-}  // namespace
-
-int AIPlayerLogicState::Seat() const {
-    return m_owner->GetPlayerIndex();
-}
+AIPlayerLogicState::AIPlayerLogicState(AIPlayerLogic* owner) : SeatPolicy(*owner), m_owner(owner) {}
 
 bool AIPlayerLogicState::CheckFortressManagement(int fortressId) const {
     const GamePlayingData* match = m_owner->GetMatch();
@@ -46,19 +34,7 @@ bool AIPlayerLogicState::CheckFortressManagement(int fortressId) const {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The decisions every policy shares
-
-void AIPlayerLogicState::Confliction() {
-    m_candidates.clear();
-    if (m_owner->CheckDefenceArtifice(kTimeConfliction)) {
-        m_owner->UseDefenceArtifice();
-        return;
-    }
-    const int fortress = m_owner->GetCurrentFortressIndex();
-    const GamePlayingData* match = m_owner->GetMatch();
-    const GameFortressData* record = match != nullptr ? match->GetFortressData(fortress) : nullptr;
-    m_owner->PayTax(fortress, record != nullptr ? record->GetTax() : 0);
-}
+// The decisions every computer policy shares
 
 void AIPlayerLogicState::ArtificeTaking() {
     m_owner->ChangeArtifice(m_owner->GetAction().args[0] != 0);
@@ -68,28 +44,8 @@ void AIPlayerLogicState::Artifice() {
     m_owner->CheckArtifice();
 }
 
-void AIPlayerLogicState::ArtificeDefence() {
-    if (m_owner->CheckDefenceArtifice(kTimeArtificeDefence)) {
-        m_owner->UseDefenceArtifice();
-    } else {
-        m_owner->EndAction();
-    }
-}
-
 void AIPlayerLogicState::CasinoEnd() {
     m_bowlTurn = true;
-}
-
-void AIPlayerLogicState::ArtificeFortressDefence() {
-    if (m_owner->CheckDefenceArtifice(kTimeFortressDefence)) {
-        m_owner->UseDefenceArtifice();
-    } else {
-        m_owner->DoNotUseImpregnable();
-    }
-}
-
-void AIPlayerLogicState::Volcano() {
-    m_owner->Volcano(m_owner->CheckDefenceArtifice(kTimeVolcano));
 }
 
 void AIPlayerLogicState::CasinoUpdate(ICasinoPopUp* popUp) {
@@ -299,20 +255,20 @@ void AIPlayerLogicState::PickGeneral(bool pickThirdAgainstLocal) {
     const bool attacker = action.args[0] == Seat();
     const auto kind = static_cast<EBattle::Type>(action.args[3]);
     const int fortress = action.args[2];
-    m_candidates = match != nullptr ? PolicyRules::SortedGenerals(
+    Candidates() = match != nullptr ? PolicyRules::SortedGenerals(
                                           *match, Seat(), PolicyRules::RanksByIntellect(kind, attacker))
                                     : std::vector<GeneralPair>();
     m_owner->ClearArtifice();
     std::size_t pick = 0;
     const int opponent = attacker ? action.args[1] : action.args[0];
     if (pickThirdAgainstLocal && match != nullptr && opponent != 0 && opponent == match->GetLocalUserId() &&
-        !m_candidates.empty()) {
-        pick = std::min<std::size_t>(2, m_candidates.size() - 1);
+        !Candidates().empty()) {
+        pick = std::min<std::size_t>(2, Candidates().size() - 1);
     }
     const GamePlayerData* seat = m_owner->GetPlayerData();
     int slot = -1;
-    if (seat != nullptr && pick < m_candidates.size())
-        slot = seat->GetGeneralInvenIndex(m_candidates[pick].first->GetGeneralID());
+    if (seat != nullptr && pick < Candidates().size())
+        slot = seat->GetGeneralInvenIndex(Candidates()[pick].first->GetGeneralID());
     if (slot < 0) engine::logWarning("computer seat %d: no general to name for the battle", Seat());
     if (attacker) {
         m_owner->Battle(kind, slot, fortress);

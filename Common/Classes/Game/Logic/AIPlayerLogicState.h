@@ -13,55 +13,27 @@
 #include <memory>
 #include <vector>
 
-#include "Common/Classes/Game/Logic/PolicyRules.h"
+#include "Common/Classes/Game/Logic/SeatPolicy.h"
 
 class AIPlayerLogic;
-class ICasinoPopUp;
 
-class AIPlayerLogicState {
+class AIPlayerLogicState : public SeatPolicy {
 public:
-    explicit AIPlayerLogicState(AIPlayerLogic* owner) : m_owner(owner) {}
-    virtual ~AIPlayerLogicState() = default;
-    AIPlayerLogicState(const AIPlayerLogicState&) = delete;
-    AIPlayerLogicState& operator=(const AIPlayerLogicState&) = delete;
+    explicit AIPlayerLogicState(AIPlayerLogic* owner);
 
-    // ---- decisions, one per Action (or cell choice)
-    virtual void Dice() = 0;
-    virtual void FortressManagement() = 0;
-    virtual void Confliction();
-    virtual void BattleStart() = 0;
-    virtual void SelectGeneral() = 0;
-    virtual void ArtificeTaking();
-    virtual void Artifice();
-    virtual void ArtificeDefence();
-    virtual void CasinoEnd();
-    virtual void ArtificeFortressDefence();
-    virtual void Warp() = 0;
-    virtual void Upgrade() = 0;
-    virtual void Volcano();
-    virtual void Recruiting() = 0;
-
-    // ---- per-frame hooks
-    virtual void DiceUpdate() {}
-    virtual void FortressManagementUpdate() {}
-    virtual void ConflictionUpdate() {}
-    virtual void NominationUpdate() {}
-    virtual void ArtificeTakingUpdate() {}
-    virtual void ArtificeUpdate();
-    virtual void ArtificeDefenceUpdate() {}
-    virtual void RecruitingCenterUpdate() {}
-    virtual void CasinoUpdate(ICasinoPopUp* popUp);
-    virtual void LibraryUpdate() {}
+    void ArtificeTaking() override;
+    void Artifice() override;
+    void CasinoEnd() override;
+    void ArtificeUpdate() override;
+    void CasinoUpdate(ICasinoPopUp* popUp) override;
 
     // Whether a despoil stage keeps that fortress below the largest size.
     bool CheckFortressManagement(int fortressId) const;
 
     bool GetBowlTurn() const { return m_bowlTurn; }
-    const std::vector<GeneralPair>& GetGeneralCandidates() const { return m_candidates; }
 
 protected:
     AIPlayerLogic& Owner() const { return *m_owner; }
-    int Seat() const;
 
     // The shared forms of the rules, with the points where the policies differ.
     void ThrowWithPerfectOneIn(long modulus);
@@ -86,7 +58,6 @@ protected:
 
 private:
     AIPlayerLogic* m_owner;
-    std::vector<GeneralPair> m_candidates;
     bool m_bowlTurn = true;
 };
 

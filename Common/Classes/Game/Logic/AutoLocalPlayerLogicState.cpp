@@ -20,19 +20,8 @@
 
 using engine::Vec2;
 
-namespace {
-
-// Invocation times of the defences.
-constexpr int kTimeArtificeDefence = 1;
-constexpr int kTimeFortressDefence = 2;
-constexpr int kTimeConfliction = 3;
-constexpr int kTimeVolcano = 7;
-
-}  // namespace
-
-int AutoLocalPlayerLogicState::Seat() const {
-    return m_owner->GetPlayerIndex();
-}
+AutoLocalPlayerLogicState::AutoLocalPlayerLogicState(LocalPlayerLogicWithAI* owner)
+    : SeatPolicy(*owner), m_owner(owner) {}
 
 // ---------------------------------------------------------------------------------------------------
 // Decisions
@@ -66,18 +55,6 @@ void BasicAutoLocalPlayerLogicState::FortressManagement() {
     } else {
         Owner().Cancel();
     }
-}
-
-void BasicAutoLocalPlayerLogicState::Confliction() {
-    Candidates().clear();
-    if (Owner().CheckDefenceArtifice(kTimeConfliction)) {
-        Owner().UseDefenceArtifice();
-        return;
-    }
-    const int fortress = Owner().GetCurrentFortressIndex();
-    const GamePlayingData* match = Owner().GetMatch();
-    const GameFortressData* record = match != nullptr ? match->GetFortressData(fortress) : nullptr;
-    Owner().PayTax(fortress, record != nullptr ? record->GetTax() : 0);
 }
 
 void BasicAutoLocalPlayerLogicState::BattleStart() {
@@ -114,24 +91,12 @@ void BasicAutoLocalPlayerLogicState::SelectGeneral() {
     }
 }
 
-void BasicAutoLocalPlayerLogicState::Volcano() {
-    Owner().Volcano(Owner().CheckDefenceArtifice(kTimeVolcano));
-}
-
 void BasicAutoLocalPlayerLogicState::ArtificeTaking() {
     Owner().ChangeArtifice(false);
 }
 
 void BasicAutoLocalPlayerLogicState::Artifice() {
     Owner().CheckArtifice();
-}
-
-void BasicAutoLocalPlayerLogicState::ArtificeDefence() {
-    if (Owner().CheckDefenceArtifice(kTimeArtificeDefence)) {
-        Owner().UseDefenceArtifice();
-    } else {
-        Owner().EndAction();
-    }
 }
 
 void BasicAutoLocalPlayerLogicState::CasinoEnd() {
@@ -142,14 +107,6 @@ void BasicAutoLocalPlayerLogicState::CasinoUpdate(ICasinoPopUp* /*popUp*/) {
     if (!GetCasinoFlag()) return;
     Owner().SelectCasinoBowl(0);
     SetCasinoFlag(false);
-}
-
-void BasicAutoLocalPlayerLogicState::ArtificeFortressDefence() {
-    if (Owner().CheckDefenceArtifice(kTimeFortressDefence)) {
-        Owner().UseDefenceArtifice();
-    } else {
-        Owner().DoNotUseImpregnable();
-    }
 }
 
 void BasicAutoLocalPlayerLogicState::Warp() {

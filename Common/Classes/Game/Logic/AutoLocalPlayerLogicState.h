@@ -9,65 +9,28 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
-#include "Common/Classes/Game/Logic/PolicyRules.h"
+#include "Common/Classes/Game/Logic/SeatPolicy.h"
 
 class Artifice;
 class GameFortressData;
-class ICasinoPopUp;
 class LocalPlayerLogicWithAI;
 
-class AutoLocalPlayerLogicState {
+class AutoLocalPlayerLogicState : public SeatPolicy {
 public:
-    explicit AutoLocalPlayerLogicState(LocalPlayerLogicWithAI* owner) : m_owner(owner) {}
-    virtual ~AutoLocalPlayerLogicState() = default;
-    AutoLocalPlayerLogicState(const AutoLocalPlayerLogicState&) = delete;
-    AutoLocalPlayerLogicState& operator=(const AutoLocalPlayerLogicState&) = delete;
-
-    // ---- decisions
-    virtual void Dice() = 0;
-    virtual void FortressManagement() = 0;
-    virtual void Confliction() = 0;
-    virtual void BattleStart() = 0;
-    virtual void SelectGeneral() = 0;
-    virtual void Volcano() = 0;
-    virtual void ArtificeTaking() = 0;
-    virtual void Artifice() = 0;
-    virtual void ArtificeDefence() = 0;
-    virtual void CasinoEnd() = 0;
-    virtual void ArtificeFortressDefence() = 0;
-    virtual void Warp() = 0;
-    virtual void Upgrade() = 0;
-    virtual void Recruiting() = 0;
-
-    // ---- per-frame hooks
-    virtual void DiceUpdate() {}
-    virtual void FortressManagementUpdate() {}
-    virtual void ConflictionUpdate() {}
-    virtual void NominationUpdate() {}
-    virtual void ArtificeTakingUpdate() {}
-    virtual void ArtificeUpdate() {}
-    virtual void ArtificeDefenceUpdate() {}
-    virtual void RecruitingCenterUpdate() {}
-    virtual void CasinoUpdate(ICasinoPopUp* popUp) {}
-    virtual void LibraryUpdate() {}
+    explicit AutoLocalPlayerLogicState(LocalPlayerLogicWithAI* owner);
 
     // No objection to any fortress management.
     int CheckFortressManagement(int fortressId) const { return 0; }
 
     bool GetCasinoFlag() const { return m_casino; }
-    const std::vector<GeneralPair>& GetGeneralCandidates() const { return m_candidates; }
 
 protected:
     LocalPlayerLogicWithAI& Owner() const { return *m_owner; }
-    int Seat() const;
-    std::vector<GeneralPair>& Candidates() { return m_candidates; }
     void SetCasinoFlag(bool on) { m_casino = on; }
 
 private:
     LocalPlayerLogicWithAI* m_owner;
-    std::vector<GeneralPair> m_candidates;
     bool m_casino = true;
 };
 
@@ -77,15 +40,11 @@ public:
 
     void Dice() override;
     void FortressManagement() override;
-    void Confliction() override;
     void BattleStart() override;
     void SelectGeneral() override;
-    void Volcano() override;
     void ArtificeTaking() override;
     void Artifice() override;
-    void ArtificeDefence() override;
     void CasinoEnd() override;
-    void ArtificeFortressDefence() override;
     void Warp() override;
     void Upgrade() override;
     void Recruiting() override;

@@ -1,29 +1,24 @@
 #include "Common/Classes/Game/Logic/LocalPlayerLogic.h"
 
-#include <cstdlib>
-
-#include "Common/Classes/Data/DataCalculator.h"
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Logic/PopUpWait.h"
 #include "Common/Classes/Game/Logic/SeatPopUps.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
 // Invocation times.
-constexpr int kTimeImmediately = 0;
 constexpr int kTimeArtificeDefence = 1;
 constexpr int kTimeFortressDefence = 2;
 constexpr int kTimeConfliction = 3;
-constexpr int kTimeAfterAction = 4;
 constexpr int kTimeRevival = 5;
 constexpr int kTimeVolcano = 7;
 
@@ -79,12 +74,7 @@ void LocalPlayerLogic::ReleasePopUp() {
 }
 
 void LocalPlayerLogic::DoNotification(engine::Ref* payload) {
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || m_popUp == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end == text->getCString()) return;
-    if (value != static_cast<long>(m_popUp->GetPopUpCode()) + 1) return;
+    if (m_popUp == nullptr || !IsCloseNumberOf(payload, m_popUp->GetPopUpCode())) return;
     m_answered = true;
     if (GetPreBattle() && dynamic_cast<const IFortressPayPopUp*>(m_popUp.get()) != nullptr) AnswerPreBattle();
 }
@@ -162,21 +152,6 @@ void LocalPlayerLogic::WaitDefenceArtifice() {
 // ---------------------------------------------------------------------------------------------------
 // Actions
 
-bool LocalPlayerLogic::TakeDrawnArtifice() {
-    const int id = GetAction().args[0];
-    std::shared_ptr<::Artifice> card = Hand().Use(GetPlayerIndex(), id, kTimeImmediately);
-    if (card == nullptr) card = Hand().Use(GetPlayerIndex(), id, kTimeAfterAction);
-    SetArtifice(card);
-    if (card == nullptr) {
-        engine::logWarning("seat %d: the drawn artifice %d cannot be used; nothing is played",
-                           GetPlayerIndex(), id);
-        Cancel();
-        return false;
-    }
-    card->ShowDescription();
-    return true;
-}
-
 void LocalPlayerLogic::StartCellChoice() {
     if (GetCellInterface() == nullptr) {
         engine::logWarning("seat %d: cell action %d without its choice; it rests", GetPlayerIndex(),
@@ -243,14 +218,10 @@ void LocalPlayerLogic::Progress(const Action& action) {
                 Finish(EResult::Nothing);
             }
             break;
-        case EAction::Casino: {
-            const GamePlayerData* current = match != nullptr ? match->GetCurrentPlayerData() : nullptr;
-            const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
+        case EAction::Casino:
             m_casinoInputReady = true;
-            AddPopUp(Objects()->PopUps().ShowCasino(true, Objects()->Tables().GetLordResourceName(lordId),
-                                                    GetCasinoHint()));
+            AddPopUp(ShowCasinoPopUp(true));
             break;
-        }
         case EAction::Library:
             ReadBook();
             break;
@@ -282,8 +253,7 @@ void LocalPlayerLogic::Progress(const Action& action) {
             Volcano(CheckDefenceArtifice(kTimeVolcano, action.args[0], false));
             break;
         default:
-            SetState(EState::Done);
-            SetAction(Action());
+            EndAction();
             break;
     }
 }
@@ -331,8 +301,7 @@ void LocalPlayerLogic::Update(float dt) {
         case EAction::Revival:
             if (card != nullptr && card->GetState() == ::Artifice::kDone) {
                 card->Invoke();
-                SetState(EState::Done);
-                SetAction(Action());
+                EndAction();
             }
             break;
         case EAction::Casino:
@@ -363,9 +332,7 @@ void LocalPlayerLogic::UpdateCellChoice(bool local) {
         SetState(EState::RequestSent);
         return;
     }
-    MutableResult() = Result();
-    MutableResult().value1 = choice->GetKind();
-    Finish(EResult::CellChoiceDone);
+    CellChoiceDone(choice->GetKind());
 }
 
 void LocalPlayerLogic::UpdateFortressManagement() {
@@ -426,19 +393,10 @@ ICasinoPopUp* LocalPlayerLogic::CasinoPopUp() const {
     return dynamic_cast<ICasinoPopUp*>(m_popUp.get());
 }
 
-int LocalPlayerLogic::CasinoReward(int winnings) const {
-    const GamePlayerData* seat = GetPlayerData();
-    if (winnings <= 0 || seat == nullptr) return winnings;
-    return DataCalculator::Data.GetValueFromPercent(winnings, 100 + seat->GetLordData().GetCasinoBonus());
-}
-
 void LocalPlayerLogic::UpdateCasino() {
     ICasinoPopUp* casino = CasinoPopUp();
     if (PopUpAnswered()) {
-        const int reward = CasinoReward(casino != nullptr ? casino->GetWinnings() : 0);
-        MutableResult() = Result();
-        MutableResult().value1 = reward;
-        Finish(EResult::Casino);
+        CasinoDone(casino != nullptr ? casino->GetWinnings() : 0);
         ReleasePopUp();
         return;
     }
@@ -472,39 +430,14 @@ bool LocalPlayerLogic::CasinoReply(EReply::Type kind, IReplyData* reply) {
     ICasinoPopUp* casino = CasinoPopUp();
     if (GetAction().kind != EAction::Casino || casino == nullptr || !casino->IsOpen()) return false;
     if (GetState() == EState::Done || GetState() == EState::Idle) return false;
-    switch (kind) {
-        case EReply::CasinoStart:
-            if (casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop) return false;
-            casino->Start();
-            m_casinoInputReady = true;
-            return true;
-        case EReply::Casino: {
-            if (casino->GetState() != ICasinoPopUp::kWaitBowl &&
-                casino->GetState() != ICasinoPopUp::kWaitGoOnOrStop)
-                return false;
-            if (!IsMeantForThisSeat(kind, reply)) return false;
-            const auto* record = dynamic_cast<const CasinoReplyData*>(reply);
-            if (record == nullptr) return false;
-            casino->SetWinningBowl(record->winningBowl);
-            casino->SetPlayer(record->player);
-            casino->SetNextHint(record->hint);
-            if (record->bowl == 0) {
-                casino->Stop();
-            } else if (record->bowl == 1) {
-                casino->Bowl1();
-            } else if (record->bowl == 2) {
-                casino->Bowl2();
-            }
-            m_casinoInputReady = true;
-            return true;
-        }
-        case EReply::Cancel:
-            if (casino->GetState() != ICasinoPopUp::kWaitBowl) return false;
-            casino->Stop();
-            return true;
-        default:
-            return false;
+    if (kind == EReply::Cancel) {
+        if (casino->GetState() != ICasinoPopUp::kWaitBowl) return false;
+        casino->Stop();
+        return true;
     }
+    if (!PlayCasinoReply(*casino, kind, reply)) return false;
+    m_casinoInputReady = true;  // the reply came: the next press may go
+    return true;
 }
 
 bool LocalPlayerLogic::UpdateCommunicationData(EReply::Type kind, IReplyData* reply) {

@@ -54,16 +54,11 @@ public:
 protected:
     // The casino replies of a person's seat (after the base's): true when taken.
     bool CasinoReply(EReply::Type kind, IReplyData* reply);
-    // The popup's winnings, scaled by the lord's casino bonus when above 0.
-    int CasinoReward(int winnings) const;
     ICasinoPopUp* CasinoPopUp() const;
     // Whether the held popup was answered (its close number came, or it went away).
     bool PopUpAnswered();
     void StartCellChoice();
     void UpdateCellChoice(bool local);
-    // The Action's drawn artifice (usable now, or after the draw) becomes the held one; false when the
-    // hand offers none (the Action then ends with a Rest request).
-    bool TakeDrawnArtifice();
     void SetAnswered(bool answered) { m_answered = answered; }
 
 private:

@@ -1,17 +1,14 @@
 #include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
-#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
 #include "Common/Classes/Game/Logic/AutoLocalPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/Logic/PopUpWait.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Engine/Base/Log.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
@@ -43,41 +40,8 @@ std::shared_ptr<AutoLocalPlayerLogicState> LocalPlayerLogicWithAI::CurrentAIPlay
 // ---------------------------------------------------------------------------------------------------
 // Operations of the policy
 
-bool LocalPlayerLogicWithAI::CheckDefenceArtifice(int time) {
-    return CheckVolcanoDefenceArtifice(time);
-}
-
 void LocalPlayerLogicWithAI::CheckArtifice() {
     TakeDrawnArtifice();
-}
-
-void LocalPlayerLogicWithAI::CasinoDone(int winnings) {
-    const int reward = CasinoReward(winnings);
-    MutableResult() = Result();
-    MutableResult().value1 = reward;
-    Finish(EResult::Casino);
-}
-
-void LocalPlayerLogicWithAI::ChooseThePlayer(int player) {
-    auto* card = dynamic_cast<OffenceArtifice*>(GetArtifice().get());
-    if (card != nullptr) {
-        card->ChooseThePlayer(player);
-    } else {
-        engine::logWarning("seat %d: no offence card to aim at seat %d", GetPlayerIndex(), player);
-    }
-}
-
-void LocalPlayerLogicWithAI::ArtificeDone() {
-    Finish(EResult::ArtificeFinished);
-}
-
-void LocalPlayerLogicWithAI::EndAction() {
-    SetState(EState::Done);
-    SetAction(Action());
-}
-
-void LocalPlayerLogicWithAI::SelectCasinoBowl(int bowl) {
-    if (GameCommunicator* c = Communicator()) c->SelectCasinoBowl(GetPlayerIndex(), bowl);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -88,12 +52,7 @@ void LocalPlayerLogicWithAI::DoNotification(engine::Ref* payload) {
         LocalPlayerLogic::DoNotification(payload);
         return;
     }
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || GetPopUp() == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end != text->getCString() && value == static_cast<long>(GetPopUp()->GetPopUpCode()) + 1)
-        SetAnswered(true);
+    if (GetPopUp() != nullptr && IsCloseNumberOf(payload, GetPopUp()->GetPopUpCode())) SetAnswered(true);
 }
 
 void LocalPlayerLogicWithAI::Progress(const Action& action) {
@@ -106,53 +65,21 @@ void LocalPlayerLogicWithAI::Progress(const Action& action) {
     SetAnswered(false);
     SetState(EState::Acting);
     SetAction(action);
-    AutoLocalPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (CurrentAIPlayerLogicState()->Decide(action.kind)) return;
     switch (action.kind) {
-        case EAction::Throw:
-            policy.Dice();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagement();
-            break;
-        case EAction::PayTax:
-            policy.Confliction();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTaking();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefence();
-            break;
-        case EAction::UseArtifice:
-            policy.Artifice();
-            break;
         case EAction::Revival:
-            if (CheckDefenceArtifice(kTimeRevival)) {
+            if (CheckVolcanoDefenceArtifice(kTimeRevival)) {
                 GetArtifice()->ShowDescription();
             } else {
                 MutableResult() = Result();
                 Finish(EResult::Nothing);
             }
             break;
-        case EAction::Casino: {
-            const GamePlayingData* match = Match();
-            const GamePlayerData* current = match != nullptr ? match->GetCurrentPlayerData() : nullptr;
-            const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
-            AddPopUp(Objects()->PopUps().ShowCasino(false, Objects()->Tables().GetLordResourceName(lordId),
-                                                    GetCasinoHint()));
+        case EAction::Casino:
+            AddPopUp(ShowCasinoPopUp(false));
             break;
-        }
         case EAction::Library:
             ReadBook();
-            break;
-        case EAction::PayOrFight:
-            policy.BattleStart();
-            break;
-        case EAction::ChooseGeneral:
-            policy.SelectGeneral();
-            break;
-        case EAction::SiegeDefence:
-            policy.ArtificeFortressDefence();
             break;
         case EAction::WarpCell:
         case EAction::UpgradeCell:
@@ -161,9 +88,6 @@ void LocalPlayerLogicWithAI::Progress(const Action& action) {
             break;
         case EAction::RecoveryCenter:
             RecoveryCenter();
-            break;
-        case EAction::Volcano:
-            policy.Volcano();
             break;
         default:
             EndAction();
@@ -185,25 +109,8 @@ void LocalPlayerLogicWithAI::Update(float dt) {
     if (choice != nullptr && cellAction) choice->Update(dt);
     if (GetState() != EState::Acting) return;
     AutoLocalPlayerLogicState& policy = *CurrentAIPlayerLogicState();
+    if (policy.FollowUp(kind)) return;
     switch (kind) {
-        case EAction::Throw:
-            policy.DiceUpdate();
-            break;
-        case EAction::FortressManagement:
-            policy.FortressManagementUpdate();
-            break;
-        case EAction::PayTax:
-            policy.ConflictionUpdate();
-            break;
-        case EAction::ReplaceArtifice:
-            policy.ArtificeTakingUpdate();
-            break;
-        case EAction::DefenceArtifice:
-            policy.ArtificeDefenceUpdate();
-            break;
-        case EAction::UseArtifice:
-            policy.ArtificeUpdate();
-            break;
         case EAction::Revival:
             if (card != nullptr && card->GetState() == ::Artifice::kDone) {
                 card->Invoke();
@@ -225,9 +132,7 @@ void LocalPlayerLogicWithAI::Update(float dt) {
         case EAction::RecruitingCell:
             if (choice == nullptr || choice->GetState() != CellInterface::kDescribed) break;
             if (choice->WaitAction(false) == 0) {
-                MutableResult() = Result();
-                MutableResult().value1 = choice->GetKind();
-                Finish(EResult::CellChoiceDone);
+                CellChoiceDone(choice->GetKind());
                 break;
             }
             if (!choice->IsChosen()) {

@@ -32,21 +32,8 @@ public:
     bool IsAutomatic() const { return m_automatic; }
 
     // ---- operations of the policy
-    using PlayerLogic::CheckDefenceArtifice;
-    bool CheckDefenceArtifice(int time);
     // The drawn artifice becomes the held one and starts; the Action ends with a Rest when there is none.
     void CheckArtifice();
-    // Result 0 with the winnings (a positive amount scaled by the lord's casino bonus); done.
-    void CasinoDone(int winnings);
-    // Hands the target player to the held offence card, which sends its request.
-    void ChooseThePlayer(int player);
-    // Result 5; done.
-    void ArtificeDone();
-    // State done, Action none, the result left as it is.
-    void EndAction();
-    void SelectCasinoBowl(int bowl);
-    GamePlayingData* GetMatch() const { return Match(); }
-    _GAMEOBJECT_SET* GetObjects() const { return Objects(); }
 
 private:
     bool m_automatic = false;

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
+#include "Common/Classes/Data/DataCalculator.h"
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/OffenceArtifice.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Logic/MatchPopUps.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 
 namespace {
+
+// Invocation times of a drawn artifice.
+constexpr int kTimeImmediately = 0;
+constexpr int kTimeAfterAction = 4;
 
 template <typename Record>
 std::shared_ptr<Record> CopyOf(IReplyData* reply) {
@@ -187,6 +194,106 @@ void PlayerLogic::Volcano(bool used) {
     m_result.value1 = used ? 1 : 0;
     if (used && m_artifice != nullptr) m_artifice->SetState(::Artifice::kDone);
     Finish(EResult::Volcano);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Operations of the controllers that decide by policy
+
+void PlayerLogic::EndAction() {
+    m_state = EState::Done;
+    m_action = Action();
+}
+
+void PlayerLogic::ArtificeDone() {
+    Finish(EResult::ArtificeFinished);
+}
+
+void PlayerLogic::CellChoiceDone(int kind) {
+    m_result = Result();
+    m_result.value1 = kind;
+    Finish(EResult::CellChoiceDone);
+}
+
+void PlayerLogic::CasinoDone(int winnings) {
+    const int reward = CasinoReward(winnings);
+    m_result = Result();
+    m_result.value1 = reward;
+    Finish(EResult::Casino);
+}
+
+std::shared_ptr<ICasinoPopUp> PlayerLogic::ShowCasinoPopUp(bool interactive) const {
+    const GamePlayingData* match = Match();
+    const GamePlayerData* current = match != nullptr ? match->GetCurrentPlayerData() : nullptr;
+    const int lordId = current != nullptr ? current->GetLordData().GetLordID() : 0;
+    return m_objects->PopUps().ShowCasino(interactive, m_objects->Tables().GetLordResourceName(lordId),
+                                          m_casinoHint);
+}
+
+int PlayerLogic::CasinoReward(int winnings) const {
+    const GamePlayerData* seat = GetPlayerData();
+    if (winnings <= 0 || seat == nullptr) return winnings;
+    return DataCalculator::Data.GetValueFromPercent(winnings, 100 + seat->GetLordData().GetCasinoBonus());
+}
+
+void PlayerLogic::ChooseThePlayer(int player) {
+    auto* card = dynamic_cast<OffenceArtifice*>(m_artifice.get());
+    if (card != nullptr) {
+        card->ChooseThePlayer(player);
+    } else {
+        engine::logWarning("seat %d: no offence card to aim at seat %d", m_player, player);
+    }
+}
+
+void PlayerLogic::StartCasino() {
+    if (GameCommunicator* c = Communicator()) c->StartCasino(m_player);
+}
+
+void PlayerLogic::SelectCasinoBowl(int bowl) {
+    if (GameCommunicator* c = Communicator()) c->SelectCasinoBowl(m_player, bowl);
+}
+
+bool PlayerLogic::TakeDrawnArtifice() {
+    const int id = m_action.args[0];
+    std::shared_ptr<::Artifice> card = m_hand.Use(m_player, id, kTimeImmediately);
+    if (card == nullptr) card = m_hand.Use(m_player, id, kTimeAfterAction);
+    m_artifice = card;
+    if (card == nullptr) {
+        engine::logWarning("seat %d: the drawn artifice %d cannot be used; nothing is played", m_player, id);
+        Cancel();
+        return false;
+    }
+    card->ShowDescription();
+    return true;
+}
+
+bool PlayerLogic::PlayCasinoReply(ICasinoPopUp& casino, EReply::Type kind, IReplyData* reply) {
+    switch (kind) {
+        case EReply::CasinoStart:
+            if (casino.GetState() != ICasinoPopUp::kWaitGoOnOrStop) return false;
+            casino.Start();
+            return true;
+        case EReply::Casino: {
+            if (casino.GetState() != ICasinoPopUp::kWaitBowl &&
+                casino.GetState() != ICasinoPopUp::kWaitGoOnOrStop)
+                return false;
+            if (!IsMeantForThisSeat(kind, reply)) return false;
+            const auto* record = dynamic_cast<const CasinoReplyData*>(reply);
+            if (record == nullptr) return false;
+            casino.SetWinningBowl(record->winningBowl);
+            casino.SetPlayer(record->player);
+            casino.SetNextHint(record->hint);
+            if (record->bowl == 0) {
+                casino.Stop();
+            } else if (record->bowl == 1) {
+                casino.Bowl1();
+            } else if (record->bowl == 2) {
+                casino.Bowl2();
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

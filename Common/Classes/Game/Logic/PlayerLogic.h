@@ -32,6 +32,7 @@ class CellInterface;
 class GameCommunicator;
 class GamePlayerData;
 class GamePlayingData;
+class ICasinoPopUp;
 
 class PlayerLogic : public engine::Ref {
 public:
@@ -141,6 +142,23 @@ public:
     // The toll to pay: result 12 {the seat, fortress, amount, flag 0}.
     virtual void PayTax(int fortress, int amount);
 
+    // ---- operations of the controllers that decide by policy (computer seats, automatic play)
+    // State done, Action none, the result left as it is.
+    void EndAction();
+    // Result 5; done.
+    void ArtificeDone();
+    // Result 18 with the cell choice's kind (ECellInterface::Type); done.
+    void CellChoiceDone(int kind);
+    // Result 0 with the winnings (a positive amount scaled by the lord's casino bonus); done.
+    void CasinoDone(int winnings);
+    // Hands the target player to the held offence card, which sends its request.
+    void ChooseThePlayer(int player);
+    void StartCasino();
+    void SelectCasinoBowl(int bowl);
+    // The match and its objects as the policies read them (null match between matches).
+    GamePlayingData* GetMatch() const { return Match(); }
+    _GAMEOBJECT_SET* GetObjects() const { return m_objects; }
+
     // ---- state
     int GetPlayerIndex() const { return m_player; }
     void SetPlayerIndex(int player) { m_player = player; }
@@ -219,6 +237,18 @@ protected:
     bool IsMeantForThisSeat(EReply::Type kind, const IReplyData* reply) const;
     // The held artifice takes the reply and finishes.
     void ArtificeTakesReply(EReply::Type kind, IReplyData* reply);
+    // The casino with the current player's lord and the seat's hint (interactive for the person on this
+    // device); null when none could be shown.
+    std::shared_ptr<ICasinoPopUp> ShowCasinoPopUp(bool interactive) const;
+    // The popup's winnings, scaled by the lord's casino bonus when above 0.
+    int CasinoReward(int winnings) const;
+    // The Action's drawn artifice (usable now, or after the draw) becomes the held one and shows its
+    // description; false when the hand offers none (the Action then ends with a Rest request).
+    bool TakeDrawnArtifice();
+    // Plays a casino reply in the seat's casino popup: the go-on start, or the bowl record meant for
+    // this seat (a bowl other than 0-2 changes nothing). True when taken; a reply the popup does not
+    // wait for now is left.
+    bool PlayCasinoReply(ICasinoPopUp& casino, EReply::Type kind, IReplyData* reply);
 
 private:
     _GAMEOBJECT_SET* m_objects;

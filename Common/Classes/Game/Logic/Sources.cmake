@@ -32,6 +32,7 @@ target_sources(morvel_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/DefenceArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/OffenceArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/FortressOffenceArtifice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Artifice/ForeignFortressArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/TakeFortressArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/SwapFortressArtifice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Artifice/DegradeFortressArtifice.cpp
@@ -49,6 +50,7 @@ target_link_libraries(morvel_logic PUBLIC morvel_ui engine_layout)
 # player through popups and its automatic play, and the rules they decide by.
 target_sources(morvel_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PolicyRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SeatPolicy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolicyTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogicState.cpp

@@ -6,9 +6,7 @@
 namespace Requests {
 
 // 21: 2 int32 uid; 6 double version.
-struct CheckVersion {
-    static constexpr ServerProtocol::command_t kCommand = 21;
-    static constexpr RequestServer kServer = kLobby;
+struct CheckVersion : RequestCommand<21, kLobby> {
     int uid = 0;
     double version = 0.0;
     template <class IO>
@@ -22,9 +20,7 @@ using CheckEMailDuplication = RequestShapes::Text<22, kLobby>;  // 2 text[541] e
 
 // 23: 2 text[50] e-mail; 52 text[31] nickname; 83 text[20] password; 103 text[4] language; 107 text[436]
 // country.
-struct Join {
-    static constexpr ServerProtocol::command_t kCommand = 23;
-    static constexpr RequestServer kServer = kLobby;
+struct Join : RequestCommand<23, kLobby> {
     std::string email, nickname, password, language, country;
     template <class IO>
     void Layout(IO& io) {
@@ -40,9 +36,7 @@ struct Join {
 // platform code; 247 text[40] device UUID; 287 text[192] push token; 479 text[4] language; 483 text[60]
 // country.
 template <ServerProtocol::command_t C>
-struct LoginLayout {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = kLobby;
+struct LoginLayout : RequestCommand<C, kLobby> {
     std::string account, secret;
     int platform = kRequestPlatformCode;
     std::string uuid, token, language, country;
@@ -61,9 +55,7 @@ using Login = LoginLayout<24>;
 using AutoLogin = LoginLayout<25>;
 
 // 26: 2 text[50] user id; 52 text[65] session key; 117-478 zero; 479 text[4] language.
-struct QuickLogin {
-    static constexpr ServerProtocol::command_t kCommand = 26;
-    static constexpr RequestServer kServer = kLobby;
+struct QuickLogin : RequestCommand<26, kLobby> {
     std::string userId, key, language;
     template <class IO>
     void Layout(IO& io) {
@@ -80,9 +72,7 @@ using LeaveCancel = RequestShapes::Uid<132, kLobby>;
 
 // 169: 2 int64 member; 10 text[400] token; 410 uint16 platform code; 412 text[40] device UUID; 452 text[4]
 // language; 456 text[87] country.
-struct HSPLogin {
-    static constexpr ServerProtocol::command_t kCommand = 169;
-    static constexpr RequestServer kServer = kLobby;
+struct HSPLogin : RequestCommand<169, kLobby> {
     long long member = 0;
     std::string token;
     int platform = kRequestPlatformCode;
@@ -99,9 +89,7 @@ struct HSPLogin {
 };
 
 // 170: 2 int64 member; 10 text[400] session key; 410 uint16 platform code; 412 text[40] device UUID.
-struct HSPQuickLogin {
-    static constexpr ServerProtocol::command_t kCommand = 170;
-    static constexpr RequestServer kServer = kLobby;
+struct HSPQuickLogin : RequestCommand<170, kLobby> {
     long long member = 0;
     std::string key;
     int platform = kRequestPlatformCode;
@@ -117,9 +105,7 @@ struct HSPQuickLogin {
 
 // 173: 2 int64 member; 10 text[400] token; 410 uint16 platform code; 412 text[40] device UUID; 452
 // text[91] language.
-struct HSPJoin {
-    static constexpr ServerProtocol::command_t kCommand = 173;
-    static constexpr RequestServer kServer = kLobby;
+struct HSPJoin : RequestCommand<173, kLobby> {
     long long member = 0;
     std::string token;
     int platform = kRequestPlatformCode;
@@ -139,9 +125,7 @@ using SelectNewUserCard = RequestShapes::UidValue<56, kLobby>;   // 6 int32 star
 using GetTutorialReward = RequestShapes::UidValue<114, kLobby>;  // 6 int32 cleared
 
 // 114, long form: 2 int32 uid; 6 uint8 cleared; 7 uint16 value; 9 one uint16 per entry, no count.
-struct GetTutorialRewardList {
-    static constexpr ServerProtocol::command_t kCommand = 114;
-    static constexpr RequestServer kServer = kLobby;
+struct GetTutorialRewardList : RequestCommand<114, kLobby> {
     int uid = 0;
     int cleared = 0;
     int value = 0;
@@ -158,9 +142,7 @@ struct GetTutorialRewardList {
 using TutorialClear = RequestShapes::UidValue<241, kLobby>;  // 6 int32 tutorial number
 
 // 113: 2 int32 uid; 6 int32 a; 10 int32 b; 14 uint16 c.
-struct GetSingleReward {
-    static constexpr ServerProtocol::command_t kCommand = 113;
-    static constexpr RequestServer kServer = kLobby;
+struct GetSingleReward : RequestCommand<113, kLobby> {
     int uid = 0;
     int a = 0, b = 0, c = 0;
     template <class IO>

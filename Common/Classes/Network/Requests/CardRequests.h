@@ -12,9 +12,7 @@ namespace Requests {
 using ChangeMyLord = RequestShapes::UidValue<61, kLobby>;  // 6 int32 lord card
 
 // 69: 2 int32 uid; 6 one int32 per general card, no count (the lord is not sent).
-struct ChangeMyGeneral {
-    static constexpr ServerProtocol::command_t kCommand = 69;
-    static constexpr RequestServer kServer = kLobby;
+struct ChangeMyGeneral : RequestCommand<69, kLobby> {
     int uid = 0;
     std::vector<int> generals;
     template <class IO>
@@ -32,9 +30,7 @@ using CombineLordCard = RequestShapes::CountedMaterials<68, kLobby>;
 using PromoteLordCard = RequestShapes::UidValueByte<116, kLobby>;  // 6 int32 card; 10 uint8 with gold
 
 // 115: 2 int32 uid; 6 uint16 a; 8 int32 b; 12 int32 c.
-struct MixLordCard {
-    static constexpr ServerProtocol::command_t kCommand = 115;
-    static constexpr RequestServer kServer = kLobby;
+struct MixLordCard : RequestCommand<115, kLobby> {
     int uid = 0;
     int a = 0, b = 0, c = 0;
     template <class IO>
@@ -52,9 +48,7 @@ using SellLordCard = RequestShapes::CountedCards<212, kLobby>;
 using ComposeGeneralCard = RequestShapes::CountedMaterials<255, kLobby>;
 
 // 245, class-up form: 2 int32 uid; 6 int32 target; 10 uint8 cost type; 11 one int32 per material, no count.
-struct ClassUpGeneralCard {
-    static constexpr ServerProtocol::command_t kCommand = 245;
-    static constexpr RequestServer kServer = kLobby;
+struct ClassUpGeneralCard : RequestCommand<245, kLobby> {
     int uid = 0;
     int target = 0;
     int costType = 0;
@@ -82,9 +76,7 @@ using CubeAccelerate = RequestShapes::UidValueByte<165, kLobby>;  // 6 int32 cub
 
 // Shop and purse.
 // 70: 2 int32 uid; 6 uint8 shop type; 7 int32 product; 11 uint8 pay.
-struct BuyShopProduct {
-    static constexpr ServerProtocol::command_t kCommand = 70;
-    static constexpr RequestServer kServer = kLobby;
+struct BuyShopProduct : RequestCommand<70, kLobby> {
     int uid = 0;
     int shopType = 0;
     unsigned int product = 0;
@@ -106,9 +98,7 @@ using BuyCashForU8SDK = RequestShapes::UidTwoValues<261, kLobby>;  // 6 int32 pr
 
 // 139: 2 int32 uid; 6 int32 product; 10 uint8 1; 11 uint8 number of parts; 12 uint8 this part (from 1);
 // 13 text[480] this part of the purchase text; 493 int32 value.
-struct BuyShopCash {
-    static constexpr ServerProtocol::command_t kCommand = 139;
-    static constexpr RequestServer kServer = kLobby;
+struct BuyShopCash : RequestCommand<139, kLobby> {
     // A purchase text travels in pieces of this many characters, one command per piece.
     static constexpr std::size_t kPartLength = 479;
     int uid = 0;
@@ -140,9 +130,7 @@ struct BuyShopCash {
 using HSPInAppPurchase = RequestShapes::UidLong<175, kLobby>;  // 6 int64 product
 
 // 195: 2 int32 uid; 6 int64 product; 14 int32 value.
-struct HSPInAppPurchaseValue {
-    static constexpr ServerProtocol::command_t kCommand = 195;
-    static constexpr RequestServer kServer = kLobby;
+struct HSPInAppPurchaseValue : RequestCommand<195, kLobby> {
     int uid = 0;
     long long product = 0;
     int value = 0;

@@ -7,9 +7,7 @@
 namespace Requests {
 
 // 40: 2 int32 player; 6 int32 room; 10 flag; 11 int32 a; 15 uint8 b.
-struct DiceControl {
-    static constexpr ServerProtocol::command_t kCommand = 40;
-    static constexpr RequestServer kServer = kGameServer;
+struct DiceControl : RequestCommand<40, kGameServer> {
     int uid = 0;
     int room = 0;
     bool flag = false;
@@ -29,9 +27,7 @@ using Rest = RequestShapes::Room<52, kGameServer>;
 
 // 42 and 147: 2 int32 player; 6 int32 room; 10 int32 fortress; 14 uint8 size.
 template <ServerProtocol::command_t C>
-struct FortressSize {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = kGameServer;
+struct FortressSize : RequestCommand<C, kGameServer> {
     int uid = 0;
     int room = 0;
     int fortress = 0;
@@ -51,9 +47,7 @@ using TaxPayment = RequestShapes::RoomValue<44, kGameServer>;  // 10 int32 payme
 
 // 46, 48 and 50: 2 int32 player; 6 int32 room; 10 int32 a; 14 flag; 15 int32 b.
 template <ServerProtocol::command_t C>
-struct BattleChoice {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = kGameServer;
+struct BattleChoice : RequestCommand<C, kGameServer> {
     int uid = 0;
     int room = 0;
     int a = 0;
@@ -75,9 +69,7 @@ using SiegeBattle = BattleChoice<50>;
 using CasinoStart = RequestShapes::Room<84, kGameServer>;
 
 // 64: 2 int32 player; 6 int32 room; 10 uint16 bowl.
-struct Casino {
-    static constexpr ServerProtocol::command_t kCommand = 64;
-    static constexpr RequestServer kServer = kGameServer;
+struct Casino : RequestCommand<64, kGameServer> {
     int uid = 0;
     int room = 0;
     int bowl = 0;
@@ -92,9 +84,7 @@ struct Casino {
 using Library = RequestShapes::Room<66, kGameServer>;
 
 // 92: 2 int32 player; 6 int32 room; 10 flag replace.
-struct ChangeArtifice {
-    static constexpr ServerProtocol::command_t kCommand = 92;
-    static constexpr RequestServer kServer = kGameServer;
+struct ChangeArtifice : RequestCommand<92, kGameServer> {
     int uid = 0;
     int room = 0;
     bool replace = false;
@@ -107,9 +97,7 @@ struct ChangeArtifice {
 };
 
 // 94: 2 int32 player; 6 int32 room; 10 flag; 11 uint16 artifice.
-struct UseArtifice {
-    static constexpr ServerProtocol::command_t kCommand = 94;
-    static constexpr RequestServer kServer = kGameServer;
+struct UseArtifice : RequestCommand<94, kGameServer> {
     int uid = 0;
     int room = 0;
     bool flag = false;
@@ -137,9 +125,7 @@ using ArtificeTakeFortress = RequestShapes::RoomTargetCell<100, kGameServer>;
 using ArtificeDegradeFortress = RequestShapes::RoomTargetCell<213, kGameServer>;
 
 // 127: 2 int32 player; 6 int32 room; 10 uint16 own x; 12 uint16 own y; 14 uint16 enemy x; 16 uint16 enemy y.
-struct ArtificeSwapFortress {
-    static constexpr ServerProtocol::command_t kCommand = 127;
-    static constexpr RequestServer kServer = kGameServer;
+struct ArtificeSwapFortress : RequestCommand<127, kGameServer> {
     int uid = 0;
     int room = 0;
     int ownX = 0, ownY = 0, enemyX = 0, enemyY = 0;
@@ -161,9 +147,7 @@ using Emoticon = RequestShapes::RoomByte<145, kGameServer>;  // 10 uint8 emotico
 using GoodByeSync = RequestShapes::Room<203, kGameServer>;
 
 // 62: 2 int32 a; 6 int32 b; 10 int32 d; 14 int32 c (the fourth argument before the third).
-struct Recruit {
-    static constexpr ServerProtocol::command_t kCommand = 62;
-    static constexpr RequestServer kServer = kGameServer;
+struct Recruit : RequestCommand<62, kGameServer> {
     int a = 0, b = 0, c = 0, d = 0;
     template <class IO>
     void Layout(IO& io) {

@@ -2,9 +2,10 @@
 // layout, written once as a template over PayloadWriter (the client's builders) and PayloadReader (the
 // test servers' decoders).
 //
-// A request structure has
+// A request structure derives from RequestCommand, which gives it
 //   static constexpr ServerProtocol::command_t kCommand   its command id (bytes 0-1)
 //   static constexpr RequestServer kServer                 the connection it goes on
+// and has
 //   template <class IO> void Layout(IO& io)                its fields at their byte offsets
 // Offsets are those of the payload; every byte a layout does not name is zero.
 #pragma once
@@ -40,14 +41,19 @@ bool DecodeRequest(const ServerProtocol::_payload& payload, Request* request) {
     return true;
 }
 
+// The command id and the connection of a request: the base of every request structure.
+template <ServerProtocol::command_t C, RequestServer S>
+struct RequestCommand {
+    static constexpr ServerProtocol::command_t kCommand = C;
+    static constexpr RequestServer kServer = S;
+};
+
 // Layouts shared by many commands.
 namespace RequestShapes {
 
 // 2 int32 uid.
 template <ServerProtocol::command_t C, RequestServer S>
-struct Uid {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct Uid : RequestCommand<C, S> {
     int uid = 0;
     template <class IO>
     void Layout(IO& io) {
@@ -57,9 +63,7 @@ struct Uid {
 
 // 2 int32 uid; 6 int32 value.
 template <ServerProtocol::command_t C, RequestServer S>
-struct UidValue {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct UidValue : RequestCommand<C, S> {
     int uid = 0;
     int value = 0;
     template <class IO>
@@ -71,9 +75,7 @@ struct UidValue {
 
 // 2 int32 uid; 6 int64 value.
 template <ServerProtocol::command_t C, RequestServer S>
-struct UidLong {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct UidLong : RequestCommand<C, S> {
     int uid = 0;
     long long value = 0;
     template <class IO>
@@ -85,9 +87,7 @@ struct UidLong {
 
 // 2 int32 uid; 6 text[537].
 template <ServerProtocol::command_t C, RequestServer S>
-struct UidText {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct UidText : RequestCommand<C, S> {
     int uid = 0;
     std::string text;
     template <class IO>
@@ -99,9 +99,7 @@ struct UidText {
 
 // 2 text[541].
 template <ServerProtocol::command_t C, RequestServer S>
-struct Text {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct Text : RequestCommand<C, S> {
     std::string text;
     template <class IO>
     void Layout(IO& io) {
@@ -111,9 +109,7 @@ struct Text {
 
 // 2 int32 uid; 6 int32 value; 10 uint8 byte.
 template <ServerProtocol::command_t C, RequestServer S>
-struct UidValueByte {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct UidValueByte : RequestCommand<C, S> {
     int uid = 0;
     int value = 0;
     int byte = 0;
@@ -127,9 +123,7 @@ struct UidValueByte {
 
 // 2 int32 uid; 6 int32 a; 10 int32 b.
 template <ServerProtocol::command_t C, RequestServer S>
-struct UidTwoValues {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct UidTwoValues : RequestCommand<C, S> {
     int uid = 0;
     int a = 0;
     int b = 0;
@@ -143,9 +137,7 @@ struct UidTwoValues {
 
 // 2 int32 uid; 6 uint16 map; 8 uint8 number of players.
 template <ServerProtocol::command_t C, RequestServer S>
-struct MapPlayers {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct MapPlayers : RequestCommand<C, S> {
     int uid = 0;
     int map = 0;
     int players = 0;
@@ -159,9 +151,7 @@ struct MapPlayers {
 
 // 2 int32 uid; 6 int32 target; 10 uint8 number of materials; 11 one int32 per material.
 template <ServerProtocol::command_t C, RequestServer S>
-struct CountedMaterials {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct CountedMaterials : RequestCommand<C, S> {
     int uid = 0;
     int target = 0;
     std::vector<int> materials;
@@ -175,9 +165,7 @@ struct CountedMaterials {
 
 // 2 int32 uid; 6 uint8 number of cards; 7 one int32 per card.
 template <ServerProtocol::command_t C, RequestServer S>
-struct CountedCards {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct CountedCards : RequestCommand<C, S> {
     int uid = 0;
     std::vector<int> cards;
     template <class IO>
@@ -189,9 +177,7 @@ struct CountedCards {
 
 // 2 int32 uid (or player); 6 int32 room.
 template <ServerProtocol::command_t C, RequestServer S>
-struct Room {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct Room : RequestCommand<C, S> {
     int uid = 0;
     int room = 0;
     template <class IO>
@@ -203,9 +189,7 @@ struct Room {
 
 // 2 int32 uid (or player); 6 int32 room; 10 int32 value.
 template <ServerProtocol::command_t C, RequestServer S>
-struct RoomValue {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct RoomValue : RequestCommand<C, S> {
     int uid = 0;
     int room = 0;
     int value = 0;
@@ -219,9 +203,7 @@ struct RoomValue {
 
 // 2 int32 uid (or player); 6 int32 room; 10 uint8 value.
 template <ServerProtocol::command_t C, RequestServer S>
-struct RoomByte {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct RoomByte : RequestCommand<C, S> {
     int uid = 0;
     int room = 0;
     int value = 0;
@@ -235,9 +217,7 @@ struct RoomByte {
 
 // 2 int32 uid; 6 int32 room; 10 seven uint16 item slots.
 template <ServerProtocol::command_t C, RequestServer S>
-struct RoomItems {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct RoomItems : RequestCommand<C, S> {
     static constexpr std::size_t kSlots = 7;
     int uid = 0;
     int room = 0;
@@ -252,9 +232,7 @@ struct RoomItems {
 
 // 2 int32 player; 6 int32 room; 10 uint16 x; 12 uint16 y.
 template <ServerProtocol::command_t C, RequestServer S>
-struct RoomCell {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct RoomCell : RequestCommand<C, S> {
     int uid = 0;
     int room = 0;
     int x = 0;
@@ -270,9 +248,7 @@ struct RoomCell {
 
 // 2 int32 player; 6 int32 room; 10 int32 target player; 14 uint16 x; 16 uint16 y.
 template <ServerProtocol::command_t C, RequestServer S>
-struct RoomTargetCell {
-    static constexpr ServerProtocol::command_t kCommand = C;
-    static constexpr RequestServer kServer = S;
+struct RoomTargetCell : RequestCommand<C, S> {
     int uid = 0;
     int room = 0;
     int target = 0;

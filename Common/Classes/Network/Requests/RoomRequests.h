@@ -12,9 +12,7 @@ using CreateRoom = RequestShapes::MapPlayers<4, kGameServer>;
 using JoinRoom = RequestShapes::RoomValue<5, kGameServer>;  // 10 int32 room key
 
 // 104: 2 int32 uid; 6 int32 room; 10 int32 invited friend; 14 int32 invitation value.
-struct InviteGameFiend {
-    static constexpr ServerProtocol::command_t kCommand = 104;
-    static constexpr RequestServer kServer = kGameServer;
+struct InviteGameFiend : RequestCommand<104, kGameServer> {
     int uid = 0;
     int room = 0;
     int friendUid = 0;

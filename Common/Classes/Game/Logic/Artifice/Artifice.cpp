@@ -1,7 +1,5 @@
 #include "Common/Classes/Game/Logic/Artifice/Artifice.h"
 
-#include <cstdlib>
-
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Communication/GameCommunicator.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeTables.h"
@@ -10,7 +8,6 @@
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Engine/Base/NotificationCenter.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
@@ -101,7 +98,6 @@ void Artifice::Clear() {
     m_user = 0;
     m_target = 0;
     m_elapsed = 0.0f;
-    m_popUpOpen = false;
     m_enabled = true;
     m_limitTarget = 0;
     m_chooseDone = false;
@@ -138,8 +134,8 @@ void Artifice::ShowSpeech() {
 void Artifice::Update(float dt) {
     switch (m_state) {
         case kChoosing:
-            if (m_popUp == nullptr || IsHeldPopUpClosed()) {
-                const auto* question = dynamic_cast<const IMatchQuestionPopUp*>(m_popUp.get());
+            if (m_popUp.Get() == nullptr || m_popUp.IsOver()) {
+                const auto* question = dynamic_cast<const IMatchQuestionPopUp*>(m_popUp.Get().get());
                 m_answer = question != nullptr ? question->GetAnswer() : kAnswerNo;
                 ReleasePopUp();
                 m_state = kDone;
@@ -191,34 +187,23 @@ void Artifice::SendRest() {
 
 bool Artifice::HoldPopUp(std::shared_ptr<IMatchPopUp> popUp) {
     ReleasePopUp();
-    if (popUp == nullptr) {
-        m_popUpOpen = false;
-        return false;
-    }
-    m_popUp = std::move(popUp);
-    m_popUpOpen = m_popUp->IsOpen();
+    if (popUp == nullptr) return false;
+    m_popUp.Hold(std::move(popUp));
     engine::NotificationCenter::getInstance().addObserver(this, &Artifice::DoNotification,
                                                           kPopUpNotification);
     return true;
 }
 
 bool Artifice::IsHeldPopUpClosed() const {
-    return m_popUp != nullptr && (!m_popUpOpen || !m_popUp->IsOpen());
+    return m_popUp.IsOver();
 }
 
 void Artifice::DoNotification(engine::Ref* payload) {
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || m_popUp == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end == text->getCString()) return;
-    // Another popup closing does not answer this card's.
-    if (value == static_cast<long>(m_popUp->GetPopUpCode()) + 1) m_popUpOpen = false;
+    m_popUp.Hear(payload);
 }
 
 void Artifice::ReleasePopUp() {
-    m_popUpOpen = false;
-    if (m_popUp == nullptr) return;
-    engine::NotificationCenter::getInstance().removeObserver(this, kPopUpNotification);
-    m_popUp.reset();
+    if (m_popUp.Get() != nullptr)
+        engine::NotificationCenter::getInstance().removeObserver(this, kPopUpNotification);
+    m_popUp.Release(false);
 }

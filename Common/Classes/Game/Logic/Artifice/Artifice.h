@@ -18,6 +18,7 @@
 
 #include "Common/Classes/Game/Communication/ReplyData.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeTypes.h"
+#include "Common/Classes/Game/Logic/PopUpWait.h"
 #include "Engine/Base/Ref.h"
 #include "Engine/Scene/Touch.h"
 
@@ -28,7 +29,6 @@ class GameCommunicator;
 class GamePlayerData;
 class GamePlayingData;
 class IArtificeTables;
-class IMatchPopUp;
 class MapLogic;
 class WritableGameDataAccessor;
 
@@ -68,8 +68,8 @@ public:
     int GetLimitTargetIndex() const { return m_limitTarget; }
     bool GetChooseDone() const { return m_chooseDone; }
     void SetChooseDone(bool done) { m_chooseDone = done; }
-    bool IsPopUpOpen() const { return m_popUpOpen; }
-    const std::shared_ptr<IMatchPopUp>& GetPopUp() const { return m_popUp; }
+    bool IsPopUpOpen() const { return m_popUp.IsWaiting(); }
+    const std::shared_ptr<IMatchPopUp>& GetPopUp() const { return m_popUp.Get(); }
     // The invocation time the card is being used at (defence cards; 8 = none).
     int GetInvocationTime() const { return m_invocationTime; }
     void SetInvocationTime(int time) { m_invocationTime = time; }
@@ -148,8 +148,7 @@ private:
     const _GAMEOBJECT_SET* m_objects = nullptr;
     const IArtificeTables* m_tables = nullptr;
     const DiceEvent* m_diceEvent = nullptr;
-    std::shared_ptr<IMatchPopUp> m_popUp;
-    bool m_popUpOpen = false;
+    PopUpWait<> m_popUp;
     float m_elapsed = 0.0f;
     bool m_enabled = true;
     int m_limitTarget = 0;

@@ -1,7 +1,5 @@
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 
-#include <cstdlib>
-
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeTables.h"
 #include "Common/Classes/Game/Logic/Artifice/DefenceArtifice.h"
@@ -18,7 +16,6 @@
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
-#include "Engine/Base/Value.h"
 
 namespace {
 
@@ -130,7 +127,6 @@ void ArtificeEvent::Destroy() {
 void ArtificeEvent::Clear() {
     ReleasePopUp();
     m_state = kIdle;
-    m_popUpOpen = false;
     m_replace = false;
 }
 
@@ -216,13 +212,12 @@ void ArtificeEvent::ShowReplaceQuestion(int newId, int heldId) {
         FormatString(Tables().GetText(kReplaceQuestionKey), held != nullptr ? held->name : std::string(),
                      drawn != nullptr ? drawn->name : std::string());
     const _GAMEOBJECT_SET& objects = m_objects != nullptr ? *m_objects : EmptySet();
-    m_popUp = objects.PopUps().ShowArtificeQuestion(heldId, newId, text, -1);
-    if (m_popUp == nullptr) {
+    m_popUp.Hold(objects.PopUps().ShowArtificeQuestion(heldId, newId, text, -1));
+    if (m_popUp.Get() == nullptr) {
         // Nothing can ask: the held card is kept.
         m_state = kHandled;
         return;
     }
-    m_popUpOpen = m_popUp->IsOpen();
     engine::NotificationCenter::getInstance().addObserver(this, &ArtificeEvent::DoNotification,
                                                           kPopUpNotification);
     m_state = kReplaceQuestion;
@@ -233,10 +228,10 @@ int ArtificeEvent::Update(float /*dt*/) {
         case kIdle:
             return 0;
         case kReplaceQuestion:
-            if (m_popUp == nullptr) {
+            if (m_popUp.Get() == nullptr) {
                 m_state = kHandled;
-            } else if (!m_popUpOpen || !m_popUp->IsOpen()) {
-                const auto* question = dynamic_cast<const IMatchQuestionPopUp*>(m_popUp.get());
+            } else if (m_popUp.IsOver()) {
+                const auto* question = dynamic_cast<const IMatchQuestionPopUp*>(m_popUp.Get().get());
                 m_replace = question != nullptr && question->GetAnswer() == Artifice::kAnswerYes;
                 ReleasePopUp();
                 m_state = kHandled;
@@ -251,17 +246,11 @@ int ArtificeEvent::Update(float /*dt*/) {
 }
 
 void ArtificeEvent::DoNotification(engine::Ref* payload) {
-    const auto* text = dynamic_cast<const engine::String*>(payload);
-    if (text == nullptr || m_popUp == nullptr) return;
-    char* end = nullptr;
-    const long value = std::strtol(text->getCString(), &end, 10);
-    if (end == text->getCString()) return;
-    if (value == static_cast<long>(m_popUp->GetPopUpCode()) + 1) m_popUpOpen = false;
+    m_popUp.Hear(payload);
 }
 
 void ArtificeEvent::ReleasePopUp() {
-    m_popUpOpen = false;
-    if (m_popUp == nullptr) return;
-    engine::NotificationCenter::getInstance().removeObserver(this, kPopUpNotification);
-    m_popUp.reset();
+    if (m_popUp.Get() != nullptr)
+        engine::NotificationCenter::getInstance().removeObserver(this, kPopUpNotification);
+    m_popUp.Release(false);
 }

@@ -69,7 +69,7 @@ public:
     void SetState(int state) { m_state = state; }
     // True when the player chose to replace his held card.
     bool GetReplaceAnswer() const { return m_replace; }
-    bool IsPopUpOpen() const { return m_popUpOpen; }
+    bool IsPopUpOpen() const { return m_popUp.IsWaiting(); }
     // The card object of an id 1..17; null outside.
     std::shared_ptr<Artifice> GetArtifice(int id) const;
 
@@ -83,7 +83,6 @@ private:
     const _GAMEOBJECT_SET* m_objects = nullptr;
     const IArtificeTables* m_tables = nullptr;
     const DiceEvent* m_diceEvent = nullptr;
-    std::shared_ptr<IMatchPopUp> m_popUp;
-    bool m_popUpOpen = false;
+    PopUpWait<> m_popUp;
     bool m_replace = false;
 };

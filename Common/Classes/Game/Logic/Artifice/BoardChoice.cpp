@@ -35,10 +35,8 @@ void BoardTouch::Follow(const engine::Vec2& location) {
 }
 
 engine::Vec2 BoardTouch::CellUnder(const engine::TouchSet& touches, const _GAMEOBJECT_SET& objects) {
-    if (touches.empty() || touches.front() == nullptr || objects.mapLogic == nullptr)
-        return MapLogic::kNoCell;
-    const engine::Vec2 point = objects.Camera().ScreenToWorld(touches.front()->getLocation());
-    return objects.mapLogic->getTilePos(point);
+    if (touches.empty() || touches.front() == nullptr) return MapLogic::kNoCell;
+    return objects.CellAt(touches.front()->getLocation());
 }
 
 // ---------------------------------------------------------------------------------------------------

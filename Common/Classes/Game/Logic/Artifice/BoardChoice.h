@@ -1,9 +1,9 @@
 // The board side of a choice made by touch, shared by the artifices and the special-cell choices.
 //
 // BoardTouch follows one touch: where it began, whether it became a drag (a move of more than 10, in
-// whole units, along x or y), and the path cell under the point where it ended: the window point goes
-// through the board camera to a board point and through the board to a path cell. A point off the path
-// gives the no-cell point (kNoCell), never cell (0, 0), which is a real cell.
+// whole units, along x or y), and the path cell under the point where it ended (the match objects'
+// CellAt: the board camera, then the board). A point off the path gives the no-cell point (kNoCell),
+// never cell (0, 0), which is a real cell.
 //
 // The fortress lists give the fortresses a choice offers, in the order the highlights use: the seats in
 // turn order, each seat's fortresses in the order of its list; the same list decides what a touch may

@@ -56,6 +56,16 @@ bool FortressOffenceArtifice::LimitAllows(int fortressId) const {
     return GetLimitTargetIndex() == 0 || GetLimitTargetIndex() == fortressId;
 }
 
+int FortressOffenceArtifice::TouchedChoice(const engine::TouchSet& touches, engine::Vec2& cell) {
+    cell = TouchedCell(touches);
+    if (MapLogic::IsNoCell(cell) || Board() == nullptr || Match() == nullptr) return 0;
+    const int fortress = Board()->getFortressIDForTouch(cell);
+    if (TouchNeedsEnable() && !LimitAllows(fortress)) return 0;
+    const int owner = BoardChoice::OwnerIn(*Match(), ChoosableFortresses(), fortress);
+    if (owner != 0) Board()->viewWarpClickEffect(cell);
+    return owner;
+}
+
 void FortressOffenceArtifice::ShowResultPopUp(std::shared_ptr<IMatchPopUp> popUp) {
     HoldPopUp(std::move(popUp));
     m_resultShown = true;

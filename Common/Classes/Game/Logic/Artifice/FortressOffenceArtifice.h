@@ -1,5 +1,6 @@
 // The base of the offence artifices that choose a fortress by touching the board: take
-// (TakeFortressArtifice), swap (SwapFortressArtifice) and degrade (DegradeFortressArtifice).
+// (TakeFortressArtifice) and degrade (DegradeFortressArtifice), through ForeignFortressArtifice, and swap
+// (SwapFortressArtifice).
 //
 // The local player's choice: the choosable fortresses are highlighted, a count-down runs on the current
 // player's panel and the guide banner tells what to do; a touch that is not a drag and ends on a
@@ -55,7 +56,8 @@ public:
 protected:
     // The count-down ran out: the choice ends with no target.
     virtual void OnCountDownOver() = 0;
-    // Take and swap take touches only while enabled (the tutorial switches them).
+    // Whether the tutorial steers the card's touches: take and swap take touches only while enabled,
+    // and only on the limit target when one is set.
     virtual bool TouchNeedsEnable() const { return true; }
 
     void SetLocal(bool local) { m_local = local; }
@@ -66,6 +68,9 @@ protected:
     engine::Vec2 TouchedCell(const engine::TouchSet& touches);
     // Whether the limit target (when one is set) allows this fortress.
     bool LimitAllows(int fortressId) const;
+    // The owner of the choosable fortress a touch that ends now chooses, with its cell (which then shows
+    // the click effect); 0 when the touch chooses none.
+    int TouchedChoice(const engine::TouchSet& touches, engine::Vec2& cell);
     // Shows a result popup (held until the invoke wait ends); the current player's bubble is hidden.
     void ShowResultPopUp(std::shared_ptr<IMatchPopUp> popUp);
     // For the local user: the camera to the whole board, touch scrolling off.

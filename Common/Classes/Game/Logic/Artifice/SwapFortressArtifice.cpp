@@ -70,13 +70,9 @@ void SwapFortressArtifice::ShowEnemyFortressChoicePopup() {
 
 void SwapFortressArtifice::TouchesEnded(const engine::TouchSet& touches) {
     if (m_step == kChosen) return;
-    const engine::Vec2 cell = TouchedCell(touches);
-    if (MapLogic::IsNoCell(cell) || Board() == nullptr || Match() == nullptr) return;
-    const int fortress = Board()->getFortressIDForTouch(cell);
-    if (!LimitAllows(fortress)) return;
-    const int owner = BoardChoice::OwnerIn(*Match(), ChoosableFortresses(), fortress);
+    engine::Vec2 cell;
+    const int owner = TouchedChoice(touches, cell);
     if (owner == 0) return;
-    Board()->viewWarpClickEffect(cell);
     if (m_step == kChooseOwn) {
         ChooseMyFortress(static_cast<int>(cell.x), static_cast<int>(cell.y));
     } else {

@@ -10,47 +10,34 @@
 
 #include <vector>
 
-#include "Common/Classes/Game/Logic/Artifice/BoardChoice.h"
-#include "Common/Classes/Game/Logic/Artifice/ChoiceCountDown.h"
 #include "Common/Classes/Game/Logic/Artifice/SupportArtifice.h"
 
-class UpgradeFotressArtifice : public SupportArtifice {
+class UpgradeFotressArtifice : public CellChoiceArtifice {
 public:
     static constexpr int kLargestSize = 2;
-    static constexpr float kCountDownSeconds = 10.0f;
     static constexpr const char* kGuideKey = "ingame_guide_msg_artifice_upgradefortress";
 
-    UpgradeFotressArtifice() : SupportArtifice(EArtifice::UpgradeFortress) {}
+    UpgradeFotressArtifice();
 
     void Clear() override;
-    void Update(float dt) override;
     int WaitAction(bool local) override;
-    void TouchesBegan(const engine::TouchSet& touches) override;
-    void TouchesMoved(const engine::TouchSet& touches) override;
-    void TouchesEnded(const engine::TouchSet& touches) override;
     void UpdateFromReplyData(EReply::Type kind, IReplyData* reply) override;
     void Invoke() override;
 
     // Sends the fortress at (x, y); (-10000, -10000) sends Rest. One choice per use.
-    void UpgradeFortress(int x, int y);
-    void SetCountDownUI(float seconds);
-    void ReleaseCountDownUI();
+    void UpgradeFortress(int x, int y) { SendChoice(x, y); }
     // The user's fortresses that may be raised, in his list's order.
     std::vector<int> UpgradableFortresses() const;
 
-    bool IsLocal() const { return m_local; }
-    bool IsChosen() const { return m_chosen; }
     int GetFortress() const { return m_fortress; }
     int GetNewSize() const { return m_newSize; }
     int GetAddedMilitary() const { return m_added; }
-    const ChoiceCountDown& GetCountDown() const { return m_countDown; }
+
+protected:
+    bool Accepts(const engine::Vec2& cell) const override;
 
 private:
-    bool m_local = false;
-    BoardTouch m_touch;
-    ChoiceCountDown m_countDown;
     int m_fortress = 0;
     int m_newSize = 0;
     int m_added = 0;
-    bool m_chosen = false;
 };

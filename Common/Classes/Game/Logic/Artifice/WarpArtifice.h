@@ -10,48 +10,35 @@
 
 #include <vector>
 
-#include "Common/Classes/Game/Logic/Artifice/BoardChoice.h"
-#include "Common/Classes/Game/Logic/Artifice/ChoiceCountDown.h"
 #include "Common/Classes/Game/Logic/Artifice/SupportArtifice.h"
 
-class WarpArtifice : public SupportArtifice {
+class WarpArtifice : public CellChoiceArtifice {
 public:
     static constexpr int kMaxSteps = 12;
-    static constexpr float kCountDownSeconds = 10.0f;
     static constexpr const char* kGuideKey = "ingame_guide_msg_artifice_warp";
 
-    WarpArtifice() : SupportArtifice(EArtifice::Warp) {}
+    WarpArtifice();
 
     void Clear() override;
-    void Update(float dt) override;
     int WaitAction(bool local) override;
-    void TouchesBegan(const engine::TouchSet& touches) override;
-    void TouchesMoved(const engine::TouchSet& touches) override;
-    void TouchesEnded(const engine::TouchSet& touches) override;
     void UpdateFromReplyData(EReply::Type kind, IReplyData* reply) override;
     void Invoke() override;
 
     // Sends the destination; (-10000, -10000) sends Rest. One choice per use.
-    void Warp(int x, int y);
-    void SetCountDownUI(float seconds);
-    void ReleaseCountDownUI();
+    void Warp(int x, int y) { SendChoice(x, y); }
 
-    bool IsLocal() const { return m_local; }
-    bool IsChosen() const { return m_chosen; }
     // The cells the choice offers, in walking order (the walk's first 12 cells).
     const std::vector<engine::Vec2>& GetReachableCells() const { return m_reach; }
     // The move path of the reply and its next drawn card.
     const std::vector<engine::Vec2>& GetPath() const { return m_path; }
     int GetNextArtificeIndex() const { return m_nextArtifice; }
-    const ChoiceCountDown& GetCountDown() const { return m_countDown; }
+
+protected:
+    bool Accepts(const engine::Vec2& cell) const override;
 
 private:
-    bool m_local = false;
-    BoardTouch m_touch;
     int m_nextArtifice = 0;
-    ChoiceCountDown m_countDown;
     std::vector<engine::Vec2> m_path;
     std::vector<engine::Vec2> m_reach;
     engine::Vec2 m_pieceCell = MapLogic::kNoCell;
-    bool m_chosen = false;
 };

@@ -329,10 +329,12 @@ inline void PostPopUp(int value) {
                                                                engine::String::create(std::to_string(value)));
 }
 
-// A popup: posts its even number when made and closes closeFrames frames later (never when negative).
-class FakePopUp : public IMatchPopUp {
+// A popup of that interface: posts its even number when made and closes closeFrames frames later
+// (never when negative) with its odd number.
+template <class Interface>
+class TimedPopUp : public Interface {
 public:
-    FakePopUp(int kind, int code, int closeFrames) : kind(kind), code(code), left(closeFrames) {
+    TimedPopUp(int kind, int code, int closeFrames) : kind(kind), code(code), left(closeFrames) {
         PostPopUp(code);
     }
     int GetPopUpCode() const override { return code; }
@@ -352,7 +354,10 @@ public:
     int left;
     bool open = true;
     bool postOnClose = true;
+    std::string args;  // what it was made with, for the tests that check it
 };
+
+using FakePopUp = TimedPopUp<IMatchPopUp>;
 
 class FakePopUps : public IMatchPopUps {
 public:

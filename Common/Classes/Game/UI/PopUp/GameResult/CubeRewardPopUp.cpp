@@ -6,6 +6,7 @@
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultSession.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultTexts.h"
 #include "Common/Classes/Game/UI/RewardServices.h"
+#include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Util/LabelHelpers.h"
 #include "Common/Classes/Util/SpriteImage.h"
@@ -300,4 +301,24 @@ IBoundMemberList::Members CubeRewardPopUp::GetDeclaredMembers() const {
             {"_vRewardValue", _vRewardValue},
             {"_vRewardCube", _vRewardCube},
             {"_sCube", _sCube}};
+}
+
+bool ResultCubePrize::OpenOnPlayLayer() const {
+    if (!IsWon()) return false;
+    engine::Node* layer = ResultSession::Get()->GetPlayLayer();
+    auto* cube = layer != nullptr
+                     ? dynamic_cast<CubeRewardPopUp*>(
+                           PopUpManager::Instance()->GetSpecificTypePopUp(CubeRewardPopUp::kKind, layer))
+                     : nullptr;
+    if (cube == nullptr) {
+        engine::logWarning("match result: the cube reward could not be shown");
+        return false;
+    }
+    if (winCube != 0) {
+        cube->SetMultiRewardPopUp(winCube, false);
+    } else {
+        cube->SetMultiRewardPopUp(firstPlayCube, true);
+    }
+    cube->setParentWithDefaultPosition(layer);
+    return true;
 }

@@ -10,6 +10,7 @@
 // Layout "common/ccbi/LobbyCubePopUp.ccbi", loader "CubeRewardPopUp". GL thread only.
 #pragma once
 
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultRows.h"
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
 
 namespace engine {
@@ -82,4 +83,19 @@ private:
     bool m_timelineEnded = false;
     bool m_closed = false;
     bool m_okTouched = false;
+};
+
+// The reward cube a result gives the local player: the win cube, else the first-play cube (1-based
+// "cube" rows, 0 = none). The result opens it on the play layer on its way out.
+struct ResultCubePrize {
+    int winCube = 0;
+    int firstPlayCube = 0;
+
+    static ResultCubePrize Of(const ResultRow& row) {
+        return ResultCubePrize{row.winCube, row.firstPlayCube};
+    }
+    bool IsWon() const { return winCube != 0 || firstPlayCube != 0; }
+    // Opens the cube reward popup on the session's play layer; true when it opened, so that the end of
+    // the match waits for it (false, logged, when no popup could be shown; false with no cube).
+    bool OpenOnPlayLayer() const;
 };

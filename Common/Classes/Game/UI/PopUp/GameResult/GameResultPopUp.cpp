@@ -5,12 +5,10 @@
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
-#include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultCards.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultSession.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultTexts.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
-#include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/LabelHelpers.h"
@@ -191,10 +189,7 @@ void GameResultPopUp::ShowMultiButtons(bool shown) {
 }
 
 int GameResultPopUp::LocalRow(const std::vector<ResultRow>& rows) const {
-    const int user = OnlineServices::Account()->GetUserId();
-    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(kRows); ++i)
-        if (rows[i].player == user) return static_cast<int>(i);
-    return -1;
+    return LocalRowIndex(rows, OnlineServices::Account()->GetUserId(), kRows);
 }
 
 void GameResultPopUp::SetPopUp(int kind, const std::vector<RANKLIST>& in, bool needGameLife) {
@@ -238,14 +233,8 @@ void GameResultPopUp::SetLanking(const std::vector<ResultRow>& rows) {
 }
 
 void GameResultPopUp::SetCubeReward(const std::vector<ResultRow>& rows) {
-    m_cubeWon = false;
     const int local = LocalRow(rows);
-    if (local < 0) return;
-    const ResultRow& row = rows[static_cast<std::size_t>(local)];
-    if (row.winCube == 0 && row.firstPlayCube == 0) return;
-    m_cubeWon = true;
-    m_winCube = row.winCube;
-    m_firstPlayCube = row.firstPlayCube;
+    m_cube = local >= 0 ? ResultCubePrize::Of(rows[static_cast<std::size_t>(local)]) : ResultCubePrize();
 }
 
 void GameResultPopUp::SetAnimation(const std::vector<ResultRow>& rows) {
@@ -281,9 +270,7 @@ void GameResultPopUp::SetPopUp(const GameRewardReplyData& reward) {
     ResultTexts::SetLabel(m_exit.coin, IntToString(leaver.row.coin));
     ResultTexts::SetLabel(m_exit.exp, ExpText(leaver.row.exp));
     ResultTexts::SetVisible(m_exit.expBoost, leaver.row.boosted);
-    m_cubeWon = leaver.row.firstPlayCube != 0;
-    m_winCube = 0;
-    m_firstPlayCube = leaver.row.firstPlayCube;
+    m_cube = ResultCubePrize{0, leaver.row.firstPlayCube};
     SetBackground(false);
     SoundManager::Instance()->PlayEffectSound(kSoundLost);
     engine::LayoutAnimationManager* animations = GetAnimations();
@@ -448,25 +435,7 @@ void GameResultPopUp::onBtn_ok(engine::Ref*, engine::ControlEvent) {
         Close();
         return;
     }
-    IResultSession* session = ResultSession::Get();
-    bool pending = false;
-    if (m_cubeWon) {
-        engine::Node* layer = session->GetPlayLayer();
-        auto* cube = layer != nullptr
-                         ? dynamic_cast<CubeRewardPopUp*>(
-                               PopUpManager::Instance()->GetSpecificTypePopUp(CubeRewardPopUp::kKind, layer))
-                         : nullptr;
-        if (cube != nullptr) {
-            if (m_winCube != 0) {
-                cube->SetMultiRewardPopUp(m_winCube, false);
-            } else {
-                cube->SetMultiRewardPopUp(m_firstPlayCube, true);
-            }
-            cube->setParentWithDefaultPosition(layer);
-            pending = true;
-        }
-    }
-    session->SetResultPending(pending);
+    ResultSession::Get()->SetResultPending(m_cube.OpenOnPlayLayer());
     Close();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultRows.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/MemberTable.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultPanels.h"
@@ -84,7 +85,7 @@ public:
     // ---- state (tests)
     bool IsTutorialMode() const { return m_tutorialMode; }
     int GetRequestState() const { return m_requestState; }
-    bool IsCubeWon() const { return m_cubeWon; }
+    bool IsCubeWon() const { return m_cube.IsWon(); }
     const Row& GetRow(int index) const { return m_rows[index]; }
     NoticePopUpUI* GetNotice() const { return m_notice; }
 
@@ -173,9 +174,7 @@ private:
     int m_requestState = NONE;
     float m_waited = 0.0f;
     bool m_spinning = false;
-    bool m_cubeWon = false;
-    int m_winCube = 0;
-    int m_firstPlayCube = 0;
+    ResultCubePrize m_cube;
     bool m_tutorialFlag = false;
     int m_tutorialValue = 0;
     std::vector<int> m_tutorialList;

@@ -6,13 +6,11 @@
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
-#include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpCasino.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultRankUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultSession.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/ResultTexts.h"
 #include "Common/Classes/Game/UI/RewardServices.h"
-#include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
@@ -275,10 +273,7 @@ void GameResultPopUpMulti::SetText() {
 }
 
 int GameResultPopUpMulti::FindLocalRow(const std::vector<ResultRow>& rows) const {
-    const int user = OnlineServices::Account()->GetUserId();
-    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(kRows); ++i)
-        if (rows[i].player == user) return static_cast<int>(i);
-    return -1;
+    return LocalRowIndex(rows, OnlineServices::Account()->GetUserId(), kRows);
 }
 
 void GameResultPopUpMulti::SetLanking(const std::vector<ResultRow>& rows) {
@@ -418,13 +413,8 @@ void GameResultPopUpMulti::SetWinningType(int kind, const std::vector<ResultRow>
 }
 
 void GameResultPopUpMulti::SetCubeReward(const std::vector<ResultRow>& rows) {
-    m_cubePending = false;
-    if (m_localRow < 0) return;
-    const ResultRow& row = rows[static_cast<std::size_t>(m_localRow)];
-    if (row.winCube == 0 && row.firstPlayCube == 0) return;
-    m_cubePending = true;
-    m_winCube = row.winCube;
-    m_firstPlayCube = row.firstPlayCube;
+    m_cube =
+        m_localRow >= 0 ? ResultCubePrize::Of(rows[static_cast<std::size_t>(m_localRow)]) : ResultCubePrize();
 }
 
 void GameResultPopUpMulti::SetAnimation(const std::vector<ResultRow>& rows) {
@@ -551,28 +541,8 @@ std::string GameResultPopUpMulti::GetBankruptcyPlayerColor(int color) {
 void GameResultPopUpMulti::ClosePopUp(int target) {
     if (m_closed) return;
     m_closed = true;
-    IResultSession* session = ResultSession::Get();
-    bool pending = false;
-    if (m_cubePending) {
-        engine::Node* layer = session->GetPlayLayer();
-        auto* cube = layer != nullptr
-                         ? dynamic_cast<CubeRewardPopUp*>(
-                               PopUpManager::Instance()->GetSpecificTypePopUp(CubeRewardPopUp::kKind, layer))
-                         : nullptr;
-        if (cube != nullptr) {
-            if (m_winCube != 0) {
-                cube->SetMultiRewardPopUp(m_winCube, false);
-            } else {
-                cube->SetMultiRewardPopUp(m_firstPlayCube, true);
-            }
-            cube->setParentWithDefaultPosition(layer);
-            pending = true;
-        } else {
-            // No popup to wait for: the end of the match must not wait for one.
-            engine::logWarning("GameResultPopUpMulti: the cube reward could not be shown");
-        }
-    }
-    session->SetResultPending(pending);
+    // With no cube popup to wait for, the end of the match must not wait for one.
+    ResultSession::Get()->SetResultPending(m_cube.OpenOnPlayLayer());
     RewardServices::Account()->SetAutoMovingTarget(target);
     SetPayload(GetCloseCode());
     SoundManager::Instance()->PlayEffectSound(kSoundConfirm);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Common/Classes/Game/UI/PopUp/CallbackInterface.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultRows.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/LordExpGauge.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/MemberTable.h"
@@ -145,9 +146,9 @@ public:
     int GetGaugePhase() const { return m_gaugePhase; }
     const LordGaugeRun& GetGauge() const { return m_gauge; }
     bool IsTimelineEnded() const { return m_timelineEnded; }
-    bool IsCubePending() const { return m_cubePending; }
-    int GetWinCube() const { return m_winCube; }
-    int GetFirstPlayCube() const { return m_firstPlayCube; }
+    bool IsCubePending() const { return m_cube.IsWon(); }
+    int GetWinCube() const { return m_cube.winCube; }
+    int GetFirstPlayCube() const { return m_cube.firstPlayCube; }
     bool IsMaxLevel() const { return m_maxLevel; }
     float GetEffectTime() const { return m_effectTime; }
     GameResultPopUpCasino* GetCasino() const { return m_casino; }
@@ -196,9 +197,7 @@ private:
     engine::Sprite* _sItemEffect = nullptr;
     WinningPanels m_panels;
 
-    bool m_cubePending = false;
-    int m_firstPlayCube = 0;
-    int m_winCube = 0;
+    ResultCubePrize m_cube;
     bool m_timelineEnded = false;
     LordGaugeRun m_gauge;
     int m_page = 0;

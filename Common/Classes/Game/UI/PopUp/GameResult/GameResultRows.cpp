@@ -61,3 +61,9 @@ LeaverReward ReadLeaverReward(const GameRewardReplyData& reward) {
     out.oakMode = reward.flag2;
     return out;
 }
+
+int LocalRowIndex(const std::vector<ResultRow>& rows, int user, int shown) {
+    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(shown); ++i)
+        if (rows[i].player == user) return static_cast<int>(i);
+    return -1;
+}

@@ -49,3 +49,7 @@ struct LeaverReward {
     bool oakMode = false;
 };
 LeaverReward ReadLeaverReward(const GameRewardReplyData& reward);
+
+// The index of the row of that player (the account's user id) among the first `shown` rows; -1 when
+// none of them is his.
+int LocalRowIndex(const std::vector<ResultRow>& rows, int user, int shown);

@@ -42,55 +42,17 @@
 #include "Common/Classes/Util/TileMapGeometry.h"
 #include "Engine/Scene/Layer.h"
 #include "Engine/Scene/Scene.h"
+#include "tests/Common/Classes/Game/Logic/Artifice/FakeArtificeTables.h"
 #include "tests/Common/Classes/Game/Logic/TurnRig.h"
 
 namespace arttest {
 
 using engine::Vec2;
 using turntest::Cell;
+using turntest::TimedPopUp;
 
 constexpr float kDt = engine::testing::EngineHarness::kFrameTime;
 const engine::Size kWindow(800, 480);
-
-// ---------------------------------------------------------------------------------------------------
-// Tables
-
-// The rows of the "artifice" table with the kinds and times the cards are built for; names "name<id>",
-// formats "msg<id>" followed by three conversions.
-class FakeArtificeTables : public IArtificeTables {
-public:
-    FakeArtificeTables() {
-        const int kinds[17][2] = {{0, 1}, {0, 2}, {0, 3}, {2, 4}, {2, 0}, {2, 0}, {1, 4}, {1, 4}, {1, 4},
-                                  {1, 4}, {2, 4}, {1, 4}, {0, 5}, {1, 4}, {0, 6}, {0, 7}, {2, 0}};
-        for (int id = 1; id <= 17; ++id) {
-            _ARTIFICE_DATA row;
-            row.id = id;
-            row.kind = kinds[id - 1][0];
-            row.invocationTime = kinds[id - 1][1];
-            row.name = "name" + std::to_string(id);
-            row.message = "msg" + std::to_string(id) + "[%s|%s|%s]";
-            rows.push_back(row);
-        }
-    }
-    const _ARTIFICE_DATA* GetArtifice(int id) const override {
-        return id >= 1 && id <= static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(id - 1)]
-                                                              : nullptr;
-    }
-    const _ARTIFICE_DATA* GetArtificeFromInvocationTime(int kind, int time) const override {
-        for (const auto& row : rows) {
-            if (row.kind == kind && row.invocationTime == time) return &row;
-        }
-        return rows.empty() ? nullptr : &rows.front();
-    }
-    std::string GetFortressName(int id) const override { return "fort" + std::to_string(id); }
-    std::string GetText(const std::string& key) const override {
-        const auto it = texts.find(key);
-        return it != texts.end() ? it->second : key;
-    }
-
-    std::vector<_ARTIFICE_DATA> rows;
-    std::map<std::string, std::string> texts;
-};
 
 // ---------------------------------------------------------------------------------------------------
 // Presentation
@@ -245,35 +207,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------
-// Popups
-
-// A popup that posts its even number when made and closes closeFrames frames later (never when
-// negative) with its odd number.
-template <class Interface>
-class TimedPopUp : public Interface {
-public:
-    TimedPopUp(int kind, int code, int closeFrames) : kind(kind), code(code), left(closeFrames) {
-        turntest::PostPopUp(code);
-    }
-    int GetPopUpCode() const override { return code; }
-    bool IsOpen() const override { return open; }
-    void SetPostOnClose(bool post) override { postOnClose = post; }
-    void doCloseWithoutNoti() override { open = false; }
-    void Close() {
-        if (!open) return;
-        open = false;
-        if (postOnClose) turntest::PostPopUp(code + 1);
-    }
-    void Tick() {
-        if (open && left > 0 && --left == 0) Close();
-    }
-    int kind;
-    int code;
-    int left;
-    bool open = true;
-    bool postOnClose = true;
-    std::string args;
-};
+// Popups (timed as the turn tests' are: turntest::TimedPopUp)
 
 class FakeQuestion : public TimedPopUp<IMatchQuestionPopUp> {
 public:

@@ -6,7 +6,16 @@
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeEvent.h"
 #include "Common/Classes/Game/Logic/Artifice/ArtificeTables.h"
+#include "Common/Classes/Game/Logic/Artifice/DegradeFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/RecruitingCellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/SwapFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/TakeFortressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/UpgradeCellInterface.h"
+#include "Common/Classes/Game/Logic/Artifice/UpgradeFotressArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/WarpArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/WarpCellInterface.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Util/Formatting.h"
 #include "tests/Common/Classes/Game/UI/UITestSupport.h"
 
 namespace {
@@ -55,6 +64,38 @@ TEST_F(ShippedArtificeTables, FortressNamesAndTextsComeFromTheLoadedData) {
     EXPECT_EQ(tables.GetText("artifice_replace_question"),
               std::string(TextManager::Instance()->GetText("artifice_replace_question")));
     EXPECT_EQ(tables.GetText("no_such_key_here"), "no_such_key_here");
+}
+
+// Every text a card or a special cell shows is in the shipped texts: a missing one shows its key.
+TEST_F(ShippedArtificeTables, EveryGuideAndTitleTheCardsShowIsShipped) {
+    const char* const keys[] = {
+        TakeFortressArtifice::kGuideKey,
+        SwapFortressArtifice::kOwnGuideKey,
+        SwapFortressArtifice::kEnemyGuideKey,
+        DegradeFortressArtifice::kGuideKey,
+        UpgradeFotressArtifice::kGuideKey,
+        UpgradeCellInterface::kGuideKey,
+        WarpArtifice::kGuideKey,
+        WarpCellInterface::kGuideKey,
+        RecruitingCellInterface::kGuideKey,
+        "popup_recruitingcenter_title",
+        "ui_shoprecruiting_desc",
+        "artifice_replace_question",
+    };
+    for (const char* key : keys) {
+        const std::string text = tables.GetText(key);
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_NE(text, key) << "no shipped text for " << key;
+    }
+}
+
+TEST_F(ShippedArtificeTables, TheReplaceQuestionNamesTheHeldAndTheDrawnCard) {
+    const std::string text = FormatString(tables.GetText("artifice_replace_question"), "Warp", "Steal");
+    const size_t held = text.find("Warp");
+    const size_t drawn = text.find("Steal");
+    ASSERT_NE(held, std::string::npos) << text;
+    ASSERT_NE(drawn, std::string::npos) << text;
+    EXPECT_LT(held, drawn) << "the held card comes first, as the hand passes them";
 }
 
 TEST_F(ShippedArtificeTables, TheHandUsesTheShippedTimes) {

@@ -4,8 +4,6 @@
 // hidden casino's pacing.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/AIPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
@@ -27,22 +25,6 @@ public:
         const auto it = stages.find(stageId);
         return it == stages.end() ? std::vector<int>() : it->second;
     }
-};
-
-// A cell choice that is described at once and offers a choice when told to; it records its decisions.
-class FakeChoice : public CellInterface {
-public:
-    FakeChoice(ECellInterface::Type kind, int offers) : CellInterface(kind), m_offers(offers) {}
-    void ShowDescription() override { SetState(kDescribed); }
-    void Decision(int x, int y) override {
-        decisions.push_back(RequestLog::Cell(x, y));
-        SetChosen(true);
-    }
-    int HighlightTargetCell() override { return m_offers; }
-    std::vector<std::string> decisions;
-
-private:
-    int m_offers;
 };
 
 class ComputerSeat : public SeatRig {
@@ -168,12 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   99},
         PlainCase{
             "a cell action without its choice rests", A::WarpCell, {"rest 1"}, St::RequestSent, R::Nothing}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(ComputerSeat, TheTollIsPaidAsAResultWithoutARequest) {
     Give(101, 2, 500);
@@ -324,12 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
         ManageCase{"still, price of size 2 only: kept as it stands", L::Smart, 0, 1, true, 19999, 0,
                    "manage 1 101 size 1"},
         ManageCase{"still, too poor", L::Smart, 0, 1, true, 11999, 0, kRest}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 struct RestrictionCase {
     const char* name;
@@ -634,12 +606,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {4},
                  4}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(ComputerSeat, ARandomWarpThatCouldNeverEndGivesNoChoice) {
     PolicyRules::WarpQuery query;
@@ -787,12 +754,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     0},
         GeneralCase{"no general: the defender names none", L::Smart, false, EBattle::Siege, {}, false, -1}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST(GeniusRealability, IsTheEffectiveStrength) {
     EXPECT_EQ(GeniusAIPlayerLogicState::GetRealability(100, 50), 70);

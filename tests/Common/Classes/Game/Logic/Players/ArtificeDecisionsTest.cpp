@@ -3,12 +3,10 @@
 // have nothing to aim at.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 
-#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
-#include "Common/Classes/Game/Logic/Artifice/ArtificeTables.h"
+#include "Common/Classes/Game/Logic/Artifice/FakeArtificeTables.h"
 #include "Common/Classes/Game/Logic/LocalPlayerLogic.h"
 #include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
 #include "Common/Classes/Game/Logic/Players/SeatRig.h"
@@ -21,35 +19,6 @@ using A = PlayerLogic::EAction;
 using R = PlayerLogic::EResult;
 using St = PlayerLogic::EState;
 using L = AIPlayerLogic::EAIPlayer;
-
-// The "artifice" rows: kind and invocation time per id (defence 0, offence 1, support 2).
-class CardTables : public IArtificeTables {
-public:
-    CardTables() {
-        const int kinds[17][2] = {{0, 1}, {0, 2}, {0, 3}, {2, 4}, {2, 0}, {2, 0}, {1, 4}, {1, 4}, {1, 4},
-                                  {1, 4}, {2, 4}, {1, 4}, {0, 5}, {1, 4}, {0, 6}, {0, 7}, {2, 0}};
-        for (int id = 1; id <= 17; ++id) {
-            _ARTIFICE_DATA row;
-            row.id = id;
-            row.kind = kinds[id - 1][0];
-            row.invocationTime = kinds[id - 1][1];
-            row.name = "card" + std::to_string(id);
-            rows.push_back(row);
-        }
-    }
-    const _ARTIFICE_DATA* GetArtifice(int id) const override {
-        return id >= 1 && id <= 17 ? &rows[static_cast<std::size_t>(id - 1)] : nullptr;
-    }
-    const _ARTIFICE_DATA* GetArtificeFromInvocationTime(int kind, int time) const override {
-        for (const auto& row : rows) {
-            if (row.kind == kind && row.invocationTime == time) return &row;
-        }
-        return &rows.front();
-    }
-    std::string GetFortressName(int id) const override { return "fort" + std::to_string(id); }
-    std::string GetText(const std::string& key) const override { return key; }
-    std::vector<_ARTIFICE_DATA> rows;
-};
 
 class CardRig : public SeatRig {
 public:
@@ -80,7 +49,7 @@ public:
             ControllerFrame(*seat);
     }
 
-    CardTables cards;
+    arttest::FakeArtificeTables cards;
     std::shared_ptr<PlayerLogic> seat;
 };
 
@@ -318,12 +287,7 @@ const CardCase kCards[] = {
      {"warp 1 (6,1)"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CardTargets, ::testing::ValuesIn(kCards), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, CardTargets, ::testing::ValuesIn(kCards), CaseName());
 
 struct DefenceCase {
     const char* name;
@@ -408,12 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {"artifice 1 1 0"},
                     R::Nothing}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(CardRig, AFireguardOnTheVolcanoIsReportedUsed) {
     Player().SetArtifice(16);

@@ -3,8 +3,6 @@
 // switch that takes effect at the next Action.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
 #include "Common/Classes/Game/Logic/AutoLocalPlayerLogicState.h"
 #include "Common/Classes/Game/Logic/LocalPlayerLogicWithAI.h"
@@ -16,21 +14,6 @@ using namespace seattest;
 using A = PlayerLogic::EAction;
 using R = PlayerLogic::EResult;
 using St = PlayerLogic::EState;
-
-class FakeChoice : public CellInterface {
-public:
-    FakeChoice(ECellInterface::Type kind, int offers) : CellInterface(kind), m_offers(offers) {}
-    void ShowDescription() override { SetState(kDescribed); }
-    void Decision(int x, int y) override {
-        decisions.push_back(RequestLog::Cell(x, y));
-        SetChosen(true);
-    }
-    int HighlightTargetCell() override { return m_offers; }
-    std::vector<std::string> decisions;
-
-private:
-    int m_offers;
-};
 
 class AutoPlay : public SeatRig {
 public:
@@ -130,12 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         AutoManageCase{"still: kept with the price of size 2", 0, 1, true, 9999, 0, "manage 1 101 size 1"},
         AutoManageCase{"still of size 3", 0, 3, true, 90000, 0, "rest 1"},
         AutoManageCase{"still, too poor", 0, 1, true, 5999, 0, "rest 1"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(AutoPlay, TheCasinoAlwaysStopsAtOnce) {
     seat->Progress(PlayerLogic::Action(A::Casino));

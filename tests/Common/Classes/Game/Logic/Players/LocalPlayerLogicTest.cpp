@@ -3,8 +3,6 @@
 // exhausted defender, and the pay-or-fight question asked while the piece walks (through the machine).
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "Common/Classes/Game/Logic/LocalPlayerLogic.h"
 #include "Common/Classes/Game/Logic/Players/SeatRig.h"
 
@@ -79,12 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"fight for the fortress", A::PayOrFight, 1, "siege 1 101"},
                       TapCase{"the attacker's general", A::ChooseGeneral, 2, "battle 2 1 slot 2 101"},
                       TapCase{"the defender's general", A::ChooseGeneral, 9, "nominate 2 1 slot 1 101"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(LocalSeat, ThePopUpsAreFilledForTheSeatAndItsCell) {
     Give(101, 2, 100);

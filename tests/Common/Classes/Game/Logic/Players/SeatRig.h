@@ -8,11 +8,13 @@
 // as the replies tell it to.
 #pragma once
 
+#include <cctype>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Game/Logic/Artifice/CellInterface.h"
 #include "Common/Classes/Game/Logic/SeatPopUps.h"
 #include "Common/Classes/Game/Logic/TurnRig.h"
 #include "Engine/Controls/ControlButton.h"
@@ -27,6 +29,18 @@ using namespace turntest;
 inline std::string Str(int v) {
     return std::to_string(v);
 }
+
+// The test name of a table row: the row's name with every character other than a letter or a digit
+// made '_' (for INSTANTIATE_TEST_SUITE_P).
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    }
+};
 
 // Every request, as text with its values.
 class RequestLog : public SilentListener {
@@ -499,6 +513,22 @@ private:
         }
     };
     Capture m_capture;
+};
+
+// A cell choice that is described at once and offers a choice when told to; it records its decisions.
+class FakeChoice : public CellInterface {
+public:
+    FakeChoice(ECellInterface::Type kind, int offers) : CellInterface(kind), m_offers(offers) {}
+    void ShowDescription() override { SetState(kDescribed); }
+    void Decision(int x, int y) override {
+        decisions.push_back(RequestLog::Cell(x, y));
+        SetChosen(true);
+    }
+    int HighlightTargetCell() override { return m_offers; }
+    std::vector<std::string> decisions;
+
+private:
+    int m_offers;
 };
 
 }  // namespace seattest
