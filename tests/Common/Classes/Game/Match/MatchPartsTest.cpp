@@ -126,8 +126,9 @@ TEST(SeatPlanTest, MakesTheControllerOfEachKindAndLeavesTheStagesToTheRules) {
 
     std::shared_ptr<PlayerLogic> person = plan.MakeController(local, &objects, hand, preBattle);
     EXPECT_NE(dynamic_cast<LocalPlayerLogicWithAI*>(person.get()), nullptr);
-    auto* genius =
-        dynamic_cast<AIPlayerLogic*>(plan.MakeController(computer, &objects, hand, preBattle).get());
+    const std::shared_ptr<PlayerLogic> computerSeat =
+        plan.MakeController(computer, &objects, hand, preBattle);
+    auto* genius = dynamic_cast<AIPlayerLogic*>(computerSeat.get());
     ASSERT_NE(genius, nullptr);
     EXPECT_EQ(genius->GetLevel(), AIPlayerLogic::EAIPlayer::Genius);
     EXPECT_EQ(plan.MakeController(stage, &objects, hand, preBattle), nullptr);
