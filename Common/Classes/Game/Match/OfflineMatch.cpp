@@ -199,7 +199,8 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
         random.Advance(options.step);
         const std::shared_ptr<GameLogicBase> rules = session.GetRules();
         const bool ending = transcript.Started() && !transcript.Ended() &&
-                            (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End);
+                            (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End ||
+                             rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish);
         if (ending && session.GetPlayLayer() != nullptr) tapper.Update(session.GetPlayLayer());
         if (frameObserver) frameObserver(frame);
     });

@@ -76,6 +76,8 @@ const std::vector<std::string>& ResultScreenTapper::ButtonNames() {
         "_btnFinishWithOnemore",  // the casino once a bowl is open, declining the paid second bowl
         "_btnFinish",             // the casino after a second bowl
         "_btnReturnLobby",
+        "_cancelButton",         // a scenario's question at its end (retry, more rounds): declined
+        "_confirmButtonCenter",  // a one-button question at the end
     };
     return names;
 }

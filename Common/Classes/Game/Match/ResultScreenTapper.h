@@ -2,9 +2,10 @@
 // have ended the match it looks, each frame, at the screens under the play layer that read their
 // members from a layout (IBoundMemberList) and taps, through the engine's touch dispatch as a finger
 // would, the button a player presses to go on: the OK of a notice, of the rank-up or of the cube reward,
-// a bowl of the reward casino and then its finish, the way back to the lobby of a result. A button is
-// tapped once it has been shown and switched on for kReactionFrames frames in a row; of several, the one
-// of the screen found last (the one on top).
+// a bowl of the reward casino and then its finish, the way back to the lobby of a result, the decline of a
+// scenario's closing question (retry, more rounds for gold). A button is tapped once it has been shown
+// and switched on for kReactionFrames frames in a row; of several, the one of the screen found last (the
+// one on top).
 //
 // Before each tap it reports the screen's figures: the text of every label of that screen on show.
 // GL thread only.

@@ -411,4 +411,53 @@ TEST(ResultScreenTapperTest, TapsTheButtonOnceItHasBeenOnForAMomentAndReportsThe
     EXPECT_EQ(screen->pressed, 1) << "a screen that is not shown is left alone";
 }
 
+// A two-button question, as a scenario asks at its end (retry, more rounds).
+class QuestionScreen : public PopUpBase {
+public:
+    static QuestionScreen* create() {
+        auto* screen = new QuestionScreen();
+        screen->init();
+        screen->autorelease();
+        return screen;
+    }
+    bool init() override {
+        if (!PopUpBase::init()) return false;
+        confirm = Button(250, &confirmed);
+        cancel = Button(450, &cancelled);
+        return true;
+    }
+    Members GetDeclaredMembers() const override {
+        return {{"_confirmButton", confirm}, {"_cancelButton", cancel}};
+    }
+
+    engine::ControlButton* confirm = nullptr;
+    engine::ControlButton* cancel = nullptr;
+    int confirmed = 0;
+    int cancelled = 0;
+
+private:
+    QuestionScreen() : PopUpBase(0, 62) {}
+    engine::ControlButton* Button(float x, int* count) {
+        auto* button = engine::ControlButton::create();
+        button->setContentSize(engine::Size(100, 40));
+        button->setPosition(engine::Vec2(x, 220));
+        button->addHandler(engine::control_event::kTouchUpInside,
+                           [count](engine::Ref*, engine::ControlEvent) { ++*count; });
+        addChild(button);
+        return button;
+    }
+};
+
+TEST(ResultScreenTapperTest, DeclinesTheClosingQuestion) {
+    engine::testing::EngineHarness harness;
+    engine::Scene* scene = harness.runScene(engine::Scene::create());
+    QuestionScreen* screen = QuestionScreen::create();
+    scene->addChild(screen);
+    ResultScreenTapper tapper;
+    for (int frame = 0; frame < ResultScreenTapper::kReactionFrames; ++frame)
+        tapper.Update(scene);
+    EXPECT_EQ(screen->cancelled, 1) << "more rounds for gold or a retry would never end the run";
+    EXPECT_EQ(screen->confirmed, 0);
+}
+
 }  // namespace
