@@ -1,19 +1,41 @@
-// The Linux host of the application: runs it headless under the host loop.
+// The Linux host of the application: runs it headless under the host loop and plays a whole offline
+// match with it.
 //
-//   morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR] [--language CODE]
-//              [--stage ID] [--screenshot FRAME:FILE]...
+//   morvel [--headless] [--resources DIR] [--writable DIR] [--language CODE] [--quiet]
+//          [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]
+//          [--frames N] [--screenshot FRAME:FILE]...
+//   morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]... (and the options above)
 //
 // It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
-// a stage when one is named, then runs the application for the given number of frames.
+// the stage when one is named, starts the application (its delegate starts the managers and the session
+// with the parts of a match) and plays the match: the session readies the stage, changes to the play
+// scene, loads and plays it at the fixed 1/45 s step, as fast as the machine runs, until the rules have
+// ended it, its result was passed and the lobby runs. The match is printed as it goes, one line per event.
 //
-// --frames N     frames to run (default 450, ten seconds at 45 frames per second)
-// --realtime     give each frame the wall-clock time instead of the fixed 1/45 s step
-// --resources    folder of the shipped assets (default: the assets folder of the build)
-// --writable     folder for the files the game writes (default: ./morvel-data)
-// --language     text language 0-4 (default: the "Language" setting, English when none is chosen)
-// --stage        print the board of this stage of the scenario table
-// --screenshot   after frame FRAME (1 = the first), save the frame as a PNG file at the design resolution;
-//                repeatable. Nothing is drawn unless a screenshot is asked for.
+// --stage      the scenario stage to play (default 3) and print the board of
+// --tutorial   the tutorial to play, 1-4 or 1001-1004
+// --seed       the seed of every draw of the match (default 1): the same seed plays the same match
+// --seats      the seats in colour order (red, blue, yellow, green), comma-separated: stage (the stage's
+//              own), idiot, smart, tutorial or genius (a computer policy), auto (the local seat on
+//              automatic play, its default) or touch (the local seat played by the touch script)
+// --touches    the touch script of the local seat (makes it a touch seat unless --seats says otherwise)
+// --frames     the frame limit of the match (default: 30 rounds of four seats and more); with --startup,
+//              the frames to run (default 450)
+// --quiet      print the match only (no data report, no board)
+// --stats      at the end, print the CPU time used and the peak resident memory to standard error
+// --startup    run the application's start-up (the login scene's start-up layer) instead of a match
+// --realtime   with --startup, give each frame the wall-clock time instead of the fixed step
+// --resources  folder of the shipped assets (default: the assets folder of the build)
+// --writable   folder for the files the game writes (default: ./morvel-data)
+// --language   text language 0-4 (default: the "Language" setting, English when none is chosen)
+// --screenshot after frame FRAME (1 = the first), save the frame as a PNG file at the design resolution;
+//              repeatable. Nothing is drawn unless a screenshot is asked for.
+//
+// Exit status: 0 the match ended properly (or the start-up ran its frames); 1 it did not (the frame limit,
+// a board that could not be loaded, data that could not be read, a screenshot not taken); 2 a bad
+// argument (the usage is printed).
+
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -22,13 +44,15 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Common/Classes/App/DataReport.h"
 #include "Common/Classes/Data/Tables/SampleDataCheck.h"
 #include "Common/Classes/Game/Logic/Map/BoardReport.h"
-
+#include "Common/Classes/Game/Match/OfflineMatch.h"
+#include "Common/Classes/Game/Match/TouchScript.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Host/HostRunner.h"
@@ -39,6 +63,10 @@
 #include "Host/ApplicationFactory.h"
 
 namespace {
+
+constexpr int kExitBadArgument = 2;
+constexpr int kFirstTutorial = 1001;
+constexpr int kTutorials = 4;
 
 struct Screenshot {
     std::uint64_t frame = 0;
@@ -59,12 +87,20 @@ bool parseScreenshot(const std::string& text, Screenshot& out) {
 
 struct Arguments {
     std::vector<Screenshot> screenshots;
-    std::uint64_t frames = 450;
+    std::uint64_t frames = 0;
+    bool framesGiven = false;
     bool realtime = false;
+    bool startup = false;
+    bool quiet = false;
+    bool stats = false;
     std::string resources;
     std::string writable = "morvel-data";
     int language = -1;
     int stage = -1;
+    int tutorial = -1;
+    long seed = OfflineMatchSetup::kDefaultSeed;
+    std::string seats;
+    std::string touches;
 };
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -91,41 +127,103 @@ bool parseCount(const char* text, std::uint64_t& out) {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: morvel [--headless] [--frames N] [--realtime] [--resources DIR] [--writable DIR]"
-                 " [--language CODE] [--stage ID] [--screenshot FRAME:FILE]...\n");
+                 "usage: morvel [--headless] [--resources DIR] [--writable DIR] [--language CODE] [--quiet]\n"
+                 "              [--stats]\n"
+                 "              [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]\n"
+                 "              [--frames N] [--screenshot FRAME:FILE]...\n"
+                 "       morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
+                 "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
+                 "        stage, idiot, smart, tutorial, genius, auto, touch\n");
 }
 
-bool parse(int argc, char** argv, Arguments& args) {
+// An argument error: its message, then the usage.
+int badArgument(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "morvel: %s\n", message.c_str());
+    usage();
+    return kExitBadArgument;
+}
+
+bool parse(int argc, char** argv, Arguments& args, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const bool hasValue = i + 1 < argc;
+        auto bad = [&](const char* what) {
+            *error = std::string(what) + " for " + flag + ": \"" + argv[i] + "\"";
+            return false;
+        };
         if (flag == "--headless") {
             // The only mode there is; accepted for the scripts that say so.
         } else if (flag == "--realtime") {
             args.realtime = true;
+        } else if (flag == "--startup") {
+            args.startup = true;
+        } else if (flag == "--quiet") {
+            args.quiet = true;
+        } else if (flag == "--stats") {
+            args.stats = true;
         } else if (flag == "--frames" && hasValue) {
-            if (!parseCount(argv[++i], args.frames)) return false;
+            if (!parseCount(argv[++i], args.frames)) return bad("not a frame count");
+            args.framesGiven = true;
         } else if (flag == "--resources" && hasValue) {
             args.resources = argv[++i];
         } else if (flag == "--writable" && hasValue) {
             args.writable = argv[++i];
         } else if (flag == "--language" && hasValue) {
             long code = 0;
-            if (!parseInt(argv[++i], 0, 4, code)) return false;
+            if (!parseInt(argv[++i], 0, 4, code)) return bad("not a language 0-4");
             args.language = static_cast<int>(code);
         } else if (flag == "--screenshot" && hasValue) {
             Screenshot shot;
-            if (!parseScreenshot(argv[++i], shot)) return false;
+            if (!parseScreenshot(argv[++i], shot)) return bad("not FRAME:FILE");
             args.screenshots.push_back(shot);
         } else if (flag == "--stage" && hasValue) {
             long id = 0;
-            if (!parseInt(argv[++i], 0, 1000000, id)) return false;
+            if (!parseInt(argv[++i], 0, 1000000, id)) return bad("not a stage id");
             args.stage = static_cast<int>(id);
+        } else if (flag == "--tutorial" && hasValue) {
+            long id = 0;
+            if (!parseInt(argv[++i], 1, kFirstTutorial + kTutorials - 1, id) ||
+                (id > kTutorials && id < kFirstTutorial))
+                return bad("not a tutorial 1-4 or 1001-1004");
+            args.tutorial = static_cast<int>(id <= kTutorials ? kFirstTutorial + id - 1 : id);
+        } else if (flag == "--seed" && hasValue) {
+            long seed = 0;
+            if (!parseInt(argv[++i], 0, 2147483647L, seed)) return bad("not a seed 0-2147483647");
+            args.seed = seed;
+        } else if (flag == "--seats" && hasValue) {
+            args.seats = argv[++i];
+        } else if (flag == "--touches" && hasValue) {
+            args.touches = argv[++i];
         } else {
+            static const char* const kValued[] = {"--frames",     "--resources", "--writable", "--language",
+                                                  "--screenshot", "--stage",     "--tutorial", "--seed",
+                                                  "--seats",      "--touches"};
+            bool valued = false;
+            for (const char* name : kValued)
+                valued = valued || flag == name;
+            *error = valued ? "no value for " + flag : "unknown argument \"" + flag + "\"";
             return false;
         }
     }
+    if (args.stage >= 0 && args.tutorial >= 0) {
+        *error = "--stage and --tutorial name two games";
+        return false;
+    }
+    if (args.realtime && !args.startup) {
+        *error = "--realtime only with --startup (a match runs at the fixed step)";
+        return false;
+    }
     return true;
+}
+
+// The CPU time the process used and its peak resident memory, on standard error.
+void printStats() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return;
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::fprintf(stderr, "morvel: %.3f s of CPU, peak resident memory %ld KiB (%.1f MiB)\n", cpu,
+                 usage.ru_maxrss, static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
 // The shipped assets of the build this program belongs to: <build>/assets next to <build>/Host.
@@ -136,57 +234,140 @@ std::string defaultResources() {
     return (exe.parent_path().parent_path() / "assets").string();
 }
 
+// The match to play from the arguments; false (with a message) for a seat list, a touch script or a game
+// that does not do.
+bool matchSetup(const Arguments& args, OfflineMatchSetup& setup, std::string* error) {
+    setup.tutorial = args.tutorial >= 0;
+    setup.gameId = setup.tutorial    ? args.tutorial
+                   : args.stage >= 0 ? args.stage
+                                     : OfflineMatchSetup::kDefaultStage;
+    setup.seed = args.seed;
+    if (args.framesGiven) setup.frameCap = args.frames;
+    if (!args.seats.empty() && !SeatPlan::Parse(args.seats, &setup.seats, error)) return false;
+    if (!args.touches.empty()) {
+        std::vector<std::string> errors;
+        if (!TouchScript::ReadFile(args.touches, &setup.touches, &errors)) {
+            std::ostringstream text;
+            text << "the touch script " << args.touches << " is refused:";
+            for (const std::string& line : errors)
+                text << "\n  " << line;
+            *error = text.str();
+            return false;
+        }
+        const int local = OfflineMatch::LocalSeat(setup.gameId);
+        if (local >= 0 && setup.seats.Get(local).type == SeatKind::Stage) {
+            SeatKind touch;
+            touch.type = SeatKind::Touch;
+            setup.seats.Set(local, touch);
+        }
+    }
+    return OfflineMatch::Check(setup, error);
+}
+
+int run(Arguments& args);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Arguments args;
-    if (!parse(argc, argv, args)) {
-        usage();
-        return 2;
-    }
+    std::string error;
+    if (!parse(argc, argv, args, &error)) return badArgument(error);
+    const int status = run(args);
+    if (args.stats) printStats();
+    return status;
+}
+
+namespace {
+
+int run(Arguments& args) {
+    std::string error;
     engine::markGLThread();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(args.resources.empty() ? defaultResources() : args.resources);
     files.setWritablePath(std::filesystem::absolute(args.writable).string());
 
     // The application data path: texts and tables loaded the way the start-up layer loads them.
-    if (RunDataReport(files.getResourceRoot(), std::cout, args.language) != 0) return 1;
-    if (CheckSampleData(std::cout) != 0) return 1;
-    if (args.stage >= 0 && PrintStageBoard(args.stage, std::cout) != 0) return 1;
+    std::ostringstream discarded;
+    std::ostream& report = args.quiet ? static_cast<std::ostream&>(discarded) : std::cout;
+    if (RunDataReport(files.getResourceRoot(), report, args.language) != 0) {
+        if (args.quiet) std::cerr << discarded.str();
+        return 1;
+    }
+    if (CheckSampleData(report) != 0) {
+        if (args.quiet) std::cerr << discarded.str();
+        return 1;
+    }
+
+    OfflineMatchSetup setup;
+    if (!args.startup && !matchSetup(args, setup, &error)) return badArgument(error);
+    const int board = args.stage >= 0 ? args.stage : -1;
+    if (board >= 0 && !args.quiet && PrintStageBoard(board, std::cout) != 0) {
+        std::fprintf(stderr, "morvel: the board of stage %d cannot be read\n", board);
+        return 1;
+    }
+    std::cout.flush();
 
     std::unique_ptr<engine::Application> app = createApplication();
     if (app->run() != 0) return 1;
 
-    engine::HostRunner::Options options;
-    options.realtime = args.realtime;
-    options.maxFrames = args.frames;
-    engine::HostRunner runner(options);
     bool screenshotsOk = true;
-    if (!args.screenshots.empty()) {
-        engine::Renderer::install();
-        runner.setFrameObserver([&](std::uint64_t frame) {
-            for (Screenshot& shot : args.screenshots) {
-                if (shot.frame != frame) continue;
-                engine::Image image;
-                shot.taken = engine::Director::getInstance().renderFrame(image) &&
-                             engine::savePngFile(image, shot.file);
-                if (shot.taken) {
-                    std::printf("morvel: frame %llu saved to %s\n", static_cast<unsigned long long>(frame),
-                                shot.file.c_str());
-                }
+    if (!args.screenshots.empty()) engine::Renderer::install();
+    auto takeScreenshots = [&](std::uint64_t frame) {
+        for (Screenshot& shot : args.screenshots) {
+            if (shot.frame != frame) continue;
+            engine::Image image;
+            shot.taken =
+                engine::Director::getInstance().renderFrame(image) && engine::savePngFile(image, shot.file);
+            if (shot.taken) {
+                std::printf("morvel: frame %llu saved to %s\n", static_cast<unsigned long long>(frame),
+                            shot.file.c_str());
             }
-        });
+        }
+    };
+    auto reportScreenshots = [&](std::uint64_t frames) {
+        for (const Screenshot& shot : args.screenshots) {
+            if (shot.taken) continue;
+            std::fprintf(stderr, "morvel: no screenshot of frame %llu in %s (%llu frames ran)\n",
+                         static_cast<unsigned long long>(shot.frame), shot.file.c_str(),
+                         static_cast<unsigned long long>(frames));
+            screenshotsOk = false;
+        }
+    };
+
+    if (args.startup) {
+        engine::HostRunner::Options options;
+        options.realtime = args.realtime;
+        options.maxFrames = args.framesGiven ? args.frames : 450;
+        engine::HostRunner runner(options);
+        if (!args.screenshots.empty()) runner.setFrameObserver(takeScreenshots);
+        const std::uint64_t frames = runner.run();
+        reportScreenshots(frames);
+        std::printf("morvel: ran %llu frames headless%s (%.3f s of game time)\n",
+                    static_cast<unsigned long long>(frames), args.realtime ? " in real time" : "",
+                    runner.getTimeRun());
+        return screenshotsOk ? 0 : 1;
     }
-    const std::uint64_t frames = runner.run();
-    for (const Screenshot& shot : args.screenshots) {
-        if (shot.taken) continue;
-        std::fprintf(stderr, "morvel: no screenshot of frame %llu in %s (%llu frames ran)\n",
-                     static_cast<unsigned long long>(shot.frame), shot.file.c_str(),
-                     static_cast<unsigned long long>(frames));
-        screenshotsOk = false;
+
+    OfflineMatch::FrameObserver observer;
+    if (!args.screenshots.empty()) observer = takeScreenshots;
+    const OfflineMatchOutcome outcome = OfflineMatch::Play(setup, std::cout, observer);
+    std::cout.flush();
+    reportScreenshots(outcome.frames);
+    switch (outcome.result) {
+        case OfflineMatchOutcome::Ended:
+            std::fprintf(stderr, "morvel: the match ended after %llu frames (%.1f s of game time)\n",
+                         static_cast<unsigned long long>(outcome.frames),
+                         static_cast<double>(outcome.frames) / 45.0);
+            return screenshotsOk ? 0 : 1;
+        case OfflineMatchOutcome::Abandoned:
+            std::fprintf(stderr, "morvel: the board of %s %d could not be loaded\n",
+                         setup.tutorial ? "tutorial" : "stage", setup.gameId);
+            return 1;
+        default:
+            std::fprintf(stderr, "morvel: the match did not end within %llu frames\n",
+                         static_cast<unsigned long long>(outcome.frames));
+            return 1;
     }
-    std::printf("morvel: ran %llu frames headless%s (%.3f s of game time)\n",
-                static_cast<unsigned long long>(frames), args.realtime ? " in real time" : "",
-                runner.getTimeRun());
-    return screenshotsOk ? 0 : 1;
 }
+
+}  // namespace

@@ -83,6 +83,29 @@ void writeProperty(Node* node, AnimatedProperty property, const TrackValue& v) {
     }
 }
 
+// The frame name sampleTrack gives for a Frame track, without copying it.
+const std::string& sampleFrame(const std::vector<ResolvedKeyframe>& keys, double time) {
+    static const std::string none;
+    if (keys.empty()) return none;
+    if (time + kTimelineEpsilon < keys.front().time) return keys.front().value.frame;
+    std::size_t i = 0;
+    while (i + 1 < keys.size() && keys[i + 1].time <= time + kTimelineEpsilon)
+        ++i;
+    if (i + 1 >= keys.size()) return keys[i].value.frame;
+    const ResolvedKeyframe& a = keys[i];
+    const ResolvedKeyframe& b = keys[i + 1];
+    double span = b.time - a.time;
+    float t = span <= 0 ? 1.0f : static_cast<float>((time - a.time) / span);
+    // A frame switches when the eased progress reaches 1 (blendValues).
+    return applyEasing(a.easing, a.rate, t) >= 1.0f ? b.value.frame : a.value.frame;
+}
+
+void writeFrame(Node* node, const std::string& frame) {
+    if (frame.empty()) return;
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        if (sprite->getDisplayFrameName() != frame) sprite->setSpriteFrame(frame);
+}
+
 }  // namespace
 
 struct LayoutAnimationManager::RootLink : public Ref {
@@ -158,6 +181,7 @@ void LayoutAnimationManager::tickAll(float dt) {
 void LayoutAnimationManager::addSequence(const SequenceDesc& desc, std::vector<LayoutCallback> callbacks) {
     callbacks.resize(desc.callbacks.size());
     sequences_.push_back(Sequence{desc, std::move(callbacks)});
+    boundSequence_ = nullptr;
 }
 
 void LayoutAnimationManager::addTracks(Node* node, const std::string& sequence, std::vector<Track> tracks) {
@@ -176,6 +200,30 @@ void LayoutAnimationManager::addTracks(Node* node, const std::string& sequence, 
         it->animates[static_cast<int>(t.property)] = true;
     auto& list = it->tracks[sequence];
     list.insert(list.end(), tracks.begin(), tracks.end());
+    boundSequence_ = nullptr;
+}
+
+const std::vector<LayoutAnimationManager::Binding>& LayoutAnimationManager::bindings() {
+    if (boundSequence_ == running_) return bindings_;
+    bindings_.clear();
+    boundSequence_ = running_;
+    if (!running_) return bindings_;
+    const std::string& name = running_->desc.name;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const AnimatedNode& n = nodes_[i];
+        auto tracksIt = n.tracks.find(name);
+        const std::vector<Track>* tracks = tracksIt == n.tracks.end() ? nullptr : &tracksIt->second;
+        for (int p = 0; p < kPropertyCount; ++p) {
+            if (!n.animates[p]) continue;
+            auto property = static_cast<AnimatedProperty>(p);
+            const Track* track = nullptr;
+            if (tracks)
+                for (const Track& t : *tracks)
+                    if (t.property == property) track = &t;
+            bindings_.push_back(Binding{i, property, track ? &track->keys : nullptr});
+        }
+    }
+    return bindings_;
 }
 
 const std::string& LayoutAnimationManager::getRunningSequenceName() const {
@@ -242,25 +290,22 @@ void LayoutAnimationManager::stopSequence() {
 }
 
 void LayoutAnimationManager::apply(double time) {
-    const std::string& name = running_->desc.name;
     // The same boundary rule as keyframes and lengths: a tween of a whole number of steps ends on its last.
     const bool tweening = elapsed_ + kTimelineEpsilon < tween_;
     const float tweenProgress = tweening ? static_cast<float>(elapsed_ / tween_) : 1.0f;
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        AnimatedNode& n = nodes_[i];
-        auto tracksIt = n.tracks.find(name);
-        const std::vector<Track>* tracks = tracksIt == n.tracks.end() ? nullptr : &tracksIt->second;
-        for (int p = 0; p < kPropertyCount; ++p) {
-            if (!n.animates[p]) continue;
-            auto property = static_cast<AnimatedProperty>(p);
-            const Track* track = nullptr;
-            if (tracks)
-                for (const Track& t : *tracks)
-                    if (t.property == property) track = &t;
-            TrackValue target = track ? sampleTrack(property, track->keys, tweening ? 0.0 : time) : n.base[p];
-            if (tweening)
-                target = blendValues(property, tweenFrom_[i * kPropertyCount + p], target, tweenProgress);
-            writeProperty(n.node, property, target);
+    for (const Binding& b : bindings()) {
+        AnimatedNode& n = nodes_[b.node];
+        const int p = static_cast<int>(b.property);
+        if (tweening) {
+            TrackValue target = b.keys ? sampleTrack(b.property, *b.keys, 0.0) : n.base[p];
+            target = blendValues(b.property, tweenFrom_[b.node * kPropertyCount + p], target, tweenProgress);
+            writeProperty(n.node, b.property, target);
+        } else if (!b.keys) {
+            writeProperty(n.node, b.property, n.base[p]);
+        } else if (b.property == AnimatedProperty::Frame) {
+            writeFrame(n.node, sampleFrame(*b.keys, time));
+        } else {
+            writeProperty(n.node, b.property, sampleTrack(b.property, *b.keys, time));
         }
     }
 }

@@ -109,6 +109,13 @@ private:
         SequenceDesc desc;
         std::vector<LayoutCallback> callbacks;  // parallel to desc.callbacks (empty = unresolved)
     };
+    // What a frame of the running sequence writes: one animated property of one node, from the
+    // sequence's track of it (the last one listed) or, without one, from the node's base value.
+    struct Binding {
+        std::size_t node;
+        AnimatedProperty property;
+        const std::vector<ResolvedKeyframe>* keys;  // null: the base value
+    };
 
     LayoutAnimationManager() = default;
     static LayoutAnimationManager* createFor(Node* root);
@@ -122,6 +129,8 @@ private:
     static void installTicker();
     void tick(float dt);
     void apply(double time);
+    // The bindings of the running sequence, made again when the sequence or the tracks changed.
+    const std::vector<Binding>& bindings();
     void complete();
 
     Node* root_ = nullptr;
@@ -136,6 +145,8 @@ private:
     double elapsed_ = 0.0;
     float tween_ = 0.0f;
     std::vector<TrackValue> tweenFrom_;  // per animated node and property, captured at start
+    std::vector<Binding> bindings_;
+    const Sequence* boundSequence_ = nullptr;  // the sequence bindings_ were made for
     std::size_t nextSound_ = 0;
     std::size_t nextCallback_ = 0;
     bool startedInFrame_ = false;

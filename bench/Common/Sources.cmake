@@ -16,3 +16,8 @@ target_link_libraries(morvel_render_bench PRIVATE morvel_maplogic engine_render 
 add_dependencies(morvel_render_bench morvel_assets)
 # The game-server transport's benchmarks.
 include(${CMAKE_CURRENT_LIST_DIR}/Network.cmake)
+
+# A whole 30-round offline match of four computer players, fast-forwarded headless (the main job's match).
+morvel_add_benchmark(morvel_match_bench ${CMAKE_CURRENT_LIST_DIR}/MatchBench.cpp)
+target_link_libraries(morvel_match_bench PRIVATE morvel_match)
+add_dependencies(morvel_match_bench morvel_assets)

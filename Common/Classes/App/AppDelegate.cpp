@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 
+#include "Common/Classes/App/MatchParts.h"
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
@@ -38,7 +39,15 @@ void TearDown() {
 std::map<std::string, Slot> DefaultSlots() {
     std::map<std::string, Slot> slots;
     slots["PopUpManager"] = {[] { PopUpManager::Instance()->Initialize(); }, &TearDown<PopUpManager>};
-    slots["GameManager"] = {[] { GameManager::Instance()->Initialize(); }, &TearDown<GameManager>};
+    // The session, with the parts its matches are played with.
+    slots["GameManager"] = {[] {
+                                GameManager::Instance()->Initialize();
+                                MatchParts::Install(*GameManager::Instance());
+                            },
+                            [] {
+                                MatchParts::Uninstall(*GameManager::Instance());
+                                TearDown<GameManager>();
+                            }};
     slots["IndicatorManager"] = {[] { IndicatorManager::Instance()->Initialize(); },
                                  &TearDown<IndicatorManager>};
     slots["AchievementAlarmManager"] = {[] { AchievementAlarmManager::Instance()->Initialize(); },

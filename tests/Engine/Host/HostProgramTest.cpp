@@ -88,15 +88,17 @@ TEST_F(HostProgramTest, FrameCountsThatAreEmptyOrOverflowAreRefusedWithTheUsage)
     };
     for (const std::string& value : values) {
         SCOPED_TRACE("--frames '" + value + "'");
-        const Outcome outcome = runHost({"--headless", "--frames", value}, folder_);
+        const Outcome outcome = runHost({"--headless", "--startup", "--frames", value}, folder_);
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.err.rfind("usage: morvel ", 0), 0u) << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("morvel: not a frame count for --frames", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find("\nusage: morvel "), std::string::npos) << outcome.err;
     }
 }
 
 TEST_F(HostProgramTest, TheLargestAndSmallestFrameCountsAreAccepted) {
     // 2^64 - 1 parses; with the flag given twice the last one counts, so this run is short.
-    const Outcome outcome = runHost({"--frames", "18446744073709551615", "--frames", "0"}, folder_);
+    const Outcome outcome =
+        runHost({"--startup", "--frames", "18446744073709551615", "--frames", "0"}, folder_);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
 }
 

@@ -3,7 +3,7 @@
 #   cmake -DMORVEL=<host program> -DOUT=<folder> -P HostScreenshots.cmake
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${MORVEL} --headless --frames 3 --writable ${OUT}/data
+execute_process(COMMAND ${MORVEL} --headless --startup --frames 3 --writable ${OUT}/data
     --screenshot 1:${OUT}/first.png --screenshot 3:${OUT}/last.png --screenshot 3:${OUT}/again.png
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)

@@ -306,6 +306,9 @@ void PlayerLayer::Sad() {
 }
 
 void PlayerLayer::Explode() {
+    // The eruption comes a while after the landing: a piece already walking on has left the volcano, and
+    // its walk waits for the start of its move animation, which the explosion would replace.
+    if (m_status == Status::Moving) return;
     if (m_avatar != nullptr) m_avatar->SetState(State::Volcano);
 }
 

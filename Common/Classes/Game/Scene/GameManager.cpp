@@ -23,6 +23,7 @@
 #include "Common/Classes/Game/State/MatchRandom.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
+#include "Common/Classes/Game/UI/RewardServices.h"
 #include "Common/Classes/Manager/EffectManager.h"
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/SpeechManager.h"
@@ -132,15 +133,34 @@ private:
     const GameManager* m_session;
 };
 
+// Hands every reply to the session's match observer, with the match state as it stands.
+class GameManager::ReplyRelay : public GameCommunicator::ICommunicatinoObserver {
+public:
+    explicit ReplyRelay(const GameManager* session) : m_session(session) {}
+    void OnReplied(EReply::Type kind, std::shared_ptr<IReplyData> data) override {
+        IMatchObserver* observer = m_session->m_observer;
+        if (observer == nullptr || data == nullptr || m_session->m_gameType == EGameType::None) return;
+        observer->OnReply(kind, *data, *m_session->m_playingData);
+    }
+
+private:
+    const GameManager* m_session;
+};
+
 GameManager::GameManager()
     : m_rulesBoard(std::make_unique<RulesBoard>(&m_objects)),
-      m_rulesPieces(std::make_unique<RulesPieces>(this)) {
+      m_rulesPieces(std::make_unique<RulesPieces>(this)),
+      m_replyRelay(std::make_unique<ReplyRelay>(this)) {
     m_objects.session = this;
     m_objects.effects = &m_effects;
     m_objects.tables = &m_turnTables;
 }
 
 GameManager::~GameManager() {
+    // A match still being played (the application ends in its middle) ends as the rules would end it,
+    // so that its board, pieces, camera and popups go with it.
+    m_observer = nullptr;
+    if (m_gameType != EGameType::None && m_loader && m_playingData && m_communicator) EndGame();
     if (ScreenFlow::Get() == this) ScreenFlow::Install(nullptr);
     if (m_localAccount && OnlineServices::Account() == m_localAccount.get())
         OnlineServices::InstallAccount(nullptr);
@@ -164,6 +184,8 @@ void GameManager::Initialize() {
     m_playingData = std::make_shared<GamePlayingData>();
     m_loader = std::make_shared<GameResourceLoader>();
     m_communicator = std::make_shared<GameCommunicator>();
+    // The first observer: the match observer sees each reply before the rules take it.
+    m_communicator->RegisterObserver(m_replyRelay.get());
     m_writer = std::make_shared<WritableGameDataAccessor>(m_playingData);
     InstallListenerFactory();
     m_communicator->Initialize(m_writer);
@@ -277,6 +299,11 @@ engine::Node* GameManager::GetCountDownNode(int player) {
     return m_objects.inGameUI != nullptr ? m_objects.inGameUI->GetCountDownNode(player) : nullptr;
 }
 
+void GameManager::SetAfterMatchDestination(int destination) {
+    m_afterMatchDestination = destination;
+    RewardServices::Account()->SetAutoMovingTarget(destination);
+}
+
 void GameManager::DisconnectToGameServer() {
     if (MessageManager::HasInstance()) MessageManager::Instance()->DisconnectToGameServer();
 }
@@ -312,6 +339,7 @@ int GameManager::UpdateGame(float dt) {
     if (m_loader->HasFailed()) {
         engine::logError("match: the board of game %d could not be loaded; the match is abandoned", m_gameId);
         m_loader->RemoveLoadingPage();
+        if (m_observer != nullptr) m_observer->OnMatchAbandoned(m_gameId);
         EndGame();
         return UPDATE_ABORTED;
     }
@@ -325,6 +353,8 @@ int GameManager::UpdateGame(float dt) {
         if (GamePlayers* pieces = GetPieces()) pieces->Update(dt);
         if (MapTileLayer* layer = dynamic_cast<MapTileLayer*>(m_objects.mapLayer)) layer->Update(dt);
         if (m_panelRefresh && m_objects.inGameUI != nullptr) m_objects.inGameUI->updatePlayer(false);
+        if (m_observer != nullptr && m_matchStarted)
+            m_observer->OnFrame(*m_playingData, m_rules.get(), m_objects);
     }
     if (m_loader->IsFinished()) {
         m_resourcesLoaded = true;
@@ -337,6 +367,8 @@ int GameManager::UpdateGame(float dt) {
 }
 
 void GameManager::StartGame() {
+    m_matchStarted = true;
+    if (m_observer != nullptr) m_observer->OnMatchStarted(*m_playingData, m_objects.mapLogic);
     if (m_rules) m_rules->Start();
 }
 
@@ -353,6 +385,8 @@ void GameManager::DeliveryTouchesEnded(const engine::TouchSet& touches) {
 }
 
 void GameManager::EndGame() {
+    if (m_observer != nullptr && m_matchStarted) m_observer->OnMatchEnded(*m_playingData);
+    m_matchStarted = false;
     // The rules stop observing the communicator and the popups before their objects go.
     if (m_rules) m_rules->Destroy();
     UnloadGameResource();
@@ -370,7 +404,8 @@ void GameManager::Clear() {
     m_gameId = 0;
     m_gameDataReady = m_resourcesLoaded = m_preGameDone = m_panelRefresh = false;
     m_userInformationOpen = m_scenarioExitAsked = m_tutorialExitAsked = false;
-    m_cubePending = false;
+    m_resultPending = false;
+    m_matchStarted = false;
     m_tutorialBattleStep = 0;
     // A session never initialised (a logout before any match) has nothing of a match to clear.
     if (m_playingData) m_playingData->Clear();

@@ -83,7 +83,8 @@ public:
     GamePlayingData* GetPlayingData() override { return m_playingData.get(); }
     void DisconnectToGameServer() override;
     void EndGame() override;
-    void SetAfterMatchDestination(int destination) override { m_afterMatchDestination = destination; }
+    // Kept, and handed to the account as where the lobby goes next (EAutoMovingTarget).
+    void SetAfterMatchDestination(int destination) override;
     void SetReviewInfo() override { m_reviewPending = true; }
     void SendStageEvent(const std::string& name, bool complete) override;
     // The room's story challenge is read with the room service's match records; until then none.
@@ -129,8 +130,13 @@ public:
     // Replaces MakeGameLogic (tests; a factory that returns null leaves the match without rules).
     void SetRulesFactory(MatchRulesFactory factory) { m_rulesFactory = std::move(factory); }
     void SetObjectFactory(IMatchObjectFactory* factory);
+    IMatchObjectFactory* GetObjectFactory() const { return m_objectFactory; }
     // The match popups (not owned); without them every popup the rules open counts as closed at once.
     void SetMatchPopUps(IMatchPopUps* popUps) { m_objects.popUps = popUps; }
+    IMatchPopUps* GetMatchPopUps() const { return m_objects.popUps; }
+    // The observer of the matches played (not owned; null: none). It sees every reply before the rules.
+    void SetMatchObserver(IMatchObserver* observer) { m_observer = observer; }
+    IMatchObserver* GetMatchObserver() const { return m_observer; }
     // Makes the game server's listener (the networking layer's); without one that slot refuses every
     // request with a rest answer, so that nothing waits for it.
     using ServerListenerMaker = std::function<GameCommunicator::ICommunicationListener*(GameCommunicator*)>;
@@ -155,8 +161,10 @@ public:
     bool IsPreGameDone() const override { return m_preGameDone; }
     bool IsPanelRefresh() const { return m_panelRefresh; }
     void SetPanelRefresh(bool on) override { m_panelRefresh = on; }
-    bool IsCubePending() const override { return m_cubePending; }
-    void SetCubePending(bool on) { m_cubePending = on; }
+    // The end of the match waits while a popup of the result (the cube reward) is still open: the
+    // result-pending flag the result screens set and clear.
+    bool IsCubePending() const override { return m_resultPending; }
+    void SetCubePending(bool on) { m_resultPending = on; }
     bool IsTutorialInputAllowed() const { return m_tutorialInputAllowed; }
     void SetTutorialInputAllowed(bool on) { m_tutorialInputAllowed = on; }
     int GetTutorialBattleStep() const { return m_tutorialBattleStep; }
@@ -186,6 +194,7 @@ private:
 
     class RulesBoard;
     class RulesPieces;
+    class ReplyRelay;
 
     void InstallListenerFactory();
     void MakeRules();
@@ -207,9 +216,9 @@ private:
     bool m_userInformationOpen = false;
     bool m_scenarioExitAsked = false;
     bool m_resultPending = false;
+    bool m_matchStarted = false;  // StartGame ran; EndGame not yet
     bool m_tutorialExitAsked = false;
     bool m_autoDice = false;
-    bool m_cubePending = false;
     int m_betBudget = 0;
     int m_afterMatchDestination = -1;
     bool m_reviewPending = false;
@@ -231,4 +240,7 @@ private:
     DataLocalRulesTables m_rulesTables;
     DataScenarioTables m_scenarioTables;
     std::unique_ptr<LocalAccountProfile> m_localAccount;
+    IMatchObserver* m_observer = nullptr;
+    // Hands the communicator's replies to the observer; registered first, so it sees them first.
+    std::unique_ptr<ReplyRelay> m_replyRelay;
 };

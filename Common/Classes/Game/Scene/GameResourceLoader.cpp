@@ -189,6 +189,7 @@ void GameResourceLoader::LoadGuide() {
     guide->setPosition(ScreenCorner());
     Retain(guide);
     m_objects->alertGuideUI = guide;
+    m_objects->alertGuide = m_factory->GetGuideBanner();
 }
 
 void GameResourceLoader::LoadHud() {
@@ -213,7 +214,12 @@ bool GameResourceLoader::LoadBoard() {
     if (!layer->LoadData(m_gameId)) return false;
     engine::TMXTiledMap* map = layer->getTileMap();
     m_presentation = std::make_unique<BoardPresentation>(map);
-    MapLogic* board = MapLogic::create(layer->getGameId(), m_option, &m_boardTables, m_presentation->Get());
+    IBoardPresentation* presentation = m_presentation->Get();
+    if (m_factory != nullptr) {
+        m_wrappedPresentation = m_factory->WrapBoardPresentation(presentation);
+        if (m_wrappedPresentation) presentation = m_wrappedPresentation.get();
+    }
+    MapLogic* board = MapLogic::create(layer->getGameId(), m_option, &m_boardTables, presentation);
     if (board == nullptr) return false;
     Retain(board);
     m_objects->mapLogic = board;
@@ -236,6 +242,7 @@ void GameResourceLoader::LoadPieces() {
     }
     board->setVolcanoListener(m_pieces.get());
     m_objects->gamePlayers = m_pieces.get();
+    if (m_factory != nullptr) m_factory->OnPiecesLoaded(*m_pieces);
 }
 
 void GameResourceLoader::LoadDice() {
@@ -268,12 +275,15 @@ void GameResourceLoader::UnloadResources(_GAMEOBJECT_SET* objects) {
         objects->inGameUI = nullptr;
         if (hud != nullptr) hud->release();
     }
+    objects->alertGuide = nullptr;
     engine::safeRelease(objects->alertGuideUI);
     if (objects->diceBoard != nullptr) {
         engine::Node* dice = objects->diceBoard->GetNode();
         objects->diceBoard = nullptr;
         if (dice != nullptr) dice->release();
     }
+    // The board went first; the wrapper before what it wraps.
+    m_wrappedPresentation.reset();
     m_presentation.reset();
 }
 

@@ -22,6 +22,7 @@ class Node;
 }
 class BoardPresentation;
 class GamePlayers;
+class IBoardPresentation;
 class GamePlayingData;
 class IMatchObjectFactory;
 struct _GAMEOBJECT_SET;
@@ -53,7 +54,8 @@ public:
     // False at step 7; otherwise the next step, true while it is 6 or less.
     bool Next();
     // Clears and drops the pieces, releases the board, the map layer, the HUD, the guide and the dice
-    // board, and drops the board's presentation.
+    // board, and drops the board's presentation. The object factory's part of the presentation (its
+    // wrapper, its guide banner, its hooks on the pieces) goes with them.
     void UnloadResources(_GAMEOBJECT_SET* objects);
     // State 3, step 7, elapsed 0, reconnect off.
     void Clear();
@@ -120,6 +122,8 @@ private:
     LoadingPageFactory m_pageFactory;
     DataBoardTables m_boardTables;
     std::unique_ptr<BoardPresentation> m_presentation;
+    // The object factory's presentation over m_presentation (what the board is given when there is one).
+    std::unique_ptr<IBoardPresentation> m_wrappedPresentation;
     std::shared_ptr<GamePlayers> m_pieces;
     PlayingDataPiecesMatch m_piecesMatch{[this]() { return m_match; }};
     std::unique_ptr<MapLogicPiecesBoard> m_piecesBoard;

@@ -4,6 +4,9 @@
 // in the session (GameManager::SetObjectFactory, SetRulesFactory). Without an object factory the
 // session plays without HUD, dice board and guide; without a rules factory it makes the rules engine of
 // the game type (MakeGameLogic).
+//
+// A match observer (GameManager::SetMatchObserver) watches the match the session plays: the rules'
+// events as they reach the rules, the match state once a frame, the start and the end.
 // GL thread only.
 #pragma once
 
@@ -12,12 +15,19 @@
 
 #include "Engine/Base/Geometry.h"
 
+#include "Common/Classes/Game/Communication/ReplyData.h"
+#include "Common/Classes/Game/Logic/Map/BoardSeams.h"
+
 namespace engine {
 class Node;
 }
 class GameLogicBase;
+class GamePlayers;
+class GamePlayingData;
+class IAlertGuide;
 class IDiceBoard;
 class IInGameUI;
+class MapLogic;
 struct _GAMEOBJECT_SET;
 
 // Makes the presentation objects the loader builds, one step per frame. Each returns an object whose
@@ -35,6 +45,36 @@ public:
     // retains.
     virtual IDiceBoard* LoadDiceBoard(engine::Node* parent, engine::Node* mapLayer,
                                       const engine::Vec2& dicePosition) = 0;
+
+    // The guide banner over the guide overlay LoadGuide made last (not owned; it lives as long as that
+    // overlay); null for none.
+    virtual IAlertGuide* GetGuideBanner() { return nullptr; }
+    // The board's presentation with what the HUD adds to it (the round counter), over the session's own
+    // presentation next (not owned; it outlives the result); null keeps next as it is.
+    virtual std::unique_ptr<IBoardPresentation> WrapBoardPresentation(IBoardPresentation* /*next*/) {
+        return nullptr;
+    }
+    // The pieces were made (loading step 5), after the HUD: what ties them to the HUD.
+    virtual void OnPiecesLoaded(GamePlayers& /*pieces*/) {}
+};
+
+// Watches a match the session plays (not owned; installed with GameManager::SetMatchObserver).
+class IMatchObserver {
+public:
+    virtual ~IMatchObserver() = default;
+    // The match is loaded and its rules start: the match state as set up, the board (may be null).
+    virtual void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) = 0;
+    // A reply record on its way to the rules, before any other observer of the communicator has seen it:
+    // the match state is as it was before the rules apply the reply.
+    virtual void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) = 0;
+    // Once a frame while the match is loaded, after the rules' update (rules may be null); the match's
+    // objects (the board, the pieces) as the rules see them.
+    virtual void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
+                         const _GAMEOBJECT_SET& objects) = 0;
+    // A started match ends (EndGame): the state as the rules left it, before the session clears it.
+    virtual void OnMatchEnded(const GamePlayingData& match) = 0;
+    // The match could not start: the board of the game could not be loaded.
+    virtual void OnMatchAbandoned(int gameId) = 0;
 };
 
 // Makes the rules engine of a game type over the session's object set.

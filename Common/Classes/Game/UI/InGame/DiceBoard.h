@@ -70,6 +70,7 @@ public:
     bool IsPerfect() const override { return m_perfect; }
     int GetBet() const override { return m_bet; }
     int GetZone() const override { return m_zone; }
+    engine::Node* GetNode() override { return this; }
 
     void SetData(int player, int cupId);
     void BeginThrow();

@@ -414,6 +414,27 @@ TEST_F(PlayerPiecesTest, TheVolcanoExplodesTheRememberedPlayersPiece) {
     volcano->setListener(nullptr);
 }
 
+TEST_F(PlayerPiecesTest, AnEruptionAfterThePieceSetOffLeavesItsWalkAlone) {
+    // Thrown again before the eruption (a double, a fortune die): the explosion would replace the start
+    // of the move, which the walk waits for, and the walk would never begin.
+    AddPlayer(1, piecestest::kLordGrade1, 0);
+    SetCurrent(1);
+    LoadPieces();
+    MapVolcano* volcano = MapVolcano::Load(map_);
+    ASSERT_NE(volcano, nullptr);
+    map_->addChild(volcano);
+    volcano->setListener(players_.get());
+    volcano->ShowVolcano();
+    harness_.step(60);  // the eruption comes at 1.5 s, while the figure starts its move
+    PlayerLayer* piece = players_->GetPlayer(1);
+    players_->MoveBy({Start() + Vec2(1, 0)}, 0, 0);
+    ASSERT_EQ(piece->GetStatus(), Status::Moving);
+    ASSERT_GT(FramesUntil([piece] { return piece->GetStatus() != Status::Moving; }), 0)
+        << "the walk ends, eruption or not";
+    EXPECT_NE(piece->GetAvatar()->GetState(), Avatar::AvatarState::Volcano);
+    volcano->setListener(nullptr);
+}
+
 TEST_F(PlayerPiecesTest, ABubbleOverAPieceOutlivesThePiece) {
     AddPlayer(1, piecestest::kLordGrade1, 0);
     SetCurrent(1);

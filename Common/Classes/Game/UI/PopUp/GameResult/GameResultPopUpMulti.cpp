@@ -490,8 +490,9 @@ void GameResultPopUpMulti::SetGradeUp() {
 void GameResultPopUpMulti::setRewardCasino() {
     // One casino per result: a second call neither stacks another nor lets the player pick again.
     if (m_casino != nullptr || m_casinoShown) return;
-    GameResultPopUpCasino* casino = GameResultPopUpCasino::Load(this);
     m_casinoShown = true;
+    // A result without rewards to draw (an offline match) has no casino.
+    GameResultPopUpCasino* casino = m_items.empty() ? nullptr : GameResultPopUpCasino::Load(this);
     if (casino == nullptr) {
         // Without the casino the buttons come on, as when it finishes.
         SetEnalbeButton(true);

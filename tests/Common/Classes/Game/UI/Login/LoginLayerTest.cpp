@@ -489,8 +489,8 @@ TEST(HostStartupTest, TheHeadlessHostPrintsTheStartupProgress) {
         out << shipped;
     }
     const std::string command = "MORVEL_DEPLOYMENT_CONFIG='" + configPath + "' '" + build +
-                                "/Host/morvel' --headless --realtime --frames 270 --resources '" + build +
-                                "/assets' --writable '" + harness.writableDir() + "host' 2>/dev/null";
+                                "/Host/morvel' --headless --startup --realtime --frames 270 --resources '" +
+                                build + "/assets' --writable '" + harness.writableDir() + "host' 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -1,0 +1,551 @@
+#include "Common/Classes/Game/Match/MatchTranscript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "Common/Classes/Game/Logic/GameLogicBase.h"
+#include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
+
+namespace {
+
+using EWinning = GamePlayingData::EWinning;
+
+const char* BattleName(int battle) {
+    switch (battle) {
+        case EBattle::ManToMan:
+            return "duel";
+        case EBattle::Normal:
+            return "battle";
+        case EBattle::Siege:
+            return "siege";
+        default:
+            return "fight";
+    }
+}
+
+const char* ShopName(int shopId) {
+    switch (shopId) {
+        case MapLogic::kShopCasino:
+            return "casino";
+        case MapLogic::kShopLibrary:
+            return "library";
+        case MapLogic::kShopRecruiting:
+            return "recruiting centre";
+        case MapLogic::kShopArtifice:
+            return "artifice shop";
+        case MapLogic::kShopWarp:
+            return "warp";
+        case MapLogic::kShopUpgrade:
+            return "upgrade";
+        case MapLogic::kShopGarden:
+            return "garden";
+        case MapLogic::kShopVolcano:
+            return "volcano";
+        default:
+            return "shop";
+    }
+}
+
+const char* AbilityName(int kind) {
+    switch (kind) {
+        case 0:
+            return "strength";
+        case 1:
+            return "intellect";
+        case 2:
+            return "health";
+        default:
+            return nullptr;
+    }
+}
+
+// The warning slots of the state's warning flags and their names.
+struct WarningSlot {
+    std::size_t slot;
+    const char* text;
+};
+const WarningSlot kWarningSlots[] = {
+    {1, "one important fortress from winning"},
+    {2, "two neighbouring fortresses of three"},
+    {3, "four fortresses of the largest size"},
+    {7, "an open pair of neighbouring fortresses"},
+};
+
+int FortressOwner(const GamePlayingData& match, int fortress) {
+    const GameFortressData* record = match.GetFortressData(fortress);
+    return record != nullptr ? record->GetOwnerPlayerIndex() : 0;
+}
+
+}  // namespace
+
+const char* MatchTranscript::ColourName(int colour) {
+    switch (colour) {
+        case EPlayerColor::Red:
+            return "red";
+        case EPlayerColor::Blue:
+            return "blue";
+        case EPlayerColor::Yellow:
+            return "yellow";
+        case EPlayerColor::Green:
+            return "green";
+        default:
+            return "nobody";
+    }
+}
+
+const char* MatchTranscript::WinningName(int kind) {
+    switch (kind) {
+        case EWinning::Bankruptcy:
+            return "the others' bankruptcy";
+        case EWinning::ImportantFortress:
+            return "every important fortress";
+        case EWinning::NearThreeFortress:
+            return "three neighbouring fortresses";
+        case EWinning::XLargeFortress:
+            return "five fortresses of the largest size";
+        case EWinning::Turn:
+            return "the round limit";
+        case EWinning::NearTwoFortress:
+            return "two neighbouring fortresses";
+        case EWinning::None:
+            return "no winner";
+        default:
+            return "the stage's condition";
+    }
+}
+
+std::string MatchTranscript::Seat(const GamePlayingData& match, int player) const {
+    if (player == 0) return "nobody";
+    const GamePlayerData* seat = match.GetPlayerData(player);
+    if (seat == nullptr) return "player " + std::to_string(player);
+    return ColourName(seat->GetColor());
+}
+
+std::string MatchTranscript::Prefix(const GamePlayingData& match) const {
+    const GameStatus& status = match.GetGameStatus();
+    const std::vector<int>& order = status.GetTurnOrder();
+    const int position = status.GetCurrentOrder();
+    const int player = position >= 0 && position < static_cast<int>(order.size())
+                           ? order[static_cast<std::size_t>(position)]
+                           : 0;
+    char round[16];
+    std::snprintf(round, sizeof round, "r%02d ", status.GetRound());
+    return round + Seat(match, player) + ": ";
+}
+
+std::string MatchTranscript::Cell(const engine::Vec2& cell) const {
+    std::ostringstream text;
+    const int x = static_cast<int>(cell.x);
+    const int y = static_cast<int>(cell.y);
+    if (m_board == nullptr) {
+        text << "(" << x << ", " << y << ")";
+        return text.str();
+    }
+    const std::vector<engine::Vec2>& ring = m_board->getPathList();
+    int step = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (ring[i] == cell) {
+            step = static_cast<int>(i) + 1;
+            break;
+        }
+    }
+    if (step > 0) {
+        text << "step " << step << " ";
+    }
+    text << "(" << x << ", " << y << ")";
+    const int fortress = m_board->getFortressIDForCharacter(cell);
+    const int shop = m_board->getShopIDForCharacter(cell);
+    if (fortress != 0) {
+        text << " fortress " << fortress;
+        if (m_match != nullptr) {
+            const GameFortressData* record = m_match->GetFortressData(fortress);
+            if (record != nullptr && record->GetOwnerPlayerIndex() != 0)
+                text << " of " << Seat(*m_match, record->GetOwnerPlayerIndex());
+        }
+    } else if (shop != 0) {
+        text << " " << ShopName(shop);
+    }
+    return text.str();
+}
+
+void MatchTranscript::Line(const GamePlayingData& match, const std::string& text) {
+    m_out << Prefix(match) << text << "\n";
+    ++m_lines;
+}
+
+void MatchTranscript::Note(const std::string& text) {
+    if (m_match != nullptr && m_started && !m_ended) {
+        Line(*m_match, text);
+    } else {
+        m_out << text << "\n";
+        ++m_lines;
+    }
+}
+
+void MatchTranscript::Standings(const GamePlayingData& match, const char* title) {
+    std::ostringstream text;
+    text << title;
+    const char* separator = ": ";
+    for (int player : match.GetGameStatus().GetTurnOrder()) {
+        const GamePlayerData* seat = match.GetPlayerData(player);
+        if (seat == nullptr) continue;
+        text << separator << ColourName(seat->GetColor()) << " " << seat->GetMilitary() << " soldiers, "
+             << seat->GetFortressList().size() << " fortresses, " << seat->GetTotalMilitary() << " in all";
+        if (seat->IsBankruptcy()) text << " (bankrupt)";
+        separator = "; ";
+    }
+    Line(match, text.str());
+}
+
+void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogic* board) {
+    m_board = board;
+    m_match = &match;
+    m_started = true;
+    m_ended = m_abandoned = false;
+    m_round = match.GetGameStatus().GetRound();
+    m_playedRound = 0;
+    m_lastStatus = -1;
+    m_mover = 0;
+    m_roundWarned = 0;
+    m_winningKind = -1;
+    m_ranking.clear();
+    m_bankrupt.clear();
+    m_warnings = match.GetWarnings();
+    m_replyCounts.clear();
+
+    const GameStatus& status = match.GetGameStatus();
+    std::ostringstream head;
+    head << "match: " << status.GetTurnOrder().size() << " seats";
+    if (board != nullptr) {
+        head << " on a board of " << board->getPathLength() << " cells and " << board->getFortressIds().size()
+             << " fortresses";
+    }
+    if (status.GetTurnLimit() > 0) head << ", round limit " << status.GetTurnLimit();
+    m_out << head.str() << "\n";
+    ++m_lines;
+    int position = 0;
+    for (int player : status.GetTurnOrder()) {
+        const GamePlayerData* seat = match.GetPlayerData(player);
+        ++position;
+        if (seat == nullptr) continue;
+        std::ostringstream line;
+        line << "seat " << ColourName(seat->GetColor()) << ": turn " << position << ", player "
+             << seat->GetPlayerIndex() << " \"" << seat->GetName() << "\", lord "
+             << seat->GetLordData().GetLordID() << ", "
+             << (seat->GetType() == EPlayerType::Local ? "local" : "computer");
+        const auto label = m_labels.find(seat->GetColor());
+        if (label != m_labels.end()) line << " (" << label->second << ")";
+        line << ", " << seat->GetMilitary() << " soldiers";
+        m_out << line.str() << "\n";
+        ++m_lines;
+        m_bankrupt[player] = seat->IsBankruptcy();
+    }
+    Standings(match, "start");
+}
+
+void MatchTranscript::OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) {
+    if (!m_started || m_ended) return;
+    ++m_replyCounts[kind];
+    Describe(kind, data, match);
+}
+
+void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) {
+    std::ostringstream text;
+    switch (kind) {
+        case EReply::DiceNumber: {
+            const auto& d = static_cast<const DiceNumberReplyData&>(data);
+            m_playedRound = m_round;
+            text << "dice " << d.dice1 << "+" << d.dice2;
+            if (d.dice1 == d.dice2) text << " (double)";
+            if (d.fortuneFace != 0) text << ", fortune die " << d.fortuneFace;
+            if (d.fortuneCard != 0) text << ", fortune card " << d.fortuneCard << " value " << d.fortuneValue;
+            if (d.laps > 0) text << ", lap " << d.laps;
+            if (d.exhausted != 0) text << ", exhausted";
+            break;
+        }
+        case EReply::PlayerConflict: {
+            const auto& d = static_cast<const PlayerConflictReplyData&>(data);
+            if (d.loser == 0) return;
+            text << "meets " << Seat(match, d.loser) << " on the cell: " << Seat(match, d.winner) << " wins";
+            break;
+        }
+        case EReply::Cancel:
+            return;
+        case EReply::FortressMng: {
+            const auto& d = static_cast<const FortressMngReplyData&>(data);
+            const int owner = FortressOwner(match, d.fortress);
+            text << (owner == d.player ? "raises" : "buys") << " fortress " << d.fortress << " for "
+                 << d.price << " soldiers, garrison " << d.military;
+            break;
+        }
+        case EReply::TaxPayment: {
+            const auto& d = static_cast<const TaxPaymentReplyData&>(data);
+            text << "pays a toll of " << d.amount << " to " << Seat(match, FortressOwner(match, d.fortress))
+                 << " at fortress " << d.fortress;
+            break;
+        }
+        case EReply::Battle: {
+            const auto& d = static_cast<const BattleReplyData&>(data);
+            text << "attacks fortress " << d.fortress << " of "
+                 << Seat(match, FortressOwner(match, d.fortress)) << ": " << BattleName(d.battle)
+                 << ", general " << d.generalSlot;
+            break;
+        }
+        case EReply::Nomination: {
+            const auto& d = static_cast<const NominationReplyData&>(data);
+            text << "battle: " << Seat(match, d.defender) << " defends with general " << d.generalSlot << ", "
+                 << (d.result == 1 ? "the attacker wins" : "the defender holds") << ", attacker "
+                 << d.attackerMilitary << " soldiers, fortress " << d.fortressMilitary;
+            break;
+        }
+        case EReply::Book: {
+            const auto& d = static_cast<const BookReplyData&>(data);
+            text << "library: " << Seat(match, d.player);
+            const char* ability = AbilityName(d.kind);
+            text << " gains " << d.amount << " " << (ability != nullptr ? ability : "points");
+            if (d.bonus != 0) text << " (bonus " << d.bonus << ")";
+            if (const char* second = AbilityName(d.secondKind))
+                text << " and " << d.secondAmount << " " << second;
+            break;
+        }
+        case EReply::CasinoStart:
+            text << "casino opens";
+            break;
+        case EReply::Casino: {
+            const auto& d = static_cast<const CasinoReplyData&>(data);
+            if (d.bowl == 0) {
+                text << "casino: stops";
+            } else {
+                text << "casino: bowl " << d.bowl << ", the winning bowl " << d.winningBowl;
+            }
+            text << ", reward " << d.reward;
+            if (d.ends != 0) text << ", ends";
+            break;
+        }
+        case EReply::ChangeArtifice: {
+            const auto& d = static_cast<const ChangeArtificeReplyData&>(data);
+            text << Seat(match, d.player) << " draws artifice " << d.artifice;
+            if (d.replaced != 0) text << " in place of the one held";
+            break;
+        }
+        case EReply::Artifice: {
+            const auto& d = static_cast<const ArtificeReplyData&>(data);
+            text << Seat(match, d.player) << " uses artifice " << d.artifice;
+            break;
+        }
+        case EReply::Invalidate: {
+            const auto& d = static_cast<const InvalidateReplyData&>(data);
+            text << "artifice " << d.artifice << " of " << Seat(match, d.attacker) << " is blocked by "
+                 << Seat(match, d.target);
+            break;
+        }
+        case EReply::Warp: {
+            const auto& d = static_cast<const WarpReplyData&>(data);
+            text << "warps";
+            if (!d.path.empty()) text << " " << d.path.size() << " to " << Cell(d.path.back());
+            break;
+        }
+        case EReply::MapWarp: {
+            const auto& d = static_cast<const MapWarpReplyData&>(data);
+            text << "warps on the board";
+            if (!d.path.empty()) text << " to " << Cell(d.path.back());
+            break;
+        }
+        case EReply::Steal: {
+            const auto& d = static_cast<const StealReplyData&>(data);
+            text << "steals " << d.amount << " soldiers from " << Seat(match, d.target);
+            break;
+        }
+        case EReply::GeneralDisease: {
+            const auto& d = static_cast<const GeneralDiseaseReplyData&>(data);
+            text << "a general of " << Seat(match, d.target) << " falls ill";
+            break;
+        }
+        case EReply::PassOut: {
+            const auto& d = static_cast<const PassOutReplyData&>(data);
+            text << Seat(match, d.target) << " passes out";
+            break;
+        }
+        case EReply::TakeFortress: {
+            const auto& d = static_cast<const TakeFortressReplyData&>(data);
+            text << "takes fortress " << d.fortress << " from " << Seat(match, d.target);
+            break;
+        }
+        case EReply::TurnSync:
+        case EReply::Replay:
+        case EReply::Emoticon:
+        case EReply::GameReward:
+            return;
+        case EReply::GameFinish: {
+            const auto& d = static_cast<const GameFinishData&>(data);
+            m_winningKind = d.winnerKind - 1;
+            m_ranking = d.ranking;
+            text << "finish: " << WinningName(m_winningKind) << ", ranking";
+            int place = 0;
+            for (int player : d.ranking)
+                text << " " << ++place << "." << Seat(match, player);
+            break;
+        }
+        case EReply::SystemMessage: {
+            const auto& d = static_cast<const SystemMessageData&>(data);
+            text << "system message " << d.message << " about " << Seat(match, d.player);
+            break;
+        }
+        case EReply::UpgradeFortress: {
+            const auto& d = static_cast<const UpgradeFortressReplyData&>(data);
+            text << "upgrades fortress " << d.fortress << " to size " << d.size << " (+" << d.added << ")";
+            break;
+        }
+        case EReply::RecruitingFortress: {
+            const auto& d = static_cast<const RecruitingFortressReplyData&>(data);
+            text << "recruiting: fortress " << d.fortress << " of "
+                 << Seat(match, FortressOwner(match, d.fortress)) << " becomes the recruiting target";
+            break;
+        }
+        case EReply::SwapFortress: {
+            const auto& d = static_cast<const SwapFortressReplyData&>(data);
+            text << "swaps fortress " << d.ownFortress << " for fortress " << d.enemyFortress << " of "
+                 << Seat(match, d.target);
+            break;
+        }
+        case EReply::DoNotUseBluff: {
+            const auto& d = static_cast<const DoNotUseBluffReplyData&>(data);
+            text << Seat(match, d.player) << " keeps the bluff card";
+            break;
+        }
+        case EReply::DoNotUseImpregnable: {
+            const auto& d = static_cast<const DoNotUseImpregnableReplyData&>(data);
+            text << Seat(match, d.player) << " keeps the impregnable card";
+            break;
+        }
+        case EReply::SiegeBattleStart: {
+            const auto& d = static_cast<const SiegeBattleStartReplyData&>(data);
+            text << "siege of " << Seat(match, d.defender) << " begins";
+            if (d.noSiegeDefence != 0) text << " (no defence)";
+            break;
+        }
+        case EReply::SiegeBattleResult: {
+            const auto& d = static_cast<const SiegeBattleResultReplyData&>(data);
+            text << "siege of fortress " << d.fortress << ": "
+                 << (d.result == 1    ? "taken"
+                     : d.result == -1 ? "repelled"
+                                      : "undecided")
+                 << " in " << d.rounds << " rounds, attacker loses " << d.attackerLoss << ", fortress loses "
+                 << d.fortressLoss;
+            if (d.undefended != 0) text << ", undefended";
+            break;
+        }
+        case EReply::ManToManBattleResult: {
+            const auto& d = static_cast<const ManToManBattleResultReplyData&>(data);
+            text << "duel at fortress " << d.fortress << ": "
+                 << (d.result == 1    ? "won"
+                     : d.result == -1 ? "lost"
+                                      : "undefended")
+                 << ", power " << d.attackerPower << " to " << d.defenderPower;
+            if (d.toll != 0) text << ", toll " << d.toll;
+            break;
+        }
+        case EReply::DegradeFortress: {
+            const auto& d = static_cast<const DegradeFortressReplyData&>(data);
+            text << "degrades fortress " << d.fortress << " of " << Seat(match, d.target) << " below size "
+                 << d.size + 1;
+            break;
+        }
+        default:
+            text << "reply " << static_cast<int>(kind);
+            break;
+    }
+    Line(match, text.str());
+}
+
+void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
+                              const _GAMEOBJECT_SET& objects) {
+    if (!m_started || m_ended) return;
+    const GameStatus& status = match.GetGameStatus();
+    const int state = rules != nullptr ? rules->GetStatus() : -1;
+    // A walk begins and ends: the cell the piece landed on.
+    if (state == GameLogicBase::EGameStatus::Moving && m_lastStatus != state) {
+        m_mover = rules->GetCurrentPlayer();
+    } else if (m_lastStatus == GameLogicBase::EGameStatus::Moving && state != m_lastStatus && m_mover != 0) {
+        Line(match, "lands on " + Cell(objects.Pieces().getCurCellTileCoord(m_mover)));
+        m_mover = 0;
+    }
+    if (status.GetRound() != m_round) {
+        m_round = status.GetRound();
+        Standings(match, "round");
+    }
+    for (const auto& entry : match.GetPlayerDataMap()) {
+        bool& bankrupt = m_bankrupt[entry.first];
+        if (entry.second.IsBankruptcy() && !bankrupt)
+            Line(match, Seat(match, entry.first) + " goes bankrupt");
+        bankrupt = entry.second.IsBankruptcy();
+    }
+    for (const auto& entry : match.GetWarnings()) {
+        std::vector<int>& seen = m_warnings[entry.first];
+        seen.resize(entry.second.size(), 0);
+        for (const WarningSlot& warning : kWarningSlots) {
+            if (warning.slot >= entry.second.size()) continue;
+            const int now = entry.second[warning.slot];
+            if (now != 0 && seen[warning.slot] == 0)
+                Line(match, "warning: " + Seat(match, entry.first) + " holds " + warning.text);
+            seen[warning.slot] = now;
+        }
+    }
+    if (state == GameLogicBase::EGameStatus::GameFinishWarning && m_lastStatus != state &&
+        m_roundWarned != status.GetRound()) {
+        const int turn = match.CheckTurn();
+        if (turn != 2) {
+            m_roundWarned = status.GetRound();
+            Line(match, turn == 1 ? std::string("warning: the last round")
+                                  : std::string("warning: five rounds left"));
+        }
+    }
+    m_lastStatus = state;
+}
+
+void MatchTranscript::OnMatchEnded(const GamePlayingData& match) {
+    if (!m_started || m_ended) return;
+    Standings(match, "end");
+    m_ended = true;
+    m_out << "end: after " << m_playedRound << " rounds, " << WinningName(m_winningKind) << "\n";
+    ++m_lines;
+    // The rules' ranking; without one in their finish record (a scenario's), the standings: the most
+    // soldiers in all first (in turn order between equals), the bankrupt last.
+    std::vector<int> ranking = m_ranking;
+    const bool standings = ranking.empty();
+    if (standings) {
+        ranking = match.GetGameStatus().GetTurnOrder();
+        auto standing = [&match](int player) {
+            const GamePlayerData* seat = match.GetPlayerData(player);
+            if (seat == nullptr) return std::make_pair(0, 0);
+            return std::make_pair(seat->IsBankruptcy() ? 0 : 1, seat->GetTotalMilitary());
+        };
+        std::stable_sort(ranking.begin(), ranking.end(),
+                         [&standing](int a, int b) { return standing(a) > standing(b); });
+    }
+    if (!ranking.empty()) {
+        std::ostringstream text;
+        text << (standings ? "ranking by the standings:" : "ranking:");
+        int place = 0;
+        for (int player : ranking) {
+            const GamePlayerData* seat = match.GetPlayerData(player);
+            text << " " << ++place << ". " << Seat(match, player);
+            if (seat != nullptr) text << " \"" << seat->GetName() << "\" " << seat->GetTotalMilitary();
+            text << ";";
+        }
+        std::string line = text.str();
+        line.pop_back();
+        m_out << line << "\n";
+        ++m_lines;
+    }
+    m_match = nullptr;
+    m_board = nullptr;
+}
+
+void MatchTranscript::OnMatchAbandoned(int gameId) {
+    m_abandoned = true;
+    m_out << "match: the board of game " << gameId << " could not be loaded; the match is abandoned\n";
+    ++m_lines;
+}

@@ -1,0 +1,80 @@
+// The match as text, one line per event, as the session's match observer: the rules' events (every reply
+// record as it reaches the rules, with the match state as it stood before) and what the match state
+// shows once a frame (a new round with every seat's soldiers and fortresses, a seat gone bankrupt, a
+// warning that a seat is one step from winning, the round warnings), then the end with the ranking.
+//
+// Every line begins with the round and the seat whose turn it is ("r03 blue: ..."); seats are named by
+// their colour. It prints nothing that differs between two runs of the same match: no time, no address,
+// nothing from an unordered container. It never draws a random number and never changes the match.
+// GL thread only.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Common/Classes/Game/Scene/MatchSeams.h"
+
+class MatchTranscript : public IMatchObserver {
+public:
+    explicit MatchTranscript(std::ostream& out) : m_out(out) {}
+
+    // What plays a seat (by colour), named in the seat lines at the start.
+    void SetSeatLabel(int colour, const std::string& label) { m_labels[colour] = label; }
+    // A line of the host's own (the result screens), with the same prefix.
+    void Note(const std::string& text);
+
+    void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override;
+    void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override;
+    void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
+                 const _GAMEOBJECT_SET& objects) override;
+    void OnMatchEnded(const GamePlayingData& match) override;
+    void OnMatchAbandoned(int gameId) override;
+
+    // What the transcript saw.
+    bool Started() const { return m_started; }
+    bool Ended() const { return m_ended; }
+    bool Abandoned() const { return m_abandoned; }
+    // The rounds played: the round of the last throw (the round counter has moved on when the round
+    // limit ends the match).
+    int Rounds() const { return m_playedRound; }
+    // The rules' finish record: the winning kind (GamePlayingData::EWinning::Type; -1 before it came) and
+    // the ranking, best first.
+    int WinningKind() const { return m_winningKind; }
+    const std::vector<int>& Ranking() const { return m_ranking; }
+    int Lines() const { return m_lines; }
+    // Replies of each kind seen, by kind.
+    const std::map<int, int>& ReplyCounts() const { return m_replyCounts; }
+
+    // Names used in the lines.
+    static const char* ColourName(int colour);
+    static const char* WinningName(int kind);
+
+private:
+    std::string Seat(const GamePlayingData& match, int player) const;
+    std::string Prefix(const GamePlayingData& match) const;
+    std::string Cell(const engine::Vec2& cell) const;
+    void Line(const GamePlayingData& match, const std::string& text);
+    void Standings(const GamePlayingData& match, const char* title);
+    void Describe(EReply::Type kind, const IReplyData& data, const GamePlayingData& match);
+
+    std::ostream& m_out;
+    std::map<int, std::string> m_labels;
+    const MapLogic* m_board = nullptr;
+    const GamePlayingData* m_match = nullptr;
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_abandoned = false;
+    int m_round = 0;
+    int m_playedRound = 0;
+    int m_lastStatus = -1;
+    int m_mover = 0;  // the seat whose piece walks (its landing is printed when the walk ends)
+    int m_roundWarned = 0;
+    int m_winningKind = -1;
+    std::vector<int> m_ranking;
+    std::map<int, bool> m_bankrupt;              // by player index
+    std::map<int, std::vector<int>> m_warnings;  // by player index, as the state flags them
+    std::map<int, int> m_replyCounts;
+    int m_lines = 0;
+};

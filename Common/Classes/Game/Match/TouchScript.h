@@ -1,0 +1,44 @@
+// A person's touches for the local seat, read from a text file: one touch a line,
+//
+//   FRAME tap X Y       a touch that begins and ends at the point
+//   FRAME down X Y      a touch begins
+//   FRAME move X Y      it moves
+//   FRAME up X Y        it ends
+//   FRAME back          the back key
+//
+// FRAME is the frame of the run before which the touch is given (1 = the first frame), X and Y a point
+// of the 800 x 480 design screen. Blank lines and lines starting with '#' are skipped. A line that is
+// not one of these is refused with its number and what is wrong with it; a script with a bad line is
+// not used at all.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "Engine/Base/Geometry.h"
+#include "Engine/Host/HostRunner.h"
+
+struct ScriptedTouch {
+    enum Kind { Tap = 0, Down = 1, Move = 2, Up = 3, Back = 4 };
+    std::uint64_t frame = 0;
+    Kind kind = Tap;
+    engine::Vec2 point;
+};
+
+class TouchScript {
+public:
+    static constexpr int kMaxErrors = 10;
+
+    // Reads a script; false when it has bad lines (errors: one message a bad line, at most kMaxErrors).
+    static bool Read(std::istream& in, TouchScript* out, std::vector<std::string>* errors);
+    static bool ReadFile(const std::string& path, TouchScript* out, std::vector<std::string>* errors);
+
+    const std::vector<ScriptedTouch>& Touches() const { return m_touches; }
+    // The host's events of the touches (window points by the director's frame size now).
+    std::vector<engine::HostEvent> Events() const;
+
+private:
+    std::vector<ScriptedTouch> m_touches;
+};

@@ -1,0 +1,195 @@
+// The main command's match as a user runs it: bad arguments print the usage and exit with status 2, bad
+// input (a stage that does not exist, a seat kind that does not exist, a touch script with bad lines or
+// none at all, a board file that is missing or malformed) gives a clear message and a non-zero status,
+// never a crash; a good run exits 0 with the match on standard output.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;  // the exit status; -1 when it was killed or did not exit by itself in time
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class HostMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "morvel-match-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // Runs the host with the arguments; killed when it outlives the deadline.
+    HostRun Host(std::vector<std::string> args, int seconds = 60) {
+        std::vector<std::string> all = {MORVEL_HOST_PROGRAM, "--writable", (folder_ / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outPath = (folder_ / "out.txt").string();
+        const std::string errPath = (folder_ / "err.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        HostRun run;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return run;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
+
+    // A copy of the shipped assets to spoil.
+    fs::path CopyOfTheAssets() {
+        const fs::path copy = folder_ / "assets";
+        fs::copy(MORVEL_ASSETS_DIR, copy, fs::copy_options::recursive);
+        return copy;
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    fs::path folder_;
+};
+
+struct BadArgumentCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // on standard error, before the usage
+};
+
+class HostBadArgumentTest : public HostMatchTest, public ::testing::WithParamInterface<BadArgumentCase> {};
+
+TEST_P(HostBadArgumentTest, PrintsTheReasonAndTheUsageAndExitsWithStatus2) {
+    const BadArgumentCase& c = GetParam();
+    const HostRun run = Host(c.args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: morvel "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("match:"), std::string::npos) << "no match was played";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostBadArgumentTest,
+    ::testing::Values(
+        BadArgumentCase{"unknown_flag", {"--bogus"}, "unknown argument \"--bogus\""},
+        BadArgumentCase{"flag_without_value", {"--seed"}, "no value for --seed"},
+        BadArgumentCase{"seed_not_a_number", {"--seed", "12x"}, "not a seed"},
+        BadArgumentCase{"unknown_seat_kind", {"--seats", "auto,clever"}, "seat 1: no seat kind \"clever\""},
+        BadArgumentCase{
+            "too_many_seats", {"--seats", "auto,smart,smart,smart,smart"}, "more than four seats"},
+        BadArgumentCase{"person_on_a_computer_seat", {"--seats", "smart,auto"}, "is a computer seat"},
+        BadArgumentCase{"missing_stage", {"--stage", "999"}, "there is no stage 999"},
+        BadArgumentCase{"online_board", {"--stage", "101"}, "online rooms"},
+        BadArgumentCase{"tutorial_out_of_range", {"--tutorial", "5"}, "not a tutorial"},
+        BadArgumentCase{"two_games", {"--stage", "1", "--tutorial", "1"}, "name two games"},
+        BadArgumentCase{"realtime_match", {"--realtime"}, "--realtime only with --startup"},
+        BadArgumentCase{
+            "missing_touch_script", {"--touches", "/nonexistent/touches.txt"}, "cannot be opened"}),
+    [](const ::testing::TestParamInfo<BadArgumentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostMatchTest, ATouchScriptWithBadLinesIsRefusedLineByLine) {
+    const std::string script =
+        Write("touches.txt", "# two good, two bad\n10 tap 400 240\n20 swipe 1 1\n30 tap 900 1\n40 back\n");
+    const HostRun run = Host({"--stage", "1", "--touches", script});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("is refused:\n  line 3: no touch \"swipe\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\n  line 4: the point 900 1 is not on the 800 x 480 screen"), std::string::npos)
+        << run.err;
+}
+
+struct SpoiledBoardCase {
+    const char* name;
+    const char* content;  // null: the board file is removed
+};
+
+class HostSpoiledBoardTest : public HostMatchTest, public ::testing::WithParamInterface<SpoiledBoardCase> {};
+
+TEST_P(HostSpoiledBoardTest, SaysTheBoardCannotBeLoadedAndExitsWithStatus1) {
+    const fs::path assets = CopyOfTheAssets();
+    const fs::path board = assets / "map" / "board_01.tmx";
+    ASSERT_TRUE(fs::exists(board));
+    if (GetParam().content == nullptr) {
+        fs::remove(board);
+    } else {
+        std::ofstream(board, std::ios::trunc) << GetParam().content;
+    }
+    const HostRun run = Host({"--resources", assets.string(), "--quiet", "--stage", "1"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("match: the board of game 1 could not be loaded; the match is abandoned"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("morvel: the board of stage 1 could not be loaded"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, HostSpoiledBoardTest,
+                         ::testing::Values(SpoiledBoardCase{"missing", nullptr},
+                                           SpoiledBoardCase{"not_xml", "<map version=\"1.0\" width=\"20\""},
+                                           SpoiledBoardCase{"no_layers", "<?xml version=\"1.0\"?><map/>"}),
+                         [](const ::testing::TestParamInfo<SpoiledBoardCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HostMatchTest, AGoodRunPrintsTheMatchAndExits0) {
+    const HostRun run = Host({"--quiet", "--stage", "1", "--seed", "3", "--stats"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("match: 2 seats", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\nend: after "), std::string::npos);
+    EXPECT_EQ(run.out.find("language:"), std::string::npos) << "--quiet leaves the data report out";
+    EXPECT_NE(run.err.find("morvel: the match ended after "), std::string::npos);
+    EXPECT_NE(run.err.find("peak resident memory "), std::string::npos);
+}
+
+TEST_F(HostMatchTest, AMatchThatDoesNotEndWithinTheFrameLimitExits1) {
+    const HostRun run = Host({"--quiet", "--stage", "1", "--frames", "400"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("match: not ended after 400 frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("did not end within 400 frames"), std::string::npos) << run.err;
+}
+
+}  // namespace

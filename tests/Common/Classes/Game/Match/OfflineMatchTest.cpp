@@ -1,0 +1,183 @@
+// Whole offline matches played by the launched application through OfflineMatch, as the host plays them:
+// the match ends, its result is passed and the lobby runs; the transcript shows the match's events; the
+// same setup prints the same match and another seed another; a match cut short by the frame limit leaves
+// the session ready for the next; setups that do not do are refused before anything runs.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "Common/Classes/Game/Logic/AIPlayerLogic.h"
+#include "Common/Classes/Game/Match/MatchAppFixture.h"
+#include "Common/Classes/Game/Match/OfflineMatch.h"
+#include "Common/Classes/Game/Scene/GameManager.h"
+#include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Scene/Director.h"
+
+namespace {
+
+int CountLines(const std::string& text, const std::string& pattern) {
+    const std::regex re(pattern);
+    int n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        n += std::regex_search(line, re) ? 1 : 0;
+    return n;
+}
+
+class OfflineMatchTest : public match_test::MatchAppTest {
+protected:
+    OfflineMatchOutcome Play(const OfflineMatchSetup& setup, std::string* transcript) {
+        std::ostringstream out;
+        const OfflineMatchOutcome outcome = OfflineMatch::Play(setup, out);
+        *transcript = out.str();
+        return outcome;
+    }
+    static OfflineMatchSetup Setup(int stage, long seed, const std::string& seats) {
+        OfflineMatchSetup setup;
+        setup.gameId = stage;
+        setup.seed = seed;
+        std::string error;
+        EXPECT_TRUE(SeatPlan::Parse(seats, &setup.seats, &error)) << error;
+        return setup;
+    }
+};
+
+TEST_F(OfflineMatchTest, AFourSeatMatchEndsInTheLobbyAndPrintsItsEvents) {
+    std::string transcript;
+    const OfflineMatchOutcome outcome = Play(Setup(3, 7, "auto,idiot,smart,genius"), &transcript);
+    ASSERT_EQ(outcome.result, OfflineMatchOutcome::Ended) << transcript;
+    EXPECT_NE(dynamic_cast<LobbyScene*>(engine::Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_EQ(GameManager::Instance()->GetGameType(), GameManager::EGameType::None);
+    EXPECT_GE(outcome.rounds, 2);
+    EXPECT_GE(outcome.screenTaps, 1) << "the result was passed by a tap";
+
+    // The seats as chosen, then each turn's throw and landing, a round line per round, the end.
+    EXPECT_EQ(CountLines(transcript, R"(^seat red: .* local \(auto\))"), 1) << transcript;
+    EXPECT_EQ(CountLines(transcript, R"(^seat blue: .* computer \(idiot\))"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^seat yellow: .* computer \(smart\))"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^seat green: .* computer \(genius\))"), 1);
+    const int throws = CountLines(transcript, R"(^r\d\d (red|blue|yellow|green): dice [1-6]\+[1-6])");
+    const int landings = CountLines(transcript, R"(^r\d\d (red|blue|yellow|green): lands on step \d+ )");
+    EXPECT_GE(throws, 4 * (outcome.rounds - 1));
+    EXPECT_GE(landings, throws - 4) << "every throw walks (a pass-out or the end may cut one short)";
+    EXPECT_EQ(CountLines(transcript, R"(^r\d\d \w+: round: )"), outcome.rounds - 1);
+    EXPECT_GE(CountLines(transcript, R"(: (buys|raises) fortress \d+ for \d+ soldiers)"), 4);
+    EXPECT_EQ(CountLines(transcript, R"(^end: after \d+ rounds)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(: finish: )"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(-> _btnReturnLobby$)"), 1)
+        << "the result's way back, with its figures";
+    // Nothing of a run that differs from run to run.
+    EXPECT_EQ(CountLines(transcript, R"(0x[0-9a-f]{6,})"), 0);
+}
+
+TEST_F(OfflineMatchTest, TheSameSetupPlaysTheSameMatchAndAnotherSeedAnother) {
+    std::string first;
+    std::string again;
+    std::string other;
+    ASSERT_EQ(Play(Setup(1, 11, "auto,smart"), &first).result, OfflineMatchOutcome::Ended);
+    ASSERT_EQ(Play(Setup(1, 11, "auto,smart"), &again).result, OfflineMatchOutcome::Ended);
+    ASSERT_EQ(Play(Setup(1, 12, "auto,smart"), &other).result, OfflineMatchOutcome::Ended);
+    EXPECT_EQ(first, again) << "the second match of the same process repeats the first";
+    EXPECT_NE(first, other);
+    // Nothing of a match on another board (its volcano, its pieces, its popups) reaches the next.
+    std::string afterOther;
+    ASSERT_EQ(Play(Setup(6, 3, "auto,genius,idiot,smart"), &other).result, OfflineMatchOutcome::Ended);
+    ASSERT_EQ(Play(Setup(1, 11, "auto,smart"), &afterOther).result, OfflineMatchOutcome::Ended);
+    EXPECT_EQ(first, afterOther);
+}
+
+TEST_F(OfflineMatchTest, TheComputerPolicyOfASeatIsTheOneChosen) {
+    // The stage's own seats take the rules' choice; a named policy replaces it, the local seat's too.
+    OfflineMatchSetup setup = Setup(1, 5, "genius,idiot");
+    setup.frameCap = 45 * 12;  // loaded, not ended
+    int localLevel = -1;
+    int otherLevel = -1;
+    std::ostringstream out;
+    OfflineMatch::Play(setup, out, [&](std::uint64_t) {
+        const std::shared_ptr<GameLogicBase> rules = GameManager::Instance()->GetRules();
+        if (rules == nullptr) return;
+        for (const auto& seat : rules->GetPlayerLogics()) {
+            const auto* computer = dynamic_cast<const AIPlayerLogic*>(seat.get());
+            if (computer == nullptr) continue;
+            if (seat->GetPlayerIndex() == GameManager::Instance()->GetPlayingData()->GetLocalUserId()) {
+                localLevel = computer->GetLevel();
+            } else {
+                otherLevel = computer->GetLevel();
+            }
+        }
+    });
+    EXPECT_EQ(localLevel, AIPlayerLogic::EAIPlayer::Genius);
+    EXPECT_EQ(otherLevel, AIPlayerLogic::EAIPlayer::Idiot);
+}
+
+TEST_F(OfflineMatchTest, AMatchCutShortByTheFrameLimitLeavesTheSessionReadyForTheNext) {
+    OfflineMatchSetup setup = Setup(3, 7, "auto");
+    setup.frameCap = 45 * 30;
+    std::string transcript;
+    const OfflineMatchOutcome cut = Play(setup, &transcript);
+    EXPECT_EQ(cut.result, OfflineMatchOutcome::FrameLimit);
+    EXPECT_EQ(cut.frames, setup.frameCap);
+    EXPECT_NE(transcript.find("match: not ended after 1350 frames"), std::string::npos) << transcript;
+    EXPECT_EQ(GameManager::Instance()->GetGameType(), GameManager::EGameType::None);
+    EXPECT_EQ(GameManager::Instance()->GetRules(), nullptr);
+
+    const OfflineMatchOutcome next = Play(Setup(1, 3, "auto"), &transcript);
+    EXPECT_EQ(next.result, OfflineMatchOutcome::Ended) << transcript;
+}
+
+struct RefusedCase {
+    const char* name;
+    int gameId;
+    bool tutorial;
+    const char* seats;
+    bool touches;
+    const char* message;
+};
+
+class RefusedSetupTest : public match_test::MatchAppTest,
+                         public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSetupTest, IsRefusedWithAMessage) {
+    const RefusedCase& c = GetParam();
+    OfflineMatchSetup setup;
+    setup.gameId = c.gameId;
+    setup.tutorial = c.tutorial;
+    std::string error;
+    ASSERT_TRUE(SeatPlan::Parse(c.seats, &setup.seats, &error)) << error;
+    if (c.touches) {
+        std::istringstream script("10 tap 400 240\n");
+        ASSERT_TRUE(TouchScript::Read(script, &setup.touches, nullptr));
+    }
+    EXPECT_FALSE(OfflineMatch::Check(setup, &error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedSetupTest,
+    ::testing::Values(RefusedCase{"missing_stage", 999, false, "stage", false, "there is no stage 999"},
+                      RefusedCase{"online_board", 101, false, "stage", false, "online rooms"},
+                      RefusedCase{"tutorial_as_stage", 1001, false, "stage", false, "is a tutorial"},
+                      RefusedCase{"stage_as_tutorial", 3, true, "stage", false, "is not a tutorial"},
+                      RefusedCase{"person_on_a_computer_seat", 3, false, "smart,auto", false,
+                                  "seat 1 (blue) is a computer seat"},
+                      RefusedCase{"touches_without_a_touch_seat", 3, false, "auto", true,
+                                  "needs the local seat to be \"touch\""}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OfflineMatchTest, TheStagesOwnSetupsPass) {
+    for (int stage = 1; stage <= 14; ++stage) {
+        OfflineMatchSetup setup;
+        setup.gameId = stage;
+        std::string error;
+        EXPECT_TRUE(OfflineMatch::Check(setup, &error)) << stage << ": " << error;
+        EXPECT_EQ(OfflineMatch::LocalSeat(stage), 0);
+    }
+    EXPECT_EQ(OfflineMatch::StageSeats(3), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(OfflineMatch::StageSeats(1), (std::vector<int>{0, 1}));
+    EXPECT_EQ(OfflineMatch::LocalSeat(999), -1);
+}
+
+}  // namespace

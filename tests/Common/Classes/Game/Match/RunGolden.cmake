@@ -1,0 +1,28 @@
+# Plays one golden match with the main command and compares what it printed with the committed transcript.
+#   cmake -DMORVEL=<host> -DNAME=<case> -DARGS=<arguments;...> -DGOLDEN_DIR=<folder> -DOUT=<folder>
+#         -P RunGolden.cmake
+# With MORVEL_UPDATE_GOLDEN=1 in the environment the transcript is written instead (tools/update_match_goldens.sh).
+file(MAKE_DIRECTORY ${OUT})
+set(actual ${OUT}/${NAME}.txt)
+set(golden ${GOLDEN_DIR}/${NAME}.txt)
+execute_process(COMMAND ${MORVEL} --quiet --writable ${OUT}/${NAME}-data ${ARGS}
+  WORKING_DIRECTORY ${GOLDEN_DIR}
+  RESULT_VARIABLE status OUTPUT_FILE ${actual} ERROR_FILE ${OUT}/${NAME}.err)
+if(NOT status EQUAL 0)
+  file(READ ${OUT}/${NAME}.err errors)
+  message(FATAL_ERROR "the match ${NAME} did not end properly (status ${status}):\n${errors}")
+endif()
+if("$ENV{MORVEL_UPDATE_GOLDEN}" STREQUAL "1")
+  file(COPY_FILE ${actual} ${golden})
+  message(STATUS "wrote ${golden}")
+  return()
+endif()
+if(NOT EXISTS ${golden})
+  message(FATAL_ERROR "no transcript ${golden}; write it with tools/update_match_goldens.sh")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${golden} ${actual} RESULT_VARIABLE differs)
+if(differs)
+  execute_process(COMMAND diff -u ${golden} ${actual} OUTPUT_VARIABLE changes)
+  string(SUBSTRING "${changes}" 0 6000 changes)
+  message(FATAL_ERROR "the match ${NAME} differs from its transcript (the match is in ${actual}):\n${changes}")
+endif()
