@@ -83,8 +83,8 @@ void Layer::setKeypadEnabled(bool enabled) {
 }
 
 void Layer::onEnter() {
-    // Register before the children so that, at equal priority, a parent layer comes before its
-    // children, as the children were usually added after the parent was set up.
+    // Registered before the children: at equal priority the newest registration is asked first, so the
+    // children (drawn over their layer) come before it.
     if (touchEnabled_) registerWithTouchDispatcher();
     if (keypadEnabled_) TouchDispatcher::getInstance().addKeypadDelegate(this);
     Node::onEnter();

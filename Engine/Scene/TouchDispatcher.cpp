@@ -21,9 +21,11 @@ TouchDispatcher& TouchDispatcher::getInstance() {
     return *instance;
 }
 
+// Lower priorities first; at equal priority the newest registration first, so that what was put on screen
+// last (a popup over the HUD) is asked before what lies under it.
 void TouchDispatcher::sortHandlers() {
     std::stable_sort(handlers_.begin(), handlers_.end(), [](const Handler& l, const Handler& r) {
-        return l.priority != r.priority ? l.priority < r.priority : l.id < r.id;
+        return l.priority != r.priority ? l.priority < r.priority : l.id > r.id;
     });
 }
 

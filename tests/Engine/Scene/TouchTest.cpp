@@ -114,7 +114,9 @@ TEST(TouchTest, StandardDelegatesGetTheUnswallowedTouchesAsASet) {
     EXPECT_EQ(trace, (std::vector<std::string>{"std:set-began/2", "std:set-moved/1", "std:set-ended/2"}));
 }
 
-TEST(TouchTest, EqualPrioritiesKeepRegistrationOrder) {
+// At equal priority the newest registration is asked first: what was put on screen last (a popup's button
+// over the HUD below it) gets the touch before what lies under it.
+TEST(TouchTest, AtEqualPrioritiesTheNewestRegistrationIsAskedFirst) {
     EngineHarness harness;
     std::vector<std::string> trace;
     Probe a("a", &trace, false), b("b", &trace, false), c("c", &trace, false);
@@ -123,7 +125,7 @@ TEST(TouchTest, EqualPrioritiesKeepRegistrationOrder) {
     d.addTargetedDelegate(&b, 0, true);
     d.addTargetedDelegate(&c, 0, true);
     harness.tap(Vec2(5, 5));
-    EXPECT_EQ(trace, (std::vector<std::string>{"a:began", "b:began", "c:began"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"c:began", "b:began", "a:began"}));
 }
 
 TEST(TouchTest, DelegatesRemovedOrAddedDuringDispatchAreSafe) {

@@ -67,7 +67,7 @@ TEST_F(OfflineMatchTest, AFourSeatMatchEndsInTheLobbyAndPrintsItsEvents) {
     EXPECT_GE(CountLines(transcript, R"(: (buys|raises) fortress \d+ for \d+ soldiers)"), 4);
     EXPECT_EQ(CountLines(transcript, R"(^end: after \d+ rounds)"), 1);
     EXPECT_EQ(CountLines(transcript, R"(: finish: )"), 1);
-    EXPECT_EQ(CountLines(transcript, R"(-> _btnReturnLobby$)"), 1)
+    EXPECT_EQ(CountLines(transcript, R"(-> _btn(ReturnLobby|SingleOK)$)"), 1)
         << "the result's way back, with its figures";
     // Nothing of a run that differs from run to run.
     EXPECT_EQ(CountLines(transcript, R"(0x[0-9a-f]{6,})"), 0);
