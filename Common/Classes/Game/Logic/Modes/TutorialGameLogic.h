@@ -147,6 +147,12 @@ private:
     void RefreshLibraries();
     void DefaultDiceAction(float dt);
     void ArtificeLesson(int lesson, float dt);
+    // The even-odd lessons' steps: the bet offered on one button, its choice taken, the popup it leads
+    // to guided, that guide read. Each answers as a script row does.
+    bool OfferBet(int betsLeft, bool odd, int overlay, int nextStep);
+    bool TakeBet(bool odd, int nextStep);
+    bool GuideControllerPopUp(int overlay, int nextStep);
+    bool FinishManagedGuide(int overlay);
     void TakeReplies();
     void EndTutorial(int scene);
 

@@ -122,6 +122,52 @@ void TutorialGameLogic::ArtificeLesson(int lesson, float dt) {
     CellEventOccur();
 }
 
+bool TutorialGameLogic::OfferBet(int betsLeft, bool odd, int overlay, int nextStep) {
+    if (!LocalTurn()) return false;
+    ITutorialDiceBoard& dice = TutorialDice();
+    dice.SetTutorialEvenOddCount(betsLeft, 3);
+    dice.SetButtonsEnable(false);
+    dice.SetTutorialPoint(false);
+    if (odd) {
+        dice.SetOddButton(true, false);
+    } else {
+        dice.SetEvenButton(true, false);
+    }
+    dice.SetEvenOddPrice(0);
+    ShowOverlay(overlay);
+    ChangeTutorialStatus(nextStep);
+    return true;
+}
+
+bool TutorialGameLogic::TakeBet(bool odd, int nextStep) {
+    if (!LocalTurn()) return false;
+    ITutorialDiceBoard& dice = TutorialDice();
+    if (!(odd ? dice.IsOddChosen() : dice.IsEvenChosen())) return true;
+    if (odd) {
+        dice.SetOddButton(false, true);
+    } else {
+        dice.SetEvenButton(false, true);
+    }
+    dice.SetThrowButton(true);
+    ShowOverlay(122);
+    ChangeTutorialStatus(nextStep);
+    return true;
+}
+
+bool TutorialGameLogic::GuideControllerPopUp(int overlay, int nextStep) {
+    if (ControllerPopUp() == nullptr) return true;
+    ShowOverlay(overlay);
+    ChangeTutorialStatus(nextStep);
+    return true;
+}
+
+bool TutorialGameLogic::FinishManagedGuide(int overlay) {
+    if (!TypeIs(overlay)) return true;
+    AdvanceOverlay();
+    ManagedContinuation();
+    return true;
+}
+
 const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
     static const std::vector<Row> rows = {
         // ------------------------------------------------------------------------------------------
@@ -622,98 +668,25 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              t.ChangeTutorialStatus(53);
              return true;
          }},
-        {53, Handler::DiceAction, kAny,
-         [](T& t, float) {
-             if (!t.LocalTurn()) return false;
-             if (!t.TutorialDice().IsEvenChosen()) return true;
-             t.TutorialDice().SetEvenButton(false, true);
-             t.TutorialDice().SetThrowButton(true);
-             t.ShowOverlay(122);
-             t.ChangeTutorialStatus(54);
-             return true;
-         }},
-        {54, Handler::CellAction, kAny,
-         [](T& t, float) {
-             if (t.ControllerPopUp() == nullptr) return true;
-             t.ShowOverlay(144);
-             t.ChangeTutorialStatus(80);
-             return true;
-         }},
-        {80, Handler::CellEvent, kManaged,
-         [](T& t, float) {
-             if (!t.TypeIs(144)) return true;
-             t.AdvanceOverlay();
-             t.ManagedContinuation();
-             return true;
-         }},
+        {53, Handler::DiceAction, kAny, [](T& t, float) { return t.TakeBet(false, 54); }},
+        {54, Handler::CellAction, kAny, [](T& t, float) { return t.GuideControllerPopUp(144, 80); }},
+        {80, Handler::CellEvent, kManaged, [](T& t, float) { return t.FinishManagedGuide(144); }},
         {80, Handler::CameraAction, kAny,
          [](T& t, float) {
              t.ChangeTutorialStatus(55);
              return true;
          }},
-        {55, Handler::DiceAction, kAny,
-         [](T& t, float) {
-             if (!t.LocalTurn()) return false;
-             t.TutorialDice().SetTutorialEvenOddCount(2, 3);
-             t.TutorialDice().SetButtonsEnable(false);
-             t.TutorialDice().SetTutorialPoint(false);
-             t.TutorialDice().SetOddButton(true, false);
-             t.TutorialDice().SetEvenOddPrice(0);
-             t.ShowOverlay(123);
-             t.ChangeTutorialStatus(56);
-             return true;
-         }},
-        {56, Handler::DiceAction, kAny,
-         [](T& t, float) {
-             if (!t.LocalTurn()) return false;
-             if (!t.TutorialDice().IsOddChosen()) return true;
-             t.TutorialDice().SetOddButton(false, true);
-             t.TutorialDice().SetThrowButton(true);
-             t.ShowOverlay(122);
-             t.ChangeTutorialStatus(57);
-             return true;
-         }},
-        {57, Handler::CellAction, kAny,
-         [](T& t, float) {
-             if (t.ControllerPopUp() == nullptr) return true;
-             t.ShowOverlay(145);
-             t.ChangeTutorialStatus(81);
-             return true;
-         }},
-        {81, Handler::CellEvent, kManaged,
-         [](T& t, float) {
-             if (!t.TypeIs(145)) return true;
-             t.AdvanceOverlay();
-             t.ManagedContinuation();
-             return true;
-         }},
+        {55, Handler::DiceAction, kAny, [](T& t, float) { return t.OfferBet(2, true, 123, 56); }},
+        {56, Handler::DiceAction, kAny, [](T& t, float) { return t.TakeBet(true, 57); }},
+        {57, Handler::CellAction, kAny, [](T& t, float) { return t.GuideControllerPopUp(145, 81); }},
+        {81, Handler::CellEvent, kManaged, [](T& t, float) { return t.FinishManagedGuide(145); }},
         {81, Handler::CameraAction, kAny,
          [](T& t, float) {
              t.ChangeTutorialStatus(59);
              return true;
          }},
-        {59, Handler::DiceAction, kAny,
-         [](T& t, float) {
-             if (!t.LocalTurn()) return false;
-             t.TutorialDice().SetTutorialEvenOddCount(1, 3);
-             t.TutorialDice().SetButtonsEnable(false);
-             t.TutorialDice().SetTutorialPoint(false);
-             t.TutorialDice().SetEvenButton(true, false);
-             t.TutorialDice().SetEvenOddPrice(0);
-             t.ShowOverlay(121);
-             t.ChangeTutorialStatus(60);
-             return true;
-         }},
-        {60, Handler::DiceAction, kAny,
-         [](T& t, float) {
-             if (!t.LocalTurn()) return false;
-             if (!t.TutorialDice().IsEvenChosen()) return true;
-             t.TutorialDice().SetEvenButton(false, true);
-             t.TutorialDice().SetThrowButton(true);
-             t.ShowOverlay(122);
-             t.ChangeTutorialStatus(47);
-             return true;
-         }},
+        {59, Handler::DiceAction, kAny, [](T& t, float) { return t.OfferBet(1, false, 121, 60); }},
+        {60, Handler::DiceAction, kAny, [](T& t, float) { return t.TakeBet(false, 47); }},
         {47, Handler::CellAction, kAny,
          [](T& t, float dt) {
              if (auto popUp = t.ControllerPopUp()) {
