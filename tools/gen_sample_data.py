@@ -329,9 +329,10 @@ STEPS = [
 ]
 st = []
 for word in STEPS:
+    # Steps count from 0; the text keys from 1.
     for n in range(1, 3):
         rid = len(st) + 1
-        st.append([rid, word, n, 0, 1, "%d,%d" % (400, 200 + 40 * n), 1 + rid % 4,
+        st.append([rid, word, n - 1, 0, 1, "%d,%d" % (400, 200 + 40 * n), 1 + rid % 4,
                    T("tutorial_title_%s_%d" % (word.lower(), n), word.replace("_", " ").title()),
                    T("tutorial_%s_%d" % (word.lower(), n), "Tutorial: %s, step %d." % (word.title(), n))])
 table("systemtutorial", ["id", "type", "step", "mode", "text_box", "position", "picture", "title", "content"], st)

@@ -28,12 +28,17 @@
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpMulti.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpSingle.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
+#include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/SelectArtificeTargetPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/UserBettingPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/WinningCondition/WinningConditionPopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialPopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialQuiz.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialSummary.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Layout/LayoutReader.h"
 
@@ -84,17 +89,23 @@ const std::vector<PopUpManager::Kind>& Table() {
          "common/ccbi/Z_IngameUiSelArtificeTarget.ccbi", &Make<SelectArtificeTargetPopUp>},
         {POPUP_DECIDE_TURN, "DecideTurnPopUp", "common/ccbi/DecideTurnPopUp.ccbi", &Make<DecideTurnPopUp>},
         {POPUP_RSP, "RSPPopUp", "common/ccbi/RSPPopUp.ccbi", &Make<RSPPopUp>},
+        {POPUP_TUTORIAL_SUMMARY, "TutorialSummary", "common/ccbi/TutorialSummary.ccbi",
+         &Make<TutorialSummary>},
+        {POPUP_TUTORIAL_TEXT, "TutorialText", "common/ccbi/TutorialText.ccbi", &Make<TutorialText>},
         {POPUP_WINNING_CONDITION, "WinningConditionPopUp", "common/ccbi/WinningConditionPopUp.ccbi",
          &Make<WinningConditionPopUp>},
         {POPUP_INGAME_MESSAGE, "IngamePopUpMessage", "common/ccbi/IngamePopUpMessage",
          &Make<IngamePopUpMessage>},
         {POPUP_USER_BETTING, "UserBettingPopUp", "common/ccbi/UserBettingPopUp", &Make<UserBettingPopUp>},
+        {POPUP_TUTORIAL, "TutorialPopUp", "common/ccbi/TutorialPopUp.ccbi", &Make<TutorialPopUp>},
         {POPUP_DEFEAT, "DeFeatPopup", "common/ccbi/InGameUiDefeatPopup.ccbi", &Make<DeFeatPopup>},
         {POPUP_BATTLE_SELECT, "BattleSelectPopUp", "common/ccbi/BattleSelectPopUp.ccbi",
          &Make<BattleSelectPopUp>},
         {POPUP_CUBE_REWARD, "CubeRewardPopUp", "common/ccbi/LobbyCubePopUp.ccbi", &Make<CubeRewardPopUp>},
         {POPUP_GAME_RESULT_EVENT, "GameResultEvent", "common/ccbi/GameResultEvent", &Make<GameResultEvent>},
+        {POPUP_TUTORIAL_QUIZ, "TutorialQuiz", "common/ccbi/TutorialQuiz.ccbi", &Make<TutorialQuiz>},
         {POPUP_ALERT_INPUT, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Make<AlertPopUp_Input>},
+        {POPUP_LOADING_DICE, "LoadingDicePopUp", "common/ccbi/LoadingDice.ccbi", &Make<LoadingDicePopUp>},
         {POPUP_GAME_RESULT_MULTI, "GameResultPopUpMulti", "common/ccbi/GameResultPopUpMulti.ccbi",
          &Make<GameResultPopUpMulti>},
         {POPUP_GAME_RESULT_SINGLE, "GameResultPopUpSingle", "common/ccbi/GameResultPopUpSingle.ccbi",

@@ -90,6 +90,12 @@ public:
 class TutorialAIPlayerLogicState : public IdiotAIPlayerLogicState {
 public:
     using IdiotAIPlayerLogicState::IdiotAIPlayerLogicState;
+    // The lessons' scripts by stage, round and seat (TutorialAIPlayerLogicState.cpp).
+    void FortressManagement() override;
+    void BattleStart() override;
+    void SelectGeneral() override;
+    void Upgrade() override;
+    void Recruiting() override;
     int GetScriptStep() const { return m_step; }
     void SetScriptStep(int step) { m_step = step; }
 

@@ -295,6 +295,12 @@ protected:
     bool PlayArtificeToEnd(const std::shared_ptr<PlayerLogic>& controller, float dt);
     // The revival step of the cell-event phase, ending in CheckBankruptcy(arrived).
     void RevivalStep(float dt, bool arrived);
+    // What follows the winner check after an arrival when nobody won: the exhaustion event, the battle
+    // wait or the pay-or-fight answer given before the piece arrived.
+    void ContinueAfterArrival();
+    // The end of a move once the piece has landed: the passive mark, the laps, the tribute, the piece's
+    // turn end and the conflict check that leads to the arrival.
+    void FinishMove();
     // Records that hold a reply kind's class; false for a record of another kind.
     static bool IsRecordOfKind(EReply::Type kind, const IReplyData* record);
 

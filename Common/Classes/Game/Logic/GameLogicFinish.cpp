@@ -43,6 +43,10 @@ void GameLogicBase::CheckGameFinish(bool arrived) {
         ReadyForNext();
         return;
     }
+    ContinueAfterArrival();
+}
+
+void GameLogicBase::ContinueAfterArrival() {
     auto current = CurrentPlayerLogic();
     const GameFortressData* fortress = CurrentFortress();
     // Whether the mover has no general left, as the throw (or the warp cell) reported it. A move that

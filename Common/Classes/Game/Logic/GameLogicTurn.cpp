@@ -334,6 +334,11 @@ void GameLogicBase::UpdateMoving(float /*dt*/) {
     CheckInterest();
     BoundingGround();
     if (Pieces().GetStatus(player) != IGamePieces::kLanded) return;
+    FinishMove();
+}
+
+void GameLogicBase::FinishMove() {
+    const int player = m_currentPlayer;
     Pieces().SetIsMatengPassive(player, false);
     if (m_lapsPending) {
         m_lapsPending = false;

@@ -54,6 +54,7 @@ target_sources(morvel_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PolicyTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AIPlayerLogicState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TutorialAIPlayerLogicState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalPlayerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalPlayerLogicWithAI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutoLocalPlayerLogicState.cpp

@@ -1,5 +1,10 @@
 #include "Common/Classes/Game/UI/OnlineServices.h"
 
+#include <algorithm>
+
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
+
 namespace {
 
 // A request of an offline service fails at once: status failed, the service's done command.
@@ -112,11 +117,13 @@ EmptyAccount g_emptyAccount;
 OfflineLobby g_offlineLobby;
 OfflineRoom g_offlineRoom;
 OfflinePlatform g_offlinePlatform;
+OfflineSinglePlay g_offlineSinglePlay;
 
 IAccountService* g_account = nullptr;
 ILobbyService* g_lobby = nullptr;
 IRoomService* g_room = nullptr;
 IPlatformServices* g_platform = nullptr;
+ISinglePlayService* g_singlePlay = nullptr;
 
 template <typename T>
 T* Swap(T*& slot, T* value) {
@@ -142,6 +149,10 @@ IPlatformServices* Platform() {
     return g_platform != nullptr ? g_platform : &g_offlinePlatform;
 }
 
+ISinglePlayService* SinglePlay() {
+    return g_singlePlay != nullptr ? g_singlePlay : &g_offlineSinglePlay;
+}
+
 IAccountService* InstallAccount(IAccountService* account) {
     return Swap(g_account, account);
 }
@@ -154,6 +165,9 @@ IRoomService* InstallRoom(IRoomService* room) {
 IPlatformServices* InstallPlatform(IPlatformServices* platform) {
     return Swap(g_platform, platform);
 }
+ISinglePlayService* InstallSinglePlay(ISinglePlayService* service) {
+    return Swap(g_singlePlay, service);
+}
 bool HasAccount() {
     return g_account != nullptr;
 }
@@ -163,6 +177,119 @@ void Update(float dt) {
     Account()->Update(dt);
     Lobby()->Update(dt);
     Room()->Update(dt);
+    SinglePlay()->Update(dt);
 }
 
 }  // namespace OnlineServices
+
+// ---------------------------------------------------------------------------------------------------
+// The single-player service offline
+
+namespace {
+
+enum OfflineRequest { kLogin = 1, kReward = 2, kRetry = 3, kTutorial = 4 };
+constexpr std::size_t kSettledKept = 16;
+
+// The server's reward kind of a stage row's reward group ("GENERAL", "COIN", "CUBE", "PEACH"); 0 for a
+// group the offline lobby does not grant.
+int ServerRewardKind(int tableKind) {
+    switch (tableKind) {
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        case 6:
+            return 7;
+        case 7:
+            return 9;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int OfflineSinglePlay::Ask(int kind, int value) {
+    // A new request of a kind replaces the one still waiting: its ticket then reads as failed.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [kind](const Request& request) { return request.kind == kind; }),
+                    m_pending.end());
+    const int ticket = m_nextTicket++;
+    m_pending.push_back({ticket, kind, value});
+    return ticket;
+}
+
+int OfflineSinglePlay::QuickLogin(const std::string& /*language*/) {
+    return Ask(kLogin, 0);
+}
+
+int OfflineSinglePlay::GetSingleReward(int stage, int /*playSeconds*/, int /*round*/) {
+    m_rewards.clear();
+    return Ask(kReward, stage);
+}
+
+int OfflineSinglePlay::RetrySingle() {
+    return Ask(kRetry, 0);
+}
+
+int OfflineSinglePlay::RequestTutorialClear(int tutorial) {
+    return Ask(kTutorial, tutorial);
+}
+
+int OfflineSinglePlay::GetTicketState(int ticket) const {
+    for (const Request& request : m_pending)
+        if (request.ticket == ticket) return Pending;
+    for (const auto& settled : m_settled)
+        if (settled.first == ticket) return settled.second;
+    return Failed;
+}
+
+void OfflineSinglePlay::Update(float /*dt*/) {
+    if (m_pending.empty()) return;
+    const std::vector<Request> replies = std::move(m_pending);
+    m_pending.clear();
+    for (const Request& request : replies) {
+        int state = Succeeded;
+        switch (request.kind) {
+            case kReward: {
+                ++m_playsToday;
+                const auto* stages = DataManager::Instance()->GetTable<SingleScenarioData>("singlescenario");
+                const _SINGLESCENARIO_DATA* row = nullptr;
+                if (stages != nullptr) {
+                    for (const auto& candidate : stages->GetContainer())
+                        if (candidate->id == request.value) row = candidate.get();
+                }
+                if (row == nullptr) break;
+                for (int g = 0; g < 5; ++g) {
+                    const int kind = ServerRewardKind(row->rewardKind[g]);
+                    if (kind == 0) continue;
+                    SingleReward reward;
+                    reward.kind = kind;
+                    reward.value1 = row->rewardValue1[g];
+                    reward.value2 = row->rewardValue3[g];
+                    m_rewards.push_back(reward);
+                }
+                break;
+            }
+            case kRetry:
+                if (m_gold >= m_price) {
+                    m_gold -= m_price;
+                } else {
+                    state = Failed;
+                }
+                break;
+            case kTutorial:
+                if (request.value >= 1 && request.value <= 4) {
+                    m_cleared.push_back(request.value);
+                } else {
+                    state = Failed;
+                }
+                break;
+            default:
+                break;
+        }
+        m_settled.emplace_back(request.ticket, state);
+    }
+    if (m_settled.size() > kSettledKept)
+        m_settled.erase(m_settled.begin(), m_settled.end() - static_cast<long>(kSettledKept));
+}

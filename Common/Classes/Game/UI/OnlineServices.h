@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace EServiceStatus {
@@ -264,6 +265,107 @@ public:
     virtual void SetPurchaseStatus(int status) = 0;
 };
 
+// ---- the end of a single-player match
+
+// One reward the lobby server grants for a finished stage: its kind (1 general card, 2 coin, 7 cube,
+// 9 peach, ...) and two values (the amount, then the item: for a general card the count and the
+// general id).
+struct SingleReward {
+    int kind = 0;
+    int value1 = 0;
+    int value2 = 0;
+};
+
+// What the end of a scenario and of a tutorial ask of the account and lobby services: a fresh login
+// after the offline match, the stage reward, the paid extension of the turn limit and the record of a
+// finished tutorial.
+//
+// Every request returns a ticket, and only the reply to that very request settles it: a done command
+// left over from another request (the reward list's reset, an earlier login) never ends a wait. A
+// ticket that is unknown, or was replaced by a later request of the same kind, reads as failed. The
+// callers give every wait a time limit of their own; a reply that never comes is a failure there.
+class ISinglePlayService {
+public:
+    enum ETicket { Pending = 0, Succeeded = 1, Failed = 2 };
+
+    virtual ~ISinglePlayService() = default;
+    // Logs in again after the offline match (the language folder name).
+    virtual int QuickLogin(const std::string& language) = 0;
+    // Empties the reward list (no reply).
+    virtual void ClearReward() = 0;
+    // The reward of a finished stage; the reply fills the reward list.
+    virtual int GetSingleReward(int stage, int playSeconds, int round) = 0;
+    // Ten more rounds for the account's gold.
+    virtual int RetrySingle() = 0;
+    // Records tutorial 1-4 as finished.
+    virtual int RequestTutorialClear(int tutorial) = 0;
+    virtual int GetTicketState(int ticket) const = 0;
+    virtual std::vector<SingleReward> GetRewardList() const = 0;
+    // The account's gold and what ten more rounds cost.
+    virtual int GetGold() const = 0;
+    virtual int GetExtensionPrice() const = 0;
+    // The stage plays of the day and the daily limit of the account's VIP level.
+    virtual int GetScenarioPlaysToday() const = 0;
+    virtual int GetDailyScenarioLimit() const = 0;
+    // The account's system-tutorial-started flag and its two tutorial-progress flags.
+    virtual void SetSystemTutorialStart(bool started) = 0;
+    virtual void ClearTutorialProgress() = 0;
+    // The replies (the network pump calls it once per tick).
+    virtual void Update(float dt) = 0;
+};
+
+// The single-player service offline: it answers as the lobby server does for a single-player game, one
+// tick after the request (the login succeeds; the reward is the stage's reward groups at their least
+// amount, and counts as a play of the day; the extension succeeds while the gold covers its price and
+// takes the price; a tutorial is recorded as finished).
+class OfflineSinglePlay : public ISinglePlayService {
+public:
+    static constexpr int kDefaultExtensionPrice = 10;
+
+    int QuickLogin(const std::string& language) override;
+    void ClearReward() override { m_rewards.clear(); }
+    int GetSingleReward(int stage, int playSeconds, int round) override;
+    int RetrySingle() override;
+    int RequestTutorialClear(int tutorial) override;
+    int GetTicketState(int ticket) const override;
+    std::vector<SingleReward> GetRewardList() const override { return m_rewards; }
+    int GetGold() const override { return m_gold; }
+    int GetExtensionPrice() const override { return m_price; }
+    int GetScenarioPlaysToday() const override { return m_playsToday; }
+    int GetDailyScenarioLimit() const override { return m_dailyLimit; }
+    void SetSystemTutorialStart(bool started) override { m_tutorialStarted = started; }
+    void ClearTutorialProgress() override { m_tutorialProgress = false; }
+    void Update(float dt) override;
+
+    // The offline account's values (tests and the local profile).
+    void SetGold(int gold) { m_gold = gold; }
+    void SetExtensionPrice(int price) { m_price = price; }
+    void SetDailyScenarioLimit(int limit) { m_dailyLimit = limit; }
+    bool IsSystemTutorialStarted() const { return m_tutorialStarted; }
+    // The tutorials recorded as finished, in order.
+    const std::vector<int>& GetClearedTutorials() const { return m_cleared; }
+
+private:
+    struct Request {
+        int ticket = 0;
+        int kind = 0;
+        int value = 0;
+    };
+    int Ask(int kind, int value);
+
+    std::vector<Request> m_pending;
+    std::vector<std::pair<int, int>> m_settled;  // ticket, state (the last few)
+    std::vector<SingleReward> m_rewards;
+    std::vector<int> m_cleared;
+    int m_nextTicket = 1;
+    int m_gold = 0;
+    int m_price = kDefaultExtensionPrice;
+    int m_playsToday = 0;
+    int m_dailyLimit = 1000;
+    bool m_tutorialStarted = false;
+    bool m_tutorialProgress = true;
+};
+
 namespace OnlineServices {
 
 // The installed services, or the defaults described above.
@@ -271,17 +373,19 @@ IAccountService* Account();
 ILobbyService* Lobby();
 IRoomService* Room();
 IPlatformServices* Platform();
+ISinglePlayService* SinglePlay();
 
 // Each returns the previously installed object (null for the default); nullptr restores the default.
 IAccountService* InstallAccount(IAccountService* account);
 ILobbyService* InstallLobby(ILobbyService* lobby);
 IRoomService* InstallRoom(IRoomService* room);
 IPlatformServices* InstallPlatform(IPlatformServices* platform);
+ISinglePlayService* InstallSinglePlay(ISinglePlayService* service);
 // True when an account other than the empty default is installed.
 bool HasAccount();
 
-// The network pump of every screen tick: the queued notifications, then the account, the lobby and the
-// room advance their timers.
+// The network pump of every screen tick: the queued notifications, then the account, the lobby, the
+// room and the single-player service advance their timers.
 void Update(float dt);
 
 }  // namespace OnlineServices

@@ -20,6 +20,20 @@ target_include_directories(morvel_ui PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_ui PUBLIC morvel_flags morvel_manager morvel_data morvel_util
   engine_base engine_scene engine_sprites engine_controls engine_layout)
 
+# The tutorial overlay, the tutorial match's popups, the loading-dice popup, the tutorial skip question
+# and the scenario intro.
+target_sources(morvel_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Tutorial/SystemTutorialUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Tutorial/TutorialPopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Tutorial/TutorialQuiz.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Tutorial/TutorialSummary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Tutorial/TutorialText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/TutorialAlertPopup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopUp/LoadingDicePopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SingleScenario/SelectScenarioIntro.cpp
+)
+# The tutorial help reads the match's records of the local player's generals.
+target_link_libraries(morvel_ui PUBLIC morvel_state)
 # The match HUD (its own library, morvel_hud).
 include(${CMAKE_CURRENT_LIST_DIR}/InGame/Sources.cmake)
 # The match results (and the reward services next to the online services).

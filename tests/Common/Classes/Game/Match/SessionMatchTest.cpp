@@ -1,5 +1,5 @@
 // A whole offline match played by the real session: GameManager::ReadyGame, the scene change to the
-// play scene, the loading page and its minimum time, the rules engine made by the session's factory,
+// play scene, the loading page and its minimum time, the turn machine made through the session's factory,
 // the real pieces walking on the real board under the real camera, and the on-device rules server
 // answering through the communicator's queue. Four computer seats (the test computer controller) play
 // a stage of the shipped scenario table from a seed; the HUD, the dice board and the match popups are
@@ -22,7 +22,6 @@
 #include "Common/Classes/Game/Models/GamePlayers.h"
 #include "Common/Classes/Game/Models/PlayerLayer.h"
 #include "Common/Classes/Game/Scene/Camera.h"
-#include "Common/Classes/Game/Scene/GameLogicFactory.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
@@ -120,7 +119,10 @@ protected:
         session()->SetObjectFactory(&objects_);
         session()->SetMatchPopUps(&popUps_);
         session()->SetRulesFactory([this](int type, _GAMEOBJECT_SET* objects) {
-            std::shared_ptr<GameLogicBase> rules = MakeGameLogic(type, objects);
+            // The turn machine itself: the scenario rules (their end, reward and result) have whole
+            // matches of their own under the label modes.
+            std::shared_ptr<GameLogicBase> rules =
+                type == GameManager::EGameType::None ? nullptr : std::make_shared<GameLogicBase>(objects);
             if (rules) {
                 rules->SetPlayerLogicMaker(
                     [this](const GamePlayerData&, _GAMEOBJECT_SET* set, ArtificeEvent& hand) {

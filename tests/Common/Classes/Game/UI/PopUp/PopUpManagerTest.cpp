@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                  &Is<AlertPopUp_ExhaustedAll>, 100}));
 
 TEST_F(PopUpManagerTest, KindsItDoesNotMakeGiveNoneAndReadNothing) {
-    for (int kind : {0, 1, 2, 38, 49, -3, 29, 27}) {
+    for (int kind : {0, 1, 2, 38, 49, -3, 29, 41}) {
         const int reads = factory()->GetReadCount();
         EXPECT_EQ(factory()->GetSpecificTypePopUp(kind, layer_), nullptr) << kind;
         EXPECT_EQ(factory()->GetReadCount(), reads) << kind;
