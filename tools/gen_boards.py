@@ -58,13 +58,16 @@ BOARDS = [
         "bridge": None,
     },
     {
-        # 20 cells for the tutorial, holding the fortresses its scripted turns name.
+        # 20 cells for the tutorial, holding the fortresses its scripted turns name where its scripted
+        # dice walk: in the first tutorial the local player buys on cells 7, 16 and 1, the computer buys
+        # cell 6 and pays tolls on cells 12 (1063, given to the local player) and 16, and the local
+        # player's guided throw lands on cell 6 for the siege.
         "name": "board_tutorial",
         "size": (12, 12),
         "rect": (3, 3, 8, 8),
         "start_offset": 2,
-        "pattern": "FF5FF3FFF6FF1FF2FF4",
-        "fortress_ids": [1063, 1064, 2001, 2004, 2009] + list(range(2016, 2024)),
+        "pattern": "FF5FFFF3F6FF1FFF2F4",
+        "fortress_ids": [2001, 1064, 2004, 2016, 2017, 2009, 2018, 2019, 1063, 2020, 2021, 2022, 2023],
         "pre_owned": {},
         "bridge": None,
     },
