@@ -70,7 +70,9 @@ BOARDS = {
     "map/board_03.tmx": list(range(1041, 1063)),
     "map/board_tutorial.tmx": [1063, 1064] + list(range(2001, 2025)),
 }
-IMPORTANT = {1005, 1012, 1018, 1024, 1031, 1037, 1045, 1052, 1060, 2009, 2020}
+# The tutorial board's two: the first tutorial is won by holding both, 1063 given at its start and 2017
+# taken in the siege its script ends with.
+IMPORTANT = {1005, 1012, 1018, 1024, 1031, 1037, 1045, 1052, 1060, 1063, 2017}
 fortress_rows = []
 for board, ids in BOARDS.items():
     for n, fid in enumerate(ids):
@@ -273,14 +275,12 @@ for i, (title, wins) in enumerate(SINGLE):
                         20 + 5 * (i % 3), wins, lords, open_level=1 + i, policy=1 + (i % 4),
                         third=1 + (i % 2), art=(1 + i % 3, 1 + (i + 1) % 3)))
 # Tutorial stages (the user's seat is seat 0; computer seats U + 1 .. U + 3 follow in seat order).
-# The first one is won by the siege its script ends with.
 TUT = [
-    (1001, "Tutorial 1: First Steps", 2, [1, lord_row_id(8)], [("DESPOILFORTRESS", 1), ("TURN", 15)]),
-    (1002, "Tutorial 2: Sieges", 4, [1, lord_row_id(3), lord_row_id(12), lord_row_id(7)],
-     [("BANKRUPTCY", 0), ("TURN", 15)]),
+    (1001, "Tutorial 1: First Steps", 2, [1, lord_row_id(8)], [("BANKRUPTCY", 0), ("TURN", 15)]),
+    (1002, "Tutorial 2: Sieges", 2, [1, lord_row_id(3)], [("BANKRUPTCY", 0), ("TURN", 15)]),
     (1003, "Tutorial 3: Upgrades", 4, [1, lord_row_id(4), lord_row_id(12), lord_row_id(7)],
      [("BANKRUPTCY", 0), ("TURN", 15)]),
-    (1004, "Tutorial 4: Artifices", 4, [1, lord_row_id(5), lord_row_id(6), lord_row_id(9)],
+    (1004, "Tutorial 4: Artifices", 3, [1, lord_row_id(5), lord_row_id(6)],
      [("BANKRUPTCY", 0), ("TURN", 15)]),
 ]
 for sid, title, players, lords, wins in TUT:
