@@ -96,7 +96,8 @@ TEST_F(HostProgramTest, FrameCountsThatAreEmptyOrOverflowAreRefusedWithTheUsage)
 
 TEST_F(HostProgramTest, TheLargestAndSmallestFrameCountsAreAccepted) {
     // 2^64 - 1 parses; with the flag given twice the last one counts, so this run is short.
-    const Outcome outcome = runHost({"--startup", "--frames", "18446744073709551615", "--frames", "0"}, folder_);
+    const Outcome outcome =
+        runHost({"--startup", "--frames", "18446744073709551615", "--frames", "0"}, folder_);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
 }
 
