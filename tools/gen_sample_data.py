@@ -276,16 +276,14 @@ for i, (title, wins) in enumerate(SINGLE):
                         third=1 + (i % 2), art=(1 + i % 3, 1 + (i + 1) % 3)))
 # Tutorial stages (the user's seat is seat 0; computer seats U + 1 .. U + 3 follow in seat order).
 TUT = [
-    (1001, "Tutorial 1: First Steps", 2, [1, lord_row_id(8)], [("BANKRUPTCY", 0), ("TURN", 15)]),
-    (1002, "Tutorial 2: Sieges", 2, [1, lord_row_id(3)], [("BANKRUPTCY", 0), ("TURN", 15)]),
-    (1003, "Tutorial 3: Upgrades", 4, [1, lord_row_id(4), lord_row_id(12), lord_row_id(7)],
-     [("BANKRUPTCY", 0), ("TURN", 15)]),
-    (1004, "Tutorial 4: Artifices", 3, [1, lord_row_id(5), lord_row_id(6)],
-     [("BANKRUPTCY", 0), ("TURN", 15)]),
+    (1001, "Tutorial 1: First Steps", 2, [1, lord_row_id(8)]),
+    (1002, "Tutorial 2: Sieges", 4, [1, lord_row_id(3), lord_row_id(12), lord_row_id(7)]),
+    (1003, "Tutorial 3: Upgrades", 4, [1, lord_row_id(4), lord_row_id(12), lord_row_id(7)]),
+    (1004, "Tutorial 4: Artifices", 4, [1, lord_row_id(5), lord_row_id(6), lord_row_id(9)]),
 ]
-for sid, title, players, lords, wins in TUT:
+for sid, title, players, lords in TUT:
     stages.append(stage(sid, 2, title, "Learn the game: " + title + ".", "map/board_tutorial.tmx", players, 15,
-                        wins, lords, policy=3,
+                        [("BANKRUPTCY", 0), ("TURN", 15)], lords, policy=3,
                         rewards=[("COIN", 1000, 1000, 0), ("LORD_PACK", 1, 1, 1)]))
 # Multiplayer maps: id = map + 100.
 for m, (board, players) in enumerate([("map/board_01.tmx", 4), ("map/board_02.tmx", 2), ("map/board_03.tmx", 3),

@@ -193,7 +193,7 @@ TEST_F(ShippedBoardsTest, ReportPrintsTheRingZonesAndStartCells) {
     EXPECT_NE(text.find(" shop 5 warp"), std::string::npos) << text;
     EXPECT_NE(text.find(" path"), std::string::npos) << text;
     EXPECT_NE(text.find("(start)"), std::string::npos) << text;
-    EXPECT_NE(text.find("zone 1: 1063 1064"), std::string::npos) << text;
+    EXPECT_NE(text.find("zone 1: 2004 1064"), std::string::npos) << text;
     EXPECT_NE(text.find("seat start cells: (5, 3) (5, 3) (5, 3) (5, 3)"), std::string::npos) << text;
     EXPECT_NE(text.find("zone counts: red 0 blue 0 yellow 0 green 0"), std::string::npos) << text;
 

@@ -202,9 +202,7 @@ private:
             aim.target = overlay;
             aim.what = "overlay " + std::to_string(SystemTutorialUI::_tutorialType) + "/" +
                        std::to_string(SystemTutorialUI::_step);
-            if (aim.kind == Aim::TapPoint && overlay->GetKind() == SystemTutorialUI::kTextBox) return aim;
-            if (aim.kind == Aim::TapButton) return aim;
-            // A pointer lets the tap through to what it points at: that is what is pressed.
+            // A text box takes the tap; a pointer lets it through to what it points at.
             return aim;
         }
         if (screen.popUp.kind != Aim::None) return screen.popUp;
