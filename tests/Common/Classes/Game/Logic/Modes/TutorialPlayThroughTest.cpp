@@ -15,19 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
 #include "Common/Classes/Game/Match/MatchAppFixture.h"
+#include "Common/Classes/Game/Match/NewPlayerHand.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
-#include "Common/Classes/Game/Match/ResultScreenTapper.h"
-#include "Common/Classes/Game/Scene/GameManager.h"
-#include "Common/Classes/Game/UI/InGame/DiceBoard.h"
-#include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
-#include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
-#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
-#include "Engine/Controls/ControlButton.h"
-#include "Engine/Scene/Director.h"
-#include "Engine/Scene/Scene.h"
-#include "Engine/Scene/TouchDispatcher.h"
 
 #ifndef MORVEL_MODES_GOLDEN_DIR
 #error "MORVEL_MODES_GOLDEN_DIR must name the folder of the golden step lists"
@@ -40,206 +30,6 @@ constexpr std::uint64_t kFrameCap = 45ULL * 60 * 25;
 // The tutorials the sample board does not fit wait for ever at a step: about 8 minutes of game time,
 // well after the last step they reach.
 constexpr std::uint64_t kPartialFrameCap = 45ULL * 60 * 8;
-// Frames a player looks at a screen before touching it.
-constexpr int kReactionFrames = 20;
-// Frames the throw button is held.
-constexpr int kHoldFrames = 12;
-
-bool IsShown(const engine::Node* node) {
-    for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-        if (n->getParent() == nullptr) return n->isRunning();
-    }
-    return false;
-}
-
-engine::Vec2 WindowPointOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 design =
-        node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    return engine::Director::getInstance().convertToUI(design);
-}
-
-void Touch(engine::TouchPhase phase, const engine::Vec2& window) {
-    engine::TouchDispatcher::getInstance().handleTouches(phase, {engine::TouchPoint{0, window}});
-}
-
-// The buttons a new player presses on a popup, most wanted first: the page turner before the exit of a
-// help, the confirms before anything else; a cancel only when nothing else is on.
-const std::vector<std::string>& WantedButtons() {
-    static const std::vector<std::string> names = {
-        "_btnNextPlayerNum", "_btn_Exit",      "_s2_btnOK",
-        "_s1_btnOK",         "_m_btnOK",       "_btnOK",
-        "_okButton",         "_confirmButton", "_confirmButtonCenter",
-        "_btnSingleOK",      "_btnStart",      "_btnStop",
-        "_btnSelect",        "_siegeButton",
-    };
-    return names;
-}
-
-// What the player's hand does next.
-struct Aim {
-    enum Kind { None, TapPoint, TapButton, HoldThrow } kind = None;
-    engine::Vec2 window;
-    const engine::Node* target = nullptr;  // what was aimed at (to see it stayed the same)
-    std::string what;
-};
-
-bool WantedOf(const PopUpBase& popUp, Aim* aim) {
-    const IBoundMemberList::Members members = popUp.GetDeclaredMembers();
-    auto usable = [](const engine::Node* node) {
-        const auto* button = dynamic_cast<const engine::ControlButton*>(node);
-        return button != nullptr && button->isEnabled() && IsShown(button);
-    };
-    for (const std::string& name : WantedButtons()) {
-        for (const auto& member : members) {
-            if (member.first == name && usable(member.second)) {
-                aim->kind = Aim::TapButton;
-                aim->target = member.second;
-                aim->window = WindowPointOf(member.second);
-                aim->what = std::to_string(popUp.GetPopUpKind()) + ":" + name;
-                return true;
-            }
-        }
-    }
-    // Any other button on (a choice, a general's slot); a cancel or a change of the offer last.
-    const std::pair<std::string, const engine::Node*>* cancel = nullptr;
-    for (const auto& member : members) {
-        if (!usable(member.second)) continue;
-        if (member.first.find("ancel") != std::string::npos ||
-            member.first.find("hange") != std::string::npos) {
-            if (cancel == nullptr) cancel = &member;
-            continue;
-        }
-        aim->kind = Aim::TapButton;
-        aim->target = member.second;
-        aim->window = WindowPointOf(member.second);
-        aim->what = std::to_string(popUp.GetPopUpKind()) + ":" + member.first;
-        return true;
-    }
-    if (cancel != nullptr) {
-        aim->kind = Aim::TapButton;
-        aim->target = cancel->second;
-        aim->window = WindowPointOf(cancel->second);
-        aim->what = std::to_string(popUp.GetPopUpKind()) + ":" + cancel->first;
-        return true;
-    }
-    return false;
-}
-
-// Looks under node for the overlay, the topmost popup with a button on and the dice board.
-struct Screen {
-    SystemTutorialUI* overlay = nullptr;
-    Aim popUp;
-    DiceBoard* dice = nullptr;
-};
-
-void Search(engine::Node* node, Screen* screen) {
-    if (node == nullptr || !node->isVisible()) return;
-    if (auto* overlay = dynamic_cast<SystemTutorialUI*>(node)) screen->overlay = overlay;
-    if (auto* dice = dynamic_cast<DiceBoard*>(node)) screen->dice = dice;
-    if (const auto* popUp = dynamic_cast<const PopUpBase*>(node)) {
-        Aim aim;
-        if (WantedOf(*popUp, &aim)) screen->popUp = aim;
-    }
-    for (engine::Node* child : node->getChildren())
-        Search(child, screen);
-}
-
-// A new player at the local seat: reads what is shown, then touches it.
-class NewPlayer {
-public:
-    // One frame; rules ended: the end screens are the runner's.
-    void Update(engine::Node* root, bool ended) {
-        if (m_holding > 0) {
-            if (--m_holding == 0) Touch(engine::TouchPhase::Ended, m_holdAt);
-            return;
-        }
-        if (ended || root == nullptr) {
-            m_frames = 0;
-            return;
-        }
-        const Aim aim = Choose(root);
-        if (aim.kind == Aim::None || aim.target != m_aim.target || aim.what != m_aim.what) {
-            m_aim = aim;
-            m_frames = 0;
-            return;
-        }
-        if (++m_frames < kReactionFrames) return;
-        m_frames = 0;
-        ++m_touches;
-        if (aim.kind == Aim::HoldThrow) {
-            Touch(engine::TouchPhase::Began, aim.window);
-            m_holdAt = aim.window;
-            m_holding = kHoldFrames;
-        } else {
-            Touch(engine::TouchPhase::Began, aim.window);
-            Touch(engine::TouchPhase::Ended, aim.window);
-        }
-        m_last = aim.what;
-        m_aim = Aim();
-    }
-    int Touches() const { return m_touches; }
-    const std::string& Last() const { return m_last; }
-
-private:
-    static Aim Choose(engine::Node* root) {
-        Screen screen;
-        Search(root, &screen);
-        Aim aim;
-        SystemTutorialUI* overlay = screen.overlay;
-        if (overlay != nullptr && IsShown(overlay) && overlay->GetKind() != SystemTutorialUI::kNothing) {
-            // The overlay shows a step: tap where it points (its confirm when it has one on).
-            engine::ControlButton* confirm = overlay->GetConfirmButton();
-            if (overlay->GetKind() == SystemTutorialUI::kTextWithConfirm && confirm != nullptr &&
-                confirm->isEnabled() && IsShown(confirm)) {
-                aim.kind = Aim::TapButton;
-                aim.window = WindowPointOf(confirm);
-            } else {
-                aim.kind = Aim::TapPoint;
-                aim.window = engine::Director::getInstance().convertToUI(overlay->GetPoint());
-            }
-            aim.target = overlay;
-            aim.what = "overlay " + std::to_string(SystemTutorialUI::_tutorialType) + "/" +
-                       std::to_string(SystemTutorialUI::_step);
-            // A text box takes the tap; a pointer lets it through to what it points at.
-            return aim;
-        }
-        if (screen.popUp.kind != Aim::None) return screen.popUp;
-        DiceBoard* dice = screen.dice;
-        if (dice != nullptr && dice->IsActive() && dice->IsInteractive() && dice->GetThrowState() == 3) {
-            // A bet the board offers alone (the other one off) is the one to choose first.
-            auto on = [](const engine::ControlButton* button) {
-                return button != nullptr && button->isEnabled() && IsShown(button);
-            };
-            const bool even = on(dice->GetEvenButton()) && !dice->IsEvenChosen();
-            const bool odd = on(dice->GetOddButton()) && !dice->IsOddChosen();
-            if (even != odd) {
-                engine::ControlButton* bet = even ? dice->GetEvenButton() : dice->GetOddButton();
-                aim.kind = Aim::TapButton;
-                aim.window = WindowPointOf(bet);
-                aim.target = bet;
-                aim.what = even ? "even" : "odd";
-                return aim;
-            }
-            engine::ControlButton* button = dice->GetThrowButton();
-            if (button != nullptr && button->isEnabled() && IsShown(button)) {
-                aim.kind = Aim::HoldThrow;
-                aim.window = WindowPointOf(button);
-                aim.target = button;
-                aim.what = "throw";
-            }
-        }
-        return aim;
-    }
-
-    Aim m_aim;
-    int m_frames = 0;
-    int m_holding = 0;
-    engine::Vec2 m_holdAt;
-    int m_touches = 0;
-    std::string m_last;
-};
 
 // What one play-through saw.
 struct PlayThrough {
@@ -278,33 +68,17 @@ protected:
         setup.frameCap = frameCap;
         std::string error;
         EXPECT_TRUE(SeatPlan::Parse("touch", &setup.seats, &error)) << error;
-        NewPlayer player;
-        GameManager& session = *GameManager::Instance();
+        NewPlayerHand hand;
         std::ostringstream transcript;
-        seen.outcome = OfflineMatch::Play(setup, transcript, [&](std::uint64_t frame) {
-            const std::shared_ptr<GameLogicBase> rules = session.GetRules();
-            const auto* tutorial = dynamic_cast<const TutorialGameLogic*>(rules.get());
-            if (tutorial != nullptr) {
-                if (tutorial->GetStepHistory().size() > seen.steps.size()) {
-                    seen.steps = tutorial->GetStepHistory();
-                    seen.lastStepFrame = frame;
-                }
-                seen.lessonTargets = tutorial->GetLessonTargets();
-                if (auto* dice = dynamic_cast<DiceBoard*>(session.GetObjectSet()->diceBoard)) {
-                    if (tutorial->GetTutorialStatus() == 26 && seen.diceAtPerfectThrow.first == 0)
-                        seen.diceAtPerfectThrow = {dice->GetDice1(), dice->GetDice2()};
-                    const std::pair<int, int> counter{dice->GetBetsLeft(), dice->GetBetsAllowed()};
-                    if (counter.second > 0 &&
-                        (seen.betCounters.empty() || seen.betCounters.back() != counter))
-                        seen.betCounters.push_back(counter);
-                }
-            }
-            const bool ended = rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End;
-            player.Update(engine::Director::getInstance().getRunningScene(), ended);
-        });
+        seen.outcome = OfflineMatch::Play(setup, transcript, [&](std::uint64_t frame) { hand.Step(frame); });
+        seen.steps = hand.StepsReached();
+        seen.lastStepFrame = hand.LastStepFrame();
+        seen.lessonTargets = hand.LessonTargets();
+        seen.diceAtPerfectThrow = hand.PerfectThrowDice();
+        seen.betCounters = hand.BetCounters();
         seen.transcript = transcript.str();
-        seen.touches = player.Touches();
-        seen.lastAim = player.Last();
+        seen.touches = hand.Touches();
+        seen.lastAim = hand.LastAim();
         return seen;
     }
 
