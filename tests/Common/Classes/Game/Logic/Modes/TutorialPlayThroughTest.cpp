@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -124,58 +125,84 @@ void KeepTranscript(int gameId, const PlayThrough& seen) {
     }
 }
 
-// The first tutorial, played by touch from its first step to the end of the match: the result shown,
-// the lobby running.
-TEST_F(TutorialPlayThroughTest, TheFirstTutorialIsPlayedToItsEndByTouch) {
-    const PlayThrough seen = Play(1001);
-    KeepTranscript(1001, seen);
-    ASSERT_EQ(seen.outcome.result, OfflineMatchOutcome::Ended) << "tutorial 1001 stalled: " << Describe(seen);
+// One tutorial of the table below: where it starts and ends, and the local seat's first landing (its
+// scripted first throw walked forwards from the start, away from the seat's previous cell).
+struct TutorialCase {
+    int gameId;
+    int firstStep;
+    int lastStep;              // the step it ends at
+    bool ends;                 // played to its end (else only as far as the sample board lets it)
+    const char* firstLanding;  // a line of the printed match
+};
+
+void PrintTo(const TutorialCase& c, std::ostream* out) {
+    *out << "tutorial " << c.gameId;
+}
+
+class TutorialPlayThroughCases : public TutorialPlayThroughTest,
+                                 public ::testing::WithParamInterface<TutorialCase> {};
+
+// Each tutorial, played by touch from its first step: to the end of the match (the result shown, the
+// lobby running) where the sample boards fit its script, else until the frame cap. What it reached is
+// compared with its golden list (MORVEL_UPDATE_GOLDEN=1 writes it again).
+TEST_P(TutorialPlayThroughCases, IsPlayedByTouchThroughItsSteps) {
+    const TutorialCase& c = GetParam();
+    const PlayThrough seen = Play(c.gameId, c.ends ? kFrameCap : kPartialFrameCap);
+    KeepTranscript(c.gameId, seen);
+    std::cout << "tutorial " << c.gameId << ": " << seen.steps.size() << " steps, last "
+              << (seen.steps.empty() ? -1 : seen.steps.back()) << ", " << seen.outcome.frames << " frames, "
+              << seen.touches << " touches\n";
+    ASSERT_FALSE(seen.steps.empty()) << Describe(seen);
+    EXPECT_EQ(seen.steps.front(), c.firstStep);
     EXPECT_GT(seen.touches, 0) << "the tutorial was played by touch";
-    ASSERT_FALSE(seen.steps.empty());
-    EXPECT_EQ(seen.steps.front(), 0);
-    EXPECT_EQ(seen.steps.back(), 34) << "the tutorial's last step, its end";
-    CompareWithGolden(1001, seen.steps);
-    // The lesson of the perfect throw shows 4 and 5 whatever the reply held.
-    ASSERT_TRUE(Reached(seen, 25));
+    EXPECT_NE(seen.transcript.find(c.firstLanding), std::string::npos)
+        << "the local seat's first move leaves the start away from its previous cell: " << Describe(seen);
+    if (c.ends) {
+        ASSERT_EQ(seen.outcome.result, OfflineMatchOutcome::Ended)
+            << "tutorial " << c.gameId << " stalled: " << Describe(seen);
+        EXPECT_EQ(seen.steps.back(), c.lastStep) << "the tutorial's last step, its end";
+    } else {
+        EXPECT_NE(seen.outcome.result, OfflineMatchOutcome::Abandoned) << Describe(seen);
+        // Where it stands, for the next board that fits more of its script.
+        std::cout << Describe(seen).substr(0, Describe(seen).find("\nsteps:")) << "\n";
+    }
+    CompareWithGolden(c.gameId, seen.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, TutorialPlayThroughCases,
+                         ::testing::Values(TutorialCase{1001, 0, 34, true, "r01 red: lands on step 7 "},
+                                           TutorialCase{1002, 39, 79, true, "r01 red: lands on step 6 "},
+                                           TutorialCase{1003, 112, 111, false, "r01 red: lands on step 7 "},
+                                           TutorialCase{1004, 135, 154, false, "r01 red: lands on step 4 "}));
+
+// The lesson of the perfect throw shows 4 and 5 whatever the reply held.
+TEST_F(TutorialPlayThroughTest, TheFirstTutorialsPerfectThrowShowsFourAndFive) {
+    const PlayThrough seen = Play(1001);
+    ASSERT_TRUE(Reached(seen, 25)) << Describe(seen);
     EXPECT_EQ(seen.diceAtPerfectThrow, std::make_pair(4, 5)) << "the perfect throw of step 25";
 }
 
-// The other three, played by touch as far as the sample tutorial board lets them: their scripts were
-// written for boards whose cells lie where their scripted dice walk, and the sample board fits only the
-// first tutorial's walk. Each is played until the frame cap; what it reached is compared with its golden
-// list, and the lessons it reached on the way are checked. A list that grows (a board that fits more of
-// a script) is written again with MORVEL_UPDATE_GOLDEN=1.
+// The even-odd lessons of the second tutorial cost nothing and count down 3/3, 2/3, 1/3.
 TEST_F(TutorialPlayThroughTest, TheSecondTutorialsEvenOddBetCountsDownByTouch) {
-    const PlayThrough seen = Play(1002, kPartialFrameCap);
-    KeepTranscript(1002, seen);
-    ASSERT_FALSE(seen.steps.empty()) << Describe(seen);
-    EXPECT_EQ(seen.steps.front(), 39);
-    CompareWithGolden(1002, seen.steps);
+    const PlayThrough seen = Play(1002);
     ASSERT_TRUE(Reached(seen, 59)) << "the third even-odd lesson: " << Describe(seen);
     const std::vector<std::pair<int, int>> counters = {{3, 3}, {2, 3}, {1, 3}};
     EXPECT_EQ(seen.betCounters, counters) << "the even-odd bet's rest counters";
     EXPECT_TRUE(Reached(seen, 63)) << "the siege lesson: " << Describe(seen);
 }
 
-TEST_F(TutorialPlayThroughTest, TheThirdTutorialsFirstManagementLessonsByTouch) {
-    const PlayThrough seen = Play(1003, kPartialFrameCap);
-    KeepTranscript(1003, seen);
-    ASSERT_FALSE(seen.steps.empty()) << Describe(seen);
-    EXPECT_EQ(seen.steps.front(), 112);
-    CompareWithGolden(1003, seen.steps);
-}
-
-TEST_F(TutorialPlayThroughTest, TheFourthTutorialStartsByTouch) {
+// The fourth tutorial's artifice lessons aim the card in the script's order: 2004, seat 1, 2001, 2009.
+TEST_F(TutorialPlayThroughTest, TheFourthTutorialsLessonsAimInOrder) {
     const PlayThrough seen = Play(1004, kPartialFrameCap);
-    KeepTranscript(1004, seen);
-    ASSERT_FALSE(seen.steps.empty()) << Describe(seen);
-    EXPECT_EQ(seen.steps.front(), 135);
-    CompareWithGolden(1004, seen.steps);
-    // Whatever lessons were reached aimed the card in the script's order: 2004, seat 1, 2001, 2009.
+    ASSERT_TRUE(Reached(seen, 147)) << "the first artifice lesson: " << Describe(seen);
     const std::vector<int> order = {2004, 1, 2001, 2009};
+    ASSERT_FALSE(seen.lessonTargets.empty()) << Describe(seen);
     ASSERT_LE(seen.lessonTargets.size(), order.size());
     EXPECT_TRUE(std::equal(seen.lessonTargets.begin(), seen.lessonTargets.end(), order.begin()))
         << "the lessons' targets out of order";
+    if (Reached(seen, 154)) {
+        EXPECT_EQ(seen.lessonTargets, order);
+    }
 }
 
 }  // namespace
