@@ -23,6 +23,9 @@ GID_NEUTRAL = 8
 GID_DIRECTION = {"east": 17, "west": 18, "south": 19, "north": 20}
 GID_MARK = 21
 
+# The first tutorial's fortresses in ring order (see board_tutorial below).
+TUTORIAL_IDS = [2004, 1064, 2001, 2016, 2017, 2009, 2018, 2019, 1063, 2020, 2021, 2022, 2023]
+
 BOARDS = [
     {
         # 28 cells; a run of three, runs of two and four, the start between two runs.
@@ -58,17 +61,38 @@ BOARDS = [
         "bridge": None,
     },
     {
-        # 20 cells for the tutorial, holding the fortresses its scripted turns name.
+        # 20 cells for the tutorial, holding the fortresses its scripted turns name where its scripted
+        # dice walk: in the first tutorial the local player buys on cells 7, 16 and 1, the computer buys
+        # cell 6 and pays tolls on cells 12 (1063, given to the local player) and 16, and the local
+        # player's guided throw lands on cell 6 for the siege.
         "name": "board_tutorial",
         "size": (12, 12),
         "rect": (3, 3, 8, 8),
         "start_offset": 2,
-        "pattern": "FF5FF3FFF6FF1FF2FF4",
-        "fortress_ids": [1063, 1064, 2001, 2004, 2009] + list(range(2016, 2024)),
+        "pattern": "FF5FFFF3F6FFFF1F2F4",
+        "fortress_ids": TUTORIAL_IDS,
         "pre_owned": {},
         "bridge": None,
     },
 ]
+
+
+def tutorial_board(name, swaps):
+    """Another tutorial's board: the first tutorial's ring with some of its fortresses changing places,
+    so that the fortresses that tutorial's script names stand where its scripted dice walk."""
+    ids = list(TUTORIAL_IDS)
+    for a, b in swaps:
+        i, j = ids.index(a), ids.index(b)
+        ids[i], ids[j] = ids[j], ids[i]
+    board = dict(next(b for b in BOARDS if b["name"] == "board_tutorial"))
+    board["name"] = name
+    board["fortress_ids"] = ids
+    return board
+
+
+# The second tutorial: the local player's siege in round 4 lands on cell 11 (blue's buy of round 2), which
+# holds the important 2017 there, so that holding it with 1063 wins the tutorial at its last step.
+BOARDS.append(tutorial_board("board_tutorial_2", [(2017, 2019)]))
 
 
 def ring_cells(rect, start_offset):

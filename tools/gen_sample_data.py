@@ -70,7 +70,9 @@ BOARDS = {
     "map/board_03.tmx": list(range(1041, 1063)),
     "map/board_tutorial.tmx": [1063, 1064] + list(range(2001, 2025)),
 }
-IMPORTANT = {1005, 1012, 1018, 1024, 1031, 1037, 1045, 1052, 1060, 2009, 2020}
+# The tutorial board's two: the first tutorial is won by holding both, 1063 given at its start and 2017
+# taken in the siege its script ends with.
+IMPORTANT = {1005, 1012, 1018, 1024, 1031, 1037, 1045, 1052, 1060, 1063, 2017}
 fortress_rows = []
 for board, ids in BOARDS.items():
     for n, fid in enumerate(ids):
@@ -279,8 +281,11 @@ TUT = [
     (1003, "Tutorial 3: Upgrades", 4, [1, lord_row_id(4), lord_row_id(12), lord_row_id(7)]),
     (1004, "Tutorial 4: Artifices", 4, [1, lord_row_id(5), lord_row_id(6), lord_row_id(9)]),
 ]
+# Each tutorial on the board whose fortresses stand where its scripted dice walk (tools/gen_boards.py).
+TUT_BOARDS = {1001: "map/board_tutorial.tmx", 1002: "map/board_tutorial_2.tmx", 1003: "map/board_tutorial.tmx",
+              1004: "map/board_tutorial.tmx"}
 for sid, title, players, lords in TUT:
-    stages.append(stage(sid, 2, title, "Learn the game: " + title + ".", "map/board_tutorial.tmx", players, 15,
+    stages.append(stage(sid, 2, title, "Learn the game: " + title + ".", TUT_BOARDS[sid], players, 15,
                         [("BANKRUPTCY", 0), ("TURN", 15)], lords, policy=3,
                         rewards=[("COIN", 1000, 1000, 0), ("LORD_PACK", 1, 1, 1)]))
 # Multiplayer maps: id = map + 100.

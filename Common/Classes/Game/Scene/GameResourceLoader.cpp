@@ -6,6 +6,7 @@
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
 #include "Common/Classes/Game/Models/GamePlayers.h"
+#include "Common/Classes/Game/Models/PlayerLayer.h"
 #include "Common/Classes/Game/Scene/BoardPresentation.h"
 #include "Common/Classes/Game/Scene/MapTileLayer.h"
 #include "Common/Classes/Game/Scene/MatchSeams.h"
@@ -239,6 +240,16 @@ void GameResourceLoader::LoadPieces() {
     if (!m_pieces->LoadPlayers(*m_match, layer != nullptr ? layer->getTileMap() : nullptr, m_localUserId,
                                board->getStartCell())) {
         engine::logError("loading: not every player of game %d has a piece", m_gameId);
+    }
+    // Each seat's first move leaves the start away from its seat's previous cell ("player<n>prev", seat n
+    // by colour); without one a piece stood on no cell before and would leave the start either way.
+    const std::vector<engine::Vec2>& previous = board->getPlayerPrevCells();
+    for (const auto& entry : m_match->GetPlayerDataMap()) {
+        PlayerLayer* piece = m_pieces->GetPlayer(entry.first);
+        const int seat = entry.second.GetColor();
+        if (piece == nullptr || seat < 0 || seat >= static_cast<int>(previous.size())) continue;
+        if (!MapLogic::IsNoCell(previous[static_cast<std::size_t>(seat)]))
+            piece->SetPrevTileCoord(previous[static_cast<std::size_t>(seat)]);
     }
     board->setVolcanoListener(m_pieces.get());
     m_objects->gamePlayers = m_pieces.get();

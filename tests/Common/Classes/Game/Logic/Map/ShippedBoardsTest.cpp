@@ -96,7 +96,8 @@ TEST_F(ShippedBoardsTest, EveryStageBoardLoadsWithKnownFortressesAndShops) {
         clearGlobalTileMap();
         engine::AutoreleasePool::getInstance().clear();
     }
-    EXPECT_EQ(seen.size(), 4u);
+    // The three boards, the tutorial board and the second tutorial's own.
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 TEST_F(ShippedBoardsTest, BoardsDifferInRingLengthAndTogetherHoldEveryShopAForkAndZones) {
@@ -126,14 +127,18 @@ TEST_F(ShippedBoardsTest, BoardsDifferInRingLengthAndTogetherHoldEveryShopAForkA
 
 // The tutorial's scripted turns name these fortresses: they must stand on the tutorial board.
 TEST_F(ShippedBoardsTest, TutorialBoardHoldsTheFortressesTheTutorialNames) {
-    MapLogic* board = BuildShipped("map/board_tutorial.tmx");
-    ASSERT_NE(board, nullptr);
-    const std::vector<int> ids = board->getFortressIds();
-    const std::set<int> onBoard(ids.begin(), ids.end());
-    for (int id : {1063, 1064, 2001, 2004, 2009, 2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023}) {
-        EXPECT_EQ(onBoard.count(id), 1u) << "fortress " << id;
+    for (const char* name : {"map/board_tutorial.tmx", "map/board_tutorial_2.tmx"}) {
+        SCOPED_TRACE(name);
+        MapLogic* board = BuildShipped(name);
+        ASSERT_NE(board, nullptr);
+        const std::vector<int> ids = board->getFortressIds();
+        const std::set<int> onBoard(ids.begin(), ids.end());
+        for (int id : {1063, 1064, 2001, 2004, 2009, 2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023}) {
+            EXPECT_EQ(onBoard.count(id), 1u) << "fortress " << id;
+        }
+        clearGlobalTileMap();
+        engine::AutoreleasePool::getInstance().clear();
     }
-    clearGlobalTileMap();
 }
 
 TEST_F(ShippedBoardsTest, FirstBoardRingWalkedBothWays) {
@@ -193,7 +198,7 @@ TEST_F(ShippedBoardsTest, ReportPrintsTheRingZonesAndStartCells) {
     EXPECT_NE(text.find(" shop 5 warp"), std::string::npos) << text;
     EXPECT_NE(text.find(" path"), std::string::npos) << text;
     EXPECT_NE(text.find("(start)"), std::string::npos) << text;
-    EXPECT_NE(text.find("zone 1: 1063 1064"), std::string::npos) << text;
+    EXPECT_NE(text.find("zone 1: 2004 1064"), std::string::npos) << text;
     EXPECT_NE(text.find("seat start cells: (5, 3) (5, 3) (5, 3) (5, 3)"), std::string::npos) << text;
     EXPECT_NE(text.find("zone counts: red 0 blue 0 yellow 0 green 0"), std::string::npos) << text;
 
