@@ -261,7 +261,7 @@ SINGLE = [
     ("Trickster", [("ARTIFICE", 5)]),
     ("Duel at Dawn", [("MTOMBATTLE", 3)]),
     ("Games of Chance", [("CASINO", 3), ("BANKRUPTCY", 0)]),
-    ("Muster", [("RECRUITMILITARY", 50000)]),
+    ("Muster", [("RECRUITMILITARY", 200000)]),
     ("The Long Road", [("RUNLAP", 5)]),
     ("Plunder", [("DESPOILFORTRESS", 3)]),
     ("The Rival", [("BANKRUPTCYTARGET", 2), ("TURN", 30)]),
