@@ -17,10 +17,11 @@
 // --seed       the seed of every draw of the match (default 1): the same seed plays the same match
 // --seats      the seats in colour order (red, blue, yellow, green), comma-separated: stage (the stage's
 //              own), idiot, smart, tutorial or genius (a computer policy), auto (the local seat on
-//              automatic play, its default) or touch (the local seat played by the touch script)
+//              automatic play, a stage's default), touch (the local seat played by the touch script)
+//              or hand (the local seat played by a new player's hand, a tutorial's default)
 // --touches    the touch script of the local seat (makes it a touch seat unless --seats says otherwise)
-// --frames     the frame limit of the match (default: 30 rounds of four seats and more); with --startup,
-//              the frames to run (default 450)
+// --frames     the frame limit of the match (default: 30 rounds of four seats and more; for a tutorial
+//              25 minutes of game time); with --startup, the frames to run (default 450)
 // --quiet      print the match only (no data report, no board)
 // --stats      at the end, print the CPU time used and the peak resident memory to standard error
 // --startup    run the application's start-up (the login scene's start-up layer) instead of a match
@@ -133,7 +134,7 @@ void usage() {
                  "              [--frames N] [--screenshot FRAME:FILE]...\n"
                  "       morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
                  "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
-                 "        stage, idiot, smart, tutorial, genius, auto, touch\n");
+                 "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n");
 }
 
 // An argument error: its message, then the usage.
@@ -242,7 +243,7 @@ bool matchSetup(const Arguments& args, OfflineMatchSetup& setup, std::string* er
                    : args.stage >= 0 ? args.stage
                                      : OfflineMatchSetup::kDefaultStage;
     setup.seed = args.seed;
-    if (args.framesGiven) setup.frameCap = args.frames;
+    setup.frameCap = args.framesGiven ? args.frames : OfflineMatchSetup::DefaultFrameCap(setup.tutorial);
     if (!args.seats.empty() && !SeatPlan::Parse(args.seats, &setup.seats, error)) return false;
     if (!args.touches.empty()) {
         std::vector<std::string> errors;

@@ -6,6 +6,7 @@
 
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Common/Classes/Game/Logic/Modes/ScenarioGameLogic.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 
 namespace {
@@ -116,6 +117,44 @@ const char* MatchTranscript::WinningName(int kind) {
     }
 }
 
+const char* MatchTranscript::StageWinningName(int kind) {
+    using Kind = ScenarioGameLogic::EWinningType;
+    switch (kind) {
+        case Kind::Bankruptcy:
+            return "the others' bankruptcy";
+        case Kind::LargeFortress:
+            return "the large fortresses";
+        case Kind::ImportantFortress:
+            return "every important fortress";
+        case Kind::NearThreeFortress:
+            return "the runs of fortresses";
+        case Kind::Turn:
+            return "the round limit";
+        case Kind::SmallFortress:
+            return "the fortresses owned";
+        case Kind::MiddleFortress:
+            return "the middle fortresses";
+        case Kind::KingFortress:
+            return "the king's fortresses";
+        case Kind::Artifice:
+            return "the stops at the artifice shop";
+        case Kind::MtomBattle:
+            return "the duels fought";
+        case Kind::Casino:
+            return "the casino's prize step";
+        case Kind::RecruitMilitary:
+            return "the soldiers gathered";
+        case Kind::RunLap:
+            return "the laps run";
+        case Kind::DespoilFortress:
+            return "the fortresses taken from their first owner";
+        case Kind::BankruptcyTarget:
+            return "the rival's bankruptcy";
+        default:
+            return "no winner";
+    }
+}
+
 std::string MatchTranscript::Seat(const GamePlayingData& match, int player) const {
     if (player == 0) return "nobody";
     const GamePlayerData* seat = match.GetPlayerData(player);
@@ -211,6 +250,8 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
     m_roundWarned = 0;
     m_winningKind = -1;
     m_ranking.clear();
+    m_stageKind = -1;
+    m_stageWinners.clear();
     m_bankrupt.clear();
     m_warnings = match.GetWarnings();
     m_replyCounts.clear();
@@ -382,9 +423,14 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
             const auto& d = static_cast<const GameFinishData&>(data);
             m_winningKind = d.winnerKind - 1;
             m_ranking = d.ranking;
-            text << "finish: " << WinningName(m_winningKind) << ", ranking";
+            // A stage's rules decide it by their own conditions: theirs are named, with their ranking
+            // when the record has none.
+            if (m_stageKind >= 0 && m_ranking.empty()) m_ranking = m_stageWinners;
+            text << "finish: "
+                 << (m_stageKind >= 0 ? StageWinningName(m_stageKind) : WinningName(m_winningKind))
+                 << ", ranking";
             int place = 0;
-            for (int player : d.ranking)
+            for (int player : m_ranking)
                 text << " " << ++place << "." << Seat(match, player);
             break;
         }
@@ -465,6 +511,11 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
     if (!m_started || m_ended) return;
     const GameStatus& status = match.GetGameStatus();
     const int state = rules != nullptr ? rules->GetStatus() : -1;
+    if (const auto* stage = dynamic_cast<const ScenarioGameLogic*>(rules)) {
+        const bool decided = stage->GetWinningKind() != ScenarioGameLogic::EWinningType::None;
+        m_stageKind = decided ? stage->GetWinningKind() : -1;
+        m_stageWinners = decided ? stage->GetWinners() : std::vector<int>();
+    }
     // A walk begins and ends: the cell the piece landed on.
     if (state == GameLogicBase::EGameStatus::Moving && m_lastStatus != state) {
         m_mover = rules->GetCurrentPlayer();
@@ -495,7 +546,15 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
     }
     if (state == GameLogicBase::EGameStatus::GameFinishWarning && m_lastStatus != state &&
         m_roundWarned != status.GetRound()) {
-        const int turn = match.CheckTurn();
+        // A stage warns five rounds and one round before its own limit (with the rounds it added).
+        int turn = match.CheckTurn();
+        if (dynamic_cast<const ScenarioGameLogic*>(rules) != nullptr) {
+            const int last = status.GetTurnLimit() + status.GetExtraTurns();
+            turn = !match.IsNewRound()             ? 2
+                   : status.GetRound() == last - 4 ? 0
+                   : status.GetRound() == last     ? 1
+                                                   : 2;
+        }
         if (turn != 2) {
             m_roundWarned = status.GetRound();
             Line(match, turn == 1 ? std::string("warning: the last round")
@@ -509,7 +568,8 @@ void MatchTranscript::OnMatchEnded(const GamePlayingData& match) {
     if (!m_started || m_ended) return;
     Standings(match, "end");
     m_ended = true;
-    m_out << "end: after " << m_playedRound << " rounds, " << WinningName(m_winningKind) << "\n";
+    m_out << "end: after " << m_playedRound << " rounds, "
+          << (m_stageKind >= 0 ? StageWinningName(m_stageKind) : WinningName(m_winningKind)) << "\n";
     ++m_lines;
     // The rules' ranking; without one in their finish record (a scenario's), the standings: the most
     // soldiers in all first (in turn order between equals), the bankrupt last.

@@ -42,6 +42,9 @@ public:
     // The rules' finish record: the winning kind (GamePlayingData::EWinning::Type; -1 before it came) and
     // the ranking, best first.
     int WinningKind() const { return m_winningKind; }
+    // A stage's own winning kind (ScenarioGameLogic::EWinningType::Type) as its rules found it; -1 when
+    // none was found (a tutorial, a match that did not end).
+    int StageWinningKind() const { return m_stageKind; }
     const std::vector<int>& Ranking() const { return m_ranking; }
     int Lines() const { return m_lines; }
     // Replies of each kind seen, by kind.
@@ -50,6 +53,7 @@ public:
     // Names used in the lines.
     static const char* ColourName(int colour);
     static const char* WinningName(int kind);
+    static const char* StageWinningName(int kind);
 
 private:
     std::string Seat(const GamePlayingData& match, int player) const;
@@ -73,6 +77,8 @@ private:
     int m_roundWarned = 0;
     int m_winningKind = -1;
     std::vector<int> m_ranking;
+    int m_stageKind = -1;
+    std::vector<int> m_stageWinners;             // the stage's rules' ranking, best first
     std::map<int, bool> m_bankrupt;              // by player index
     std::map<int, std::vector<int>> m_warnings;  // by player index, as the state flags them
     std::map<int, int> m_replyCounts;

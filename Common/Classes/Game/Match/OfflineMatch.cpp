@@ -5,7 +5,9 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
+#include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
 #include "Common/Classes/Game/Match/MatchTranscript.h"
+#include "Common/Classes/Game/Match/NewPlayerHand.h"
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
 #include "Common/Classes/Game/Match/SeededMatchRandom.h"
 #include "Common/Classes/Game/Scene/GameLogicFactory.h"
@@ -115,7 +117,7 @@ bool OfflineMatch::Check(const OfflineMatchSetup& setup, std::string* error) {
     if (misplaced >= 0) {
         return refuse("seat " + std::to_string(misplaced) + " (" + MatchTranscript::ColourName(misplaced) +
                       ") is a computer seat of " + game + "; only seat " + std::to_string(local) + " (" +
-                      MatchTranscript::ColourName(local) + ") can be auto or touch");
+                      MatchTranscript::ColourName(local) + ") can be auto, touch or hand");
     }
     if (!setup.touches.Touches().empty() && setup.seats.Get(local).type != SeatKind::Touch)
         return refuse("a touch script needs the local seat to be \"touch\"");
@@ -172,10 +174,13 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
     const int local = LocalSeat(setup.gameId);
     SeatPlan seats = setup.seats;
     if (seats.Get(local).type == SeatKind::Stage) {
-        SeatKind automatic;
-        automatic.type = SeatKind::Auto;
-        seats.Set(local, automatic);
+        // A tutorial waits for taps on its overlay that automatic play never gives: a new player's hand
+        // plays it.
+        SeatKind person;
+        person.type = setup.tutorial ? SeatKind::Hand : SeatKind::Auto;
+        seats.Set(local, person);
     }
+    const bool byHand = seats.Get(local).type == SeatKind::Hand;
     // The rules ask a person at the local seat before some cells (pay or fight) unless it plays
     // automatically; a computer policy there answers no such question, so it plays as on automatic play.
     const bool localAuto =
@@ -206,6 +211,7 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
     engine::HostRunner::Options options;
     options.maxFrames = setup.frameCap;
 
+    NewPlayerHand hand;
     ResultScreenTapper tapper;
     tapper.SetReport([&transcript](int kind, const std::string& member,
                                    const std::vector<std::pair<std::string, std::string>>& labels) {
@@ -238,10 +244,13 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
     runner.setFrameObserver([&](std::uint64_t frame) {
         random.Advance(options.step);
         const std::shared_ptr<GameLogicBase> rules = session.GetRules();
+        if (const auto* tutorial = dynamic_cast<const TutorialGameLogic*>(rules.get()))
+            outcome.tutorialStep = tutorial->GetTutorialStatus();
         const bool ending = transcript.Started() && !transcript.Ended() &&
                             (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End ||
                              rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish);
         if (ending && session.GetPlayLayer() != nullptr) tapper.Update(session.GetPlayLayer());
+        if (byHand) hand.Step(frame);
         if (frameObserver) frameObserver(frame);
     });
     outcome.frames = runner.run();
@@ -259,12 +268,16 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
             if (rules->GetHeldPopUp()) out << ", holding popup " << rules->GetHeldPopUp()->GetPopUpCode();
             out << ")";
         }
+        if (outcome.tutorialStep >= 0) out << ", stalled at step " << outcome.tutorialStep;
+        if (byHand)
+            out << " (the hand's last touch: " << (hand.Touches() > 0 ? hand.LastAim() : "none") << ")";
         out << "\n";
     }
     outcome.rounds = transcript.Rounds();
     outcome.winningKind = transcript.WinningKind();
     outcome.ranking = transcript.Ranking();
     outcome.screenTaps = tapper.Taps();
+    outcome.handTouches = hand.Touches();
     outcome.lines = transcript.Lines();
 
     session.SetMatchObserver(nullptr);

@@ -20,15 +20,22 @@
 struct OfflineMatchSetup {
     // 30 rounds of four seats at about 25 s of game time a turn, with the loading and the end screens.
     static constexpr std::uint64_t kDefaultFrameCap = 30ULL * 4 * 25 * 45 + 45 * 120;
+    // A tutorial takes a few minutes of game time: 25 minutes means it waits at a step it cannot leave.
+    static constexpr std::uint64_t kTutorialFrameCap = 45ULL * 60 * 25;
     static constexpr int kDefaultStage = 3;
     static constexpr long kDefaultSeed = 1;
 
     int gameId = kDefaultStage;  // a scenario stage, or a tutorial 1001-1004
     bool tutorial = false;
     long seed = kDefaultSeed;
-    SeatPlan seats;       // the local seat's "stage" kind plays automatically
+    SeatPlan seats;       // the local seat's "stage" kind plays automatically, a tutorial's by hand
     TouchScript touches;  // given to a "touch" local seat
     std::uint64_t frameCap = kDefaultFrameCap;
+
+    // The frame limit of a game when none is given.
+    static std::uint64_t DefaultFrameCap(bool tutorial) {
+        return tutorial ? kTutorialFrameCap : kDefaultFrameCap;
+    }
 };
 
 struct OfflineMatchOutcome {
@@ -42,8 +49,10 @@ struct OfflineMatchOutcome {
     int rounds = 0;
     int winningKind = -1;
     std::vector<int> ranking;
-    int screenTaps = 0;  // taps on the end screens
-    int lines = 0;       // transcript lines
+    int screenTaps = 0;     // taps on the end screens
+    int handTouches = 0;    // touches of the new player's hand (a "hand" local seat)
+    int tutorialStep = -1;  // the tutorial's step when the match stopped; -1 for a stage
+    int lines = 0;          // transcript lines
 };
 
 class OfflineMatch {

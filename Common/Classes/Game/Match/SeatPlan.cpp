@@ -31,6 +31,8 @@ bool SeatKind::Parse(const std::string& text, SeatKind* out) {
         kind.type = Auto;
     } else if (text == "touch") {
         kind.type = Touch;
+    } else if (text == "hand") {
+        kind.type = Hand;
     } else {
         bool found = false;
         for (const PolicyName& policy : kPolicies) {
@@ -51,6 +53,8 @@ std::string SeatKind::Name() const {
             return "auto";
         case Touch:
             return "touch";
+        case Hand:
+            return "hand";
         case Computer:
             for (const PolicyName& entry : kPolicies) {
                 if (entry.policy == policy) return entry.name;
@@ -81,7 +85,7 @@ bool SeatPlan::Parse(const std::string& list, SeatPlan* out, std::string* error)
         if (!SeatKind::Parse(item, &kind)) {
             if (error != nullptr) {
                 *error = "seat " + std::to_string(seat) + ": no seat kind \"" + item +
-                         "\" (stage, idiot, smart, tutorial, genius, auto or touch)";
+                         "\" (stage, idiot, smart, tutorial, genius, auto, touch or hand)";
             }
             return false;
         }
@@ -119,7 +123,8 @@ std::shared_ptr<PlayerLogic> SeatPlan::MakeController(const GamePlayerData& seat
         case SeatKind::Computer:
             return std::make_shared<AIPlayerLogic>(kind.policy, objects, hand);
         case SeatKind::Auto:
-        case SeatKind::Touch: {
+        case SeatKind::Touch:
+        case SeatKind::Hand: {
             if (!local) return nullptr;
             std::shared_ptr<LocalPlayerLogic> person =
                 kind.type == SeatKind::Auto ? std::make_shared<LocalPlayerLogicWithAI>(

@@ -5,7 +5,10 @@
 //   "idiot", "smart", "tutorial", "genius" a computer policy (any seat, the local one included)
 //   "auto"                                 the local seat on automatic play
 //   "touch"                                the local seat played by a person's touches (a touch script)
-// The local seat is the stage's user seat; "auto" and "touch" are refused for any other.
+//   "hand"                                 the local seat of a tutorial played by a new player's hand
+//                                          (NewPlayerHand: it taps what the tutorial points at); a
+//                                          tutorial's local seat plays so unless told otherwise
+// The local seat is the stage's user seat; "auto", "touch" and "hand" are refused for any other.
 // GL thread only.
 #pragma once
 
@@ -17,15 +20,15 @@
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
 
 struct SeatKind {
-    enum Type { Stage = 0, Computer = 1, Auto = 2, Touch = 3 };
+    enum Type { Stage = 0, Computer = 1, Auto = 2, Touch = 3, Hand = 4 };
     Type type = Stage;
     int policy = 0;  // AIPlayerLogic::EAIPlayer::Type of a computer seat
 
-    // "stage", a policy name, "auto" or "touch"; false for anything else.
+    // "stage", a policy name, "auto", "touch" or "hand"; false for anything else.
     static bool Parse(const std::string& text, SeatKind* out);
     // The name Parse reads (the policy's name for a computer seat).
     std::string Name() const;
-    bool IsPerson() const { return type == Auto || type == Touch; }
+    bool IsPerson() const { return type == Auto || type == Touch || type == Hand; }
 };
 
 class SeatPlan {

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, SeatListTest,
     ::testing::Values(SeatListCase{"auto,idiot,smart,genius", true, {"auto", "idiot", "smart", "genius"}, ""},
                       SeatListCase{"touch,tutorial", true, {"touch", "tutorial", "stage", "stage"}, ""},
+                      SeatListCase{"hand,stage,idiot", true, {"hand", "stage", "idiot", "stage"}, ""},
                       SeatListCase{"stage", true, {"stage", "stage", "stage", "stage"}, ""},
                       SeatListCase{"auto,clever", false, {}, "seat 1: no seat kind \"clever\""},
                       SeatListCase{"auto,,smart", false, {}, "seat 1: no seat kind \"\""},
@@ -136,6 +137,14 @@ TEST(SeatPlanTest, MakesTheControllerOfEachKindAndLeavesTheStagesToTheRules) {
         << "a person's kind on a computer seat leaves it to the rules";
     EXPECT_EQ(plan.MisplacedPerson(0), 3);
     EXPECT_EQ(plan.MisplacedPerson(3), 0);
+
+    // The new player's hand touches the screen: its seat is a person's, without automatic play.
+    ASSERT_TRUE(SeatPlan::Parse("hand", &plan, nullptr));
+    person = plan.MakeController(local, &objects, hand, preBattle);
+    EXPECT_NE(dynamic_cast<LocalPlayerLogic*>(person.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<LocalPlayerLogicWithAI*>(person.get()), nullptr);
+    EXPECT_EQ(plan.MisplacedPerson(0), -1);
+    EXPECT_EQ(plan.MisplacedPerson(1), 0);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -32,9 +32,9 @@ constexpr int kGames = kStages + kTutorials;
 constexpr double kDefaultSeconds = 3.0;
 
 // The seat kinds a soak deals out: the computer policies and the stage's own choice for every seat, and
-// for the local seat automatic play too.
+// for the local seat automatic play and the new player's hand too.
 const char* const kOpponents[] = {"stage", "idiot", "smart", "tutorial", "genius"};
-const char* const kLocals[] = {"auto", "stage", "genius", "idiot", "smart", "tutorial"};
+const char* const kLocals[] = {"auto", "stage", "genius", "idiot", "smart", "tutorial", "hand"};
 
 double SoakSeconds() {
     const char* text = std::getenv("MORVEL_SOAK_SECONDS");
@@ -69,6 +69,8 @@ SoakMatch NthMatch(int game, int pass) {
     if (game >= kStages) {
         match.setup.tutorial = true;
         match.setup.gameId = kFirstTutorial + game - kStages;
+        // The local seat is the new player's hand, the tutorial's own.
+        match.setup.frameCap = OfflineMatchSetup::DefaultFrameCap(true);
         return match;
     }
     match.setup.gameId = game + 1;
@@ -162,7 +164,7 @@ class MatchSoakPlanTest : public match_test::MatchAppTest {};
 TEST_F(MatchSoakPlanTest, DealsEveryGameAndEveryLocalKindWithDistinctSeeds) {
     std::vector<long> seeds;
     std::vector<std::string> firstLocals;
-    for (int n = 0; n < 6 * kGames; ++n) {
+    for (int n = 0; n < 7 * kGames; ++n) {
         const SoakMatch match = NthMatch(n % kGames, n / kGames);
         seeds.push_back(match.setup.seed);
         if (match.setup.gameId == 3 && !match.setup.tutorial) {
@@ -173,7 +175,7 @@ TEST_F(MatchSoakPlanTest, DealsEveryGameAndEveryLocalKindWithDistinctSeeds) {
     for (std::size_t i = 1; i < seeds.size(); ++i)
         EXPECT_NE(seeds[i], seeds[i - 1]);
     EXPECT_EQ(firstLocals,
-              (std::vector<std::string>{"genius", "idiot", "smart", "tutorial", "auto", "stage"}));
+              (std::vector<std::string>{"genius", "idiot", "smart", "tutorial", "hand", "auto", "stage"}));
     EXPECT_EQ(NthMatch(kStages, 0).setup.gameId, kFirstTutorial);
     EXPECT_TRUE(NthMatch(kGames - 1, 2).setup.tutorial);
     EXPECT_EQ(NthMatch(kStages - 1, 1).setup.gameId, kStages);

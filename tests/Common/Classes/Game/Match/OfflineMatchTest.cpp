@@ -128,6 +128,52 @@ TEST_F(OfflineMatchTest, AMatchCutShortByTheFrameLimitLeavesTheSessionReadyForTh
     EXPECT_EQ(next.result, OfflineMatchOutcome::Ended) << transcript;
 }
 
+// A stage has its own round limit (20 rounds for the first): it warns five rounds and one round before
+// it, and at the limit the stage is lost; the end names the stage's reason and ranks by its rules (the
+// first computer seat before the local one), not by the standings.
+TEST_F(OfflineMatchTest, AStageEndedByItsRoundLimitWarnsBeforeItAndRanksByItsRules) {
+    std::string transcript;
+    const OfflineMatchOutcome outcome = Play(Setup(1, 101, "auto,idiot"), &transcript);
+    ASSERT_EQ(outcome.result, OfflineMatchOutcome::Ended) << transcript;
+    ASSERT_EQ(outcome.rounds, 20) << transcript;
+    EXPECT_EQ(CountLines(transcript, R"(^r16 \w+: warning: five rounds left$)"), 1) << transcript;
+    EXPECT_EQ(CountLines(transcript, R"(^r20 \w+: warning: the last round$)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^r21 \w+: finish: the round limit, ranking 1\.blue 2\.red$)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^end: after 20 rounds, the round limit$)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^ranking: 1\. blue .*; 2\. red )"), 1);
+    EXPECT_EQ(outcome.ranking, (std::vector<int>{2, 1}));
+}
+
+// A tutorial waits at its steps for taps on its overlay: automatic play never gives them, so a tutorial's
+// local seat is the new player's hand unless told otherwise. Cut short, the runner says the step it
+// stood at.
+TEST_F(OfflineMatchTest, ATutorialIsPlayedByTheNewPlayersHandAndStallsOnAutomaticPlay) {
+    OfflineMatchSetup setup;
+    setup.gameId = 1001;
+    setup.tutorial = true;
+    setup.seed = 1001;
+    setup.frameCap = OfflineMatchSetup::DefaultFrameCap(true);
+    std::string transcript;
+    const OfflineMatchOutcome byHand = Play(setup, &transcript);
+    ASSERT_EQ(byHand.result, OfflineMatchOutcome::Ended) << transcript;
+    EXPECT_GT(byHand.handTouches, 10);
+    EXPECT_EQ(CountLines(transcript, R"(^seat red: .* local \(hand\))"), 1) << transcript;
+    EXPECT_EQ(byHand.tutorialStep, 34) << "the first tutorial's last step";
+
+    std::string error;
+    ASSERT_TRUE(SeatPlan::Parse("auto", &setup.seats, &error)) << error;
+    setup.frameCap = 2 * byHand.frames;
+    const OfflineMatchOutcome automatic = Play(setup, &transcript);
+    EXPECT_EQ(automatic.result, OfflineMatchOutcome::FrameLimit) << transcript;
+    EXPECT_EQ(automatic.handTouches, 0);
+    ASSERT_GE(automatic.tutorialStep, 0);
+    EXPECT_LT(automatic.tutorialStep, 34);
+    EXPECT_NE(transcript.find(", stalled at step " + std::to_string(automatic.tutorialStep) + "\n"),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(GameManager::Instance()->GetGameType(), GameManager::EGameType::None);
+}
+
 struct RefusedCase {
     const char* name;
     int gameId;
@@ -162,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"tutorial_as_stage", 1001, false, "stage", false, "is a tutorial"},
                       RefusedCase{"stage_as_tutorial", 3, true, "stage", false, "is not a tutorial"},
                       RefusedCase{"person_on_a_computer_seat", 3, false, "smart,auto", false,
+                                  "seat 1 (blue) is a computer seat"},
+                      RefusedCase{"hand_on_a_computer_seat", 1001, true, "stage,hand", false,
                                   "seat 1 (blue) is a computer seat"},
                       RefusedCase{"touches_without_a_touch_seat", 3, false, "auto", true,
                                   "needs the local seat to be \"touch\""}),

@@ -9,8 +9,17 @@ execute_process(COMMAND ${MORVEL} --quiet --writable ${OUT}/${NAME}-data ${ARGS}
   WORKING_DIRECTORY ${GOLDEN_DIR}
   RESULT_VARIABLE status OUTPUT_FILE ${actual} ERROR_FILE ${OUT}/${NAME}.err)
 if(NOT status EQUAL 0)
+  # What it said, and the last lines it printed: where the match stood (a tutorial names its step).
   file(READ ${OUT}/${NAME}.err errors)
-  message(FATAL_ERROR "the match ${NAME} did not end properly (status ${status}):\n${errors}")
+  file(STRINGS ${actual} printed)
+  list(LENGTH printed count)
+  if(count GREATER 8)
+    math(EXPR first "${count} - 8")
+    list(SUBLIST printed ${first} 8 printed)
+  endif()
+  list(JOIN printed "\n" last)
+  message(FATAL_ERROR "the match ${NAME} did not end properly (status ${status}):\n${errors}\n"
+    "its last lines (the match is in ${actual}):\n${last}")
 endif()
 if("$ENV{MORVEL_UPDATE_GOLDEN}" STREQUAL "1")
   file(COPY_FILE ${actual} ${golden})
