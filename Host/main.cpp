@@ -21,7 +21,7 @@
 //              or hand (the local seat played by a new player's hand, a tutorial's default)
 // --touches    the touch script of the local seat (makes it a touch seat unless --seats says otherwise)
 // --frames     the frame limit of the match (default: 30 rounds of four seats and more; for a tutorial
-//              25 minutes of game time); with --startup, the frames to run (default 450)
+//              15 minutes of game time); with --startup, the frames to run (default 450)
 // --quiet      print the match only (no data report, no board)
 // --stats      at the end, print the CPU time used and the peak resident memory to standard error
 // --startup    run the application's start-up (the login scene's start-up layer) instead of a match

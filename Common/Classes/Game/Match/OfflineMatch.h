@@ -20,8 +20,9 @@
 struct OfflineMatchSetup {
     // 30 rounds of four seats at about 25 s of game time a turn, with the loading and the end screens.
     static constexpr std::uint64_t kDefaultFrameCap = 30ULL * 4 * 25 * 45 + 45 * 120;
-    // A tutorial takes a few minutes of game time: 25 minutes means it waits at a step it cannot leave.
-    static constexpr std::uint64_t kTutorialFrameCap = 45ULL * 60 * 25;
+    // A tutorial takes a few minutes of game time (under three on the sample data): after 15 it waits at
+    // a step it cannot leave.
+    static constexpr std::uint64_t kTutorialFrameCap = 45ULL * 60 * 15;
     static constexpr int kDefaultStage = 3;
     static constexpr long kDefaultSeed = 1;
 
