@@ -140,17 +140,14 @@ void TutorialAIPlayerLogicState::SelectGeneral() {
     const auto kind = static_cast<EBattle::Type>(action.args[3]);
     const int fortress = action.args[2];
     int general = 0;
-    bool attack = false;
     if (key.stage == 1001 && key.round == 1 && key.offset == 1) {
         general = 40;
     } else if (SiegeStage(key.stage) && key.round == 2 && key.offset == 2) {
         general = 58;
-        attack = true;
     } else if (SiegeStage(key.stage) && key.round == 3 && key.offset == 3) {
         general = 31;
     } else if (SiegeStage(key.stage) && key.round == 3 && key.offset == 2) {
         general = 59;
-        attack = true;
     }
     const int slot = general != 0 ? SlotOf(owner, general) : -1;
     if (slot < 0) {
@@ -158,7 +155,10 @@ void TutorialAIPlayerLogicState::SelectGeneral() {
         IdiotAIPlayerLogicState::SelectGeneral();
         return;
     }
-    if (attack) {
+    // The lesson names the general; the request is the one of the side the seat is on. An attack
+    // request from the defender (or a defence from the attacker) answers nothing the battle asked, and
+    // the battle would wait for ever for the seat's general.
+    if (action.args[0] == owner.GetPlayerIndex()) {
         owner.Battle(kind, slot, fortress);
     } else {
         owner.Nominate(kind, slot, fortress);

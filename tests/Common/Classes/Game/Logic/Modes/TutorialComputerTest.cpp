@@ -134,10 +134,11 @@ TEST_F(TutorialComputer, PayOrFightIsTheScriptedSiegeOrTheIdiotsAnswerAndAlwaysE
 struct GeneralCase {
     int stage, round, player;
     int battleKind;
+    bool attacker;        // the side the Action puts the seat on
     const char* request;  // "idiot": the Idiot's pick
 };
 
-TEST_F(TutorialComputer, TheLessonsNameTheirGenerals) {
+TEST_F(TutorialComputer, TheLessonsNameTheirGeneralsInTheRequestOfTheSeatsSide) {
     // Every seat's list: its own general first, then the lessons' generals.
     for (int player = 1; player <= 3; ++player) {
         for (int general : {40, 58, 31, 59})
@@ -145,24 +146,30 @@ TEST_F(TutorialComputer, TheLessonsNameTheirGenerals) {
     }
     const GeneralCase cases[] = {
         // Lists: seat 1 [11, 40, 58, 31, 59], seat 2 [21, 40, ...], seat 3 [31, 40, 58, 31, 59].
-        {1001, 1, 1, EBattle::Siege, "nominate 2 1 slot 1 101"},
-        {1002, 2, 2, EBattle::Siege, "battle 2 2 slot 2 101"},
-        {1003, 2, 2, EBattle::ManToMan, "battle 0 2 slot 2 101"},
-        {1002, 3, 3, EBattle::Siege, "nominate 2 3 slot 0 101"},
-        {1003, 3, 2, EBattle::Siege, "battle 2 2 slot 4 101"},
-        {1001, 2, 1, EBattle::Siege, "idiot"},
-        {1004, 3, 2, EBattle::Siege, "idiot"},
+        {1001, 1, 1, EBattle::Siege, false, "nominate 2 1 slot 1 101"},
+        {1002, 2, 2, EBattle::Siege, true, "battle 2 2 slot 2 101"},
+        {1003, 2, 2, EBattle::ManToMan, true, "battle 0 2 slot 2 101"},
+        {1002, 3, 3, EBattle::Siege, false, "nominate 2 3 slot 0 101"},
+        {1003, 3, 2, EBattle::Siege, true, "battle 2 2 slot 4 101"},
+        // The same generals when the seat is on the other side: the request is that side's, else the
+        // battle waits for ever for a general that never comes.
+        {1003, 3, 2, EBattle::Siege, false, "nominate 2 2 slot 4 101"},
+        {1002, 2, 2, EBattle::ManToMan, false, "nominate 0 2 slot 2 101"},
+        {1001, 1, 1, EBattle::Siege, true, "battle 2 1 slot 1 101"},
+        {1003, 3, 3, EBattle::Siege, true, "battle 2 3 slot 0 101"},
+        {1001, 2, 1, EBattle::Siege, true, "idiot"},
+        {1004, 3, 2, EBattle::Siege, false, "idiot"},
     };
     for (const GeneralCase& c : cases) {
         const std::string label = std::to_string(c.stage) + " round " + std::to_string(c.round) + " seat +" +
-                                  std::to_string(c.player);
-        // The scripted picks do not look at the side: the Action names the seat as attacker for Battle.
-        const bool attacker = std::string(c.request).rfind("battle", 0) == 0;
-        const PlayerLogic::Action action(A::ChooseGeneral, attacker ? c.player : 9, attacker ? 9 : c.player,
-                                         101, c.battleKind);
+                                  std::to_string(c.player) + (c.attacker ? " attacking" : " defending");
+        const PlayerLogic::Action action(A::ChooseGeneral, c.attacker ? c.player : 9,
+                                         c.attacker ? 9 : c.player, 101, c.battleKind);
         std::string expected = c.request;
         if (expected == "idiot") expected = Decide(L::Idiot, c.stage, c.round, c.player, action);
-        EXPECT_EQ(Decide(L::Tutorial, c.stage, c.round, c.player, action), expected) << label;
+        auto seat = Seat(L::Tutorial, c.player);
+        EXPECT_EQ(Decide(L::Tutorial, c.stage, c.round, c.player, action, seat), expected) << label;
+        EXPECT_EQ(seat->GetState(), PlayerLogic::EState::RequestSent) << label << ": the Action ends";
     }
 }
 
