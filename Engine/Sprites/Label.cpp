@@ -340,6 +340,8 @@ void Label::updateContentSize() {
 }
 
 void Label::setString(const std::string& text) {
+    // Screens set their texts every frame; the same text keeps the glyphs already laid out.
+    if (text == text_) return;
     text_ = text;
     updateContentSize();
 }
