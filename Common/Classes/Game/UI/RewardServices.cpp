@@ -2,6 +2,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Engine/Scene/Director.h"
 
 namespace {
@@ -117,7 +118,25 @@ public:
     }
     int GetSecondRewardIndex() const override { return kNoRewardIndex; }
     CubeOpenReward GetCubeReward() const override { return CubeOpenReward(); }
-    const std::vector<_rewardInfo>& GetRewardList() const override { return m_rewards; }
+    // The tutorial's rewards when they were filled in; otherwise the stage reward the single-player
+    // service was given (offline the two services stand for the one lobby that holds the list).
+    const std::vector<_rewardInfo>& GetRewardList() const override {
+        if (!m_rewards.empty()) return m_rewards;
+        m_stageRewards.clear();
+        if (ISinglePlayService* single = OnlineServices::SinglePlay()) {
+            for (const SingleReward& granted : single->GetRewardList()) {
+                if (granted.kind < 0 || granted.kind == SERVER_REWARD_TYPE::Nothing ||
+                    granted.kind > SERVER_REWARD_TYPE::Peach)
+                    continue;
+                _rewardInfo reward;
+                reward.kind = static_cast<std::uint8_t>(granted.kind);
+                reward.amount = granted.value1;
+                reward.id = granted.value2;
+                m_stageRewards.push_back(reward);
+            }
+        }
+        return m_stageRewards;
+    }
     void FillTutorialRewardTemporary(bool first) override {
         m_rewards.clear();
         const auto* table = DataManager::Instance()->GetTable<SingleScenarioData>("singlescenario");
@@ -147,6 +166,7 @@ public:
 private:
     FramePoll m_poll{kCommandDone};
     std::vector<_rewardInfo> m_rewards;
+    mutable std::vector<_rewardInfo> m_stageRewards;
 };
 
 OfflineRewardAccount g_offlineAccount;

@@ -3,7 +3,10 @@
 // has no cash and the lobby target starts at the plain lobby.
 #include <gtest/gtest.h>
 
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/GameResult/ResultTestSupport.h"
+#include "Common/Classes/Game/UI/OnlineServices.h"
 
 namespace {
 
@@ -63,6 +66,35 @@ TEST_F(OfflineRewards, TheFirstTutorialsRewardsFillTheRewardList) {
     EXPECT_EQ(lobby->GetRewardList()[0].amount, 1000);
     lobby->FillTutorialRewardTemporary(false);
     EXPECT_EQ(lobby->GetRewardList().size(), 1u) << "emptied first";
+}
+
+// The result screen reads the lobby's reward list; offline the stage reward comes from the single-player
+// service, so a won stage shows what that service granted.
+TEST_F(OfflineRewards, AStageRewardOfTheSinglePlayerServiceIsTheLobbysRewardList) {
+    OfflineSinglePlay single;
+    ISinglePlayService* previous = OnlineServices::InstallSinglePlay(&single);
+    IRewardLobby* lobby = RewardServices::Lobby();
+    EXPECT_TRUE(lobby->GetRewardList().empty());
+
+    single.GetSingleReward(1, 120, 9);
+    single.Update(0.1f);
+    const std::vector<SingleReward> granted = single.GetRewardList();
+    ASSERT_FALSE(granted.empty()) << "the sample stage 1 has reward groups";
+    const std::vector<_rewardInfo> shown = lobby->GetRewardList();
+    ASSERT_EQ(shown.size(), granted.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].kind, granted[i].kind) << i;
+        EXPECT_EQ(shown[i].amount, granted[i].value1) << i;
+        EXPECT_EQ(shown[i].id, granted[i].value2) << i;
+    }
+
+    lobby->FillTutorialRewardTemporary(true);
+    ASSERT_EQ(lobby->GetRewardList().size(), 1u) << "the tutorial's own rewards when filled in";
+    EXPECT_EQ(lobby->GetRewardList()[0].amount, 1000);
+    RewardServices::ResetOffline();
+    single.ClearReward();
+    EXPECT_TRUE(lobby->GetRewardList().empty());
+    OnlineServices::InstallSinglePlay(previous);
 }
 
 }  // namespace
