@@ -149,12 +149,12 @@ TEST_F(HudMatchTest, JoinModeTakesTheLocalPlayerBackFromAutoPlay) {
     hud_->showAI(1);
     EXPECT_TRUE(local->IsAIVisible());
     EXPECT_FALSE(local->GetGradeSprite()->isVisible());
-    EXPECT_EQ(local->GetJoinButton()->getTitleForState(engine::ControlState::Normal), "Ui ingameui join");
+    EXPECT_EQ(local->GetJoinButton()->getTitleForState(engine::ControlState::Normal), "Join");
     EXPECT_FALSE(hud_->GetJoin());
     local->onBtn_Join(nullptr, kUp);
     EXPECT_TRUE(hud_->GetJoin());
     EXPECT_FALSE(hud_->GetExit());
-    EXPECT_EQ(local->GetJoinButton()->getTitleForState(engine::ControlState::Normal), "Ui ingameui wait");
+    EXPECT_EQ(local->GetJoinButton()->getTitleForState(engine::ControlState::Normal), "Waiting");
     EXPECT_TRUE(local->GetAutoPlayNode()->isVisible());
     EXPECT_EQ(session_.Count("GoodByeSync"), 0);
     hud_->hideAI(1);
@@ -169,12 +169,12 @@ TEST_F(HudMatchTest, ExitModeSendsTheLeaveOnce) {
     hud_->showExit(1);
     EXPECT_TRUE(local->IsEXITVisible());
     EXPECT_FALSE(local->IsAIVisible());
-    EXPECT_EQ(local->GetExitButton()->getTitleForState(engine::ControlState::Normal), "Ui ingameui exit");
+    EXPECT_EQ(local->GetExitButton()->getTitleForState(engine::ControlState::Normal), "Exit");
     local->onBtn_Join(nullptr, kUp);
     EXPECT_TRUE(hud_->GetExit());
     EXPECT_FALSE(hud_->GetJoin());
     EXPECT_EQ(session_.calls, (std::vector<std::string>{"GoodByeSync 1"}));
-    EXPECT_EQ(local->GetExitButton()->getTitleForState(engine::ControlState::Normal), "Ui ingameui wait");
+    EXPECT_EQ(local->GetExitButton()->getTitleForState(engine::ControlState::Normal), "Waiting");
     hud_->showExit(1);
     EXPECT_FALSE(hud_->GetExit()) << "asked again: not answered yet";
 }
