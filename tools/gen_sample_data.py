@@ -283,7 +283,7 @@ TUT = [
 ]
 # Each tutorial on the board whose fortresses stand where its scripted dice walk (tools/gen_boards.py).
 TUT_BOARDS = {1001: "map/board_tutorial.tmx", 1002: "map/board_tutorial_2.tmx", 1003: "map/board_tutorial.tmx",
-              1004: "map/board_tutorial.tmx"}
+              1004: "map/board_tutorial_4.tmx"}
 for sid, title, players, lords in TUT:
     stages.append(stage(sid, 2, title, "Learn the game: " + title + ".", TUT_BOARDS[sid], players, 15,
                         [("BANKRUPTCY", 0), ("TURN", 15)], lords, policy=3,

@@ -1,10 +1,18 @@
 #include "Common/Classes/Game/Match/NewPlayerHand.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Common/Classes/Game/Logic/Artifice/FortressOffenceArtifice.h"
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
+#include "Common/Classes/Game/Logic/GameObjectSet.h"
+#include "Common/Classes/Game/Logic/Map/MapLogic.h"
 #include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
+#include "Common/Classes/Game/Logic/PlayerLogic.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/UI/InGame/DiceBoard.h"
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
@@ -114,6 +122,59 @@ void Search(engine::Node* node, Screen* screen) {
         Search(child, screen);
 }
 
+// The fortress a new player taps while the local seat's fortress card waits for its choice: the
+// highlighted one the lesson allows (its limit target), else the first highlighted; 0 when the card
+// takes no touch now or the allowed one is not highlighted.
+int FortressToChoose(const FortressOffenceArtifice& card) {
+    if (card.GetState() != Artifice::kWaiting || !card.IsLocal() || card.IsChoiceSent() || !card.IsEnable())
+        return 0;
+    const std::vector<int> choosable = card.ChoosableFortresses();
+    if (choosable.empty()) return 0;
+    const int limit = card.GetLimitTargetIndex();
+    if (limit == 0) return choosable.front();
+    return std::find(choosable.begin(), choosable.end(), limit) != choosable.end() ? limit : 0;
+}
+
+// A window point whose touch lands on that board cell (the board's own mapping of a touch's location
+// decides), found on a grid over the screen; false when no point of the screen shows it.
+bool WindowPointOnCell(const _GAMEOBJECT_SET& objects, const engine::Vec2& cell, engine::Vec2* window) {
+    const engine::Director& director = engine::Director::getInstance();
+    const engine::Size size = director.getWinSize();
+    constexpr float kGrid = 8.0f;
+    for (float y = kGrid / 2; y < size.height; y += kGrid) {
+        for (float x = kGrid / 2; x < size.width; x += kGrid) {
+            const engine::Vec2 location(x, y);
+            if (objects.CellAt(location) == cell) {
+                *window = director.convertToUI(location);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The local seat's open choice of a fortress on the board, as the touch that makes it.
+Aim BoardChoiceAim() {
+    Aim aim;
+    GameManager& session = *GameManager::Instance();
+    const std::shared_ptr<GameLogicBase> rules = session.GetRules();
+    const GamePlayingData* match = session.GetPlayingData();
+    _GAMEOBJECT_SET* objects = session.GetObjectSet();
+    if (rules == nullptr || match == nullptr || objects == nullptr || objects->mapLogic == nullptr)
+        return aim;
+    const std::shared_ptr<PlayerLogic> current = rules->CurrentPlayerLogic();
+    if (current == nullptr || current->GetPlayerIndex() != match->GetLocalUserId()) return aim;
+    const auto* card = dynamic_cast<const FortressOffenceArtifice*>(current->GetArtifice().get());
+    const int fortress = card != nullptr ? FortressToChoose(*card) : 0;
+    if (fortress == 0) return aim;
+    const engine::Vec2 cell = objects->mapLogic->getTilePos(fortress);
+    if (MapLogic::IsNoCell(cell) || !WindowPointOnCell(*objects, cell, &aim.window)) return aim;
+    aim.kind = Aim::TapPoint;
+    aim.target = nullptr;  // the fortress named in what tells the aims apart
+    aim.what = "fortress " + std::to_string(fortress);
+    return aim;
+}
+
 }  // namespace
 
 void NewPlayerHand::Step(std::uint64_t frame) {
@@ -194,6 +255,8 @@ NewPlayerHand::Aim NewPlayerHand::Choose(engine::Node* root) {
         return aim;
     }
     if (screen.popUp.kind != Aim::None) return screen.popUp;
+    const Aim board = BoardChoiceAim();
+    if (board.kind != Aim::None) return board;
     DiceBoard* dice = screen.dice;
     if (dice == nullptr || !dice->IsActive() || !dice->IsInteractive() || dice->GetThrowState() != 3)
         return aim;

@@ -1,7 +1,8 @@
 // A new player's hand at the local seat of a tutorial, for a run without a person at the screen: each
 // frame it reads what the running scene shows and touches it through the engine's touch dispatch as a
 // finger would. It taps where the tutorial overlay points (its confirm when the overlay has one on),
-// answers the topmost popup by the button a new player presses, chooses the one even-odd bet the dice
+// answers the topmost popup by the button a new player presses, taps the highlighted fortress a card's
+// board choice allows (the lesson's target when it names one), chooses the one even-odd bet the dice
 // board offers alone and holds the throw button. A target is touched once it has been shown for
 // kReactionFrames frames in a row; the throw is held for kHoldFrames frames.
 //

@@ -61,10 +61,29 @@ void TutorialGameLogic::ArtificeLesson(int lesson, float dt) {
     if (m_artificeEvent.Update(dt) != 0) return;
     auto current = CurrentPlayerLogic();
     if (current == nullptr) return;
-    auto limit = [&](int target) {
+    // The lesson's target; the card is limited to the same, except where the card reads it otherwise.
+    auto limit = [&](int target, int cardLimit) {
         current->SetArtificeEnable(true);
-        current->SetArtificeLimitTargetIndex(target);
+        current->SetArtificeLimitTargetIndex(cardLimit);
         m_lessonTargets.push_back(target);
+    };
+    // The second lesson allows one slot of the player-target popup, the top-left one. The card is
+    // limited by player, so it gets the player on the first panel that is not the local player's own
+    // (a seat never aims at itself): the slot number read as a player index names another seat or
+    // none (in an offline tutorial the local player himself), and the lesson would wait for ever.
+    auto playerOnFirstPanel = [&] {
+        const int local = LocalPlayer();
+        int best = 0;
+        int bestPanel = 0;
+        for (int player : Match().GetGameStatus().GetTurnOrder()) {
+            const GamePlayerData* seat = Match().GetPlayerData(player);
+            if (seat == nullptr || player == local || seat->GetUiPosition() < 0) continue;
+            if (best == 0 || seat->GetUiPosition() < bestPanel) {
+                best = player;
+                bestPanel = seat->GetUiPosition();
+            }
+        }
+        return best != 0 ? best : 1;
     };
     switch (lesson) {
         case 1:
@@ -73,7 +92,7 @@ void TutorialGameLogic::ArtificeLesson(int lesson, float dt) {
                 current->SetArtificeEnable(false);
             } else if (TypeIs(134) && OverlayDone()) {
                 ShowOverlay(135);
-                limit(2004);
+                limit(2004, 2004);
             } else if (TypeIs(135) && current->GetArtificeChooseDone() && !OverlayDone()) {
                 AdvanceOverlay();
             }
@@ -84,7 +103,7 @@ void TutorialGameLogic::ArtificeLesson(int lesson, float dt) {
                 current->SetArtificeEnable(false);
             } else if (TypeIs(141) && OverlayDone()) {
                 ShowOverlay(142);
-                limit(1);
+                limit(1, playerOnFirstPanel());
             } else if (TypeIs(142) && current->GetArtificeChooseDone()) {
                 current->SetArtificeChooseDone(false);
                 AdvanceOverlay();
@@ -96,14 +115,14 @@ void TutorialGameLogic::ArtificeLesson(int lesson, float dt) {
                 current->SetArtificeEnable(false);
             } else if (TypeIs(137) && OverlayDone()) {
                 ShowOverlay(138);
-                limit(2001);
+                limit(2001, 2001);
             } else if (TypeIs(138) && current->GetArtificeChooseDone()) {
                 current->SetArtificeChooseDone(false);
                 ShowOverlay(139);
                 current->SetArtificeEnable(false);
             } else if (TypeIs(139) && OverlayDone()) {
                 ShowOverlay(140);
-                limit(2009);
+                limit(2009, 2009);
             } else if (TypeIs(140) && current->GetArtificeChooseDone()) {
                 current->SetArtificeChooseDone(false);
                 AdvanceOverlay();

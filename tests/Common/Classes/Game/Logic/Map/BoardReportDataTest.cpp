@@ -29,7 +29,7 @@ protected:
             WriteEncrypted(std::string("common/data/") + table + ".kxd",
                            SourceText(std::string("assets/data/") + table + ".json"));
         }
-        for (const char* board : {"board_01", "board_02", "board_03", "board_tutorial"}) {
+        for (const char* board : {"board_01", "board_02", "board_03", "board_tutorial", "board_tutorial_4"}) {
             WritePlain(std::string("map/") + board + ".tmx",
                        SourceText(std::string("assets/maps/") + board + ".tmx"));
         }

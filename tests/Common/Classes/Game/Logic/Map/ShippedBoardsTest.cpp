@@ -2,6 +2,7 @@
 // the boards between them have rings of different lengths, a fork, every kind of shop cell and zones.
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -96,8 +97,8 @@ TEST_F(ShippedBoardsTest, EveryStageBoardLoadsWithKnownFortressesAndShops) {
         clearGlobalTileMap();
         engine::AutoreleasePool::getInstance().clear();
     }
-    // The three boards, the tutorial board and the second tutorial's own.
-    EXPECT_EQ(seen.size(), 5u);
+    // The three boards, the tutorial board and the second and fourth tutorials' own.
+    EXPECT_EQ(seen.size(), 6u);
 }
 
 TEST_F(ShippedBoardsTest, BoardsDifferInRingLengthAndTogetherHoldEveryShopAForkAndZones) {
@@ -139,6 +140,42 @@ TEST_F(ShippedBoardsTest, TutorialBoardHoldsTheFortressesTheTutorialNames) {
         clearGlobalTileMap();
         engine::AutoreleasePool::getInstance().clear();
     }
+}
+
+// The fourth tutorial's ring of 24: the local player's scripted throws (4, 9, 8, 12 and 12 steps from
+// the start, the way his previous cell leaves it) land on his buy of 2001, the siege of 2012, two
+// artifice shops and the first shop again; 2004 and 2009 (the lessons' targets) stand on the board.
+TEST_F(ShippedBoardsTest, FourthTutorialBoardPutsTheLessonsWhereTheScriptedThrowsLand) {
+    MapLogic* board = BuildShipped("map/board_tutorial_4.tmx");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getPathLength(), 24);
+    ASSERT_FALSE(board->getPlayerPrevCells().empty());
+    Vec2 at = board->getStartCell();
+    Vec2 previous = board->getPlayerPrevCells().front();
+    struct Landing {
+        int steps;
+        int fortress;  // 0: the artifice shop
+    };
+    const Landing landings[] = {{4, 2001}, {9, 2012}, {8, 0}, {12, 0}, {12, 0}};
+    int round = 0;
+    for (const Landing& l : landings) {
+        ++round;
+        const std::vector<Vec2> path = board->movePath(at, previous, l.steps);
+        ASSERT_EQ(path.size(), static_cast<std::size_t>(l.steps)) << "round " << round;
+        previous = path.size() >= 2 ? path[path.size() - 2] : at;
+        at = path.back();
+        if (l.fortress != 0) {
+            EXPECT_EQ(board->getFortressIDForCharacter(at), l.fortress) << "round " << round;
+        } else {
+            EXPECT_EQ(board->getFortressIDForCharacter(at), 0) << "round " << round;
+            EXPECT_EQ(board->getShopIDForCharacter(at), MapLogic::kShopArtifice) << "round " << round;
+        }
+    }
+    const std::vector<int> ids = board->getFortressIds();
+    for (int id : {2004, 2009, 2017})
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << "fortress " << id;
+    clearGlobalTileMap();
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 TEST_F(ShippedBoardsTest, FirstBoardRingWalkedBothWays) {

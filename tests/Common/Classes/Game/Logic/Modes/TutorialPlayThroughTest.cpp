@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, TutorialPlayThroughCases,
                          ::testing::Values(TutorialCase{1001, 0, 34, true, "r01 red: lands on step 7 "},
                                            TutorialCase{1002, 39, 79, true, "r01 red: lands on step 6 "},
                                            TutorialCase{1003, 112, 111, false, "r01 red: lands on step 7 "},
-                                           TutorialCase{1004, 135, 154, false, "r01 red: lands on step 4 "}));
+                                           TutorialCase{1004, 135, 154, true, "r01 red: lands on step 4 "}));
 
 // The lesson of the perfect throw shows 4 and 5 whatever the reply held.
 TEST_F(TutorialPlayThroughTest, TheFirstTutorialsPerfectThrowShowsFourAndFive) {
@@ -191,18 +191,17 @@ TEST_F(TutorialPlayThroughTest, TheSecondTutorialsEvenOddBetCountsDownByTouch) {
     EXPECT_TRUE(Reached(seen, 63)) << "the siege lesson: " << Describe(seen);
 }
 
-// The fourth tutorial's artifice lessons aim the card in the script's order: 2004, seat 1, 2001, 2009.
+// The fourth tutorial's artifice lessons aim the card in the script's order: fortress 2004, then the
+// player-target card's slot (the lesson's 1), then fortresses 2001 and 2009; each was chosen by touch.
 TEST_F(TutorialPlayThroughTest, TheFourthTutorialsLessonsAimInOrder) {
-    const PlayThrough seen = Play(1004, kPartialFrameCap);
-    ASSERT_TRUE(Reached(seen, 147)) << "the first artifice lesson: " << Describe(seen);
+    const PlayThrough seen = Play(1004);
+    ASSERT_EQ(seen.outcome.result, OfflineMatchOutcome::Ended) << Describe(seen);
+    ASSERT_TRUE(Reached(seen, 154)) << "the last lesson: " << Describe(seen);
     const std::vector<int> order = {2004, 1, 2001, 2009};
-    ASSERT_FALSE(seen.lessonTargets.empty()) << Describe(seen);
-    ASSERT_LE(seen.lessonTargets.size(), order.size());
-    EXPECT_TRUE(std::equal(seen.lessonTargets.begin(), seen.lessonTargets.end(), order.begin()))
-        << "the lessons' targets out of order";
-    if (Reached(seen, 154)) {
-        EXPECT_EQ(seen.lessonTargets, order);
-    }
+    EXPECT_EQ(seen.lessonTargets, order) << "the lessons' targets";
+    for (const char* chosen : {"r03 red: takes fortress 2004 from yellow", "r04 red: steals ",
+                               "r05 red: swaps fortress 2001 for fortress 2009 of "})
+        EXPECT_NE(seen.transcript.find(chosen), std::string::npos) << chosen << "\n" << Describe(seen);
 }
 
 }  // namespace

@@ -130,7 +130,10 @@ TEST_P(TutorialLesson, AllowsOnlyItsTargetsInOrder) {
             << modeUI->overlay.type;
         EXPECT_EQ(tutorial->GetLessonTargets().back(), c.targets[i]);
         EXPECT_TRUE(card->IsEnable());
-        EXPECT_EQ(card->GetLimitTargetIndex(), c.targets[i]);
+        if (c.step != 148) {
+            // (The second lesson's card is limited by player: TutorialSecondLesson below.)
+            EXPECT_EQ(card->GetLimitTargetIndex(), c.targets[i]);
+        }
         Frames(5);
         EXPECT_EQ(tutorial->GetLessonTargets().size(), i + 1) << "the lesson waits for the choice";
         card->SetChooseDone(true);
@@ -149,5 +152,38 @@ TEST_P(TutorialLesson, AllowsOnlyItsTargetsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLesson,
                          ::testing::Values(LessonCase{147, 133, {2004}}, LessonCase{148, 136, {1}},
                                            LessonCase{149, 142, {2001, 2009}}));
+
+struct PanelCase {
+    std::vector<int> panels;  // the panel position of players 1, 2 and 3 (1 is the local player)
+    int allowed;              // the player the second lesson's card allows
+};
+
+class TutorialSecondLesson : public TutorialSteps, public ::testing::WithParamInterface<PanelCase> {};
+
+// The second lesson allows the player-target popup's top-left slot. The card is limited by player: it
+// gets the player on the first panel that is not the local player's own, so that one slot takes the
+// touch (the slot number 1 read as a player would name the local player, and nothing could be chosen).
+TEST_P(TutorialSecondLesson, AllowsThePlayerOnTheFirstPanelOfAnotherSeat) {
+    const PanelCase c = GetParam();
+    AtTheThrow(88, 1004);
+    for (int player = 1; player <= 3; ++player)
+        mf.match->GetPlayerData_NConst(player)->SetUiPosition(c.panels[static_cast<std::size_t>(player - 1)]);
+    tutorial->ChangeTutorialStatus(148);
+    modeUI->overlay.Show(136);
+    modeUI->overlay.TapThrough();
+    ReportingPlayer& seat = Reporting(kLocal);
+    auto card = std::make_shared<::Artifice>(EArtifice::Steal);
+    seat.Hold(card);
+    seat.Wait();
+    logic->ChangeStatus(S::CellAction);
+    ASSERT_TRUE(RunUntil([&] { return !tutorial->GetLessonTargets().empty(); }));
+    EXPECT_EQ(tutorial->GetLessonTargets(), std::vector<int>{1}) << "the lesson's own target";
+    EXPECT_TRUE(card->IsEnable());
+    EXPECT_EQ(card->GetLimitTargetIndex(), c.allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, TutorialSecondLesson,
+                         ::testing::Values(PanelCase{{0, 1, 2}, 2}, PanelCase{{2, 0, 1}, 2},
+                                           PanelCase{{1, 2, 0}, 3}));
 
 }  // namespace
