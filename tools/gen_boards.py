@@ -94,6 +94,28 @@ def tutorial_board(name, swaps):
 # holds the important 2017 there, so that holding it with 1063 wins the tutorial at its last step.
 BOARDS.append(tutorial_board("board_tutorial_2", [(2017, 2019)]))
 
+# The third tutorial walks the first tutorial's ring with its own cells. Everybody leaves the one start; the
+# scripted throws land the local player on 7 (buy), 11 (buy), 13 (the siege of the fourth seat's new
+# fortress, strengthened to the largest size), 16 (buy of 2016) and 18 (the upgrade cell, raising 2016).
+# The fourth seat's first throw ends on the warp cell (5): its warp goes to the first free fortress of
+# size 2 ahead (11, 2024), where it declines the first fortress of its script, so that its second throw
+# buys 13 (2013, also standing at size 2) before the local player's siege; won at size 2, the local player
+# raises it to the largest size at once. The second seat's second throw takes the same warp on to the
+# next one (12, 2014), the third seat besieges the local player's 7 and lands on 13 for the duel. The
+# fortresses the lesson opens with at the largest size stand where nobody but their owner stops, and so
+# does the recruiting centre (19).
+BOARDS.append({
+    "name": "board_tutorial_3",
+    "size": (12, 12),
+    "rect": (3, 3, 8, 8),
+    "start_offset": 2,
+    "pattern": "FFFF5FFFFFFFFFFFF63",
+    "fortress_ids": [2018, 2004, 2001, 2017, 2015, 2009, 2003, 2022, 1063, 2024, 2014, 2013, 2021, 2005, 2016,
+                     2023],
+    "pre_owned": {},
+    "bridge": None,
+})
+
 # The fourth tutorial walks a ring of 24: the local player's scripted throws land on cell 4 (his buy of
 # 2001), 13 (the siege of the second seat's 2012), 21 (the first artifice lesson's card), 9 (the second)
 # and 21 again (the third, swapping 2001 for 2009, the second seat's buy on cell 7).

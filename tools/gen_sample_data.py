@@ -73,6 +73,10 @@ BOARDS = {
 # The tutorial board's two: the first tutorial is won by holding both, 1063 given at its start and 2017
 # taken in the siege its script ends with.
 IMPORTANT = {1005, 1012, 1018, 1024, 1031, 1037, 1045, 1052, 1060, 1063, 2017}
+# Free fortresses that stand at size 2 before anybody buys them (on the third tutorial's board only): a
+# computer on a warp cell goes to the first free one of size 2 ahead, and one conquered at size 2 can be
+# raised to the largest size at once.
+STANDING_SIZE = {2013: 2, 2014: 2, 2024: 2}
 fortress_rows = []
 for board, ids in BOARDS.items():
     for n, fid in enumerate(ids):
@@ -88,7 +92,7 @@ for board, ids in BOARDS.items():
         row = [fid, name]
         for s in range(4):
             row += [tolls[s], tribute[s]]
-        row += soldiers + [1 if fid in IMPORTANT else 0, 0, ""]
+        row += soldiers + [1 if fid in IMPORTANT else 0, STANDING_SIZE.get(fid, 0), ""]
         fortress_rows.append(row)
 table("fortress", ["id", "name", "toll_0", "tribute_0", "toll_1", "tribute_1", "toll_2", "tribute_2", "toll_3",
                    "tribute_3", "soldier_0", "soldier_1", "soldier_2", "soldier_3", "important", "size",
@@ -282,7 +286,7 @@ TUT = [
     (1004, "Tutorial 4: Artifices", 4, [1, lord_row_id(5), lord_row_id(6), lord_row_id(9)]),
 ]
 # Each tutorial on the board whose fortresses stand where its scripted dice walk (tools/gen_boards.py).
-TUT_BOARDS = {1001: "map/board_tutorial.tmx", 1002: "map/board_tutorial_2.tmx", 1003: "map/board_tutorial.tmx",
+TUT_BOARDS = {1001: "map/board_tutorial.tmx", 1002: "map/board_tutorial_2.tmx", 1003: "map/board_tutorial_3.tmx",
               1004: "map/board_tutorial_4.tmx"}
 for sid, title, players, lords in TUT:
     stages.append(stage(sid, 2, title, "Learn the game: " + title + ".", TUT_BOARDS[sid], players, 15,

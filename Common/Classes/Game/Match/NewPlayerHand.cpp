@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Common/Classes/Game/Logic/Artifice/FortressOffenceArtifice.h"
+#include "Common/Classes/Game/Logic/Artifice/UpgradeCellInterface.h"
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
@@ -135,6 +136,16 @@ int FortressToChoose(const FortressOffenceArtifice& card) {
     return std::find(choosable.begin(), choosable.end(), limit) != choosable.end() ? limit : 0;
 }
 
+// The same for the upgrade cell's choice of one of his own fortresses.
+int FortressToChoose(const UpgradeCellInterface& choice) {
+    if (choice.GetState() != CellInterface::kWaiting || !choice.IsLocal() || choice.IsChosen()) return 0;
+    const std::vector<int> choosable = choice.UpgradableFortresses();
+    if (choosable.empty()) return 0;
+    const int limit = choice.GetLimitTargetIndex();
+    if (limit == 0) return choosable.front();
+    return std::find(choosable.begin(), choosable.end(), limit) != choosable.end() ? limit : 0;
+}
+
 // A window point whose touch lands on that board cell (the board's own mapping of a touch's location
 // decides), found on a grid over the screen; false when no point of the screen shows it.
 bool WindowPointOnCell(const _GAMEOBJECT_SET& objects, const engine::Vec2& cell, engine::Vec2* window) {
@@ -165,7 +176,9 @@ Aim BoardChoiceAim() {
     const std::shared_ptr<PlayerLogic> current = rules->CurrentPlayerLogic();
     if (current == nullptr || current->GetPlayerIndex() != match->GetLocalUserId()) return aim;
     const auto* card = dynamic_cast<const FortressOffenceArtifice*>(current->GetArtifice().get());
-    const int fortress = card != nullptr ? FortressToChoose(*card) : 0;
+    const auto* upgrade = dynamic_cast<const UpgradeCellInterface*>(current->GetCellInterface().get());
+    int fortress = card != nullptr ? FortressToChoose(*card) : 0;
+    if (fortress == 0 && upgrade != nullptr) fortress = FortressToChoose(*upgrade);
     if (fortress == 0) return aim;
     const engine::Vec2 cell = objects->mapLogic->getTilePos(fortress);
     if (MapLogic::IsNoCell(cell) || !WindowPointOnCell(*objects, cell, &aim.window)) return aim;

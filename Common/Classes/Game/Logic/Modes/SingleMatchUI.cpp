@@ -9,6 +9,7 @@
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
 #include "Common/Classes/Game/UI/PopUp/Battle/BattleSelectPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Fortress/FortressManagementPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressPayPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
@@ -256,7 +257,9 @@ std::shared_ptr<IGuidedPopUp> SingleMatchUI::GuidedPopUpOf(PlayerLogic& controll
         if (popUp == nullptr || popUp->GetOpenCode() != code || popUp->HasAnnouncedClose()) continue;
         auto* management = dynamic_cast<FortressManagementPopUp*>(popUp);
         auto* general = dynamic_cast<BattleSelectPopUp*>(popUp);
-        if (management == nullptr && general == nullptr) continue;
+        // The pay-or-fight question is the controller's popup too; the lessons only wait for it to be up.
+        const bool payOrFight = dynamic_cast<FortressPayPopUp*>(popUp) != nullptr;
+        if (management == nullptr && general == nullptr && !payOrFight) continue;
         return std::make_shared<GuidedMatchPopUp>(popUp, management, general);
     }
     return nullptr;

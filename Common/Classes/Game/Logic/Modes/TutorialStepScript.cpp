@@ -885,6 +885,9 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
          }},
         {132, Handler::CellAction, kAny,
          [](T& t, float) {
+             // The step waits for the local player's question; another seat's cell action (a battle
+             // between two computer seats, say) is the base's, or it would wait for ever.
+             if (!t.LocalTurn()) return false;
              if (t.ControllerPopUp() == nullptr || !t.OverlayDone()) return true;
              t.ShowOverlay(148);
              t.ChangeTutorialStatus(119);

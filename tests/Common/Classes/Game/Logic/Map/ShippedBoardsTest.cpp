@@ -97,8 +97,8 @@ TEST_F(ShippedBoardsTest, EveryStageBoardLoadsWithKnownFortressesAndShops) {
         clearGlobalTileMap();
         engine::AutoreleasePool::getInstance().clear();
     }
-    // The three boards, the tutorial board and the second and fourth tutorials' own.
-    EXPECT_EQ(seen.size(), 6u);
+    // The three boards, the tutorial board and the second, third and fourth tutorials' own.
+    EXPECT_EQ(seen.size(), 7u);
 }
 
 TEST_F(ShippedBoardsTest, BoardsDifferInRingLengthAndTogetherHoldEveryShopAForkAndZones) {
@@ -176,6 +176,86 @@ TEST_F(ShippedBoardsTest, FourthTutorialBoardPutsTheLessonsWhereTheScriptedThrow
         EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << "fortress " << id;
     clearGlobalTileMap();
     engine::AutoreleasePool::getInstance().clear();
+}
+
+// The third tutorial's ring: every seat leaves the one start, and the scripted throws of each seat
+// (the steps of one throw; a warp cell ends the throw and the seat goes on from where it warped to)
+// land where the lesson needs them. Only the fortresses the computer's warp looks for (free, standing
+// at size 2) stand at size 2 before anybody buys them, and they stand on this board alone, so the
+// walk reaches them in order: the fourth seat's warp from cell 5 finds 2024 first, the second seat's
+// (2024 is the local player's by then) 2014, and 2013 is conquered at size 2 and raised at once.
+TEST_F(ShippedBoardsTest, ThirdTutorialBoardPutsTheLessonsWhereTheScriptedThrowsLand) {
+    MapLogic* board = BuildShipped("map/board_tutorial_3.tmx");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getPathLength(), 20);
+    ASSERT_EQ(board->getPlayerPrevCells().size(), 4u);
+    for (const Vec2& cell : board->getPlayerStartCells())
+        EXPECT_EQ(cell, board->getStartCell());
+    constexpr int kWarp = -MapLogic::kShopWarp;
+    constexpr int kUpgrade = -MapLogic::kShopUpgrade;
+    constexpr int kNothing = 0;
+    struct Throw {
+        int steps;
+        int lands;   // the fortress id, or minus the shop id, or 0 for a plain cell
+        int warpTo;  // after a warp cell: the fortress the seat goes on from
+    };
+    struct Seat {
+        const char* name;
+        std::vector<Throw> throws;
+    };
+    const Seat seats[] = {
+        {"local player", {{7, 2009, 0}, {4, 2024, 0}, {2, 2013, 0}, {3, 2016, 0}, {2, kUpgrade, 0}}},
+        {"second seat", {{2, 2004, 0}, {3, kWarp, 2014}, {3, 2005, 0}}},
+        {"third seat", {{3, 2001, 0}, {4, 2009, 0}, {6, 2013, 0}, {8, 2018, 0}}},
+        {"fourth seat", {{5, kWarp, 2024}, {2, 2013, 0}, {7, kNothing, 0}}},
+    };
+    for (const Seat& seat : seats) {
+        SCOPED_TRACE(seat.name);
+        Vec2 at = board->getStartCell();
+        Vec2 previous = board->getPlayerPrevCells().front();
+        int round = 0;
+        for (const Throw& t : seat.throws) {
+            ++round;
+            const std::vector<Vec2> path = board->movePath(at, previous, t.steps);
+            ASSERT_EQ(path.size(), static_cast<std::size_t>(t.steps)) << "round " << round;
+            previous = path.size() >= 2 ? path[path.size() - 2] : at;
+            at = path.back();
+            const int fortress = board->getFortressIDForCharacter(at);
+            const int lands = fortress != 0 ? fortress : -board->getShopIDForCharacter(at);
+            EXPECT_EQ(lands, t.lands) << "round " << round;
+            if (t.warpTo == 0) continue;
+            const std::vector<Vec2> warp = board->directMovePath(at, previous, board->getTilePos(t.warpTo));
+            ASSERT_FALSE(warp.empty()) << "round " << round;
+            previous = warp.size() >= 2 ? warp[warp.size() - 2] : at;
+            at = warp.back();
+        }
+    }
+    // The fortresses standing at size 2: those three, none of them on another board.
+    std::set<int> standing;
+    const rapidjson::Document fortresses = ReadJson("assets/data/fortress.json");
+    ASSERT_TRUE(fortresses.IsArray());
+    for (const auto& row : fortresses.GetArray())
+        if (row["size"].GetInt() != 0) standing.insert(row["id"].GetInt());
+    EXPECT_EQ(standing, (std::set<int>{2013, 2014, 2024}));
+    const std::vector<int> ids = board->getFortressIds();
+    for (int id : standing)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << "fortress " << id;
+    // The lesson's opening fortresses, the upgrade lesson's 2016 and the important two are all here.
+    for (int id : {2017, 2022, 2021, 2004, 2003, 2018, 2001, 2015, 2023, 2016, 1063})
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << "fortress " << id;
+    clearGlobalTileMap();
+    engine::AutoreleasePool::getInstance().clear();
+    for (const char* other :
+         {"map/board_01.tmx", "map/board_02.tmx", "map/board_03.tmx", "map/board_tutorial.tmx",
+          "map/board_tutorial_2.tmx", "map/board_tutorial_4.tmx"}) {
+        SCOPED_TRACE(other);
+        MapLogic* elsewhere = BuildShipped(other);
+        ASSERT_NE(elsewhere, nullptr);
+        for (int id : elsewhere->getFortressIds())
+            EXPECT_EQ(standing.count(id), 0u) << "fortress " << id << " stands at size 2 on another board";
+        clearGlobalTileMap();
+        engine::AutoreleasePool::getInstance().clear();
+    }
 }
 
 TEST_F(ShippedBoardsTest, FirstBoardRingWalkedBothWays) {

@@ -172,7 +172,7 @@ TEST_P(TutorialPlayThroughCases, IsPlayedByTouchThroughItsSteps) {
 INSTANTIATE_TEST_SUITE_P(Tutorials, TutorialPlayThroughCases,
                          ::testing::Values(TutorialCase{1001, 0, 34, true, "r01 red: lands on step 7 "},
                                            TutorialCase{1002, 39, 79, true, "r01 red: lands on step 6 "},
-                                           TutorialCase{1003, 112, 111, false, "r01 red: lands on step 7 "},
+                                           TutorialCase{1003, 112, 111, true, "r01 red: lands on step 7 "},
                                            TutorialCase{1004, 135, 154, true, "r01 red: lands on step 4 "}));
 
 // The lesson of the perfect throw shows 4 and 5 whatever the reply held.

@@ -68,6 +68,24 @@ TEST_F(TutorialSteps, TheEvenOddBetIsFreeAndItsCountersGoThreeTwoOne) {
     EXPECT_EQ(modeUI->overlay.shown.back(), 122);
 }
 
+// The step before the local player's siege question waits for his pay-or-fight popup; a cell action
+// of another seat in that step (a computer seat's duel with another computer seat) goes on as usual
+// instead of waiting for a popup that only the local player's turn brings.
+TEST_F(TutorialSteps, WhileTheSiegeQuestionIsAwaitedAnotherSeatsCellActionGoesOn) {
+    AtTheThrow(79, 1003);
+    tutorial->ChangeTutorialStatus(156);  // no lesson row: the local player's turn is the base's
+    PlayTurn();
+    ASSERT_TRUE(RunUntil([&] { return logic->GetStatus() == S::DiceAction; }));
+    ASSERT_NE(logic->GetCurrentPlayer(), kLocal);
+    tutorial->ChangeTutorialStatus(132);
+    DiceReply(Walk(0, 28));
+    EXPECT_TRUE(RunUntil([&] {
+        return logic->GetStatus() == S::ReadyForNext || logic->GetStatus() == S::CheckGameFinish;
+    })) << "the computer seat's turn stopped in status "
+        << logic->GetStatus();
+    EXPECT_EQ(tutorial->GetTutorialStatus(), 132) << "the step still waits for the local player";
+}
+
 struct SiegeCase {
     int step;
     bool shown;
