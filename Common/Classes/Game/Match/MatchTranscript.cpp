@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
+#include "Common/Classes/Game/Logic/Map/BoardReport.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
 #include "Common/Classes/Game/Logic/Modes/ScenarioGameLogic.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
@@ -23,29 +24,6 @@ const char* BattleName(int battle) {
             return "siege";
         default:
             return "fight";
-    }
-}
-
-const char* ShopName(int shopId) {
-    switch (shopId) {
-        case MapLogic::kShopCasino:
-            return "casino";
-        case MapLogic::kShopLibrary:
-            return "library";
-        case MapLogic::kShopRecruiting:
-            return "recruiting centre";
-        case MapLogic::kShopArtifice:
-            return "artifice shop";
-        case MapLogic::kShopWarp:
-            return "warp";
-        case MapLogic::kShopUpgrade:
-            return "upgrade";
-        case MapLogic::kShopGarden:
-            return "garden";
-        case MapLogic::kShopVolcano:
-            return "volcano";
-        default:
-            return "shop";
     }
 }
 
@@ -204,7 +182,8 @@ std::string MatchTranscript::Cell(const engine::Vec2& cell) const {
                 text << " of " << Seat(*m_match, record->GetOwnerPlayerIndex());
         }
     } else if (shop != 0) {
-        text << " " << ShopName(shop);
+        const char* name = ShopKindName(shop);
+        text << " " << (name != nullptr ? name : "shop");
     }
     return text.str();
 }

@@ -39,29 +39,6 @@ const char* SizeName(int size) {
     }
 }
 
-const char* ShopName(int shopId) {
-    switch (shopId) {
-        case MapLogic::kShopCasino:
-            return "casino";
-        case MapLogic::kShopLibrary:
-            return "library";
-        case MapLogic::kShopRecruiting:
-            return "recruiting centre";
-        case MapLogic::kShopArtifice:
-            return "artifice shop";
-        case MapLogic::kShopWarp:
-            return "warp";
-        case MapLogic::kShopUpgrade:
-            return "upgrade";
-        case MapLogic::kShopGarden:
-            return "garden";
-        case MapLogic::kShopVolcano:
-            return "volcano";
-        default:
-            return "unknown";
-    }
-}
-
 void PrintCell(std::ostream& out, const engine::Vec2& cell) {
     out << "(" << static_cast<int>(cell.x) << ", " << static_cast<int>(cell.y) << ")";
 }
@@ -97,7 +74,8 @@ void PrintBoard(const MapLogic& board, std::ostream& out) {
             out << " fortress " << fortressId << " size " << SizeName(info.size) << " colour "
                 << ColourName(info.color);
         } else if (shopId != 0) {
-            out << " shop " << shopId << " " << ShopName(shopId);
+            const char* name = ShopKindName(shopId);
+            out << " shop " << shopId << " " << (name != nullptr ? name : "unknown");
         } else {
             out << " path";
         }
@@ -161,4 +139,27 @@ int PrintStageBoard(int stageId, std::ostream& out, const IBoardTables& tables) 
 int PrintStageBoard(int stageId, std::ostream& out) {
     const DataBoardTables tables;
     return PrintStageBoard(stageId, out, tables);
+}
+
+const char* ShopKindName(int shopId) {
+    switch (shopId) {
+        case MapLogic::kShopCasino:
+            return "casino";
+        case MapLogic::kShopLibrary:
+            return "library";
+        case MapLogic::kShopRecruiting:
+            return "recruiting centre";
+        case MapLogic::kShopArtifice:
+            return "artifice shop";
+        case MapLogic::kShopWarp:
+            return "warp";
+        case MapLogic::kShopUpgrade:
+            return "upgrade";
+        case MapLogic::kShopGarden:
+            return "garden";
+        case MapLogic::kShopVolcano:
+            return "volcano";
+        default:
+            return nullptr;
+    }
 }

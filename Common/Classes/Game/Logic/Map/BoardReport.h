@@ -16,3 +16,5 @@ int PrintStageBoard(int stageId, std::ostream& out);
 int PrintStageBoard(int stageId, std::ostream& out, const IBoardTables& tables);
 // Prints a built board.
 void PrintBoard(const MapLogic& board, std::ostream& out);
+// The name of a shop cell's kind ("casino", "warp", ...), or nullptr for an id that is no shop kind.
+const char* ShopKindName(int shopId);
