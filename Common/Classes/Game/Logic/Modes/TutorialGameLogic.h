@@ -153,6 +153,11 @@ private:
     bool TakeBet(bool odd, int nextStep);
     bool GuideControllerPopUp(int overlay, int nextStep);
     bool FinishManagedGuide(int overlay);
+    // The first tutorial's fortress lessons: the controller's popup locked on arrival, unlocked with
+    // its guide when the cell action comes, and a toll paid with its help shown before the next step.
+    bool LockControllerPopUpOnArrival();
+    bool UnlockControllerPopUp(float dt, int overlay, int nextStep);
+    bool PayTollWithHelp(float dt, int helpPopUp, int nextStep);
     void TakeReplies();
     void EndTutorial(int scene);
 

@@ -187,6 +187,35 @@ bool TutorialGameLogic::FinishManagedGuide(int overlay) {
     return true;
 }
 
+bool TutorialGameLogic::LockControllerPopUpOnArrival() {
+    GameLogicBase::WaitCellAction();
+    if (auto popUp = ControllerPopUp()) popUp->SetButtonLock(true);
+    return true;
+}
+
+bool TutorialGameLogic::UnlockControllerPopUp(float dt, int overlay, int nextStep) {
+    auto popUp = ControllerPopUp();
+    if (popUp == nullptr) return true;
+    ShowOverlay(overlay);
+    popUp->SetButtonLock(false);
+    ChangeTutorialStatus(nextStep);
+    GameLogicBase::UpdateCellAction(dt);
+    return true;
+}
+
+bool TutorialGameLogic::PayTollWithHelp(float dt, int helpPopUp, int nextStep) {
+    if (NoHelp()) {
+        if (!PayConfirmed()) return true;
+        Pay(dt, false);
+        ShowTutorialPopUp(helpPopUp);
+        return true;
+    }
+    if (!HelpClosed()) return true;
+    ChangeTutorialStatus(nextStep);
+    CheckBankruptcy(false);
+    return true;
+}
+
 const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
     static const std::vector<Row> rows = {
         // ------------------------------------------------------------------------------------------
@@ -332,21 +361,9 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              return true;
          }},
         {16, Handler::Arrival, kAny,
-         [](T& t, float) {
-             t.GameLogicBase::WaitCellAction();
-             if (auto popUp = t.ControllerPopUp()) popUp->SetButtonLock(true);
-             return true;
-         }},
+         [](T& t, float) { return t.LockControllerPopUpOnArrival(); }},
         {16, Handler::CellAction, kAny,
-         [](T& t, float dt) {
-             auto popUp = t.ControllerPopUp();
-             if (popUp == nullptr) return true;
-             t.ShowOverlay(114);
-             popUp->SetButtonLock(false);
-             t.ChangeTutorialStatus(18);
-             t.GameLogicBase::UpdateCellAction(dt);
-             return true;
-         }},
+         [](T& t, float dt) { return t.UnlockControllerPopUp(dt, 114, 18); }},
         {18, Handler::CellEvent, kManaged,
          [](T& t, float) {
              t.AdvanceOverlay();
@@ -361,34 +378,11 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              return true;
          }},
         {20, Handler::CellEvent, kToll,
-         [](T& t, float dt) {
-             if (t.NoHelp()) {
-                 if (!t.PayConfirmed()) return true;
-                 t.Pay(dt, false);
-                 t.ShowTutorialPopUp(8);
-                 return true;
-             }
-             if (!t.HelpClosed()) return true;
-             t.ChangeTutorialStatus(21);
-             t.CheckBankruptcy(false);
-             return true;
-         }},
+         [](T& t, float dt) { return t.PayTollWithHelp(dt, 8, 21); }},
         {21, Handler::Arrival, kAny,
-         [](T& t, float) {
-             t.GameLogicBase::WaitCellAction();
-             if (auto popUp = t.ControllerPopUp()) popUp->SetButtonLock(true);
-             return true;
-         }},
+         [](T& t, float) { return t.LockControllerPopUpOnArrival(); }},
         {21, Handler::CellAction, kAny,
-         [](T& t, float dt) {
-             auto popUp = t.ControllerPopUp();
-             if (popUp == nullptr) return true;
-             t.ShowOverlay(115);
-             popUp->SetButtonLock(false);
-             t.ChangeTutorialStatus(17);
-             t.GameLogicBase::UpdateCellAction(dt);
-             return true;
-         }},
+         [](T& t, float dt) { return t.UnlockControllerPopUp(dt, 115, 17); }},
         {17, Handler::CellEvent, kManaged,
          [](T& t, float) {
              t.AdvanceOverlay();
@@ -402,18 +396,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              return true;
          }},
         {22, Handler::CellEvent, kToll,
-         [](T& t, float dt) {
-             if (t.NoHelp()) {
-                 if (!t.PayConfirmed()) return true;
-                 t.Pay(dt, false);
-                 t.ShowTutorialPopUp(9);
-                 return true;
-             }
-             if (!t.HelpClosed()) return true;
-             t.ChangeTutorialStatus(23);
-             t.CheckBankruptcy(false);
-             return true;
-         }},
+         [](T& t, float dt) { return t.PayTollWithHelp(dt, 9, 23); }},
         {23, Handler::DiceAction, kAny,
          [](T& t, float) {
              if (!t.LocalTurn()) return false;
