@@ -247,8 +247,30 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
     for (Rule& rule : m_rules) {
         if (rule.command != command || rule.uses == 0) continue;
         if (rule.uses > 0) --rule.uses;
+        const Clock::time_point arrived = Clock::now();
+        if (rule.script) {
+            bool now = false;
+            for (const Outbound& reply : rule.script(packet.payload, packet.peer)) {
+                Outgoing out;
+                out.due = arrived + std::chrono::milliseconds(reply.delayMs);
+                out.bytes = Frame(reply.payload);
+                if (reply.cutTo != 0 && reply.cutTo < out.bytes.size()) out.bytes.resize(reply.cutTo);
+                out.peer = peer;
+                now = now || reply.delayMs == 0;
+                m_outgoing.push_back(std::move(out));
+            }
+            if (rule.disconnect) {
+                Outgoing out;
+                out.due = arrived + std::chrono::milliseconds(rule.delayMs);
+                out.peer = peer;
+                out.disconnectAfter = true;
+                m_outgoing.push_back(std::move(out));
+            }
+            if (now) SendDue();
+            return;
+        }
         const std::vector<Payload> replies = rule.respond ? rule.respond(packet.payload) : rule.replies;
-        const Clock::time_point due = Clock::now() + std::chrono::milliseconds(rule.delayMs);
+        const Clock::time_point due = arrived + std::chrono::milliseconds(rule.delayMs);
         for (const Payload& reply : replies) {
             Outgoing out;
             out.due = due;

@@ -255,7 +255,7 @@ void NetworkManager::ReportName(ENetworkNoti::Type type, const std::string& name
     _payload payload;
     std::memset(payload.bytes, 0, sizeof(payload.bytes));
     std::memcpy(payload.bytes, name.data(), std::min(name.size(), sizeof(payload.bytes) - 1));
-    delegate->OnReceive(type, &payload);
+    delegate->OnReceiveFrom(name, type, &payload);
 }
 
 // receive thread
@@ -272,9 +272,10 @@ void NetworkManager::OnENetConnect(const ENetClient* client) {
 
 // receive thread
 void NetworkManager::OnENetReceive(const ENetClient* client, const void* data, std::size_t length) {
+    std::string name;
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
-        if (FindLive(client, nullptr) == nullptr) return;  // a silenced client
+        if (FindLive(client, &name) == nullptr) return;  // a silenced client
     }
     _payload payload;
     const PacketCodec::DecodeResult result =
@@ -284,7 +285,7 @@ void NetworkManager::OnENetReceive(const ENetClient* client, const void* data, s
         return;
     }
     INetworkDelegate* delegate = m_delegate.load();
-    if (delegate != nullptr) delegate->OnReceive(ENetworkNoti::Payload, &payload);
+    if (delegate != nullptr) delegate->OnReceiveFrom(name, ENetworkNoti::Payload, &payload);
 }
 
 // receive thread

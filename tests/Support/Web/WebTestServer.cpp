@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "Common/Classes/Network/WebCipher.h"
+#include "Support/TestAccounts.h"
 
 namespace morvel::test {
 namespace {
@@ -223,6 +224,90 @@ void WebTestServer::serveSequence(const std::string& path, std::vector<WebServer
         std::lock_guard<std::mutex> lock(*guard);
         const std::size_t i = *next < shared->size() ? (*next)++ : shared->size() - 1;
         return (*shared)[i];
+    });
+}
+
+namespace {
+
+// A JSON object of string members, in order.
+std::string JsonOf(const std::vector<std::pair<std::string, std::string>>& members) {
+    std::string json = "{";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i != 0) json += ",";
+        json += "\"" + members[i].first + "\":\"";
+        for (char c : members[i].second) {
+            if (c == '"' || c == '\\') json += '\\';
+            json += c;
+        }
+        json += "\"";
+    }
+    return json + "}";
+}
+
+WebServerReply JsonReply(const std::vector<std::pair<std::string, std::string>>& members) {
+    WebServerReply reply;
+    reply.body = JsonOf(members);
+    return reply;
+}
+
+WebServerReply Identity(const testsupport::TestAccount& account) {
+    return JsonReply({{"code", "0"}, {"userID", std::to_string(account.uid)}, {"key", account.sessionKey}});
+}
+
+std::uint32_t UidOf(const std::string& text) {
+    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+void WebTestServer::serveAccountCalls(std::shared_ptr<testsupport::TestAccountBook> book) {
+    using testsupport::TestAccount;
+    const WebServerReply refused = JsonReply({{"code", "1"}});
+    route("/morvel/platform/plogin.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered) return refused;
+        const auto account = book->FindByToken(request.pair("token"));
+        if (!account) return JsonReply({{"code", "0"}, {"userID", "0"}, {"key", ""}});
+        return Identity(*account);
+    });
+    route("/morvel/platform/pjoin.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered || request.pair("token").empty()) return refused;
+        if (const auto account = book->FindByToken(request.pair("token"))) return Identity(*account);
+        if (book->FindByNickname(request.pair("name"))) return JsonReply({{"code", "5"}});
+        return Identity(book->Create(request.pair("name"), request.pair("token")));
+    });
+    route("/morvel/platform/pmapping.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered) return refused;
+        const std::uint32_t id = UidOf(request.pair("id"));
+        const std::string token = request.pair("token");
+        if (!book->FindByUid(id) || token.empty()) return refused;
+        const auto other = book->FindByToken(token);
+        if (other && other->uid != id) {
+            return JsonReply({{"code", "0"},
+                              {"complete", "0"},
+                              {"oldID", std::to_string(other->uid)},
+                              {"oldName", other->user.nickname},
+                              {"oldLevel", std::to_string(other->user.level)},
+                              {"changeKey1", "change-" + std::to_string(id)},
+                              {"changeKey2", "change-" + std::to_string(other->uid)}});
+        }
+        book->Update(id, [&](TestAccount& account) { account.linkedToken = token; });
+        const auto linked = book->FindByUid(id);
+        return JsonReply({{"code", "0"},
+                          {"complete", "1"},
+                          {"userID", std::to_string(linked->uid)},
+                          {"key", linked->sessionKey}});
+    });
+    route("/morvel/platform/pmapping_select.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered) return refused;
+        const std::string key1 = request.pair("key1");
+        const std::string key2 = request.pair("key2");
+        const std::uint32_t chosen = UidOf(request.pair("select_id"));
+        const bool handedOut = key1.rfind("change-", 0) == 0 && key2.rfind("change-", 0) == 0;
+        const bool oneOfThem =
+            key1 == "change-" + std::to_string(chosen) || key2 == "change-" + std::to_string(chosen);
+        const auto account = book->FindByUid(chosen);
+        if (!handedOut || !oneOfThem || !account) return refused;
+        return Identity(*account);
     });
 }
 

@@ -2,6 +2,21 @@
 // account replies, the version file, the patch list and the patch archives, each of which can also
 // fail, stall or be cut short.
 //
+// The web account calls (serveAccountCalls) are answered from a TestAccountBook shared with the loopback
+// lobby server: each post is deciphered with the parameter key and answered as the web server does, in
+// JSON with every value a string:
+//   plogin  (code, token, version, uid, channel)   {"code":"0","userID":U,"key":K} of the account of
+//           the token; userID "0" (no game account yet) for an unknown token
+//   pjoin   (code, token, name, lan, ctr, ...)      a new account of the token and nickname (the one the
+//           token already has, if any): code 0 with its userID and key; code 5 for a nickname in use
+//   pmapping (id, code, token)                      links the token to account id: complete 1 with its
+//           userID and key; complete 0 with the other account (oldID, oldName, oldLevel) and the two
+//           change keys when the token is another account's; code 1 for an unknown id
+//   pmapping_select (select_id, key1, key2)         code 0 with the chosen account's userID and key when
+//           the change keys are those handed out; code 1 otherwise
+// A body that does not decipher is answered {"code":"1"}. A test scripts other answers by routing the
+// path to a reply of its own.
+//
 // TLS only. TestAuthority makes, at test time, a certificate authority and a server certificate it
 // signs for 127.0.0.1; the client trusts the authority through its PEM file (the deployment setting
 // "webTrustedCertificates"), with verification on as always. A second TestAuthority is an authority
@@ -15,6 +30,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +38,10 @@
 #include <vector>
 
 typedef struct ssl_ctx_st SSL_CTX;
+
+namespace testsupport {
+class TestAccountBook;
+}  // namespace testsupport
 
 namespace morvel::test {
 
@@ -98,6 +118,8 @@ public:
     void serveLoadBalancer(const std::string& ip, int port);
     // The list of replies answered in turn (the last one repeats).
     void serveSequence(const std::string& path, std::vector<WebServerReply> replies);
+    // The four web account calls under "/morvel/platform/", answered from the book (see above).
+    void serveAccountCalls(std::shared_ptr<testsupport::TestAccountBook> book);
     // Unrouted paths get 404.
 
     std::vector<WebServerRequest> requests() const;
