@@ -1,5 +1,5 @@
 // What the account tests share: small data tables the account reads, a service system on a message
-// manager that is not connected, and the deliveries a frame would make (a payload from a named
+// manager that is connected to nothing, and the deliveries a frame would make (a payload from a named
 // connection, a connection event, a web reply).
 #pragma once
 
@@ -63,6 +63,11 @@ protected:
         WriteTables(kEnergyInterval);
         ServiceSystem::DestroyInstance();
         MessageManager::DestroyInstance();
+        // A message manager with its packet keys and no connection: requests go nowhere, silently; the
+        // web endpoint is removed so that web requests go nowhere either.
+        ASSERT_TRUE(testsupport::InstallDeploymentConfig());
+        ASSERT_TRUE(MessageManager::Instance()->Initialize(false));
+        MessageManager::Instance()->GetNetworkManager().RemoveHttpClient(MessageManager::HTTP_SERVER);
         services()->Initialize();
     }
     void TearDown() override {
