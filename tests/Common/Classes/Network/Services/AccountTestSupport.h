@@ -77,6 +77,8 @@ protected:
     }
 
     void WriteTables(int energyInterval) {
+        ReleaseParserManager();
+        DataCryptor::SetUserKey(key());  // the deployment settings installed since bring their own key
         WriteEncrypted("common/data/tablelist.kxd",
                        R"([{"table":"exp_user.kxd"},{"table":"exp_lord.kxd"},{"table":"lord.kxd"},)"
                        R"({"table":"general.kxd"},{"table":"mixcost.kxd"},{"table":"composecost.kxd"},)"
