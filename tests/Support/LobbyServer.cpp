@@ -103,8 +103,14 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::LoginReplies(const TestAc
 
 std::vector<LoopbackServer::Outbound> LobbyTestServer::Send(std::vector<Payload> replies) {
     std::vector<LoopbackServer::Outbound> out;
+    // A server answers its requests in order: the replies wait for those of earlier requests still held
+    // back by a delay.
+    const auto now = std::chrono::steady_clock::now();
     std::uint32_t delay = 0;
     std::lock_guard<std::mutex> lock(m_lock);
+    if (m_holdUntil > now)
+        delay = static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_holdUntil - now).count() + 1);
     for (Payload& reply : replies) {
         LoopbackServer::Outbound outbound;
         const auto found = m_faults.find(ServerProtocol::GetCommand(reply));
@@ -129,6 +135,7 @@ std::vector<LoopbackServer::Outbound> LobbyTestServer::Send(std::vector<Payload>
         outbound.delayMs = delay;  // a delayed reply holds back the ones after it
         out.push_back(outbound);
     }
+    if (delay > 0) m_holdUntil = std::max(m_holdUntil, now + std::chrono::milliseconds(delay));
     return out;
 }
 

@@ -20,8 +20,9 @@
 // (scenarios), then 237 (rented dice). Paged lists hold as many entries per page as fit, or the page
 // size a test sets; an empty list is one empty page.
 //
-// Faults. A test scripts, per reply id, what happens to the replies of that id: dropped, delayed (the
-// replies after it wait too, so the order stays), cut short on the wire (the client's framing check
+// Faults. A test scripts, per reply id, what happens to the replies of that id: dropped, delayed (every
+// reply after it, of this request and of later ones, waits too: the server answers in order), cut short
+// on the wire (the client's framing check
 // drops the packet) or corrupted (a function changes the payload before it is framed). Pushes, raw
 // packets and disconnections go through Transport().
 //
@@ -29,6 +30,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -106,6 +108,7 @@ private:
     std::map<ServerProtocol::command_t, Fault> m_faults;  // guarded by m_lock
     std::vector<Product> m_products;                      // guarded by m_lock
     std::size_t m_pageSize = 0;                           // guarded by m_lock
+    std::chrono::steady_clock::time_point m_holdUntil;    // guarded by m_lock: replies held back until then
     std::uint32_t m_nextCardUid = 70000;                  // server thread
 };
 

@@ -4,8 +4,10 @@
 //
 // Polling. An operation sets status 0 and its command (AccountType::EStatus); the answer sets command 20
 // (done) with status 1 (succeeded) or 2 (failed) and the result (AccountType::EResult). The lists that
-// follow a login set only the command (13 notices, 14 a card or item list, 15 unification, 16 VIP
-// purchases) when they are complete. Screens read the records below directly.
+// follow a login show their own code in command when they are complete (12 a rejoinable game, 13
+// notices, 14 a card or item list, 15 unification, 16 VIP purchases), but only while the account is
+// idle: they arrive in the same frames as the login's answer, and a screen waiting for 20 must see it.
+// Screens read the records below directly.
 //
 // The way in. The web calls (PlatformLogin, PlatformJoin, PlatformMapping, PlatformMappingSelect,
 // PostCustomerCenter) go through the message manager, which takes their values from the account
@@ -429,6 +431,8 @@ private:
     void OnPayload(const ServerProtocol::_payload& payload, const std::string& source);
     bool LobbyAwaits(std::initializer_list<int> operations) const;
     bool TakesLobbyPushes() const;
+    // Sets command to a list's code (12 to 16) when that hides nothing.
+    void ShowListCommand(int code);
     void OnLoginReply(const ServerProtocol::_payload& payload);
     void OnListReply(const ServerProtocol::_payload& payload);
     void OnPurchaseReply(const ServerProtocol::_payload& payload);

@@ -186,6 +186,15 @@ bool Account::LobbyAwaits(std::initializer_list<int> operations) const {
                        [this](int operation) { return m_lobby->IsAwaiting(operation); });
 }
 
+void Account::ShowListCommand(int code) {
+    // The screens wait for the done value after an operation, and the lists that follow a login come
+    // in the same frames as its answer: a list's code never hides an operation under way or its done
+    // value. It shows only while the account is idle.
+    const bool idle = command == EStatus::None ||
+                      (command >= EStatus::PlayingGame && command <= EStatus::VipPurchasesComplete);
+    if (idle) command = code;
+}
+
 bool Account::TakesLobbyPushes() const {
     return userInfo.loggedIn && !IsLoginPending();
 }
@@ -288,6 +297,13 @@ void Account::ApplyLoginSuccess(const _payload& payload) {
     if (sessionKey.empty()) SaveSessionInfo(reply.key);
     userInfo = MakeUserInfo(reply.user);
     userInfo.loggedIn = true;
+    // The lists that follow the answer come whole with every login; those that never empty themselves
+    // start empty, so that a login that clears nothing beforehand (a quick login) does not double them.
+    items.clear();
+    notices.clear();
+    unificationInfos.clear();
+    vipPurchases.clear();
+    rentedDice.clear();
     loginExtraValue = static_cast<std::int32_t>(reply.user.loginExtraValue);
     sessionKey = reply.key;
     if (promotionPopups.empty() && userInfo.promotionCount != 0 && !promotionsDone) {
@@ -437,7 +453,7 @@ void Account::OnListReply(const _payload& payload) {
             Replies::Notice reply;
             if (!Read(payload, reply)) break;
             if (room(notices.size())) notices.push_back(reply.text);
-            if (reply.IsLastPage()) command = EStatus::NoticesComplete;
+            if (reply.IsLastPage()) ShowListCommand(EStatus::NoticesComplete);
             break;
         }
         case 54: {
@@ -448,7 +464,7 @@ void Account::OnListReply(const _payload& payload) {
                 if (room(lordCards.size()))
                     lordCards[static_cast<std::int32_t>(entry.uid)] = MakeLordCard(entry);
             }
-            if (reply.IsLastPage()) command = EStatus::ListComplete;
+            if (reply.IsLastPage()) ShowListCommand(EStatus::ListComplete);
             break;
         }
         case 249: {
@@ -459,7 +475,7 @@ void Account::OnListReply(const _payload& payload) {
                 if (room(generalCards.size()))
                     generalCards[static_cast<std::int32_t>(entry.uid)] = MakeGeneralCard(entry);
             }
-            if (reply.IsLastPage()) command = EStatus::ListComplete;
+            if (reply.IsLastPage()) ShowListCommand(EStatus::ListComplete);
             break;
         }
         case 55: {
@@ -471,7 +487,7 @@ void Account::OnListReply(const _payload& payload) {
             for (const auto& entry : reply.entries) {
                 if (room(items.size())) items.push_back(MakeItem(entry));
             }
-            if (reply.IsLastPage()) command = EStatus::ListComplete;
+            if (reply.IsLastPage()) ShowListCommand(EStatus::ListComplete);
             break;
         }
         case 221: {
@@ -482,7 +498,7 @@ void Account::OnListReply(const _payload& payload) {
                     unificationInfos.push_back(std::make_shared<_UnificationInfo>(_UnificationInfo{
                         static_cast<std::int32_t>(entry.first), static_cast<std::int32_t>(entry.second)}));
             }
-            if (reply.IsLastPage()) command = EStatus::UnificationComplete;
+            if (reply.IsLastPage()) ShowListCommand(EStatus::UnificationComplete);
             break;
         }
         case 222: {
@@ -493,7 +509,7 @@ void Account::OnListReply(const _payload& payload) {
                     vipPurchases.push_back(std::make_shared<_VipPurchaseInfo>(_VipPurchaseInfo{
                         static_cast<std::int32_t>(entry.first), static_cast<std::int32_t>(entry.second)}));
             }
-            if (reply.IsLastPage()) command = EStatus::VipPurchasesComplete;
+            if (reply.IsLastPage()) ShowListCommand(EStatus::VipPurchasesComplete);
             break;
         }
         case 119: {
@@ -521,7 +537,7 @@ void Account::OnListReply(const _payload& payload) {
             playingGameAddress = reply.host;
             playingGameValue1 = Saturate<std::int32_t>(reply.port);
             playingGameValue2 = Saturate<std::int32_t>(reply.room);
-            command = EStatus::PlayingGame;
+            ShowListCommand(EStatus::PlayingGame);
             break;
         }
         case 7:

@@ -20,9 +20,7 @@ namespace {
 // A payload written byte by byte at the offsets the protocol gives, independently of the layouts.
 class Bytes {
 public:
-    explicit Bytes(std::uint16_t command) {
-        U16(0, command);
-    }
+    explicit Bytes(std::uint16_t command) { U16(0, command); }
     Bytes& U8(std::size_t offset, unsigned value) { return Put(offset, value, 1); }
     Bytes& U16(std::size_t offset, unsigned value) { return Put(offset, value, 2); }
     Bytes& U32(std::size_t offset, std::uint32_t value) { return Put(offset, value, 4); }
@@ -257,10 +255,10 @@ TEST_F(AccountLoginReplyTest, OnlyATutorialFlagOfOneCountsAndTextsWithoutTermina
     DeliverConnection(ENetworkNoti::Connected, MessageManager::LOBBY_SERVER);
     Bytes reply = GoldenLoginSuccess();
     reply.U8(67 + 87, 2);
-    reply.Fill(67 + 4, 31, 'N');       // a nickname that fills its field
-    reply.Fill(67 + 113, 3, 'C');      // so does the country code
-    reply.U8(67 + 182, 255);           // more promotion ids than the payload holds
-    reply.Fill(2, 65, 'k');            // and a key without terminator, up to the user record
+    reply.Fill(67 + 4, 31, 'N');   // a nickname that fills its field
+    reply.Fill(67 + 113, 3, 'C');  // so does the country code
+    reply.U8(67 + 182, 255);       // more promotion ids than the payload holds
+    reply.Fill(2, 65, 'k');        // and a key without terminator, up to the user record
     DeliverPayload(reply.Payload());
     const _UserInfoDetail& u = account().userInfo;
     ASSERT_TRUE(u.loggedIn);
@@ -393,9 +391,9 @@ TEST_F(AccountRepliesTest, LogoutAndLeaveEndOnTheirOwnReplies) {
 // ---- the lists after login
 
 TEST_F(AccountRepliesTest, CardListsCompleteOnTheirLastPageAndEveryPageOneStartsAgain) {
-    account().command = AccountType::kDoneCommand;
+    account().command = AccountType::EStatus::None;  // idle: the list codes show
     Deliver(Page<Replies::LordCardList>(1, 2, std::vector<Replies::LordCardEntry>{Lord(1, 1), Lord(2, 2)}));
-    EXPECT_EQ(account().command, AccountType::kDoneCommand) << "not complete after page 1 of 2";
+    EXPECT_EQ(account().command, AccountType::EStatus::None) << "not complete after page 1 of 2";
     EXPECT_EQ(account().lordCards.size(), 2u);
     Deliver(Page<Replies::LordCardList>(2, 2, std::vector<Replies::LordCardEntry>{Lord(3, 3, 7)}));
     EXPECT_EQ(account().command, AccountType::EStatus::ListComplete);
@@ -421,8 +419,22 @@ TEST_F(AccountRepliesTest, CardListsCompleteOnTheirLastPageAndEveryPageOneStarts
     EXPECT_EQ(account().GetGeneralCardInfo(9)->exp, 40);
 }
 
+TEST_F(AccountRepliesTest, TheListsAfterALoginLeaveItsDoneValueForTheScreenThatWaitsForIt) {
+    ASSERT_EQ(account().command, AccountType::kDoneCommand);
+    Deliver(Page<Replies::LordCardList>(1, 1, std::vector<Replies::LordCardEntry>{Lord(1, 1)}));
+    Deliver(Page<Replies::VipPurchaseList>(1, 1, std::vector<Replies::PairEntry>{{77, 2}}));
+    EXPECT_EQ(account().command, AccountType::kDoneCommand);
+    EXPECT_EQ(account().status, 1);
+    EXPECT_EQ(account().lordCards.size(), 1u) << "the list is taken all the same";
+    account().Logout();
+    Deliver(Page<Replies::ItemList>(1, 1, std::vector<Replies::ItemEntry>{Item(5, 1, 1)}));
+    EXPECT_EQ(account().command, AccountType::EStatus::Logout) << "nor does it hide an operation under way";
+}
+
 TEST_F(AccountRepliesTest, ItemNoticeUnificationAndVipListsNeverEmptyThemselves) {
-    const auto items = Page<Replies::ItemList>(1, 1, std::vector<Replies::ItemEntry>{Item(5, 1, 1), Item(6, 3, 1)});
+    account().command = AccountType::EStatus::None;
+    const auto items =
+        Page<Replies::ItemList>(1, 1, std::vector<Replies::ItemEntry>{Item(5, 1, 1), Item(6, 3, 1)});
     Deliver(items);
     Deliver(items);
     EXPECT_EQ(account().items.size(), 4u) << "the same page taken twice lists its items twice";
@@ -479,6 +491,21 @@ TEST_F(AccountRepliesTest, NoListGrowsWithoutBound) {
     EXPECT_EQ(account().items.size(), Account::kMaxListEntries);
 }
 
+TEST_F(AccountRepliesTest, ALoginsListsReplaceTheEarlierSessionsInsteadOfDoublingThem) {
+    Deliver(Page<Replies::ItemList>(1, 1, std::vector<Replies::ItemEntry>{Item(5, 1, 1)}));
+    Replies::RentedDiceList rentals;
+    rentals.entries = {{8, 600}};
+    Deliver(rentals);
+    Deliver(Page<Replies::UnificationList>(1, 1, std::vector<Replies::PairEntry>{{4, 40}}));
+    LogIn(PlainUser());  // a quick login again, which clears nothing beforehand
+    Deliver(Page<Replies::ItemList>(1, 1, std::vector<Replies::ItemEntry>{Item(5, 1, 1)}));
+    Deliver(rentals);
+    Deliver(Page<Replies::UnificationList>(1, 1, std::vector<Replies::PairEntry>{{4, 40}}));
+    EXPECT_EQ(account().items.size(), 1u);
+    EXPECT_EQ(account().rentedDice.size(), 1u);
+    EXPECT_EQ(account().unificationInfos.size(), 1u);
+}
+
 TEST_F(AccountRepliesTest, ListsArrivingWhileALoginIsPendingBelongToTheEarlierSession) {
     account().QuickLogin("eng");
     DeliverConnection(ENetworkNoti::Connected, MessageManager::LOBBY_SERVER);
@@ -490,6 +517,7 @@ TEST_F(AccountRepliesTest, ListsArrivingWhileALoginIsPendingBelongToTheEarlierSe
 }
 
 TEST_F(AccountRepliesTest, PushedValuesAndTheRejoinableGame) {
+    account().command = AccountType::EStatus::None;
     Replies::PlayingGame game;
     game.host = "10.0.0.8";
     game.port = 7000;
@@ -548,7 +576,8 @@ TEST_F(AccountRepliesTest, PurchasesChargeTheLobbysRecordedCostOnlyWhileThePurch
     lobby().costType = ECostType::Coin;
     lobby().costAmount = 200;
     LobbyPending(15);
-    Deliver(Page<Replies::BoughtLordCards>(1, 2, std::vector<Replies::LordCardEntry>{Lord(501, 1), Lord(502, 2)}));
+    Deliver(Page<Replies::BoughtLordCards>(1, 2,
+                                           std::vector<Replies::LordCardEntry>{Lord(501, 1), Lord(502, 2)}));
     Deliver(Page<Replies::BoughtLordCards>(2, 2, std::vector<Replies::LordCardEntry>{Lord(503, 3)}));
     EXPECT_EQ(account().userInfo.coin, 1300u);
     EXPECT_EQ(account().lordCards.size(), 3u);
@@ -581,9 +610,9 @@ TEST_F(AccountRepliesTest, APaidProductAddsCashVipAndItsRewards) {
     LobbyPending(20);
     Bytes reply(72);
     reply.U32(6, 60).U8(10, 2).U32(11, 700).U32(15, 99).U8(19, 1).U32(20, 5).U8(24, 3);
-    reply.U8(25, 22).U32(26, 14);              // a dice for good
-    reply.U8(38, 23).U32(39, 3);               // a cup, appended even when owned
-    reply.U8(51, 12).U32(52, 0).U32(56, 40);   // glaze
+    reply.U8(25, 22).U32(26, 14);             // a dice for good
+    reply.U8(38, 23).U32(39, 3);              // a cup, appended even when owned
+    reply.U8(51, 12).U32(52, 0).U32(56, 40);  // glaze
     GiveItem(6, 3, 1);
     DeliverPayload(reply.Payload());
     EXPECT_EQ(account().userInfo.cash, 160u);
@@ -754,8 +783,8 @@ TEST_F(AccountRepliesTest, TheTutorialRewardGivesTheNewDeckLordItsPendingExperie
     account().levelUpPending = true;
     Bytes reply(114);
     reply.U8(2, 2);
-    reply.U8(3, 4).U32(8, 120);                    // lord experience first: remembered
-    reply.U8(16, 0).U32(17, 2).U32(25, 700);       // a lord card: lord 2, uid 700
+    reply.U8(3, 4).U32(8, 120);               // lord experience first: remembered
+    reply.U8(16, 0).U32(17, 2).U32(25, 700);  // a lord card: lord 2, uid 700
     DeliverPayload(reply.Payload());
     EXPECT_TRUE(account().userInfo.tutorialRewardFlag);
     EXPECT_EQ(account().GetLordCardInfo(3), nullptr);
@@ -769,7 +798,8 @@ TEST_F(AccountRepliesTest, TheTutorialRewardGivesTheNewDeckLordItsPendingExperie
 }
 
 TEST_F(AccountRepliesTest, AStoryResultMovesTheStoryAndGrantsItsReward) {
-    DeliverPayload(Bytes(240).U32(2, 12).U32(6, 3).U32(10, 4).U8(14, 1).U8(15, 1).U8(16, 2).U32(21, 90).Payload());
+    DeliverPayload(
+        Bytes(240).U32(2, 12).U32(6, 3).U32(10, 4).U8(14, 1).U8(15, 1).U8(16, 2).U32(21, 90).Payload());
     EXPECT_EQ(account().userInfo.storyStage, 13u);
     EXPECT_EQ(account().userInfo.storyValue, 4u);
     EXPECT_TRUE(account().userInfo.storyFlag);
@@ -783,10 +813,10 @@ namespace {
 std::map<std::string, _payload> GoldenSeeds() {
     std::map<std::string, _payload> seeds;
     seeds["reply-27-login"] = GoldenLoginSuccess().Payload();
-    seeds["reply-55-items"] = LobbyTestServer::Encode(
-        Page<Replies::ItemList>(1, 2, std::vector<Replies::ItemEntry>{Item(5, 1, 1), Item(6, 3, 1), Item(0, 38, 9)}));
-    seeds["reply-54-lords"] =
-        LobbyTestServer::Encode(Page<Replies::LordCardList>(1, 1, std::vector<Replies::LordCardEntry>{Lord(1, 2)}));
+    seeds["reply-55-items"] = LobbyTestServer::Encode(Page<Replies::ItemList>(
+        1, 2, std::vector<Replies::ItemEntry>{Item(5, 1, 1), Item(6, 3, 1), Item(0, 38, 9)}));
+    seeds["reply-54-lords"] = LobbyTestServer::Encode(
+        Page<Replies::LordCardList>(1, 1, std::vector<Replies::LordCardEntry>{Lord(1, 2)}));
     Replies::RentedDiceList rentals;
     rentals.entries = {{7, 600}, {8, 1}};
     seeds["reply-237-rentals"] = LobbyTestServer::Encode(rentals);
