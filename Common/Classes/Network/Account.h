@@ -445,6 +445,8 @@ private:
     void SetOwnedDice(std::uint64_t diceId);
     void SetCupLevel(int cupId, std::uint8_t level);
     void AddItem(std::shared_ptr<_InventoryInfo> item);
+    // A new item appended to the list; empty when the list is full.
+    std::shared_ptr<_InventoryInfo> AppendItem(int kind, int itemId, int count, std::uint8_t level = 0);
 
     // Grants (AccountRewards.cpp).
     void AddLordCard(std::int32_t uid, int lordId, int level, int exp);

@@ -601,16 +601,23 @@ void Account::AddItem(std::shared_ptr<_InventoryInfo> item) {
     if (items.size() < kMaxListEntries) items.push_back(std::move(item));
 }
 
+std::shared_ptr<_InventoryInfo> Account::AppendItem(int kind, int itemId, int count, std::uint8_t level) {
+    if (items.size() >= kMaxListEntries) return nullptr;
+    auto item = std::make_shared<_InventoryInfo>();
+    item->kind = static_cast<std::uint8_t>(kind);
+    item->itemId = itemId;
+    item->count = count;
+    item->level = level;
+    items.push_back(item);
+    return item;
+}
+
 void Account::SetOwnedDice(std::uint64_t diceId) {
     const int id = static_cast<int>(static_cast<std::int32_t>(diceId));
     if (const auto dice = GetInventoryInfoFromItemID(_InventoryInfo::Dice, id)) {
         dice->count = 1;
     } else {
-        auto item = std::make_shared<_InventoryInfo>();
-        item->kind = _InventoryInfo::Dice;
-        item->itemId = id;
-        item->count = 1;
-        AddItem(std::move(item));
+        AppendItem(_InventoryInfo::Dice, id, 1);
     }
     RemoveRentalDice(diceId);
 }
@@ -620,12 +627,7 @@ void Account::SetCupLevel(int cupId, std::uint8_t level) {
         cup->level = level;
         return;
     }
-    auto item = std::make_shared<_InventoryInfo>();
-    item->kind = _InventoryInfo::Cup;
-    item->itemId = cupId;
-    item->count = 1;
-    item->level = level;
-    AddItem(std::move(item));
+    AppendItem(_InventoryInfo::Cup, cupId, 1, level);
 }
 
 void Account::OnPurchaseReply(const _payload& payload) {
@@ -697,11 +699,7 @@ void Account::OnPurchaseReply(const _payload& payload) {
             Replies::BoughtCup reply;
             if (!LobbyAwaits({26, 14}) || !Read(payload, reply)) break;
             ChargeLobbyCost();
-            auto item = std::make_shared<_InventoryInfo>();
-            item->kind = _InventoryInfo::Cup;
-            item->itemId = static_cast<std::int32_t>(reply.value);
-            item->count = 1;
-            AddItem(std::move(item));
+            AppendItem(_InventoryInfo::Cup, static_cast<std::int32_t>(reply.value), 1);
             break;
         }
         case 238: {
@@ -717,13 +715,8 @@ void Account::OnPurchaseReply(const _payload& payload) {
             }
             if (rentedDice.size() < kMaxListEntries) rentedDice.push_back({reply.diceId, reply.seconds});
             const int diceId = static_cast<int>(static_cast<std::int32_t>(reply.diceId));
-            if (!GetInventoryInfoFromItemID(_InventoryInfo::Dice, diceId)) {
-                auto item = std::make_shared<_InventoryInfo>();
-                item->kind = _InventoryInfo::Dice;
-                item->itemId = diceId;
-                item->count = 0;
-                AddItem(std::move(item));
-            }
+            if (!GetInventoryInfoFromItemID(_InventoryInfo::Dice, diceId))
+                AppendItem(_InventoryInfo::Dice, diceId, 0);
             break;
         }
         case 72: {
@@ -913,15 +906,10 @@ void Account::OnCardReply(const _payload& payload) {
                     stack->upgradeA = 0;
                     stack->upgradeB = 0;
                 }
-            } else {
-                auto item = std::make_shared<_InventoryInfo>();
-                item->kind = _InventoryInfo::GeneralStack;
-                item->itemId = generalId;
-                item->count = 0;
-                item->level = reply.level;
+            } else if (const auto item =
+                           AppendItem(_InventoryInfo::GeneralStack, generalId, 0, reply.level)) {
                 item->upgradeA = reply.upgradeA;
                 item->upgradeB = reply.upgradeB;
-                AddItem(std::move(item));
             }
             userInfo.coin = reply.coin;
             itemResult = reply.outcome;

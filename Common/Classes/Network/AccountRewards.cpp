@@ -56,12 +56,7 @@ void Account::AddGeneralCopies(int generalId, int copies) {
         Add(stack->count, copies);
         return;
     }
-    auto item = std::make_shared<_InventoryInfo>();
-    item->kind = _InventoryInfo::GeneralStack;
-    item->itemId = generalId;
-    item->count = copies;
-    item->itemValue = 1;
-    AddItem(std::move(item));
+    if (const auto item = AppendItem(_InventoryInfo::GeneralStack, generalId, copies)) item->itemValue = 1;
 }
 
 void Account::GainUserExp(int amount) {
@@ -137,14 +132,9 @@ void Account::UpdateUnificationReward(int kind, int a, int b, int c) {
             // A general made known: the copies already owned stay (the count is never lowered).
             if (const auto stack = GetInventoryInfoFromItemID(_InventoryInfo::GeneralStack, a)) {
                 stack->isNew = true;
-            } else {
-                auto item = std::make_shared<_InventoryInfo>();
-                item->kind = _InventoryInfo::GeneralStack;
-                item->itemId = a;
-                item->count = 0;
+            } else if (const auto item = AppendItem(_InventoryInfo::GeneralStack, a, 0)) {
                 item->itemValue = 1;
                 item->isNew = true;
-                AddItem(std::move(item));
             }
             break;
         case 22:
@@ -154,11 +144,7 @@ void Account::UpdateUnificationReward(int kind, int a, int b, int c) {
             if (const auto cup = GetInventoryInfoFromItemID(_InventoryInfo::Cup, a)) {
                 cup->count = 1;
             } else {
-                auto item = std::make_shared<_InventoryInfo>();
-                item->kind = _InventoryInfo::Cup;
-                item->itemId = a;
-                item->count = 1;
-                AddItem(std::move(item));
+                AppendItem(_InventoryInfo::Cup, a, 1);
             }
             break;
         default:
@@ -171,14 +157,9 @@ void Account::FillPromotionItem(int kind, std::uint32_t a, std::uint32_t b) {
         case 22:
             SetOwnedDice(a);
             break;
-        case 23: {
-            auto item = std::make_shared<_InventoryInfo>();
-            item->kind = _InventoryInfo::Cup;
-            item->itemId = static_cast<std::int32_t>(a);
-            item->count = 1;
-            AddItem(std::move(item));
+        case 23:
+            AppendItem(_InventoryInfo::Cup, static_cast<std::int32_t>(a), 1);
             break;
-        }
         case 12:
             Add(userInfo.glaze, static_cast<long long>(b));
             break;
@@ -189,11 +170,7 @@ void Account::FillPromotionItem(int kind, std::uint32_t a, std::uint32_t b) {
 
 void Account::FillUnificationReward(int kind, int id, int count) {
     if (kind != 13 || GetInventoryInfoFromItemID(_InventoryInfo::Dice, id)) return;
-    auto item = std::make_shared<_InventoryInfo>();
-    item->kind = _InventoryInfo::Dice;
-    item->itemId = id;
-    item->count = count;
-    AddItem(std::move(item));
+    AppendItem(_InventoryInfo::Dice, id, count);
 }
 
 void Account::FillReward(int kind, int a, int b, std::int32_t uid) {
