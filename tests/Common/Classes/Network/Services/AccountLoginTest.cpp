@@ -207,7 +207,7 @@ TEST_F(AccountLoginTest, ALostLobbyConnectionAfterTheLoginEndsWithNoLobby) {
     book->Add(sample);
     PlatformLogIn(sample.platformToken);
     lobbyServer.Transport().DisconnectAll();
-    ASSERT_TRUE(Frames([this] { return account().status == 2; }));
+    ASSERT_TRUE(Frames([] { return account().status == 2; }));
     EXPECT_EQ(account().result, AccountType::EResult::NoLobby);
     EXPECT_EQ(account().command, AccountType::kDoneCommand);
     EXPECT_FALSE(account().userInfo.loggedIn);
@@ -260,7 +260,7 @@ TEST_F(AccountLoginTest, AReplyOnTheWrongConnectionChangesNothing) {
     marker.total = 9;
     game.Push(LobbyTestServer::Encode(marker));
     lobbyServer.Transport().Push(LobbyTestServer::Encode(marker));
-    ASSERT_TRUE(Frames([this] { return account().userInfo.dailyMissionTotal == 9; }));
+    ASSERT_TRUE(Frames([] { return account().userInfo.dailyMissionTotal == 9; }));
     PumpFor(100ms);
     services()->Update(0.0f);
     EXPECT_EQ(account().userInfo.cash, sample.user.cash) << "a lobby reply from the game server";
@@ -268,7 +268,7 @@ TEST_F(AccountLoginTest, AReplyOnTheWrongConnectionChangesNothing) {
 
     lobbyServer.Transport().Push(LobbyTestServer::Encode(cash));
     game.Push(LobbyTestServer::Encode(loading));
-    ASSERT_TRUE(Frames([this] { return account().userInfo.cash == 7; }));
+    ASSERT_TRUE(Frames([] { return account().userInfo.cash == 7; }));
     ASSERT_TRUE(Frames([&] { return account().userInfo.energy == sample.user.energy - 1; }));
     messages()->DisconnectToGameServer();
     game.Stop();
