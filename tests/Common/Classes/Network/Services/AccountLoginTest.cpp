@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 #include "Common/Classes/Manager/MessageManager.h"
@@ -22,6 +23,15 @@ using testsupport::LobbyTestServer;
 using testsupport::MakeSampleAccount;
 using testsupport::TestAccount;
 using testsupport::TestAccountBook;
+
+// Counts the payloads the message manager hands out, by the connection they came on.
+class SourceCounter : public IMessageObjerver {
+public:
+    void OnNotificed(ENetworkNoti::Type type, const void*) override {
+        if (type == ENetworkNoti::Payload) ++counts[MessageManager::GetNotificationSource()];
+    }
+    std::map<std::string, int> counts;
+};
 
 // The login platform as the platform manager would give it.
 class FakePlatform : public IPlatformAccountValues {
@@ -254,15 +264,13 @@ TEST_F(AccountLoginTest, AReplyOnTheWrongConnectionChangesNothing) {
     game.Push(LobbyTestServer::Encode(cash));
     Replies::GameLoading loading;
     lobbyServer.Transport().Push(LobbyTestServer::Encode(loading));
-    // A marker from the lobby after them: once it is in, so are they.
-    Replies::DailyMissions marker;
-    marker.done = 1;
-    marker.total = 9;
-    game.Push(LobbyTestServer::Encode(marker));
-    lobbyServer.Transport().Push(LobbyTestServer::Encode(marker));
-    ASSERT_TRUE(Frames([] { return account().userInfo.dailyMissionTotal == 9; }));
-    PumpFor(100ms);
-    services()->Update(0.0f);
+    SourceCounter seen;
+    messages()->RegisterObjerver(&seen);
+    ASSERT_TRUE(Frames([&] {
+        return seen.counts[MessageManager::GAME_SERVER] == 1 &&
+               seen.counts[MessageManager::LOBBY_SERVER] == 1;
+    }));
+    messages()->UnregisterObjerver(&seen);
     EXPECT_EQ(account().userInfo.cash, sample.user.cash) << "a lobby reply from the game server";
     EXPECT_EQ(account().userInfo.energy, sample.user.energy) << "a game-server reply from the lobby";
 
