@@ -249,14 +249,10 @@ TEST(SplitStringTest, CountsTheDelimitersAndKeepsEmptyPiecesOnlyWhenAsked) {
         std::vector<std::string> pieces;
     };
     const Case cases[] = {
-        {"u&k", "&", false, 1, {"u", "k"}},
-        {"u&", "&", false, 1, {"u"}},
-        {"u&", "&", true, 1, {"u", ""}},
-        {"&&x", "&", true, 2, {"", "", "x"}},
-        {"&&x", "&", false, 2, {"x"}},
-        {"a&&b", "&&", false, 1, {"a", "b"}},
-        {"abc", "&", false, 0, {}},
-        {"", "&", true, 0, {}},
+        {"u&k", "&", false, 1, {"u", "k"}}, {"u&", "&", false, 1, {"u"}},
+        {"u&", "&", true, 1, {"u", ""}},    {"&&x", "&", true, 2, {"", "", "x"}},
+        {"&&x", "&", false, 2, {"x"}},      {"a&&b", "&&", false, 1, {"a", "b"}},
+        {"abc", "&", false, 0, {}},         {"", "&", true, 0, {}},
         {"abc", "", true, 0, {}},
     };
     for (const Case& c : cases) {

@@ -52,8 +52,8 @@ TEST_F(AccountTimersTest, OneAdjustmentMovesEachTimerByItsRule) {
         {"daily reset below zero", 3, 5, 0, 5, 0, 100, 3, 100, 86400, 0, 0},
         {"no reset before zero", 3, 5, 0, 5, 0, 4, 3, 4, 1, 0, 3},
         {"VIP countdown", 3, 5, 0, 1000, 10, 15, 3, 15, 985, -5, 3},
-        {"VIP countdown stops at the bottom", 3, 5, 0, 1000, std::numeric_limits<std::int32_t>::min() + 1, 10, 3,
-         10, 990, std::numeric_limits<std::int32_t>::min(), 3},
+        {"VIP countdown stops at the bottom", 3, 5, 0, 1000, std::numeric_limits<std::int32_t>::min() + 1, 10,
+         3, 10, 990, std::numeric_limits<std::int32_t>::min(), 3},
     };
     for (const Case& c : cases) {
         _UserInfoDetail& user = account().userInfo;

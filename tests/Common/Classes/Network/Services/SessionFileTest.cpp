@@ -21,7 +21,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 unsigned Mode(const std::string& path) {
@@ -110,10 +111,8 @@ TEST_F(SessionFileTest, TheRecordSplitsAtItsFirstAmpersandSoAKeyMayHoldOne) {
         std::string readKey;
     };
     const Case cases[] = {
-        {"u", "k", true, "k"},
-        {"u", "", false, ""},
-        {"", "k", false, ""},
-        {"4242", "a&b&c", true, "a&b&c"},
+        {"u", "k", true, "k"},    {"u", "", false, ""},
+        {"", "k", false, ""},     {"4242", "a&b&c", true, "a&b&c"},
         {"4242", "&", true, "&"},
     };
     for (const Case& c : cases) {
