@@ -3,6 +3,7 @@
 // screens, a screen made to fail marked as failed, and the rules the tour judges screens by.
 // After an intended change of a screen: MORVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -L tour.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,11 +44,11 @@ std::string TestDir() {
     return SourceDir() + "/tests/Common/Classes/App/ScreenTour/";
 }
 
-// A folder of this test's own under the build (people look at what the tour drew there).
+// A folder of this test process's own under the build (people look at what the tour drew there).
 fs::path OutputFolder(const std::string& name) {
     const char* build = std::getenv("MORVEL_BUILD_DIR");
-    const fs::path folder =
-        fs::path(build != nullptr ? build : fs::temp_directory_path().string()) / "tour-test" / name;
+    const fs::path folder = fs::path(build != nullptr ? build : fs::temp_directory_path().string()) /
+                            "tour-test" / (name + "-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(folder, ec);
     return folder;
@@ -129,6 +130,11 @@ protected:
     static void TearDownTestSuite() {
         s_first.reset();
         s_second.reset();
+        // What a failing run drew stays to be looked at.
+        if (!::testing::UnitTest::GetInstance()->current_test_suite()->Passed()) return;
+        std::error_code ec;
+        fs::remove_all(s_folder, ec);
+        fs::remove_all(s_again, ec);
     }
 
     static inline std::unique_ptr<Report> s_first;
@@ -267,6 +273,7 @@ TEST(ScreenTourFaultTest, AScreenWhoseLayoutNamesANodeThatDoesNotExistIsMarkedAn
     EXPECT_NE(index.find("<details open><summary>", card), std::string::npos) << "the log lines beside it";
     EXPECT_NE(index.find(screen_tour::EscapeHtml(broken.log.front()), card), std::string::npos);
     EXPECT_NE(index.find("<div class=\"screen\" id=\"fortress_pay\">"), std::string::npos);
+    if (!HasFailure()) fs::remove_all(folder);
 }
 
 // ---------------------------------------------------------------------------------------------------
