@@ -1,10 +1,12 @@
 #include "Common/Classes/App/ScreenTour/TourIndex.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace screen_tour {
 
@@ -51,7 +53,8 @@ const char* const kStyle =
     "span.clean{color:#1e7d32;font-weight:bold}span.failed{color:#c0392b;font-weight:bold}"
     "ul.problems{color:#c0392b;font-size:13px;margin:6px 0;padding-left:18px}"
     "p.note{font-size:13px;color:#555;margin:6px 0}"
-    "details{font-size:12px;margin-top:4px}pre{white-space:pre-wrap;margin:4px 0;font-size:11px}";
+    "details{font-size:12px;margin-top:4px}pre{white-space:pre-wrap;margin:4px 0;font-size:11px}"
+    "span.fault{color:#c0392b}";
 
 }  // namespace
 
@@ -84,17 +87,26 @@ std::string IndexPage(const Report& report) {
                               : "<span class=\"failed\">FAILED</span>")
              << "</td></tr>\n</table>\n";
         if (!screen.note.empty()) page << "<p class=\"note\">" << EscapeHtml(screen.note) << "</p>\n";
-        if (!screen.problems.empty()) {
+        // The tour's own findings; the faults the log gave are among the log lines below.
+        std::vector<std::string> findings;
+        for (const std::string& problem : screen.problems)
+            if (std::find(screen.log.begin(), screen.log.end(), problem) == screen.log.end())
+                findings.push_back(problem);
+        if (!findings.empty()) {
             page << "<ul class=\"problems\">\n";
-            for (const std::string& problem : screen.problems)
-                page << "<li>" << EscapeHtml(problem) << "</li>\n";
+            for (const std::string& finding : findings)
+                page << "<li>" << EscapeHtml(finding) << "</li>\n";
             page << "</ul>\n";
         }
         if (!screen.log.empty()) {
             page << "<details" << (screen.clean ? "" : " open") << "><summary>" << screen.log.size()
                  << (screen.log.size() == 1 ? " log line" : " log lines") << "</summary><pre>";
-            for (const std::string& line : screen.log)
-                page << EscapeHtml(line) << "\n";
+            for (const std::string& line : screen.log) {
+                const bool fault =
+                    std::find(screen.problems.begin(), screen.problems.end(), line) != screen.problems.end();
+                page << (fault ? "<span class=\"fault\">" : "") << EscapeHtml(line)
+                     << (fault ? "</span>" : "") << "\n";
+            }
             page << "</pre></details>\n";
         }
         page << "</div>\n";

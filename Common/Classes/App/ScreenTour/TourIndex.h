@@ -1,6 +1,7 @@
 // The screen tour's index page: DIR/index.html shows every screen's image with its name, its kind, its
-// layout file and whether it opened cleanly; a screen that did not is marked, with its problems and the
-// log lines it gave beside it. Self-contained HTML (no script, no outside file but the images).
+// layout file and whether it opened cleanly; a screen that did not is marked, with what the tour found
+// and the log lines it gave beside it (the faults among them in red). Self-contained HTML (no script, no
+// outside file but the images).
 #pragma once
 
 #include <string>

@@ -199,8 +199,14 @@ TEST_F(WholeTourTest, EveryScreenIsDrawnAtTheDesignResolutionAndListedOnTheIndex
                   std::string::npos);
         EXPECT_NE(text.find("<td>layout</td><td>" + screen.layoutFile + "</td>"), std::string::npos);
         EXPECT_NE(text.find(screen.clean ? ">cleanly<" : ">FAILED<"), std::string::npos);
-        for (const std::string& problem : screen.problems)
-            EXPECT_NE(text.find(screen_tour::EscapeHtml(problem)), std::string::npos) << problem;
+        // Each problem: the tour's own findings listed, the faults of the log marked among its lines.
+        for (const std::string& problem : screen.problems) {
+            const bool logged = std::find(screen.log.begin(), screen.log.end(), problem) != screen.log.end();
+            const std::string shown =
+                logged ? "<span class=\"fault\">" + screen_tour::EscapeHtml(problem) + "</span>"
+                       : "<li>" + screen_tour::EscapeHtml(problem) + "</li>";
+            EXPECT_NE(text.find(shown), std::string::npos) << problem;
+        }
         failed += screen.clean ? 0 : 1;
     }
     EXPECT_NE(index.find(std::to_string(s_first->screens.size()) +
@@ -271,7 +277,9 @@ TEST(ScreenTourFaultTest, AScreenWhoseLayoutNamesANodeThatDoesNotExistIsMarkedAn
     ASSERT_NE(card, std::string::npos) << index;
     EXPECT_NE(index.find("2 screens: 1 opened cleanly, 1 did not."), std::string::npos);
     EXPECT_NE(index.find("<details open><summary>", card), std::string::npos) << "the log lines beside it";
-    EXPECT_NE(index.find(screen_tour::EscapeHtml(broken.log.front()), card), std::string::npos);
+    for (const std::string& line : broken.log)
+        EXPECT_NE(index.find(screen_tour::EscapeHtml(line), card), std::string::npos) << line;
+    EXPECT_NE(index.find("<li>its member _contentLabel is not in its layout</li>", card), std::string::npos);
     EXPECT_NE(index.find("<div class=\"screen\" id=\"fortress_pay\">"), std::string::npos);
     if (!HasFailure()) fs::remove_all(folder);
 }
@@ -360,7 +368,7 @@ TEST(ScreenTourRulesTest, TheIndexPageEscapesWhatTheScreensGave) {
     const std::string page = screen_tour::IndexPage(report);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_NE(page.find("warning: &lt;script&gt;x&lt;/script&gt;"), std::string::npos);
-    EXPECT_NE(page.find("shows &quot;&lt;b&gt;&amp;&lt;/b&gt;&quot;"), std::string::npos);
+    EXPECT_NE(page.find("<li>shows &quot;&lt;b&gt;&amp;&lt;/b&gt;&quot;</li>"), std::string::npos);
     EXPECT_NE(page.find("<div class=\"missing\">not drawn</div>"), std::string::npos) << "no image";
     EXPECT_NE(page.find("1 screens: 0 opened cleanly, 1 did not."), std::string::npos);
 }
