@@ -18,6 +18,7 @@
 #include "Common/Classes/Game/Logic/MatchPopUps.h"
 #include "Common/Classes/Game/Logic/SeatPopUps.h"
 #include "Common/Classes/Game/Match/SeededMatchRandom.h"
+#include "Common/Classes/Game/Match/StoredSettingsKept.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/UI/InGame/DiceBoard.h"
@@ -28,8 +29,6 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Layout/LayoutAnimationManager.h"
-#include "Engine/Platform/FileUtils.h"
-#include "Engine/Platform/UserDefault.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Layer.h"
@@ -156,38 +155,6 @@ public:
     void TouchesBegan(const engine::TouchSet&) override {}
     void TouchesMoved(const engine::TouchSet&) override {}
     void TouchesEnded(const engine::TouchSet&) override {}
-};
-
-// The stored settings as the tour found them, put back when it ends (a screen may store a hint shown or
-// a choice made).
-class StoredSettingsKept {
-public:
-    StoredSettingsKept() {
-        engine::UserDefault& settings = engine::UserDefault::getInstance();
-        m_path = settings.filePath();
-        if (m_path.empty()) return;
-        settings.flush();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        m_existed = files.isFileExist(m_path);
-        if (m_existed) m_content = files.getStringFromFile(m_path);
-    }
-    ~StoredSettingsKept() {
-        if (m_path.empty()) return;
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        if (m_existed) {
-            files.writeToFile(m_path, m_content.data(), m_content.size());
-        } else {
-            files.removeFile(m_path);
-        }
-        engine::UserDefault::getInstance().reset();
-    }
-    StoredSettingsKept(const StoredSettingsKept&) = delete;
-    StoredSettingsKept& operator=(const StoredSettingsKept&) = delete;
-
-private:
-    std::string m_path;
-    std::string m_content;
-    bool m_existed = false;
 };
 
 // What one screen gave while it was opened and settled: its log lines and the texts it looked up.

@@ -111,7 +111,7 @@ public:
     // The match's players: the local player, and the player at a turn-order position (0 when none).
     virtual int LocalPlayer() = 0;
     virtual int PlayerAt(int orderPosition) = 0;
-    // The board's fortresses in the order of the walk (ids).
+    // The ids of the board's fortresses.
     virtual std::vector<int> Fortresses() = 0;
     // The stage the match backdrop plays.
     virtual int StageId() = 0;
