@@ -506,8 +506,10 @@ std::vector<Screen> Table() {
                        return Hold(stage.SeatPopUps()->ShowBattleSelect(stage.LocalPlayer(), fortress,
                                                                         EBattle::Siege));
                    }),
+        // The cube a multiplayer match won, as its result shows it (the lobby's cube page shows what the
+        // lobby server drew from one).
         FactoryPopUp<CubeRewardPopUp>("cube_reward", POPUP_CUBE_REWARD,
-                                      [](CubeRewardPopUp& popup, Stage&) { popup.SetPopUp(1); }),
+                                      [](CubeRewardPopUp& popup, Stage&) { popup.SetMultiRewardPopUp(1, false); }),
         MatchPopUp(
             "game_result_event", POPUP_GAME_RESULT_EVENT,
             [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowGameResultEvent()); }, 1.0f),
