@@ -109,38 +109,26 @@ std::vector<KnownFault> ReadKnownFaults() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The whole tour, run twice in one process: the second run's images must equal the first's.
+// The whole tour, run once for the tests of what it drew (each test process runs it again).
 
 class WholeTourTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_first = std::make_unique<Report>();
-        s_second = std::make_unique<Report>();
         s_folder = OutputFolder("whole");
-        s_again = OutputFolder("again");
-        {
-            engine::testing::EngineHarness harness;
-            RunTour(harness, screen_tour::Screens(), s_folder, s_first.get());
-        }
-        {
-            engine::testing::EngineHarness harness;
-            RunTour(harness, screen_tour::Screens(), s_again, s_second.get());
-        }
+        engine::testing::EngineHarness harness;
+        RunTour(harness, screen_tour::Screens(), s_folder, s_first.get());
     }
     static void TearDownTestSuite() {
         s_first.reset();
-        s_second.reset();
         // What a failing run drew stays to be looked at.
         if (!::testing::UnitTest::GetInstance()->current_test_suite()->Passed()) return;
         std::error_code ec;
         fs::remove_all(s_folder, ec);
-        fs::remove_all(s_again, ec);
     }
 
     static inline std::unique_ptr<Report> s_first;
-    static inline std::unique_ptr<Report> s_second;
     static inline fs::path s_folder;
-    static inline fs::path s_again;
 };
 
 TEST_F(WholeTourTest, EveryScreenOpensCleanlyButForTheKnownFaultsOfTheSampleAssets) {
@@ -216,17 +204,24 @@ TEST_F(WholeTourTest, EveryScreenIsDrawnAtTheDesignResolutionAndListedOnTheIndex
 }
 
 TEST_F(WholeTourTest, TheSameTourDrawsTheSameImagesAgain) {
-    ASSERT_EQ(s_second->screens.size(), s_first->screens.size());
+    const fs::path again = OutputFolder("again");
+    Report second;
+    {
+        engine::testing::EngineHarness harness;
+        RunTour(harness, screen_tour::Screens(), again, &second);
+    }
+    ASSERT_EQ(second.screens.size(), s_first->screens.size());
     for (std::size_t i = 0; i < s_first->screens.size(); ++i) {
         const ScreenResult& first = s_first->screens[i];
         SCOPED_TRACE(first.name);
-        EXPECT_EQ(s_second->screens[i].problems, first.problems);
+        EXPECT_EQ(second.screens[i].problems, first.problems);
         engine::Image a;
         engine::Image b;
         ASSERT_TRUE(engine::loadPngFile((s_folder / first.image).string(), a));
-        ASSERT_TRUE(engine::loadPngFile((s_again / first.image).string(), b));
+        ASSERT_TRUE(engine::loadPngFile((again / first.image).string(), b));
         EXPECT_EQ(engine::testing::countDifferingPixels(a, b, 0), 0);
     }
+    if (!HasFailure()) fs::remove_all(again);
 }
 
 // A scene, the match, popups of the factory filled as the match fills them, the result screens.
