@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <set>
 
@@ -27,7 +26,6 @@
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Base/Log.h"
-#include "Engine/Controls/ControlButton.h"
 #include "Engine/Layout/LayoutAnimationManager.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Director.h"
@@ -108,8 +106,9 @@ bool PrepareFolder(const std::string& folder, std::string* error) {
     };
     if (folder.empty()) return fail("no folder named");
     std::error_code ec;
-    const fs::path path = fs::absolute(fs::path(folder), ec);
+    fs::path path = fs::absolute(fs::path(folder), ec).lexically_normal();
     if (ec) return fail(ec.message());
+    if (!path.has_filename()) path = path.parent_path();  // "tour/" is "tour"
     if (fs::exists(path, ec) && !fs::is_directory(path, ec)) return fail("it is not a folder");
     std::vector<fs::path> missing;
     for (fs::path p = path; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
@@ -229,11 +228,10 @@ public:
         m_current = &m_tour;
         return std::move(m_screen);
     }
-    const Capture& Tour() const { return m_tour; }
 
 private:
     std::mutex m_mutex;
-    Capture m_tour;
+    Capture m_tour;  // what comes between screens (a backdrop left) belongs to none
     Capture m_screen;
     Capture* m_current = &m_tour;
     std::set<std::string> m_missing;
@@ -288,7 +286,10 @@ std::string Quoted(const std::string& text) {
 class TourStage : public Stage {
 public:
     TourStage(const Options& options, SeededMatchRandom& random) : m_options(options), m_random(random) {}
-    ~TourStage() override { LeaveMatch(); }
+    ~TourStage() override {
+        LeaveMatch();
+        engine::safeRelease(m_plainScene);
+    }
 
     // ---- Stage
     engine::Node* Layer() override {
@@ -323,14 +324,13 @@ public:
     int StageId() override { return m_options.stage; }
 
     // ---- the runner's side
-    static void Step(int frames, SeededMatchRandom& random) {
+    void Step(int frames = 1) {
         engine::Director& director = engine::Director::getInstance();
         for (int i = 0; i < frames; ++i) {
             director.mainLoop(kStep);
-            random.Advance(kStep);
+            m_random.Advance(kStep);
         }
     }
-    void Step(int frames = 1) { Step(frames, m_random); }
 
     // Makes the backdrop stand; false (with the reason) when it cannot.
     bool Enter(Backdrop backdrop, std::string* error) {
@@ -346,7 +346,7 @@ public:
                 engine::Layer* layer = engine::Layer::create();
                 scene->addChild(shade);
                 scene->addChild(layer);
-                m_plainScene = scene;
+                engine::safeAssign(m_plainScene, scene);
                 m_plainLayer = layer;
                 director.replaceScene(scene);
                 Step();
@@ -363,8 +363,7 @@ public:
         GameManager& session = Session();
         if (session.GetGameType() != GameManager::EGameType::None) session.EndGame();
         session.SetRulesFactory(nullptr);
-        m_plainScene = nullptr;
-        m_plainLayer = nullptr;
+        m_matchReady = false;
         m_backdrop = Backdrop::None;
         // A scene of its own replaces the play scene, so that nothing of the match is left running.
         engine::Director::getInstance().replaceScene(engine::Scene::create());
@@ -410,8 +409,8 @@ private:
     const Options& m_options;
     SeededMatchRandom& m_random;
     Backdrop m_backdrop = Backdrop::None;
-    engine::Scene* m_plainScene = nullptr;  // the running scene while the plain backdrop stands
-    engine::Node* m_plainLayer = nullptr;
+    engine::Scene* m_plainScene = nullptr;  // retained, so that it is never taken for another scene
+    engine::Node* m_plainLayer = nullptr;   // its child
     engine::Scene* m_shownScene = nullptr;
     bool m_matchStarted = false;
     bool m_matchReady = false;

@@ -81,7 +81,7 @@ const char* Text(const char* key) {
 
 // ---- the match backdrop's sample state
 
-// The first player after the local one in the turn order.
+// The first player in the turn order who is not the local one.
 int Rival(Stage& stage) {
     for (int position = 0; position < 4; ++position) {
         const int player = stage.PlayerAt(position);
@@ -201,7 +201,20 @@ Opened ReadOnto(Stage& stage, const char* loader, const char* file, const std::f
     return Opened();
 }
 
-// A container layer in a scene of its own; its screen is the one registered under its class name.
+// A container's note once it has settled: whether it holds its screen.
+template <class L>
+Opened HoldingItsScreen(L* layer, const char* screenClass) {
+    Opened opened;
+    opened.keep = Retained(layer);
+    opened.settledNote = [layer, screenClass]() {
+        return layer->GetScreen() != nullptr
+                   ? std::string()
+                   : std::string("holds no screen yet (no ") + screenClass + " is built)";
+    };
+    return opened;
+}
+
+// A container layer in its own scene; its screen is the one registered under its class name.
 template <class S, class L>
 Opened ShowContainerScene(Stage& stage, const char* screenClass) {
     S* scene = S::create();
@@ -210,16 +223,10 @@ Opened ShowContainerScene(Stage& stage, const char* screenClass) {
     scene->SetLayer(layer);
     scene->addChild(layer);
     stage.ShowScene(scene);
-    Opened opened;
-    opened.settledNote = [layer, screenClass]() {
-        return layer->GetScreen() != nullptr
-                   ? std::string()
-                   : std::string("holds no screen yet (no ") + screenClass + " is built)";
-    };
-    opened.keep = Retained(layer);
-    return opened;
+    return HoldingItsScreen(layer, screenClass);
 }
 
+// A container page (a layer the lobby's scenes show) in a scene of its own.
 template <class L>
 Opened ShowContainerPage(Stage& stage, const char* screenClass) {
     engine::Scene* scene = engine::Scene::create();
@@ -227,14 +234,7 @@ Opened ShowContainerPage(Stage& stage, const char* screenClass) {
     if (layer == nullptr) return Failed("the page could not be made");
     scene->addChild(layer);
     stage.ShowScene(scene);
-    Opened opened;
-    opened.keep = Retained(layer);
-    opened.settledNote = [layer, screenClass]() {
-        return layer->GetScreen() != nullptr
-                   ? std::string()
-                   : std::string("holds no screen yet (no ") + screenClass + " is built)";
-    };
-    return opened;
+    return HoldingItsScreen(layer, screenClass);
 }
 
 std::vector<Screen> Table() {
@@ -508,8 +508,9 @@ std::vector<Screen> Table() {
                    }),
         // The cube a multiplayer match won, as its result shows it (the lobby's cube page shows what the
         // lobby server drew from one).
-        FactoryPopUp<CubeRewardPopUp>("cube_reward", POPUP_CUBE_REWARD,
-                                      [](CubeRewardPopUp& popup, Stage&) { popup.SetMultiRewardPopUp(1, false); }),
+        FactoryPopUp<CubeRewardPopUp>(
+            "cube_reward", POPUP_CUBE_REWARD,
+            [](CubeRewardPopUp& popup, Stage&) { popup.SetMultiRewardPopUp(1, false); }),
         MatchPopUp(
             "game_result_event", POPUP_GAME_RESULT_EVENT,
             [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowGameResultEvent()); }, 1.0f),

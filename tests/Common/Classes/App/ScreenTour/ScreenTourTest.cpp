@@ -400,7 +400,9 @@ TEST_F(PrepareFolderTest, AFolderIsMadeAndLeftEmpty) {
     EXPECT_TRUE(screen_tour::PrepareFolder((root_ / "new" / "tour").string(), &error)) << error;
     EXPECT_EQ(Entries(root_), (std::vector<std::string>{"new", "new/tour"}));
     EXPECT_TRUE(screen_tour::PrepareFolder((root_ / "new" / "tour").string(), &error)) << "an existing one";
-    EXPECT_EQ(Entries(root_), (std::vector<std::string>{"new", "new/tour"}));
+    EXPECT_TRUE(screen_tour::PrepareFolder((root_ / "new" / "tour").string() + "/", &error)) << error;
+    EXPECT_TRUE(screen_tour::PrepareFolder((root_ / "slash").string() + "/", &error)) << error;
+    EXPECT_EQ(Entries(root_), (std::vector<std::string>{"new", "new/tour", "slash"}));
 }
 
 TEST_F(PrepareFolderTest, AFolderThatCannotBeWrittenIsRefusedWithTheReasonAndNothingIsWritten) {
