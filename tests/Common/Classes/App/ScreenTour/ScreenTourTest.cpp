@@ -168,9 +168,10 @@ TEST_F(WholeTourTest, EveryScreenIsDrawnAtTheDesignResolutionAndListedOnTheIndex
         EXPECT_EQ(image.width, 800);
         EXPECT_EQ(image.height, 480);
         // Something is drawn: not one colour all over (an empty container draws its scene's black).
-        const std::set<std::uint32_t> colours(image.pixels.begin(), image.pixels.end());
+        const bool oneColour = std::all_of(image.pixels.begin(), image.pixels.end(),
+                                           [&image](std::uint32_t p) { return p == image.pixels.front(); });
         if (screen.note.find("holds no screen yet") == std::string::npos) {
-            EXPECT_GT(colours.size(), 1u);
+            EXPECT_FALSE(oneColour);
         }
 
         // Its card: the anchor, the image, the name, the kind, the layout file, the verdict.
