@@ -21,3 +21,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/Network.cmake)
 morvel_add_benchmark(morvel_match_bench ${CMAKE_CURRENT_LIST_DIR}/MatchBench.cpp)
 target_link_libraries(morvel_match_bench PRIVATE morvel_match)
 add_dependencies(morvel_match_bench morvel_assets)
+
+# The whole screen tour over the launched application (the host's composition compiled in).
+morvel_add_benchmark(morvel_tour_bench ${CMAKE_CURRENT_LIST_DIR}/TourBench.cpp ${PROJECT_SOURCE_DIR}/Host/GameApplication.cpp)
+target_link_libraries(morvel_tour_bench PRIVATE morvel_tour)
+add_dependencies(morvel_tour_bench morvel_assets)

@@ -10,13 +10,12 @@
 #include "Common/Classes/Game/Match/NewPlayerHand.h"
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
 #include "Common/Classes/Game/Match/SeededMatchRandom.h"
+#include "Common/Classes/Game/Match/StoredSettingsKept.h"
 #include "Common/Classes/Game/Scene/GameLogicFactory.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/UI/InGame/DiceBoard.h"
 #include "Engine/Host/HostRunner.h"
-#include "Engine/Platform/FileUtils.h"
-#include "Engine/Platform/UserDefault.h"
 #include "Engine/Scene/Director.h"
 
 namespace {
@@ -123,43 +122,6 @@ bool OfflineMatch::Check(const OfflineMatchSetup& setup, std::string* error) {
         return refuse("a touch script needs the local seat to be \"touch\"");
     return true;
 }
-
-namespace {
-
-// What a match stores in the settings (a hint shown once per stage, the tutorial reached) would change
-// how the next one plays: every match starts from the settings it found, and they are put back after it,
-// so that a seed repeats its match however many were played before it, in this process or an earlier one.
-class StoredSettingsKept {
-public:
-    StoredSettingsKept() {
-        engine::UserDefault& settings = engine::UserDefault::getInstance();
-        m_path = settings.filePath();
-        if (m_path.empty()) return;
-        settings.flush();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        m_existed = files.isFileExist(m_path);
-        if (m_existed) m_content = files.getStringFromFile(m_path);
-    }
-    ~StoredSettingsKept() {
-        if (m_path.empty()) return;
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        if (m_existed) {
-            files.writeToFile(m_path, m_content.data(), m_content.size());
-        } else {
-            files.removeFile(m_path);
-        }
-        engine::UserDefault::getInstance().reset();
-    }
-    StoredSettingsKept(const StoredSettingsKept&) = delete;
-    StoredSettingsKept& operator=(const StoredSettingsKept&) = delete;
-
-private:
-    std::string m_path;
-    std::string m_content;
-    bool m_existed = false;
-};
-
-}  // namespace
 
 OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostream& out,
                                        const FrameObserver& frameObserver) {
