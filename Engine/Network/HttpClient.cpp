@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Engine/Base/Log.h"
@@ -325,7 +326,8 @@ bool HttpClient::start(std::unique_ptr<Job> job, std::vector<std::unique_ptr<Tra
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, j.lowSpeedSeconds);
     }
     // An announced length past the limit fails before any of the body is taken.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.maxResponseSize));
+    if (j.maxResponseSize < static_cast<std::size_t>(INT64_MAX))
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.maxResponseSize));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever the library can decode
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer->headers);

@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "Common/Classes/Network/HttpDownloader.h"
-#include "Common/Classes/Network/PatchFiles.h"
 #include "Common/Classes/Network/PatchInstaller.h"
-#include "Common/Classes/Util/DataCryptor.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Thread.h"
