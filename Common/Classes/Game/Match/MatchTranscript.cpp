@@ -128,6 +128,8 @@ const char* MatchTranscript::StageWinningName(int kind) {
             return "the fortresses taken from their first owner";
         case Kind::BankruptcyTarget:
             return "the rival's bankruptcy";
+        case Kind::Left:
+            return "the player's leaving";
         default:
             return "no winner";
     }
@@ -231,6 +233,7 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
     m_ranking.clear();
     m_stageKind = -1;
     m_stageWinners.clear();
+    m_leaver = 0;
     m_bankrupt.clear();
     m_warnings = match.GetWarnings();
     m_replyCounts.clear();
@@ -494,6 +497,7 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
         const bool decided = stage->GetWinningKind() != ScenarioGameLogic::EWinningType::None;
         m_stageKind = decided ? stage->GetWinningKind() : -1;
         m_stageWinners = decided ? stage->GetWinners() : std::vector<int>();
+        m_leaver = decided ? stage->GetLeaver() : 0;
     }
     // A walk begins and ends: the cell the piece landed on.
     if (state == GameLogicBase::EGameStatus::Moving && m_lastStatus != state) {
@@ -547,8 +551,12 @@ void MatchTranscript::OnMatchEnded(const GamePlayingData& match) {
     if (!m_started || m_ended) return;
     Standings(match, "end");
     m_ended = true;
-    m_out << "end: after " << m_playedRound << " rounds, "
-          << (m_stageKind >= 0 ? StageWinningName(m_stageKind) : WinningName(m_winningKind)) << "\n";
+    m_out << "end: after " << m_playedRound << " rounds, ";
+    if (m_leaver != 0) {
+        m_out << Seat(match, m_leaver) << " left the stage and lost it\n";
+    } else {
+        m_out << (m_stageKind >= 0 ? StageWinningName(m_stageKind) : WinningName(m_winningKind)) << "\n";
+    }
     ++m_lines;
     // The rules' ranking; without one in their finish record (a scenario's), the standings: the most
     // soldiers in all first (in turn order between equals), the bankrupt last.

@@ -45,6 +45,8 @@ public:
     // A stage's own winning kind (ScenarioGameLogic::EWinningType::Type) as its rules found it; -1 when
     // none was found (a tutorial, a match that did not end).
     int StageWinningKind() const { return m_stageKind; }
+    // The player index of the seat that left the stage (0: nobody left).
+    int Leaver() const { return m_leaver; }
     const std::vector<int>& Ranking() const { return m_ranking; }
     int Lines() const { return m_lines; }
     // Replies of each kind seen, by kind.
@@ -79,6 +81,7 @@ private:
     std::vector<int> m_ranking;
     int m_stageKind = -1;
     std::vector<int> m_stageWinners;             // the stage's rules' ranking, best first
+    int m_leaver = 0;                            // the seat that left the stage
     std::map<int, bool> m_bankrupt;              // by player index
     std::map<int, std::vector<int>> m_warnings;  // by player index, as the state flags them
     std::map<int, int> m_replyCounts;

@@ -55,6 +55,8 @@ public:
             DespoilFortress = 13,
             BankruptcyTarget = 14,
             None = 16,
+            // The local player left the stage (the exit question answered yes): it counts as lost.
+            Left = 17,
         };
     };
 
@@ -91,7 +93,8 @@ public:
     void Destroy() override;
     void Clear() override;
     void Start() override;
-    // An exit confirmed in the exit question is carried out here, at the start of the next frame.
+    // An exit confirmed in the exit question is carried out here, at the start of the next frame
+    // (LeaveAsLost).
     void Update(float dt) override;
     void WinningRequirement() override;
     void ShowOpening() override;
@@ -143,8 +146,12 @@ public:
     void AskRetry();
     void ShowAddTurn();
     void ShowAddTurnFail();
-    // Leaves at once: no result, no reward.
+    // Leaves at once: no result, no reward (a failed login after the match, answered "leave").
     void ScenarioGameEnd();
+    // The exit question answered yes: the stage is lost. The leaver is ranked last (after the others in
+    // their standing), and the end runs as after a loss without a reward: no interlude, the login, the
+    // result popup of a defeat, then the lobby.
+    void LeaveAsLost();
     // "NoticePopUpUI" while the exit question is open: "1" leaves the match, "2" goes on.
     void doNotificationInEndGame(engine::Ref* payload);
 
@@ -161,6 +168,8 @@ public:
     int GetLaps() const { return m_scenarioLaps; }
     const std::vector<int>& GetStartingFortresses() const { return m_startingFortresses; }
     int GetWinningKind() const { return m_winningKind; }
+    // The player index of the seat that left the stage; 0 when nobody did.
+    int GetLeaver() const { return m_leaver; }
     // The reached count of a kind as last written (0 when never written).
     int GetWinningCount(int kind) const;
     bool IsEnding() const { return m_ending; }
@@ -208,6 +217,7 @@ private:
     std::vector<int> m_startingFortresses;
     std::vector<ReconnectFortressState> m_startingStates;
     int m_winningKind = EWinningType::None;
+    int m_leaver = 0;
     std::shared_ptr<PlayerLogic> m_lastController;
     std::array<int, kWinningKinds> m_counts{};
     bool m_diceHintOffered = false;

@@ -143,6 +143,36 @@ TEST_F(HostMatchTest, ATouchScriptWithBadLinesIsRefusedLineByLine) {
         << run.err;
 }
 
+TEST_F(HostMatchTest, ATouchScriptWithAControlByteIsRefusedWithAPrintableExcerpt) {
+    // A line of a vertical tab alone is a blank line; a control byte inside a line is refused, shown
+    // as text.
+    const std::string script =
+        Write("touches.txt", std::string("10 tap 400 240\n\v\n\f\n30 tap 4\x01\x7f 1\n"));
+    const HostRun run = Host({"--stage", "1", "--touches", script});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("line 4: \"30 tap 4\\x01\\x7f 1\" holds a byte that is not text (\\x01)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x01'), std::string::npos) << "no raw byte is echoed";
+}
+
+TEST_F(HostMatchTest, AStageLeftByItsPlayerIsLostWithItsResultScreens) {
+    // The HUD's Leave button, then OK on the question.
+    const std::string script = Write("leave.txt", "600 tap 744 240\n640 tap 310 160\n");
+    const HostRun run =
+        Host({"--quiet", "--stage", "1", "--seed", "5", "--seats", "touch,smart", "--touches", script});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("finish: the player's leaving, ranking 1.blue 2.red"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("screen 46: "), std::string::npos) << "the defeat's result screen";
+    EXPECT_NE(run.out.find("_tResult2=\"Defeat\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nend: after 1 rounds, red left the stage and lost it\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nranking: 1. blue \"Brannoc Hale\" 100000; 2. red \"Player\" 100000"),
+              std::string::npos)
+        << run.out;
+}
+
 struct SpoiledBoardCase {
     const char* name;
     const char* content;  // null: the board file is removed

@@ -199,11 +199,13 @@ TEST(TouchScriptTest, RefusesEveryBadLineByNumberAndUsesNothing) {
         "line 3: \"x\" is not a frame number (1 or more)",
         "line 4: no touch \"poke\" (tap, down, move, up or back)",
         "line 5: \"tap\" takes a point X Y",
-        "line 6: the point 801 10 is not on the 800 x 480 screen",
-        "line 7: the point -1 10 is not on the 800 x 480 screen",
+        "line 6: the point 801 10 is not on the 800 x 480 screen: x 801 is past 800",
+        "line 7: the point -1 10 is refused: x \"-1\" is not a number (digits with at most one decimal "
+        "point)",
         "line 8: \"back\" takes no point",
         "line 9: no touch after the frame",
-        "line 10: the point 1.2.3 4 is not on the 800 x 480 screen",
+        "line 10: the point 1.2.3 4 is refused: x \"1.2.3\" is not a number (digits with at most one decimal "
+        "point)",
     };
     EXPECT_EQ(errors, expected);
 }
