@@ -66,6 +66,7 @@ void MessageManager::FindIDPassword(const std::string& email) {
 }
 
 void MessageManager::Logout(int uid) {
+    m_noticeShown = false;  // the next session offers the web notice again
     Requests::Logout r;
     r.uid = uid;
     SendRequest(r, "Logout(uid)");

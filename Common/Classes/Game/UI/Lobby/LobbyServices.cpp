@@ -155,11 +155,7 @@ GameRoom& NetworkLobbyServices::GetRoom() {
 void NetworkLobbyServices::Update(float dt) {
     ServiceSystem::Instance()->Update(dt);
     for (Service service : m_unsent) {
-        if (service == Lobby) {
-            GetLobby().SetDone(2, kLobbySuccess);
-        } else {
-            GetRoom().SetDone(2, 0);
-        }
+        if (service == Room) GetRoom().SetDone(2, 0);
     }
     m_unsent.clear();
 }
@@ -175,53 +171,56 @@ void NetworkLobbyServices::NotSent(Service service, int command, const char* nam
 }
 
 void NetworkLobbyServices::RequestMailList() {
-    NotSent(Lobby, 40, "RequestMailList");
+    GetLobby().RequestMailList();
 }
 
 void NetworkLobbyServices::RequestFriendList() {
-    NotSent(Lobby, 33, "RequestFriendList");
+    GetLobby().RequestFriendList();
 }
 
-void NetworkLobbyServices::ClearMailList() {}
+void NetworkLobbyServices::ClearMailList() {
+    GetLobby().ClearMailList();
+}
 
-void NetworkLobbyServices::RequestRanking(int) {
-    NotSent(Lobby, 47, "RequestRanking");
+void NetworkLobbyServices::RequestRanking(int userId) {
+    GetLobby().RequestRanking(userId);
 }
 
 void NetworkLobbyServices::RequestAchievement() {
-    NotSent(Lobby, 66, "RequestAchievement");
+    GetLobby().RequestAchievement();
 }
 
 void NetworkLobbyServices::RequestDailyAchievement() {
-    NotSent(Lobby, 67, "RequestDailyAchievement");
+    GetLobby().RequestDailyAchievement();
 }
 
 void NetworkLobbyServices::RequestCollectList() {
-    NotSent(Lobby, 73, "RequestCollectList");
+    GetLobby().RequestCollectList();
 }
 
 void NetworkLobbyServices::RequestVipInfo() {
-    NotSent(Lobby, 71, "RequestVipInfo");
+    GetLobby().RequestVipInfo();
 }
 
-void NetworkLobbyServices::GetQuickMatchInfo(int, int) {
-    NotSent(Lobby, 45, "GetQuickMatchInfo");
+void NetworkLobbyServices::GetQuickMatchInfo(int mapId, int playerCount) {
+    GetLobby().GetQuickMatchInfo(mapId, playerCount);
 }
 
 void NetworkLobbyServices::MarketReview() {
-    NotSent(Lobby, 60, "MarketReview");
+    GetLobby().MarketReview();
 }
 
 std::size_t NetworkLobbyServices::GetFriendCount() {
-    return 0;
+    return GetLobby().friendList.size();
 }
 
 std::vector<int> NetworkLobbyServices::GetCompletedAchievements() {
-    return {};
+    const std::vector<std::int32_t>& ids = GetLobby().completedAchievements;
+    return std::vector<int>(ids.begin(), ids.end());
 }
 
 bool NetworkLobbyServices::IsWebPageOpen() {
-    return false;
+    return GetLobby().webPageOpen;
 }
 
 void NetworkLobbyServices::JoinRoom(bool) {

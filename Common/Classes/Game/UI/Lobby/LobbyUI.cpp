@@ -173,7 +173,7 @@ LobbyUI::~LobbyUI() {
 
 bool LobbyUI::init() {
     if (!engine::Layer::init()) return false;
-    schedule(&LobbyUI::Update, kUpdateInterval);
+    schedule(&LobbyUI::Update, 0.0f);  // once every frame, never twice
     setKeypadEnabled(true);
     return true;
 }

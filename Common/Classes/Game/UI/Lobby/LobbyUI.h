@@ -106,7 +106,6 @@ public:
     static constexpr const char* kLayoutFile = "common/ccbi/LobbyUI.ccbi";
     static constexpr const char* kLoaderName = "LobbyUI";
     static constexpr const char* kLoadingPicture = "common/image/ingame_loading_01.png";
-    static constexpr float kUpdateInterval = 1.0f / 60.0f;
     static constexpr float kPageDelayInterval = 1.0f / 30.0f;
     static constexpr float kPageDelay = 0.25f;
     static constexpr float kDefaultRequestTimeout = 30.0f;
@@ -332,6 +331,7 @@ private:
     void FinishReview();
     void animationCallBack(const std::string& name);
     bool ButtonPhase(engine::Ref* sender, engine::ControlEvent event);
+    void ApplyButtons(bool enable, engine::ControlButton* held);
     // Popups' parts.
     void addLobbyObserver();
     void removeLobbyObserver();

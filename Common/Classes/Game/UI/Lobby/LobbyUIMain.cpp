@@ -114,17 +114,25 @@ void LobbyUI::SetEnableButton(bool enable) {
         const bool startUpRunning = m_step != LOBBY_INIT_NONE && m_step != LOBBY_INIT_DONE;
         if (m_pageOpen || m_state != LOBBY_STATE_IDLE || startUpRunning) return;
     }
+    ApplyButtons(enable, nullptr);
+}
+
+// The buttons on or off, but the one held (a press in progress would be lost with it).
+void LobbyUI::ApplyButtons(bool enable, engine::ControlButton* held) {
+    auto set = [held](engine::ControlButton* button, bool on) {
+        if (button != nullptr && button != held) button->setEnabled(on);
+    };
     for (engine::ControlButton* button :
          {_btnGeneralMenu, _btnLordMenu, _btnGameMultiStart, _btnItemMenu, _btnNotice, _btnShop,
           _btnGameSingleStart, _btnLord, _btnVip, _btnUnification, _btnItemFriend, _btnRank, _btnNationalBuff,
           _btnMission, _btnGoogleplay})
-        if (button != nullptr) button->setEnabled(enable);
+        set(button, enable);
     const bool review = enable && ReviewExcept() != 0;
-    if (_btnAchievement != nullptr) _btnAchievement->setEnabled(review);
-    if (_btnMission != nullptr) _btnMission->setEnabled(review);
+    set(_btnAchievement, review);
+    set(_btnMission, review);
     if (m_topBar != nullptr) m_topBar->SetEnableButton(enable);
-    if (_btnBookShelf != nullptr) _btnBookShelf->setEnabled(enable);
-    if (_btnMonthlyGoldDay != nullptr) _btnMonthlyGoldDay->setEnabled(enable);
+    set(_btnBookShelf, enable);
+    set(_btnMonthlyGoldDay, enable);
 }
 
 // ---------------------------------------------------------------------------------------------------

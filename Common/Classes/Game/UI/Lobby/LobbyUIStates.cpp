@@ -85,7 +85,8 @@ bool LobbyUI::RequestTimedOut() const {
 bool LobbyUI::ButtonPhase(engine::Ref* sender, engine::ControlEvent event) {
     auto* button = dynamic_cast<engine::ControlButton*>(sender);
     if (event == engine::control_event::kTouchDown) {
-        SetEnableButton(false);
+        // Every other button off; the held one stays on (switching it off would drop the press).
+        ApplyButtons(false, button);
         if (button != nullptr) {
             button->setEnabled(true);
             button->setHighlighted(true);

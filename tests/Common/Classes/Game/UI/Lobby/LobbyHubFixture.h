@@ -1,0 +1,299 @@
+// The lobby hub against the loopback lobby server: the shipped texts and tables, the account signed in
+// through the server with an e-mail login (its lists taken in), the hub's services over ServiceSystem, and
+// the lobby scene built as the scene change builds it. Frames run in real time (the server answers on its
+// own thread); taps go through the engine's touch dispatch at a node's centre.
+//
+// The room service is not part of this build: its two requests (a rejoin, a quick match) are answered on
+// the next tick as the test says (roomAnswer), and the platform's calls are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Common/Classes/Game/Scene/ContainerLayers.h"
+#include "Common/Classes/Game/Scene/GameResourceLoader.h"
+#include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
+#include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
+#include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Game/UI/UITestSupport.h"
+#include "Common/Classes/Manager/IndicatorManager.h"
+#include "Common/Classes/Manager/MessageManager.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
+#include "Common/Classes/Manager/UserInfoManager.h"
+#include "Common/Classes/Network/Replies/LobbyReplies.h"
+#include "Common/Classes/Network/ServiceSystem.h"
+#include "Engine/Controls/ControlButton.h"
+#include "Engine/Scene/Director.h"
+#include "Support/LobbyServer.h"
+
+namespace lobby_ui_test {
+
+// The hub's services over the real account and lobby; the room and the platform as the test says.
+class TestLobbyServices : public NetworkLobbyServices {
+public:
+    bool IsGoogleSignedIn() override { return googleSignedIn; }
+    void SetGooglePlayServiceLogin() override { calls.push_back("SetGooglePlayServiceLogin"); }
+    void ShowGoogleAchievement() override { calls.push_back("ShowGoogleAchievement"); }
+    void UnlockGoogleAchievement(const std::string& key) override { calls.push_back("Unlock " + key); }
+    void OpenMarket(const std::string& link) override { calls.push_back("OpenMarket " + link); }
+    bool IsLinkingLogin() override { return linking; }
+    void JoinRoom(bool rejoin) override {
+        calls.push_back(rejoin ? "JoinRoom rejoin" : "JoinRoom");
+        RoomRequest(5);
+    }
+    void QuickMatch(int map, int players) override {
+        calls.push_back("QuickMatch " + std::to_string(map) + " " + std::to_string(players));
+        RoomRequest(3);
+    }
+    int GetRoomMapId() override { return roomMap; }
+    void ClearRoomStoryMode() override { calls.push_back("ClearRoomStoryMode"); }
+    void Update(float dt) override {
+        NetworkLobbyServices::Update(dt);
+        if (m_roomPending && m_roomFrames-- <= 0) {
+            m_roomPending = false;
+            if (roomAnswer != 0) GetRoom().SetDone(roomAnswer, 0);
+        }
+    }
+    bool Called(const std::string& call) const {
+        for (const std::string& c : calls)
+            if (c == call) return true;
+        return false;
+    }
+
+    bool googleSignedIn = false;
+    bool linking = false;
+    int roomAnswer = 2;  // 1 succeeds, 2 fails, 0 never answers
+    int roomMap = 101;
+    std::vector<std::string> calls;
+
+private:
+    void RoomRequest(int command) {
+        GetRoom().SetPending(command);
+        m_roomPending = true;
+        m_roomFrames = 1;
+    }
+    bool m_roomPending = false;
+    int m_roomFrames = 0;
+};
+
+// Counts the payloads handed to the observers, by command id.
+class Delivered : public IMessageObjerver {
+public:
+    void OnNotificed(ENetworkNoti::Type type, const void* data) override {
+        if (type != ENetworkNoti::Payload || data == nullptr) return;
+        ++counts[ServerProtocol::GetCommand(*static_cast<const ServerProtocol::_payload*>(data))];
+    }
+    int Count(ServerProtocol::command_t id) const {
+        const auto found = counts.find(id);
+        return found != counts.end() ? found->second : 0;
+    }
+    std::map<ServerProtocol::command_t, int> counts;
+};
+
+// The sample account of the lobby's screens: a full deck of the first lord, coin, cash, energy below the
+// maximum, the story far enough that no menu is locked.
+inline testsupport::TestAccount HubAccount(std::uint32_t uid = 4242, const std::string& nickname = "Aria") {
+    testsupport::TestAccount account = testsupport::MakeSampleAccount(uid, nickname);
+    Replies::UserInfo& user = account.user;
+    user.level = 7;
+    user.userExp = 2750;
+    user.coin = 128500;
+    user.cash = 340;
+    user.energy = 3;
+    user.maxEnergy = 5;
+    user.energyChargeSeconds = 200;
+    user.jade = 45;
+    user.glaze = 12;
+    user.nationId = 2;
+    user.storyStage = 62;
+    user.rewardCubeState = 1;
+    user.freeLordCard = 1;
+    user.monthlyGoldDays = 12;
+    user.expBoostGames = 3;
+    account.generalCards.clear();
+    const std::uint16_t generals[5] = {10, 14, 6, 2, 13};
+    for (std::uint32_t k = 0; k < 5; ++k) {
+        Replies::GeneralCardEntry card;
+        card.uid = 1001 + k;
+        card.generalId = generals[k];
+        card.grade = static_cast<std::uint8_t>(1 + k % 3);
+        card.level = static_cast<std::uint8_t>(1 + k);
+        account.generalCards.push_back(card);
+        user.deckGenerals[k] = card.uid;
+    }
+    return account;
+}
+
+// A generic failure (reply 36) with a server code.
+inline ServerProtocol::_payload Failure(std::uint32_t code = 2) {
+    Replies::ServerFailure failure;
+    failure.code = code;
+    return testsupport::LobbyTestServer::Encode(failure);
+}
+
+class LobbyHubTest : public ::testing::Test {
+public:
+    static constexpr std::chrono::milliseconds kWait{8000};
+
+    void SetUp() override {
+        ui_test::LoadShippedData(harness_);
+        GameResourceLoader::LoadInterfaceAtlases();  // as the scene change to the lobby loads them
+        ASSERT_TRUE(testsupport::InstallDeploymentConfig());
+        ServiceSystem::DestroyInstance();
+        MessageManager::DestroyInstance();
+        ASSERT_TRUE(MessageManager::Instance()->Initialize(false));
+        MessageManager::Instance()->GetNetworkManager().RemoveHttpClient(MessageManager::HTTP_SERVER);
+        ServiceSystem::Instance()->Initialize();
+        MessageManager::Instance()->RegisterObjerver(&delivered_);
+        LobbyServices::Install(&services_);
+        ContainerScreens::Register(LobbyUI::kLoaderName,
+                                   [] { return static_cast<engine::Node*>(LobbyUI::create()); });
+        NoticePopUpUI::isExistSystemMessage = false;
+        SystemTutorialUI::Finish();
+        StoryModeManager::Instance()->Clear();
+    }
+
+    void TearDown() override {
+        harness_.runScene(engine::Scene::create());  // the lobby goes before its services
+        LobbyUI::SetRequestTimeout(LobbyUI::kDefaultRequestTimeout);
+        ContainerScreens::Register(LobbyUI::kLoaderName, nullptr);
+        LobbyServices::Install(nullptr);
+        if (MessageManager::HasInstance()) MessageManager::Instance()->UnregisterObjerver(&delivered_);
+        ServiceSystem::DestroyInstance();
+        MessageManager::DestroyInstance();
+        server_.Stop();
+        SystemTutorialUI::Finish();
+        NoticePopUpUI::isExistSystemMessage = false;
+        UserInfoManager::DestroyInstance();
+        StoryModeManager::DestroyInstance();
+        IndicatorManager::DestroyInstance();
+        SoundManager::DestroyInstance();
+        ui_test::UnloadShippedData();
+    }
+
+    static Account& account() { return ServiceSystem::Instance()->GetAccount(); }
+    static GameLobby& lobby() { return ServiceSystem::Instance()->GetLobby(); }
+
+    // Signs the account in through the loopback lobby server and waits for the lists of the login.
+    void LogIn(const testsupport::TestAccount& sample = HubAccount()) {
+        sample_ = sample;
+        book_->Add(sample);
+        ASSERT_TRUE(server_.Start());
+        MessageManager::Instance()->ConnectToLobbyServer("127.0.0.1", server_.Port());
+        ASSERT_TRUE(Pump([] { return MessageManager::Instance()->IsConnectedLobbyServer(); }));
+        account().Login(sample.email, sample.password, "eng", "CN");
+        ASSERT_TRUE(Pump([] { return account().command == AccountType::kDoneCommand; }));
+        ASSERT_EQ(account().status, 1);
+        ASSERT_TRUE(account().userInfo.loggedIn);
+        ASSERT_TRUE(Pump([this] { return delivered_.Count(237) >= 1; }));
+    }
+
+    // The services' tick without a screen (before the lobby runs).
+    bool Pump(const std::function<bool()>& until, std::chrono::milliseconds limit = kWait) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            ServiceSystem::Instance()->Update(engine::testing::EngineHarness::kFrameTime);
+            if (until()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Frames of the running scene in real time until the condition holds or the limit passes.
+    bool Frames(const std::function<bool()>& until, std::chrono::milliseconds limit = kWait) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (until()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            harness_.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Frames for a while (game time), in real time.
+    void FramesFor(double seconds) {
+        const int frames = static_cast<int>(seconds / engine::testing::EngineHarness::kFrameTime) + 1;
+        for (int i = 0; i < frames; ++i) {
+            harness_.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // The lobby scene with its container layer, as the scene change builds it, running.
+    LobbyUI* EnterLobby() {
+        LobbyScene* scene = LobbyScene::create();
+        LobbyLayer* layer = LobbyLayer::create();
+        scene->SetLayer(layer);
+        scene->addChild(layer);
+        harness_.runScene(scene);
+        layer_ = layer;
+        hub_ = dynamic_cast<LobbyUI*>(layer->GetScreen());
+        return hub_;
+    }
+    bool Idle() const {
+        return hub_ != nullptr && hub_->GetInitStep() == LOBBY_INIT_DONE &&
+               hub_->GetLobbyState() == LOBBY_STATE_IDLE && hub_->IsReady() && !hub_->IsPagePending() &&
+               !IndicatorManager::Instance()->IsPlaying();
+    }
+    // Enters the lobby and waits until its start-up is over.
+    LobbyUI* EnterIdleLobby() {
+        EnterLobby();
+        EXPECT_NE(hub_, nullptr);
+        EXPECT_TRUE(Frames([this] { return Idle(); })) << "step " << (hub_ ? hub_->GetInitStep() : -1)
+                                                       << " state " << (hub_ ? hub_->GetLobbyState() : -1);
+        return hub_;
+    }
+
+    // Taps the centre of a node through the touch dispatch.
+    void Tap(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->getContentSize();
+        harness_.tap(node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)));
+    }
+    void TapMember(const std::string& member) { Tap(hub_->GetMember(member)); }
+    void TapBar(const std::string& member) { Tap(hub_->GetTopBar()->GetNode(member)); }
+    engine::ControlButton* Button(const std::string& member) const {
+        return dynamic_cast<engine::ControlButton*>(hub_->GetMember(member));
+    }
+
+    // The requests of that id the server received.
+    int Received(ServerProtocol::command_t id) const {
+        int n = 0;
+        for (const auto& request : server_.Transport().Requests())
+            if (ServerProtocol::GetCommand(request) == id) ++n;
+        return n;
+    }
+
+    // The notice dialogs shown over the hub (their kinds), in order.
+    std::vector<int> Notices() const {
+        std::vector<int> kinds;
+        if (hub_ == nullptr) return kinds;
+        for (engine::Node* child : hub_->getChildren())
+            if (auto* notice = dynamic_cast<NoticePopUpUI*>(child)) kinds.push_back(notice->GetKind());
+        return kinds;
+    }
+    NoticePopUpUI* Notice() const {
+        for (engine::Node* child : hub_->getChildren())
+            if (auto* notice = dynamic_cast<NoticePopUpUI*>(child)) return notice;
+        return nullptr;
+    }
+
+    engine::testing::EngineHarness harness_;
+    std::shared_ptr<testsupport::TestAccountBook> book_ = std::make_shared<testsupport::TestAccountBook>();
+    mutable testsupport::LobbyTestServer server_{book_};
+    testsupport::TestAccount sample_;
+    TestLobbyServices services_;
+    Delivered delivered_;
+    LobbyLayer* layer_ = nullptr;
+    LobbyUI* hub_ = nullptr;
+};
+
+}  // namespace lobby_ui_test
