@@ -280,6 +280,12 @@ public:
             if (auto* notice = dynamic_cast<NoticePopUpUI*>(child)) kinds.push_back(notice->GetKind());
         return kinds;
     }
+    // Taps the OK of the notice shown (the centre one of a one-button notice).
+    void TapNoticeOk() {
+        NoticePopUpUI* notice = Notice();
+        ASSERT_NE(notice, nullptr);
+        Tap(notice->IsTwoButtons() ? notice->GetOkButton() : notice->GetCenterOkButton());
+    }
     NoticePopUpUI* Notice() const {
         for (engine::Node* child : hub_->getChildren())
             if (auto* notice = dynamic_cast<NoticePopUpUI*>(child)) return notice;
