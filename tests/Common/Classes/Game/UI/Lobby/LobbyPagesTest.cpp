@@ -32,7 +32,8 @@ public:
     bool PageShown() {
         return Frames([this] {
             return hub_->IsPageOpen() && hub_->GetCurrentPage() != nullptr &&
-                   hub_->GetCurrentPage()->getPositionX() == 0.0f && hub_->GetTopBar()->GetBackButton()->isEnabled();
+                   hub_->GetCurrentPage()->getPositionX() == 0.0f &&
+                   hub_->GetTopBar()->GetBackButton()->isEnabled();
         });
     }
     bool PageClosed() {
@@ -107,8 +108,10 @@ TEST_F(LobbyPagesTest, ASecondPageIsIgnoredWhileOneIsPendingOrOpen) {
     EXPECT_EQ(hub_->GetCurrentPage(), friends);
     // Code 27 closes the open page first and then opens the one asked for.
     GoTo(SCENEINDEX_RANKING);
-    ASSERT_TRUE(Frames([this] { return hub_->GetCurrentPage() != nullptr &&
-                                       hub_->GetCurrentPage()->GetSceneIndex() == SCENEINDEX_RANKING; }));
+    ASSERT_TRUE(Frames([this] {
+        return hub_->GetCurrentPage() != nullptr &&
+               hub_->GetCurrentPage()->GetSceneIndex() == SCENEINDEX_RANKING;
+    }));
     ASSERT_TRUE(PageShown());
     EXPECT_EQ(hub_->GetPageAfterClose(), SCENEINDEX_NONE);
 }
@@ -156,9 +159,12 @@ TEST_F(LobbyPagesTest, BackWithNothingOpenDoesNothing) {
 // The main screen's buttons that open a page, each by a tap.
 TEST_F(LobbyPagesTest, TheMainScreensButtonsOpenTheirPages) {
     const std::pair<const char*, int> buttons[] = {
-        {"_btnShop", SCENEINDEX_SHOP_CASH},        {"_btnItemFriend", SCENEINDEX_FRIEND},
-        {"_btnGachaCard", SCENEINDEX_SHOP_LORD_CARD}, {"_btnMonthlyGoldDay", SCENEINDEX_SHOP_CASH},
-        {"_btnItemMenu", SCENEINDEX_ITEM_DICE},    {"_btnLordMenu", SCENEINDEX_LORD_CHANGE},
+        {"_btnShop", SCENEINDEX_SHOP_CASH},
+        {"_btnItemFriend", SCENEINDEX_FRIEND},
+        {"_btnGachaCard", SCENEINDEX_SHOP_LORD_CARD},
+        {"_btnMonthlyGoldDay", SCENEINDEX_SHOP_CASH},
+        {"_btnItemMenu", SCENEINDEX_ITEM_DICE},
+        {"_btnLordMenu", SCENEINDEX_LORD_CHANGE},
         {"_btnGeneralMenu", SCENEINDEX_GENERAL_CHANGE},
     };
     for (const auto& button : buttons) {

@@ -47,19 +47,14 @@ std::vector<KindCase> KindCases() {
         {LobbyUI::LobbyPopup::Options, "options", [](LobbyPopupsTest& t) { t.TapBar("_btnOption"); },
          code(CALLBACK_OPTIONS_CLOSED)},
         {LobbyUI::LobbyPopup::DailyAttendance, "daily attendance",
-         [](LobbyPopupsTest& t) { t.hub_->ShowAttendancePopUp(2); }, [](LobbyPopupsTest&) {
-             Post("AttendancePopUp", "daily");
-         },
-         false},
+         [](LobbyPopupsTest& t) { t.hub_->ShowAttendancePopUp(2); },
+         [](LobbyPopupsTest&) { Post("AttendancePopUp", "daily"); }, false},
         {LobbyUI::LobbyPopup::MonthlyAttendance, "monthly attendance",
-         [](LobbyPopupsTest& t) { t.hub_->ShowAttendancePopUpMonth(9); }, [](LobbyPopupsTest&) {
-             Post("AttendancePopUp", "month");
-         },
-         false},
+         [](LobbyPopupsTest& t) { t.hub_->ShowAttendancePopUpMonth(9); },
+         [](LobbyPopupsTest&) { Post("AttendancePopUp", "month"); }, false},
         {LobbyUI::LobbyPopup::RankingReward, "ranking reward",
-         [](LobbyPopupsTest& t) { t.hub_->ShowRankingRewardUI(0, 12, 300, 1); }, [](LobbyPopupsTest&) {
-             Post(PopUpBase::kNotification, "71");
-         }},
+         [](LobbyPopupsTest& t) { t.hub_->ShowRankingRewardUI(0, 12, 300, 1); },
+         [](LobbyPopupsTest&) { Post(PopUpBase::kNotification, "71"); }},
         {LobbyUI::LobbyPopup::NoticeWeb, "notice page", [](LobbyPopupsTest& t) { t.TapMember("_btnNotice"); },
          [](LobbyPopupsTest&) { Post("close_help", ""); }, false},
         {LobbyUI::LobbyPopup::HelpWeb, "help page",
@@ -70,9 +65,10 @@ std::vector<KindCase> KindCases() {
          },
          code(CALLBACK_HELP_CLOSED), false},
         {LobbyUI::LobbyPopup::UnificationMission, "unification mission",
-         [](LobbyPopupsTest& t) { t.hub_->SetRecommendUnificationMission(1); }, [](LobbyPopupsTest&) {}, false},
-        {LobbyUI::LobbyPopup::LordInfo, "lord information", [](LobbyPopupsTest& t) { t.TapMember("_btnLord"); },
-         code(CALLBACK_LORD_INFO_CLOSED)},
+         [](LobbyPopupsTest& t) { t.hub_->SetRecommendUnificationMission(1); }, [](LobbyPopupsTest&) {},
+         false},
+        {LobbyUI::LobbyPopup::LordInfo, "lord information",
+         [](LobbyPopupsTest& t) { t.TapMember("_btnLord"); }, code(CALLBACK_LORD_INFO_CLOSED)},
         {LobbyUI::LobbyPopup::Vip, "VIP", [](LobbyPopupsTest& t) { t.TapMember("_btnVip"); },
          code(CALLBACK_VIP_CLOSED)},
         {LobbyUI::LobbyPopup::NationalBuff, "national buff",
@@ -121,7 +117,8 @@ TEST_F(LobbyPopupsTest, TheTutorialOverlayTheNoticeAndNoneAreKindsToo) {
     hub_->addPopup(LobbyUI::LobbyPopup::SystemTutorial);
     EXPECT_EQ(hub_->GetPopupKind(), LobbyUI::LobbyPopup::SystemTutorial);
     ASSERT_NE(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::SystemTutorial), nullptr);
-    EXPECT_EQ(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::SystemTutorial)->getZOrder(), SystemTutorialUI::kTopZOrder);
+    EXPECT_EQ(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::SystemTutorial)->getZOrder(),
+              SystemTutorialUI::kTopZOrder);
     hub_->RemoveSystemTutorial();
     hub_->RemoveSystemTutorial();
     EXPECT_EQ(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::SystemTutorial), nullptr);
@@ -169,10 +166,12 @@ TEST_F(LobbyPopupsTest, AnInvalidAttendanceRewardEndsInItsNoticeInsteadOfTheDail
     reward->value2 = 2;
     account().attendanceReward = reward;
     EnterLobby();
-    ASSERT_TRUE(Frames([this] { return hub_->GetHeldPopUp(LobbyUI::LobbyPopup::MonthlyAttendance) != nullptr; }));
+    ASSERT_TRUE(
+        Frames([this] { return hub_->GetHeldPopUp(LobbyUI::LobbyPopup::MonthlyAttendance) != nullptr; }));
     EXPECT_FALSE(hub_->IsAttendanceRewardValid());
     EXPECT_EQ(hub_->GetPendingDailyAttendance(), 2);
-    Tap(dynamic_cast<LobbyEmptyPopUp*>(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::MonthlyAttendance))->GetCloseButton());
+    Tap(dynamic_cast<LobbyEmptyPopUp*>(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::MonthlyAttendance))
+            ->GetCloseButton());
     ASSERT_TRUE(Frames([this] { return !Notices().empty(); }));
     EXPECT_EQ(Notices(), (std::vector<int>{43}));
     EXPECT_EQ(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::DailyAttendance), nullptr);
