@@ -191,12 +191,12 @@ def menu_button(member, handler, text, pos, size=(112, 42), frame="lobby_menu_bu
 
 
 def deck_slot(n):
-    x = 370 + 75 * (n - 1)
-    names = [label("_tGeneralName_%d_%d" % (n, k), (dx, -50 + dy), 11, dimensions=[74, 0],
+    x = 372 + 68 * (n - 1)
+    names = [label("_tGeneralName_%d_%d" % (n, k), (dx, -50 + dy), 11, dimensions=[68, 0],
                    colour=(255, 255, 255) if k == 5 else (20, 26, 34))
              for k, (dx, dy) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1), (0, 0)], start=1)]
     return group("_generalNode_%d" % n, (x, 118), [
-        panel("lobby_card_frame.png", (0, -4), (70, 100)),
+        panel("lobby_card_frame.png", (0, -4), (64, 100)),
         sprite("_sGeneralImage_%d" % n, "UI_char_2_gen01.png", (0, 8), scale=0.9),
         sprite("_sGeneralPromoteIcon%d" % n, "lobby_promote.png", (24, 34), scale=0.35),
     ] + names)
@@ -287,8 +287,10 @@ def lobby():
 def card_menu(cls, tabs):
     kids = [colour_layer((0, 0), (800, 430), (34, 50, 66)), colour_layer((0, 0), (800, 380), (44, 62, 80))]
     for tab, member in enumerate(tabs):
-        kids.append(button(member, "onBtn_Tab", (110 + 190 * tab, 404), (180, 42), "lobby_tab.png",
-                           "lobby_tab_on.png", tag=tab, zOrder=tab))
+        tab_button = button(member, "onBtn_Tab", (110 + 190 * tab, 404), (180, 42), "lobby_tab.png",
+                            "lobby_tab_on.png", tag=tab, zOrder=tab)
+        tab_button["background"]["disabled"] = "lobby_tab_on.png"  # the tab shown is off and lit
+        kids.append(tab_button)
     return document(cls, kids, [("Default", 0.0)])
 
 
