@@ -18,6 +18,10 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/Login/PatchGuideUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
@@ -309,7 +313,48 @@ std::vector<Screen> Table() {
                 return Opened();
             }),
 
+        // The lobby's top bar over a page, the card containers and the stand-ins of the lobby's pages and
+        // popups that other areas build.
+        Row("lobby_top_bar", Kind::Page, UserInfoUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                UserInfoUI* bar = UserInfoUI::Load(stage.Layer());
+                if (bar == nullptr) return Failed("the top bar could not be read");
+                bar->SetSceneIndex(SCENEINDEX_ITEM_DICE);
+                stage.Layer()->addChild(bar, 3);
+                return Opened();
+            }),
+        Row("general_menu", Kind::Page, GeneralMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GeneralMenuUI* menu = GeneralMenuUI::Load(stage.Layer());
+                if (menu == nullptr) return Failed("the general card container could not be read");
+                menu->SetSceneIndex(SCENEINDEX_GENERAL_COMPOSE);
+                stage.Layer()->addChild(menu);
+                return Opened();
+            }),
+        Row("lord_menu", Kind::Page, LordMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                LordMenuUI* menu = LordMenuUI::Load(stage.Layer());
+                if (menu == nullptr) return Failed("the lord card container could not be read");
+                menu->SetSceneIndex(SCENEINDEX_LORD_SELL);
+                stage.Layer()->addChild(menu);
+                return Opened();
+            }),
+        Row("lobby_empty_page", Kind::Page, LobbyEmptyPage::kPageLayout, Backdrop::Plain,
+            [](Stage& stage) {
+                LobbyEmptyPage* page = LobbyEmptyPage::Load(stage.Layer(), "scene_title_friend", false);
+                if (page == nullptr) return Failed("the empty page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
+
         // ---- popups outside a match
+        Row("lobby_empty_popup", Kind::PopUp, LobbyEmptyPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                LobbyEmptyPopUp* popup = LobbyEmptyPopUp::Load(stage.Layer(), "ui_mailbox_title", nullptr, nullptr);
+                if (popup == nullptr) return Failed("the empty popup could not be read");
+                stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+                return Opened();
+            }),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 NoticePopUpUI* notice = NoticePopUpUI::Load("ui_notice_common_title",
