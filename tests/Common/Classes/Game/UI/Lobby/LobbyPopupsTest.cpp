@@ -139,6 +139,23 @@ TEST_F(LobbyPopupsTest, TheTutorialOverlayTheNoticeAndNoneAreKindsToo) {
     EXPECT_EQ(hub_->GetPopupKind(), LobbyUI::LobbyPopup::None);
 }
 
+// The web page's own exit (a button the page shows over the hub) closes the notice page and lets it go.
+TEST_F(LobbyPopupsTest, TheWebExitClosesTheNoticePageAndLetsItGo) {
+    TapMember("_btnNotice");
+    ASSERT_TRUE(Frames([this] { return hub_->GetHeldPopUp(LobbyUI::LobbyPopup::NoticeWeb) != nullptr; }));
+    engine::Node* page = hub_->GetHeldPopUp(LobbyUI::LobbyPopup::NoticeWeb);
+    page->retain();
+    hub_->onWebExit(nullptr, engine::control_event::kTouchUpInside);
+    EXPECT_EQ(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::NoticeWeb), nullptr);
+    EXPECT_EQ(hub_->GetPopupKind(), LobbyUI::LobbyPopup::None);
+    EXPECT_EQ(page->getParent(), nullptr);
+    FramesFor(0.1);
+    EXPECT_EQ(page->getReferenceCount(), 1u) << "the hub let it go";
+    page->release();
+    hub_->onWebExit(nullptr, engine::control_event::kTouchUpInside);  // nothing up: nothing happens
+    EXPECT_EQ(hub_->GetPopupKind(), LobbyUI::LobbyPopup::None);
+}
+
 // Another popup's close code (any odd number) leaves the ranking reward up; its own (71) closes it.
 TEST_F(LobbyPopupsTest, TheRankingRewardClosesOnItsOwnCodeOnly) {
     hub_->ShowRankingRewardUI(1, 3, 500, 2);
