@@ -12,22 +12,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "Common/Classes/App/AppDelegate.h"
-#include "Common/Classes/App/DataReport.h"
 #include "Common/Classes/Game/Communication/ReplyData.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Engine/Base/Log.h"
-#include "Engine/Base/Thread.h"
-#include "Engine/Platform/FileUtils.h"
+#include "bench/Common/LaunchedApp.h"
 
 namespace {
 
@@ -135,33 +131,6 @@ private:
     std::map<int, int> m_policyOf;
 };
 
-bool StartApplication(std::unique_ptr<AppDelegate>* app, std::string* error) {
-    engine::markGLThread();
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        *error = "cannot find the program's folder";
-        return false;
-    }
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    const std::filesystem::path writable = std::filesystem::temp_directory_path() / "morvel_policy_stats";
-    std::filesystem::create_directories(writable, ec);
-    files.setWritablePath(writable.string());
-    std::ostringstream report;
-    if (RunDataReport(files.getResourceRoot(), report, 3) != 0) {
-        *error = "the shipped data cannot be loaded (are the assets built?)\n" + report.str();
-        return false;
-    }
-    AppDelegate::ResetManagers();
-    *app = std::make_unique<AppDelegate>();
-    if ((*app)->run() != 0) {
-        *error = "the application did not start";
-        return false;
-    }
-    return true;
-}
-
 bool ReadNumber(const char* text, long* out) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -176,7 +145,7 @@ int main(int argc, char** argv) {
     long matches = 400;
     long stage = 3;
     long firstSeed = 1;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string flag = argv[i];
         long* target = flag == "--matches"      ? &matches
                        : flag == "--stage"      ? &stage
@@ -186,12 +155,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: %s [--matches N] [--stage ID] [--first-seed N]\n", argv[0]);
             return 2;
         }
-        ++i;
     }
     engine::setLogHook([](engine::LogLevel, const std::string&) {}, true);
     std::unique_ptr<AppDelegate> app;
     std::string error;
-    if (!StartApplication(&app, &error)) {
+    if (!StartLaunchedApp("morvel_policy_stats", &app, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

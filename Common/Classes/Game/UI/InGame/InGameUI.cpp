@@ -865,10 +865,14 @@ void InGameUI::UpdatePopUpTimers(float dt) {
         const int code = m_expiring[i].code;
         m_expiring.erase(m_expiring.begin() + static_cast<std::ptrdiff_t>(i));
         // Only the popup that may have left without a close is forgotten.
-        m_popUps.Forget(code);
-        for (InGameUiItem* item : m_items) {
-            if (item != nullptr) item->ForgetPopUp(code);
-        }
+        ForgetPopUp(code);
+    }
+}
+
+void InGameUI::ForgetPopUp(int openCode) {
+    m_popUps.Forget(openCode);
+    for (InGameUiItem* item : m_items) {
+        if (item != nullptr) item->ForgetPopUp(openCode);
     }
 }
 
@@ -955,11 +959,7 @@ void InGameUI::HandlePopUpCode(int code) {
 
 void InGameUI::onPopUpGoneNotification(engine::Ref* payload) {
     // A popup whose close "PopUp" never heard (a silent close, or a close on its own notification).
-    const int code = PopUpBase::CodeOf(payload);
-    m_popUps.Forget(code);
-    for (InGameUiItem* item : m_items) {
-        if (item != nullptr) item->ForgetPopUp(code);
-    }
+    ForgetPopUp(PopUpBase::CodeOf(payload));
 }
 
 void InGameUI::onNoticeNotification(engine::Ref* payload) {

@@ -174,6 +174,8 @@ public:
     void doNotification(const std::string& value) override;
     void onPopUpNotification(engine::Ref* payload);
     void onPopUpGoneNotification(engine::Ref* payload);
+    // Forgets the open popup of that opening code, in the HUD's list and in every panel's.
+    void ForgetPopUp(int openCode);
     void onNoticeNotification(engine::Ref* payload);
     void onTutorialSkipNotification(engine::Ref* payload);
     void HandlePopUpCode(int code);
