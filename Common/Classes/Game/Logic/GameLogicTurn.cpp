@@ -171,7 +171,7 @@ void GameLogicBase::Move() {
     }
 }
 
-void GameLogicBase::MoveByEvent(int nextArtifice, const std::vector<Vec2>& path) {
+void GameLogicBase::MoveByEvent(int nextArtifice, std::vector<Vec2> path) {
     const int player = m_currentPlayer;
     MapLogic* board = Board();
     m_nextArtificeIndex = nextArtifice;

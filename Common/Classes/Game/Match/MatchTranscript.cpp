@@ -191,7 +191,12 @@ std::string MatchTranscript::Cell(const engine::Vec2& cell) const {
 }
 
 void MatchTranscript::Line(const GamePlayingData& match, const std::string& text) {
-    m_out << Prefix(match) << text << "\n";
+    const std::string line = Prefix(match) + text;
+    // A throw the seat makes again before anything else happened (the tutorial's lesson throw, thrown
+    // again as its script says) reads the same: it is printed once.
+    if (text.rfind("dice ", 0) == 0 && line == m_lastLine) return;
+    m_out << line << "\n";
+    m_lastLine = line;
     ++m_lines;
 }
 
@@ -200,6 +205,7 @@ void MatchTranscript::Note(const std::string& text) {
         Line(*m_match, text);
     } else {
         m_out << text << "\n";
+        m_lastLine.clear();
         ++m_lines;
     }
 }

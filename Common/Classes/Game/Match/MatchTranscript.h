@@ -75,7 +75,8 @@ private:
     int m_round = 0;
     int m_playedRound = 0;
     int m_lastStatus = -1;
-    int m_mover = 0;  // the seat whose piece walks (its landing is printed when the walk ends)
+    std::string m_lastLine;  // the last line printed
+    int m_mover = 0;         // the seat whose piece walks (its landing is printed when the walk ends)
     int m_roundWarned = 0;
     int m_winningKind = -1;
     std::vector<int> m_ranking;

@@ -389,6 +389,20 @@ TEST_F(SessionTest, EndGameThenReadyGameStartsClean) {
     EXPECT_EQ(rules()->started, 0);
 }
 
+// The end of a match forgets a result still marked pending (an end screen gone with its cube unshown), so
+// that the next match's end does not wait for it; the automatic-play setting stays as the player left it.
+TEST_F(SessionTest, EndGameDropsAPendingResultAndKeepsAutomaticPlay) {
+    session()->ReadyGame(1, 3, -1);
+    session()->LoadGameResource(RunPlayParent());
+    ASSERT_GT(UpdateUntilLoaded(), 0);
+    session()->SetResultPending(true);
+    session()->SetAutoDice(true);
+    session()->EndGame();
+    EXPECT_FALSE(session()->IsResultPending());
+    EXPECT_TRUE(session()->IsAutoDice());
+    session()->SetAutoDice(false);
+}
+
 TEST_F(SessionTest, TheSessionSeedsTheMatchRandomSourceAtInitialize) {
     class Recording : public SystemRandomSource {
     public:
