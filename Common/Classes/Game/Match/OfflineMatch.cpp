@@ -48,6 +48,9 @@ public:
     void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override {
         m_transcript.OnReply(kind, data, match);
     }
+    void OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) override {
+        m_transcript.OnStateChanged(change, match);
+    }
     void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
                  const _GAMEOBJECT_SET& objects) override {
         m_transcript.OnFrame(match, rules, objects);
