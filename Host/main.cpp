@@ -50,7 +50,6 @@
 #include <vector>
 
 #include "Common/Classes/App/DataReport.h"
-#include "Common/Classes/Data/Tables/SampleDataCheck.h"
 #include "Common/Classes/Game/Logic/Map/BoardReport.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Match/TouchScript.h"
@@ -294,7 +293,7 @@ int run(Arguments& args) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }
-    if (CheckSampleData(report) != 0) {
+    if (CheckShippedData(report) != 0) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }

@@ -272,6 +272,9 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
     m_warnings = match.GetWarnings();
     m_replyCounts.clear();
     m_rules = nullptr;
+    m_local = 0;
+    m_purchases.clear();
+    m_computers.clear();
 
     const GameStatus& status = match.GetGameStatus();
     std::ostringstream head;
@@ -299,6 +302,11 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
         m_out << line.str() << "\n";
         ++m_lines;
         m_bankrupt[player] = seat->IsBankruptcy();
+        if (seat->GetType() == EPlayerType::Local) {
+            m_local = player;
+        } else {
+            m_computers.push_back(seat->GetColor());
+        }
     }
     Standings(match, "start");
     // What the set-up changed before the rules started (the lords' bonus), as events after the start.
@@ -427,6 +435,10 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
         case EReply::FortressMng: {
             const auto& d = static_cast<const FortressMngReplyData&>(data);
             const int owner = FortressOwner(match, d.fortress);
+            if (owner != d.player) {
+                if (const GamePlayerData* buyer = match.GetPlayerData(d.player))
+                    ++m_purchases[buyer->GetColor()];
+            }
             text << Actor(match, d.player) << (owner == d.player ? "raises" : "buys") << " fortress "
                  << d.fortress << " for " << d.price << " soldiers, garrison " << d.military;
             break;

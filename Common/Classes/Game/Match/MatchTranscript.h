@@ -54,6 +54,12 @@ public:
     // none was found (a tutorial, a match that did not end).
     int StageWinningKind() const { return m_stageKind; }
     const std::vector<int>& Ranking() const { return m_ranking; }
+    // The local seat's player index (0 when none); whether the ranking puts it first.
+    int LocalPlayer() const { return m_local; }
+    bool LocalWon() const { return m_local != 0 && !m_ranking.empty() && m_ranking.front() == m_local; }
+    // Fortresses bought (not raised) by each seat, by colour; the colours of the computer seats.
+    const std::map<int, int>& Purchases() const { return m_purchases; }
+    const std::vector<int>& ComputerSeats() const { return m_computers; }
     int Lines() const { return m_lines; }
     // Replies of each kind seen, by kind.
     const std::map<int, int>& ReplyCounts() const { return m_replyCounts; }
@@ -96,6 +102,9 @@ private:
     std::map<int, bool> m_bankrupt;              // by player index
     std::map<int, std::vector<int>> m_warnings;  // by player index, as the state flags them
     std::map<int, int> m_replyCounts;
+    int m_local = 0;
+    std::map<int, int> m_purchases;
+    std::vector<int> m_computers;
     std::vector<MatchStateChange> m_early;   // reported before the match started, printed at its start
     const GameLogicBase* m_rules = nullptr;  // the rules, as the last frame showed them
     int m_battle = -1;                       // the kind of the last battle begun (EBattle::Type)

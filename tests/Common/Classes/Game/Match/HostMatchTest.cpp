@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentCase{
             "too_many_seats", {"--seats", "auto,smart,smart,smart,smart"}, "more than four seats"},
         BadArgumentCase{"person_on_a_computer_seat", {"--seats", "smart,auto"}, "is a computer seat"},
+        BadArgumentCase{"more_seats_than_the_stage_has",
+                        {"--stage", "1", "--seats", "auto,smart,genius"},
+                        "the seat list names 3 seats; stage 1 has 2 (red, blue)"},
         BadArgumentCase{"missing_stage", {"--stage", "999"}, "there is no stage 999"},
         BadArgumentCase{"online_board", {"--stage", "101"}, "online rooms"},
         BadArgumentCase{"tutorial_out_of_range", {"--tutorial", "5"}, "not a tutorial"},
@@ -184,6 +188,39 @@ TEST_F(HostMatchTest, AGoodRunPrintsTheMatchAndExits0) {
     EXPECT_NE(run.err.find("morvel: the match ended after "), std::string::npos);
     EXPECT_NE(run.err.find("peak resident memory "), std::string::npos);
 }
+
+// The main command on the shipped data, every sample stage and tutorial with its own seats: it ends
+// properly and says nothing is amiss (no warning, error or fault on standard error).
+class HostCleanRunTest : public HostMatchTest,
+                         public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(HostCleanRunTest, PrintsNoWarning) {
+    const HostRun run = Host(GetParam(), 120);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("sample data complete"), std::string::npos) << run.out;
+    std::istringstream lines(run.err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const bool amiss = line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0 ||
+                           line.rfind("assert: ", 0) == 0;
+        EXPECT_FALSE(amiss) << line;
+    }
+}
+
+std::vector<std::vector<std::string>> EveryGame() {
+    std::vector<std::vector<std::string>> games;
+    for (int stage = 1; stage <= 14; ++stage)
+        games.push_back({"--stage", std::to_string(stage)});
+    for (int tutorial = 1; tutorial <= 4; ++tutorial)
+        games.push_back({"--tutorial", std::to_string(tutorial)});
+    return games;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, HostCleanRunTest, ::testing::ValuesIn(EveryGame()),
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return info.param[0].substr(2) + (info.param[1].size() < 2 ? "0" : "") +
+                                    info.param[1];
+                         });
 
 TEST_F(HostMatchTest, AMatchThatDoesNotEndWithinTheFrameLimitExits1) {
     const HostRun run = Host({"--quiet", "--stage", "1", "--frames", "400"});
