@@ -222,6 +222,59 @@ INSTANTIATE_TEST_SUITE_P(Games, HostCleanRunTest, ::testing::ValuesIn(EveryGame(
                                     info.param[1];
                          });
 
+// A line of the README's excerpt where "..." stands for anything: its first piece starts the line, its
+// last piece ends it, and the pieces come in order.
+bool MatchesElided(const std::string& line, const std::string& excerpt) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t dots = excerpt.find("...", from);
+        std::string piece = excerpt.substr(from, dots == std::string::npos ? std::string::npos : dots - from);
+        while (!piece.empty() && piece.back() == ' ')
+            piece.pop_back();
+        while (!piece.empty() && piece.front() == ' ')
+            piece.erase(0, 1);
+        pieces.push_back(piece);
+        if (dots == std::string::npos) break;
+        from = dots + 3;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::size_t found = line.find(pieces[i], at);
+        if (found == std::string::npos || (i == 0 && found != 0)) return false;
+        at = found + pieces[i].size();
+    }
+    return pieces.back().empty() || at == line.size();
+}
+
+// The README's excerpt of the main command is what the command prints: every line of it is a line of
+// `--stage 3 --seed 1`, in the same order.
+TEST_F(HostMatchTest, TheReadmesExcerptIsARealRun) {
+    std::ifstream readme(std::string(std::getenv("MORVEL_SOURCE_DIR")) + "/README.md");
+    ASSERT_TRUE(readme);
+    std::vector<std::string> excerpt;
+    std::string line;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (line.find("`./run.sh --stage 3 --seed 1`, after the data report") != std::string::npos) {
+            inside = true;
+        } else if (inside && line.rfind("    ", 0) == 0) {
+            if (line != "    ...") excerpt.push_back(line.substr(4));
+        } else if (inside && !excerpt.empty()) {
+            break;
+        }
+    }
+    ASSERT_GT(excerpt.size(), 10u);
+    const HostRun run = Host({"--stage", "3", "--seed", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream printed(run.out);
+    std::size_t next = 0;
+    while (next < excerpt.size() && std::getline(printed, line)) {
+        if (MatchesElided(line, excerpt[next])) ++next;
+    }
+    EXPECT_EQ(next, excerpt.size()) << "not printed, or not in this order: "
+                                    << (next < excerpt.size() ? excerpt[next] : std::string());
+}
+
 TEST_F(HostMatchTest, AMatchThatDoesNotEndWithinTheFrameLimitExits1) {
     const HostRun run = Host({"--quiet", "--stage", "1", "--frames", "400"});
     EXPECT_EQ(run.status, 1);
