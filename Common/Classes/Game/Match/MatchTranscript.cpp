@@ -72,6 +72,30 @@ int TurnPlayer(const GamePlayingData& match) {
                : 0;
 }
 
+// Why a seat's soldiers changed, after "gains N soldiers" (empty for a change of no named kind).
+const char* ChangeReason(EMilitaryCause::Type cause) {
+    switch (cause) {
+        case EMilitaryCause::Tribute:
+            return " in tribute";
+        case EMilitaryCause::Salary:
+            return ", the salary of a lap";
+        case EMilitaryCause::Fortune:
+            return " by the fortune card";
+        case EMilitaryCause::Volcano:
+            return " to the volcano";
+        case EMilitaryCause::Revival:
+            return " by the revival artifice";
+        case EMilitaryCause::Prosperity:
+            return " in tribute by the prosperity artifice";
+        case EMilitaryCause::PropertyBonus:
+            return " by the lord's bonus";
+        case EMilitaryCause::Scripted:
+            return " by the tutorial's script";
+        default:
+            return "";
+    }
+}
+
 // "gains 1200 soldiers" or "loses 1200 soldiers".
 std::string GainsOrLoses(int delta) {
     return std::string(delta < 0 ? "loses " : "gains ") + std::to_string(delta < 0 ? -delta : delta) +
@@ -364,36 +388,14 @@ void MatchTranscript::DescribeChange(const MatchStateChange& change, const GameP
             text << " at fortress " << change.fortress;
             break;
         }
-        case EMilitaryCause::Tribute: {
-            text << actor << GainsOrLoses(change.delta) << " in tribute";
-            const std::string fortresses = OwnFortressesOnWalk(match, change.player);
+        default: {
+            // "gains 1200 soldiers" or "loses ..." and why.
+            text << actor << GainsOrLoses(change.delta) << ChangeReason(change.cause);
+            const std::string fortresses =
+                change.cause == EMilitaryCause::Tribute ? OwnFortressesOnWalk(match, change.player) : "";
             if (!fortresses.empty()) text << " from " << fortresses;
             break;
         }
-        case EMilitaryCause::Salary:
-            text << actor << GainsOrLoses(change.delta) << ", the salary of a lap";
-            break;
-        case EMilitaryCause::Fortune:
-            text << actor << GainsOrLoses(change.delta) << " by the fortune card";
-            break;
-        case EMilitaryCause::Volcano:
-            text << actor << GainsOrLoses(change.delta) << " to the volcano";
-            break;
-        case EMilitaryCause::Revival:
-            text << actor << GainsOrLoses(change.delta) << " by the revival artifice";
-            break;
-        case EMilitaryCause::Prosperity:
-            text << actor << GainsOrLoses(change.delta) << " in tribute by the prosperity artifice";
-            break;
-        case EMilitaryCause::PropertyBonus:
-            text << actor << GainsOrLoses(change.delta) << " by the lord's bonus";
-            break;
-        case EMilitaryCause::Scripted:
-            text << actor << GainsOrLoses(change.delta) << " by the tutorial's script";
-            break;
-        case EMilitaryCause::Other:
-            text << actor << GainsOrLoses(change.delta);
-            break;
     }
     Line(match, text.str());
 }
