@@ -132,6 +132,8 @@ public:
     const DiceEvent& GetDiceEvent() const { return m_diceEvent; }
     ArtificeEvent& GetArtificeEvent() { return m_artificeEvent; }
     int GetTotalTribute() const { return m_totalTribute; }
+    // The cells of the move under way (or the last one), whose own fortresses pay the tribute.
+    const std::vector<engine::Vec2>& GetInterestPath() const { return m_interestPath; }
     bool IsPreCellAction() const { return m_preCellAction; }
     bool IsCellChoiceActive() const { return m_cellChoiceActive; }
     const std::vector<int>& GetWinners() const { return m_winners; }

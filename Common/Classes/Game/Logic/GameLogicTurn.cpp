@@ -300,7 +300,7 @@ void GameLogicBase::GetSalary(const Vec2& position) {
         UI().SetUseGameItem(*seat, IInGameUI::kItemDoubleLap);
         salary *= 2;
     }
-    Writer().AddPlayerMilitary(player, salary);
+    Writer().AddPlayerMilitary(player, salary, EMilitaryCause::Salary);
     Effects().PlaySalarySoldier(position, salary);
     ShowPlayerSpeaking(player, ELordPassiveKind::RecruitingBonus, 0.0f);
 }
@@ -350,7 +350,7 @@ void GameLogicBase::FinishMove() {
         Board()->getFortressIDForCharacter(Pieces().getCurCellTileCoord(player)) == m_lastInterestFortress) {
         ShowPlayerSpeaking(player, ELordPassiveKind::LastInterestBonus, 0.0f);
     }
-    Writer().AddPlayerMilitary(player, m_totalTribute);
+    Writer().AddPlayerMilitary(player, m_totalTribute, EMilitaryCause::Tribute);
     if (Board() != nullptr) Board()->hideWarpClickEffect();
     Pieces().TurnEnd(player);
     CheckPlayerConfliction();

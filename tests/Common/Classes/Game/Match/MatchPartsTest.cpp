@@ -321,7 +321,7 @@ TEST_F(TranscriptTest, RestsAndEmptyMeetingsPrintNothing) {
     EXPECT_EQ(Reply(EReply::PlayerConflict, PlayerConflictReplyData(100, 0)), "");
     EXPECT_EQ(Reply(EReply::TurnSync, TurnSyncReplyData({1, 2})), "");
     EXPECT_EQ(Reply(EReply::PlayerConflict, PlayerConflictReplyData(100, 101)),
-              "r01 red: meets blue on the cell: red wins\n");
+              "r01 red: meets blue on the cell: red takes 3000 soldiers from blue, who had 300\n");
 }
 
 TEST_F(TranscriptTest, TheStateShowsANewRoundAndABankruptcyOnce) {

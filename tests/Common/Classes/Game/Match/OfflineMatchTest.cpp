@@ -131,18 +131,18 @@ TEST_F(OfflineMatchTest, AMatchCutShortByTheFrameLimitLeavesTheSessionReadyForTh
     EXPECT_EQ(next.result, OfflineMatchOutcome::Ended) << transcript;
 }
 
-// A stage has its own round limit (20 rounds for the first): it warns five rounds and one round before
+// A stage has its own round limit (25 rounds for the seventh): it warns five rounds and one round before
 // it, and at the limit the stage is lost; the end names the stage's reason and ranks by its rules (the
-// first computer seat before the local one), not by the standings.
+// first computer seat before the local one, who has far more soldiers here), not by the standings.
 TEST_F(OfflineMatchTest, AStageEndedByItsRoundLimitWarnsBeforeItAndRanksByItsRules) {
     std::string transcript;
-    const OfflineMatchOutcome outcome = Play(Setup(1, 101, "auto,idiot"), &transcript);
+    const OfflineMatchOutcome outcome = Play(Setup(7, 105, "auto,idiot"), &transcript);
     ASSERT_EQ(outcome.result, OfflineMatchOutcome::Ended) << transcript;
-    ASSERT_EQ(outcome.rounds, 20) << transcript;
-    EXPECT_EQ(CountLines(transcript, R"(^r16 \w+: warning: five rounds left$)"), 1) << transcript;
-    EXPECT_EQ(CountLines(transcript, R"(^r20 \w+: warning: the last round$)"), 1);
-    EXPECT_EQ(CountLines(transcript, R"(^r21 \w+: finish: the round limit, ranking 1\.blue 2\.red$)"), 1);
-    EXPECT_EQ(CountLines(transcript, R"(^end: after 20 rounds, the round limit$)"), 1);
+    ASSERT_EQ(outcome.rounds, 25) << transcript;
+    EXPECT_EQ(CountLines(transcript, R"(^r21 \w+: warning: five rounds left$)"), 1) << transcript;
+    EXPECT_EQ(CountLines(transcript, R"(^r25 \w+: warning: the last round$)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^r26 \w+: finish: the round limit, ranking 1\.blue 2\.red$)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^end: after 25 rounds, the round limit$)"), 1);
     EXPECT_EQ(CountLines(transcript, R"(^ranking: 1\. blue .*; 2\. red )"), 1);
     EXPECT_EQ(outcome.ranking, (std::vector<int>{2, 1}));
 }

@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AlarmTest,
                          ::testing::Values(AlarmCase{1, "Player3 holds 2 of 5 important fortresses!"},
                                            AlarmCase{2, "Player3 has united 2 of 5 neighbouring fortresses!"},
                                            AlarmCase{3, "Player3 holds 2 of 5 large fortresses!"},
-                                           AlarmCase{4, "Round 2: Player3 leads the match!"},
+                                           AlarmCase{4, "Rounds left: 2. Player3 leads the match!"},
                                            AlarmCase{5, "Defeat 5 players to win!"},
                                            AlarmCase{6, "Recruit 5 soldiers (2 gathered)"},
                                            AlarmCase{7, "Player3 holds 2 of 5 king fortresses!"}));
