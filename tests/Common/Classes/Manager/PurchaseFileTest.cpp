@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -315,9 +316,10 @@ IgnoredPurchaseMap AfterSteps(std::size_t count) {
     return purchases;
 }
 
-// The child: runs the steps from first on, reporting each one done through the pipe, until it is killed.
-[[noreturn]] void RunSteps(PurchaseManager* manager, std::size_t first, int report) {
-    for (std::size_t i = first; i < Steps().size(); ++i) {
+// The child: runs the steps from first to last, reporting each one done through the pipe (when it has
+// one), unless it is killed first.
+[[noreturn]] void RunSteps(PurchaseManager* manager, std::size_t first, std::size_t last, int report) {
+    for (std::size_t i = first; i < last && i < Steps().size(); ++i) {
         const Step& s = Steps()[i];
         manager->SetOrderId(OrderId(s.order));
         manager->SetReceiptTexts("receipt-" + std::to_string(s.order), "sig");
@@ -325,16 +327,30 @@ IgnoredPurchaseMap AfterSteps(std::size_t count) {
             s.add ? manager->SaveCurrentReciptInfo(s.order, 0) : manager->RemoveCurrentReciptInfo();
         if (!ok) _exit(3);
         const std::uint32_t done = static_cast<std::uint32_t>(i + 1);
-        if (write(report, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(4);
+        if (report >= 0 && write(report, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(4);
     }
     _exit(0);
 }
 
 TEST_F(PurchaseFileTest, AKillWhileWritingLeavesOneWholeGenerationAndLosesNoPurchase) {
     constexpr int kKills = 200;
+    constexpr std::size_t kCalibrationSteps = 2;
+    // How long a child takes to start and write twice on this machine (sanitizers and load make it vary):
+    // the kills land anywhere within three times that.
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t calibration = fork();
+    ASSERT_GE(calibration, 0);
+    if (calibration == 0) RunSteps(manager_, 0, kCalibrationSteps, -1);
+    int calibrationStatus = 0;
+    ASSERT_EQ(waitpid(calibration, &calibrationStatus, 0), calibration);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(WIFEXITED(calibrationStatus) && WEXITSTATUS(calibrationStatus) == 0)
+        << "the calibration writes failed (status " << calibrationStatus << ")";
+    ASSERT_EQ(Load(), AfterSteps(kCalibrationSteps));
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicros(0, 12000);
-    std::size_t generation = 0;  // the steps the file holds
+    std::uniform_int_distribution<long> delayMicros(0, std::max<long>(2000, 3 * took.count()));
+    std::size_t generation = kCalibrationSteps;  // the steps the file holds
     int killedAfterRename = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(kill);
@@ -344,7 +360,7 @@ TEST_F(PurchaseFileTest, AKillWhileWritingLeavesOneWholeGenerationAndLosesNoPurc
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(channel[0]);
-            RunSteps(manager_, generation, channel[1]);
+            RunSteps(manager_, generation, Steps().size(), channel[1]);
         }
         close(channel[1]);
         usleep(static_cast<useconds_t>(delayMicros(random)));
@@ -372,7 +388,7 @@ TEST_F(PurchaseFileTest, AKillWhileWritingLeavesOneWholeGenerationAndLosesNoPurc
             return;
         }
     }
-    EXPECT_GT(generation, 0u);
+    EXPECT_GT(generation, kCalibrationSteps);
     // Kills landed inside writes: a temporary file left behind (killed before its rename), or a write that
     // was in the file before its report went out.
     int leftovers = 0;
