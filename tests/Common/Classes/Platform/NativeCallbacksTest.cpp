@@ -33,6 +33,15 @@ TEST_F(PlatformBridgeTest, TheLoadHookRanInTheLibraryThisProgramLinks) {
     EXPECT_EQ(engine::JniHelper::getJavaVM(), Vm());
 }
 
+TEST_F(PlatformBridgeTest, TheGameIdAndNumberNeedNothingElse) {
+    jobject activity = New("com/zelto/morvel/MainActivity");
+    EXPECT_EQ(Text(CallObject(activity, "nativeGetGameID", "()Ljava/lang/String;")), "SKMORVEL");
+    EXPECT_EQ(CallInt(activity, "nativeGetGameNO", "()I"), 10339);
+    EXPECT_EQ(CallBoolean(activity, "nativeIsServiceVersion", "()Z"), JNI_FALSE);
+    EXPECT_FALSE(PlatformManager::HasInstance());
+    EXPECT_EQ(GLThreadTasks::Pending(), 0u);
+}
+
 struct NativeCase {
     const char* className;
     const char* native;
