@@ -31,8 +31,8 @@ jobject GetActivity(JNIEnv** env) {
 
 // Calls a void method of the activity; logs failure when the activity has no such method.
 template <typename... A>
-void CallActivity(JNIEnv* env, jobject activity, const char* method, const char* signature,
-                  const char* failure, A... args) {
+void CallActivity(jobject activity, const char* method, const char* signature, const char* failure,
+                  A... args) {
     JniMethodInfo t;
     if (!JniHelper::getMethodInfo(t, kActivityClass, method, signature)) {
         engine::logError("%s", failure);
@@ -46,7 +46,7 @@ void CallActivity(JNIEnv* env, jobject activity, const char* method, const char*
 void CallUpdateURL(JNIEnv* env, jobject activity, const char* url) {
     jstring text = JniHelper::string2jstring(env, url ? url : "");
     if (!text) return;
-    CallActivity(env, activity, "updateURL", "(Ljava/lang/String;)V", "jni:updateURL Failed", text);
+    CallActivity(activity, "updateURL", "(Ljava/lang/String;)V", "jni:updateURL Failed", text);
     env->DeleteLocalRef(text);
 }
 
@@ -87,7 +87,7 @@ int QXWebView::ToPixels(float value) {
 
 void QXWebView::showWebView(const char* url, float x, float y, float width, float height) {
     WithActivity("showWebView", [&](JNIEnv* env, jobject activity) {
-        CallActivity(env, activity, "displayWebView", "(IIII)V", "jni:displayWebView Failed",
+        CallActivity(activity, "displayWebView", "(IIII)V", "jni:displayWebView Failed",
                      static_cast<jint>(ToPixels(x)), static_cast<jint>(ToPixels(y)),
                      static_cast<jint>(ToPixels(width)), static_cast<jint>(ToPixels(height)));
         CallUpdateURL(env, activity, url);
@@ -97,7 +97,7 @@ void QXWebView::showWebView(const char* url, float x, float y, float width, floa
 void QXWebView::showWebView(const char* url, float x, float y, float width, float height, float a, float b,
                             bool flag) {
     WithActivity("showWebView", [&](JNIEnv* env, jobject activity) {
-        CallActivity(env, activity, "displayWebView", "(IIIIIIZ)V", "jni:displayWebView Failed",
+        CallActivity(activity, "displayWebView", "(IIIIIIZ)V", "jni:displayWebView Failed",
                      static_cast<jint>(ToPixels(x)), static_cast<jint>(ToPixels(y)),
                      static_cast<jint>(ToPixels(width)), static_cast<jint>(ToPixels(height)),
                      static_cast<jint>(ToPixels(a)), static_cast<jint>(ToPixels(b)),
@@ -112,6 +112,6 @@ void QXWebView::updateURL(const char* url) {
 
 void QXWebView::removeWebView() {
     WithActivity("removeWebView", [&](JNIEnv* env, jobject activity) {
-        CallActivity(env, activity, "removeWebView", "()V", "jni:removeWebView Failed");
+        CallActivity(activity, "removeWebView", "()V", "jni:removeWebView Failed");
     });
 }
