@@ -55,7 +55,6 @@
 
 #include "Common/Classes/App/DataReport.h"
 #include "Common/Classes/App/ScreenTour/ScreenTour.h"
-#include "Common/Classes/Data/Tables/SampleDataCheck.h"
 #include "Common/Classes/Game/Logic/Map/BoardReport.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Match/TouchScript.h"
@@ -324,7 +323,7 @@ int run(Arguments& args) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }
-    if (CheckSampleData(report) != 0) {
+    if (CheckShippedData(report) != 0) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }

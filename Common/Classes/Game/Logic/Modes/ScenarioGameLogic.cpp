@@ -146,9 +146,8 @@ void ScenarioGameLogic::MakePlayerLogic() {
 }
 
 bool ScenarioGameLogic::AvailablePreCellAction() {
-    // The local player by player index, whatever the game type. With automatic dice nobody answers the
-    // early choice, and the arrival would wait for that answer, so it is not offered then.
-    return IsLocalPlayer(m_currentPlayer) && !Session().IsAutoDice();
+    // The local player by player index, whatever the game type and the automatic-play setting.
+    return IsLocalPlayer(m_currentPlayer);
 }
 
 int ScenarioGameLogic::LocalPlayer() const {
@@ -498,6 +497,14 @@ void ScenarioGameLogic::RequestRewardOrEnd() {
     EndFinishSteps();
 }
 
+void ScenarioGameLogic::EndLostByTurnLimit() {
+    // A stage lost by the round limit earns nothing: no reward is asked. The finish record asked for
+    // when the limit was reached is the one the result waits for.
+    m_winningKind = EWinningType::Turn;
+    SetFinishStep(kFinishRewardWait);
+    EndFinishSteps();
+}
+
 void ScenarioGameLogic::EndFinishSteps() {
     StopSpinner();
     SetFinishStep(kFinishIdle);
@@ -608,8 +615,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
         case kFinishTurnRetry:
             if (!m_popUpClosed) return;
             if (declined()) {
-                m_winningKind = EWinningType::Turn;
-                RequestRewardOrEnd();
+                EndLostByTurnLimit();
                 return;
             }
             StartLogin(kFinishTurnLogin);
@@ -618,8 +624,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
         case kFinishAddTurn:
             if (!m_popUpClosed) return;
             if (declined()) {
-                m_winningKind = EWinningType::Turn;
-                RequestRewardOrEnd();
+                EndLostByTurnLimit();
                 return;
             }
             if (Service().GetGold() < Service().GetExtensionPrice()) {
@@ -657,8 +662,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
         case kFinishExtendFail:
             if (!m_popUpClosed) return;
             ReleasePopUp();
-            m_winningKind = EWinningType::Turn;
-            RequestRewardOrEnd();
+            EndLostByTurnLimit();
             return;
         case kFinishUnused:
             if (m_popUpClosed) SetFinishStep(kFinishIdle);

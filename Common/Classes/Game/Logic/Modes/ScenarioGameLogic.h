@@ -115,6 +115,11 @@ public:
     void ShowResult() override;
     bool ShowGameFinishWaring() override;
     bool AvailablePreCellAction() override;
+    // A stage's arrival picks up no treasure chest, offers the early pay-or-fight choice whenever the
+    // soldiers cover the toll, and lets the cell choices act without waiting for the arrival.
+    bool PicksUpTreasureChest() const override { return false; }
+    bool EarlyChoiceHasFurtherConditions() const override { return false; }
+    bool MarksCellChoiceWait() const override { return false; }
 
     // ---- the winning conditions
     // The kind that decided the match (0-14), or 16; fills the winners (the ranking from the winner)
@@ -194,6 +199,8 @@ private:
     void RequestReward();
     // Ends the finish steps: the result follows once the finish reply is there (or its wait ran out).
     void EndFinishSteps();
+    // The match is lost by the round limit (the offer declined or not had): the result, without a reward.
+    void EndLostByTurnLimit();
     // True when the ticket settled (ok says how) or its wait ran out (a failure).
     bool TicketSettled(int ticket, float dt, bool* ok);
     void StartSpinner();

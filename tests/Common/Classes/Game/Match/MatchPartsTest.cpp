@@ -301,12 +301,27 @@ TEST_F(TranscriptTest, EachEventIsOneLineWithTheRoundAndTheSeatWhoseTurnItIs) {
     EXPECT_EQ(transcript_.Ranking(), (std::vector<int>{101, 100}));
 }
 
+// The first tutorial's lesson throw is thrown again at once, and its reply reads the same: one line.
+TEST_F(TranscriptTest, AThrowMadeAgainBeforeAnythingElseHappenedIsPrintedOnce) {
+    const DiceNumberReplyData lesson(3, 2, 0, 0, -1, 0, 0, {}, 0, 0, 0, 0, 20, 0, 0);
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "r01 red: dice 3+2\n");
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "") << "thrown again";
+    EXPECT_EQ(Reply(EReply::DiceNumber, DiceNumberReplyData(3, 3, 0, 0, -1, 0, 0, {}, 0, 0, 0, 0, 20, 0, 0)),
+              "r01 red: dice 3+3 (double)\n")
+        << "another throw prints";
+    EXPECT_EQ(Reply(EReply::FortressMng, FortressMngReplyData(100, 1001, 2000, 1861)),
+              "r01 red: buys fortress 1001 for 1861 soldiers, garrison 2000\n");
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "r01 red: dice 3+2\n") << "after something else happened";
+    Turn(1);
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "r01 blue: dice 3+2\n") << "another seat's";
+}
+
 TEST_F(TranscriptTest, RestsAndEmptyMeetingsPrintNothing) {
     EXPECT_EQ(Reply(EReply::Cancel, CancelReplyData()), "");
     EXPECT_EQ(Reply(EReply::PlayerConflict, PlayerConflictReplyData(100, 0)), "");
     EXPECT_EQ(Reply(EReply::TurnSync, TurnSyncReplyData({1, 2})), "");
     EXPECT_EQ(Reply(EReply::PlayerConflict, PlayerConflictReplyData(100, 101)),
-              "r01 red: meets blue on the cell: red wins\n");
+              "r01 red: meets blue on the cell: red takes 3000 soldiers from blue, who had 300\n");
 }
 
 TEST_F(TranscriptTest, TheStateShowsANewRoundAndABankruptcyOnce) {
