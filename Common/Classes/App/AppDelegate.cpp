@@ -16,6 +16,7 @@
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
@@ -55,6 +56,7 @@ std::map<std::string, Slot> DefaultSlots() {
     slots["DataManager"] = {[] { DataManager::Instance()->Initialize(); }, &TearDown<DataManager>};
     slots["StoryModeManager"] = {[] { StoryModeManager::Instance()->Initialize(); },
                                  &TearDown<StoryModeManager>};
+    slots["ServiceSystem"] = {[] { ServiceSystem::Instance()->Initialize(); }, nullptr};
     slots["SoundManager"] = {nullptr, &TearDown<SoundManager>};
     slots["EffectManager"] = {nullptr, &TearDown<EffectManager>};
     slots["TextManager"] = {nullptr, &TearDown<TextManager>};

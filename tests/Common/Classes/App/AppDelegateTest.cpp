@@ -11,8 +11,10 @@
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
+#include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Scene/Director.h"
 
@@ -31,6 +33,8 @@ protected:
         DeploymentConfig::Install(DeploymentConfig());
         SoundManager::DestroyInstance();
         GameManager::DestroyInstance();
+        ServiceSystem::DestroyInstance();
+        MessageManager::DestroyInstance();
     }
 
     // Every slot records its steps (in place of the managers).
@@ -69,6 +73,19 @@ TEST_F(AppDelegateTest, LaunchConfiguresTheDirectorAndStartsTheManagersInOrder) 
         EXPECT_TRUE(tornDown_.empty());
     }
     EXPECT_EQ(tornDown_, AppDelegate::TeardownOrder());
+}
+
+TEST_F(AppDelegateTest, TheLaunchRegistersTheThreeServicesWithTheMessageManager) {
+    AppDelegate app;
+    ASSERT_EQ(app.run(), 0);
+    ASSERT_TRUE(ServiceSystem::HasInstance());
+    ASSERT_TRUE(MessageManager::HasInstance());
+    ServiceSystem* services = ServiceSystem::Instance();
+    const MessageManager* messages = MessageManager::Instance();
+    EXPECT_EQ(messages->GetRegistrationCount(&services->GetAccount()), 1u);
+    EXPECT_EQ(messages->GetRegistrationCount(&services->GetLobby()), 1u);
+    EXPECT_EQ(messages->GetRegistrationCount(&services->GetRoom()), 1u);
+    EXPECT_EQ(services->GetLobby().command, GameLobbyType::kIdleCommand) << "cleared";
 }
 
 TEST_F(AppDelegateTest, TheOrdersAreTheFixedOnes) {
