@@ -5,6 +5,11 @@
 // replies from the wrong connection.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -769,6 +774,75 @@ TEST_F(LobbyRepliesTest, ARequestWithoutAnAnswerFailsAfterTheTimeOut) {
     for (int frame = 0; frame < 200; ++frame)
         lobby().Update(1.0f / 45.0f);
     EXPECT_EQ(lobby().status, 2) << "idle and done values do not time out";
+}
+
+// ---- the fuzz target's seeds are golden replies of these tests and of the sample account
+
+std::map<std::string, _payload> GoldenSeeds() {
+    using testsupport::LobbyTestServer;
+    const testsupport::TestAccount sample = testsupport::MakeSampleAccount(4100, "Player");
+    std::map<std::string, _payload> seeds;
+    seeds["reply-28-friends"] = LobbyTestServer::Pages<Replies::FriendList>(sample.friends, 0)[0];
+    seeds["reply-83-mail"] = LobbyTestServer::Pages<Replies::MailList>(sample.mails, 0)[0];
+    seeds["reply-150-top"] = LobbyTestServer::Pages<Replies::TopRanking>(sample.topRanking, 0)[0];
+    Replies::RankingInfo ranking = sample.ranking;
+    ranking.pages = 1;
+    ranking.page = 1;
+    seeds["reply-149-ranking"] = LobbyTestServer::Encode(ranking);
+    Replies::CubeList cubes;
+    cubes.entries = sample.cubes;
+    seeds["reply-163-cubes"] = LobbyTestServer::Encode(cubes);
+    seeds["reply-232-collected"] =
+        LobbyTestServer::Pages<Replies::CollectedLords>(sample.collectedLords, 0)[0];
+    Replies::UnificationRankingValues unification;
+    unification.pages = 1;
+    unification.page = 1;
+    unification.entries = sample.unificationRanking;
+    seeds["reply-225-unification"] = LobbyTestServer::Encode(unification);
+    seeds["reply-248-all-mail"] =
+        Bytes(248).U32(6, 600).U32(10, 20).U8(30, 2).U8(31, 1).U8(32, 2).U32(33, 2).U32(37, 3).Payload();
+    seeds["reply-242-text"] = Bytes(242).U8(2, 2).U8(3, 1).Chars(8, "Hello ").Payload();
+    seeds["reply-104-invitation"] = Bytes(104)
+                                        .U32(10, 901)
+                                        .Chars(14, "Aster")
+                                        .Chars(45, "10.0.0.1")
+                                        .U32(95, 7100)
+                                        .U32(99, 55)
+                                        .U32(103, 3)
+                                        .U32(107, 4)
+                                        .U32(111, 1111)
+                                        .Payload();
+    Bytes achievements(198);
+    achievements.U8(14, 7);
+    for (std::uint32_t k = 0; k < 7; ++k)
+        achievements.U32(15 + 4 * k, 100 + k);
+    seeds["reply-198-achievements"] = achievements.Payload();
+    seeds["reply-82-mail-cards"] =
+        Bytes(82).U32(6, 8).U32(14, 601).U16(18, 2).U32(56, 602).U32(224, 900).U16(228, 38).Payload();
+    seeds["reply-57-bought"] =
+        Bytes(57).U8(2, 2).U8(3, 1).U8(4, 2).U32(5, 7001).U16(9, 3).U32(26, 7002).Payload();
+    seeds["reply-36-failure"] = Bytes(36).U32(2, 19).Payload();
+    seeds["reply-34-address"] = Bytes(34).Chars(2, "10.0.0.8").U32(52, 7000).Payload();
+    return seeds;
+}
+
+TEST(LobbyFuzzSeedsTest, TheCommittedSeedsAreTheGoldenReplies) {
+    const char* source = std::getenv("MORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(source) / "tests/Fuzz/corpus/lobby";
+    const bool write = std::getenv("MORVEL_WRITE_FUZZ_SEEDS") != nullptr;
+    for (const auto& [name, payload] : GoldenSeeds()) {
+        const std::filesystem::path path = folder / name;
+        if (write) {
+            std::filesystem::create_directories(folder);
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(payload.bytes), sizeof(payload.bytes));
+        }
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(payload.bytes), sizeof(payload.bytes)))
+            << path << " differs from the golden reply (MORVEL_WRITE_FUZZ_SEEDS=1 writes it again)";
+    }
 }
 
 }  // namespace
