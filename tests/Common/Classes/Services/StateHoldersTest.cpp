@@ -8,6 +8,7 @@
 #include "Common/Classes/Manager/BattleManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/UserInfoManager.h"
+#include "Engine/Base/Log.h"
 #include "ServicesTestSupport.h"
 
 namespace {
@@ -75,6 +76,28 @@ TEST_F(StoryModeTest, FillReadsTheStageRowUpToTheLastStage) {
         EXPECT_EQ(story->m_area, Row(c.stage).step) << c.stage;
         EXPECT_EQ(story->m_stageProgress, c.progressOut) << c.stage;
     }
+}
+
+// A new account is at stage 0, which the table does not hold: it reads as the first stage, and the
+// table's look-up has nothing to warn of.
+TEST_F(StoryModeTest, StageZeroReadsAsTheFirstStageWithoutAWarning) {
+    std::vector<std::string> warnings;
+    engine::setLogHook(
+        [&warnings](engine::LogLevel level, const std::string& line) {
+            if (level != engine::LogLevel::Info) warnings.push_back(line);
+        },
+        true);
+    account_.stage = 0;
+    StoryModeManager* story = StoryModeManager::Instance();
+    story->FillStoryModeData();
+    const int world = story->GetClickedWorldIndex();
+    engine::setLogHook(nullptr);
+    EXPECT_EQ(story->m_currentStage, 0);
+    EXPECT_EQ(story->m_world, Row(1).region);
+    EXPECT_EQ(story->m_area, Row(1).step);
+    EXPECT_EQ(world, Row(1).region);
+    for (const std::string& line : warnings)
+        ADD_FAILURE() << line;
 }
 
 TEST_F(StoryModeTest, PastTheLastStageNeedsNoTable) {
