@@ -164,6 +164,7 @@ public:
 
     void TearDown() override {
         harness_.runScene(engine::Scene::create());  // the lobby goes before its services
+        engine::safeRelease(hub_);
         LobbyUI::SetRequestTimeout(LobbyUI::kDefaultRequestTimeout);
         ContainerScreens::Register(LobbyUI::kLoaderName, nullptr);
         LobbyServices::Install(nullptr);
@@ -227,7 +228,9 @@ public:
         }
     }
 
-    // The lobby scene with its container layer, as the scene change builds it, running.
+    // The lobby scene with its container layer, as the scene change builds it, running. The test holds
+    // the hub until the next entry or its end, so that it can still be read once the hub has left for
+    // another scene (the collection, a story map, a room).
     LobbyUI* EnterLobby() {
         LobbyScene* scene = LobbyScene::create();
         LobbyLayer* layer = LobbyLayer::create();
@@ -235,7 +238,7 @@ public:
         scene->addChild(layer);
         harness_.runScene(scene);
         layer_ = layer;
-        hub_ = dynamic_cast<LobbyUI*>(layer->GetScreen());
+        engine::safeAssign(hub_, dynamic_cast<LobbyUI*>(layer->GetScreen()));
         return hub_;
     }
     bool Idle() const {
@@ -298,8 +301,8 @@ public:
     testsupport::TestAccount sample_;
     TestLobbyServices services_;
     Delivered delivered_;
-    LobbyLayer* layer_ = nullptr;
-    LobbyUI* hub_ = nullptr;
+    LobbyLayer* layer_ = nullptr;  // while its scene runs
+    LobbyUI* hub_ = nullptr;       // retained
 };
 
 }  // namespace lobby_ui_test
