@@ -1,5 +1,6 @@
 // The lobby service's requests: what each keeps for its answer, the request it sends (with the player's
 // own uid first), and the command it leaves pending.
+#include "Common/Classes/Manager/ADXManager.h"
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Network/Account.h"
 #include "Common/Classes/Network/GameLobby.h"
@@ -408,6 +409,7 @@ void GameLobby::GetTutorialReward(int cleared, int value, const std::vector<int>
     if (m_account != nullptr) m_account->userInfo.tutorialDone = cleared != 0;
     Messages()->GetTutorialReward(OwnUid(), cleared, value, list);
     Begin(ECommand::GetTutorialReward);
+    ADXManager::Instance()->SendEventADX("tutorial_end", "");
 }
 
 void GameLobby::GiveUpTutorial() {
@@ -415,6 +417,7 @@ void GameLobby::GiveUpTutorial() {
     if (m_account != nullptr) m_account->userInfo.tutorialDone = true;
     Messages()->GetTutorialReward(OwnUid(), 1, 0, {0, 0, 0, 0, 0});
     Begin(ECommand::GetTutorialReward);
+    ADXManager::Instance()->SendEventADX("tutorial_skip", "");
 }
 
 void GameLobby::GetTutorialReward(int cleared) {
