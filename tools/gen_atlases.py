@@ -183,6 +183,15 @@ def lobby_set(cups, shop, emblems):
     names += ["lobby_shop_cup_dis.png", "lobby_shop_dice_dis.png"]
     names += ["%s.png" % r["button"] for r in shop if r["shop_type"] == "dice"]
     names += [r["image"] for r in emblems] + ["lobby_rank_no.png"]
+    # The lobby hub and its top bar.
+    names += ["button_start_multi.png", "button_start_multi_on.png", "button_start_multi_dis.png",
+              "button_navi_back.png", "button_navi_back_on.png", "button_navi_buy.png", "button_navi_buy_on.png",
+              "button_navi_buy_dis.png"]
+    names += ["lobby_%s.png" % n for n in ("alarm", "buff_arrow", "card_frame", "free", "help", "hot",
+                                           "icon_general", "icon_item", "icon_lord", "level_badge", "lock",
+                                           "lord_stage", "mail", "menu_button", "menu_button_on", "option",
+                                           "percent", "platform", "promote", "tab", "tab_on",
+                                           "top_bar", "top_button")]
     return names
 
 

@@ -8,6 +8,7 @@
 #include "Common/Classes/App/PlatformServices.h"
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
+#include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
@@ -175,6 +176,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         }
     }
     director.setAnimationInterval(1.0 / 45.0);
+    // The screens outside a match draw from these from the first scene on.
+    GameResourceLoader::LoadInterfaceAtlases();
     director.runWithScene(LoginScene::Scene());
     return true;
 }

@@ -169,6 +169,21 @@ std::vector<std::string> GameResourceLoader::AtlasList(const GamePlayingData& ma
     return list;
 }
 
+const std::vector<std::string>& GameResourceLoader::InterfaceAtlases() {
+    static const std::vector<std::string> atlases = {
+        "common/Atlas/popup_set.plist", "common/Atlas/lobby_set.plist", "common/Atlas/icon_set.plist",
+        "common/Atlas/card_set.plist",  "common/Atlas/dice_set.plist",
+    };
+    return atlases;
+}
+
+void GameResourceLoader::LoadInterfaceAtlases() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    for (const std::string& atlas : InterfaceAtlases())
+        if (files.isFileExist(atlas)) frames.addSpriteFramesWithFile(atlas);
+}
+
 void GameResourceLoader::PreLoadTextures() {
     if (m_match == nullptr) return;
     engine::FileUtils& files = engine::FileUtils::getInstance();

@@ -67,6 +67,11 @@ public:
     // What step 1 loads, in order: the match atlases, the lords' avatar atlases (by player index), the
     // map atlas, then the sample set's atlases.
     static std::vector<std::string> AtlasList(const GamePlayingData& match);
+    // The atlases of the screens outside a match (the notice dialog and the popups' panels and buttons,
+    // the lobby, its icons and cards, the dice): the scene change loads them after it purges the caches,
+    // and the application before its first scene. The ones this asset set lacks are skipped.
+    static const std::vector<std::string>& InterfaceAtlases();
+    static void LoadInterfaceAtlases();
     // A random "loadingimage" picture (a 1-based row drawn through the match random source); "" when the
     // table has no rows.
     static std::string RandomLoadingPicture();

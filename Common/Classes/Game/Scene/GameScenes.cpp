@@ -85,6 +85,7 @@ void RefreshCacheLayer::update(float) {
     unscheduleUpdate();
     engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
     engine::TextureCache::getInstance().removeUnusedTextures();
+    GameResourceLoader::LoadInterfaceAtlases();
     engine::Scene* next = getNext();
     if (next == nullptr) {
         engine::logError("scene: no scene of type %d", m_next);
@@ -153,4 +154,34 @@ IntroScene* IntroScene::Scene() {
     scene->SetLayer(layer);
     scene->addChild(layer);
     return scene;
+}
+
+namespace {
+
+template <class S, class L>
+S* SceneWith() {
+    S* scene = S::create();
+    L* layer = L::create();
+    if (scene == nullptr || layer == nullptr) return nullptr;
+    scene->SetLayer(layer);
+    scene->addChild(layer);
+    return scene;
+}
+
+}  // namespace
+
+GameRoomScene* GameRoomScene::Scene() {
+    return SceneWith<GameRoomScene, GameRoomLayer>();
+}
+
+StoryWorldScene* StoryWorldScene::Scene() {
+    return SceneWith<StoryWorldScene, StoryWorldLayer>();
+}
+
+StoryAreaMapScene* StoryAreaMapScene::Scene() {
+    return SceneWith<StoryAreaMapScene, StoryAreaMapLayer>();
+}
+
+LobbyBookShelfScene* LobbyBookShelfScene::Scene() {
+    return SceneWith<LobbyBookShelfScene, LobbyBookShelfLayer>();
 }

@@ -14,8 +14,11 @@
 
 class GameRoomLayer;
 class IntroLayer;
+class LobbyBookShelfLayer;
 class LobbyDadivEdLayer;
 class LobbyLayer;
+class StoryAreaMapLayer;
+class StoryWorldLayer;
 
 // A scene with a field for its layer (not retained: the layer is the scene's child).
 template <class L>
@@ -99,4 +102,26 @@ public:
 class GameRoomScene : public LayerScene<GameRoomLayer> {
 public:
     static GameRoomScene* create() { return CreateScene(new GameRoomScene()); }
+    // A new waiting-room scene with a new waiting-room layer.
+    static GameRoomScene* Scene();
+};
+
+// The scenes the lobby replaces itself with: the story world map, the story area map and the collection
+// shelf, each holding its container layer.
+class StoryWorldScene : public LayerScene<StoryWorldLayer> {
+public:
+    static StoryWorldScene* create() { return CreateScene(new StoryWorldScene()); }
+    static StoryWorldScene* Scene();
+};
+
+class StoryAreaMapScene : public LayerScene<StoryAreaMapLayer> {
+public:
+    static StoryAreaMapScene* create() { return CreateScene(new StoryAreaMapScene()); }
+    static StoryAreaMapScene* Scene();
+};
+
+class LobbyBookShelfScene : public LayerScene<LobbyBookShelfLayer> {
+public:
+    static LobbyBookShelfScene* create() { return CreateScene(new LobbyBookShelfScene()); }
+    static LobbyBookShelfScene* Scene();
 };

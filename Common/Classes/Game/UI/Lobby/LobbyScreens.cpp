@@ -1,0 +1,131 @@
+#include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
+
+#include <cstring>
+
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Engine/Platform/UserDefault.h"
+
+namespace LobbyScreens {
+
+// ---------------------------------------------------------------------------------------------------
+// The rows. A screen that lands puts its maker in its row.
+
+const std::vector<Page>& Pages() {
+    static const std::vector<Page> pages = {
+        {SCENEINDEX_SELECT_SCENARIO, SCENEINDEX_SELECT_SCENARIO, "SelectScenarioUI",
+         "scene_title_select_scenario", nullptr},
+        {SCENEINDEX_GENERAL_CHANGE, SCENEINDEX_GENERAL_SELL, "GeneralMenuUI", "scene_title_change_general",
+         [](engine::Node* owner, int) -> UISceneBase* { return GeneralMenuUI::Load(owner); }},
+        {SCENEINDEX_LORD_CHANGE, SCENEINDEX_LORD_COMPOSE, "LordMenuUI", "scene_title_change_lord",
+         [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
+        {SCENEINDEX_LORD_COMBINE, SCENEINDEX_LORD_CHANGE_PROMOTE, "LordMenuUI", "scene_title_change_lord",
+         [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
+        {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice", nullptr},
+        {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend", nullptr},
+        {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank", nullptr},
+        // 19 and 20: the achievements and the daily missions (the hub is the daily page's target).
+        {SCENEINDEX_ACHIEVEMENT, SCENEINDEX_ACHIEVEMENT, "LobbyAchievementUI", "scene_title_achievement",
+         nullptr},
+        {SCENEINDEX_DAILY_MISSION, SCENEINDEX_DAILY_MISSION, "LobbyAchievementUI",
+         "scene_title_daily_mission", nullptr},
+        {SCENEINDEX_SHOP_CASH, SCENEINDEX_SHOP_LAST, "ShopMenuUI", "ui_lobby_shop", nullptr},
+    };
+    return pages;
+}
+
+const std::vector<CardPage>& CardPages() {
+    static const std::vector<CardPage> pages = {
+        {"CardGeneralChange", "ui_cardbutton_changegenenal_name", nullptr},
+        {"CardGeneralCompose", "ui_cardbutton_compose_name", nullptr},
+        {"CardGeneralClassUp", "ui_cardbutton_promotion_name", nullptr},
+        {"CardGeneralSell", "ui_cardbutton_sell_lord_name", nullptr},
+        {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
+        {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
+        {"CardSellLordUI", "ui_cardbutton_sell_lord_name", nullptr},
+    };
+    return pages;
+}
+
+const std::vector<PopUp>& PopUps() {
+    static const std::vector<PopUp> popups = {
+        {LobbyPopUp::MailBox, "MailBoxUI", "ui_mailbox_title", nullptr, nullptr},
+        {LobbyPopUp::FullOptions, "OptionUI", "ui_option_title", nullptr, nullptr},
+        {LobbyPopUp::Options, "OptionUIU8", "ui_option_title", nullptr, nullptr},
+        {LobbyPopUp::DailyAttendance, "AttendancePopUp", "ui_attendance_daily_title", nullptr, nullptr},
+        {LobbyPopUp::MonthlyAttendance, "AttendancePopUp28", "ui_attendance_month_title", nullptr, nullptr},
+        // Made through the popup factory (kind 33) once it knows the class.
+        {LobbyPopUp::RankingReward, "LobbyRankingRewardPopUp", "ui_ranking_reward_title", nullptr, nullptr},
+        {LobbyPopUp::NoticeWeb, "HtmlTopUI", "ui_lobby_notice", nullptr, nullptr},
+        {LobbyPopUp::HelpWeb, "HtmlTopUI", "ui_help_title", nullptr, nullptr},
+        {LobbyPopUp::UnificationMission, "LobbyDadivedPopup", "ui_unification_mission_title", nullptr,
+         nullptr},
+        {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},
+        {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title", nullptr, nullptr},
+        {LobbyPopUp::NationalBuff, "LobbyPopUpBuff", "nationalbuff_title", nullptr, nullptr},
+        {LobbyPopUp::Energy, "LobbyPopUpEnergy", "ui_energy_charge_title", nullptr, nullptr},
+        {LobbyPopUp::LevelUp, "LevelupPopUpUI", "levelup_popup_title", nullptr, nullptr},
+    };
+    return popups;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Making them
+
+const Page* FindPage(int index) {
+    for (const Page& page : Pages())
+        if (index >= page.first && index <= page.last) return &page;
+    return nullptr;
+}
+
+UISceneBase* MakePage(int index, engine::Node* owner) {
+    const Page* row = FindPage(index);
+    if (row == nullptr) return nullptr;
+    UISceneBase* page =
+        row->make ? row->make(owner, index) : LobbyEmptyPage::Load(owner, row->titleKey, false);
+    if (page != nullptr) page->SetSceneIndex(static_cast<SCENEINDEX>(index));
+    return page;
+}
+
+UIPageBase* MakeCardPage(const char* className, engine::Node* container) {
+    for (const CardPage& row : CardPages()) {
+        if (std::strcmp(row.className, className) != 0) continue;
+        return row.make ? row.make(container) : LobbyEmptyPage::Load(container, row.titleKey, true);
+    }
+    return nullptr;
+}
+
+const PopUp& FindPopUp(LobbyPopUp id) {
+    for (const PopUp& row : PopUps())
+        if (row.id == id) return row;
+    return PopUps().front();
+}
+
+engine::Node* MakePopUp(LobbyPopUp id, engine::Node* owner, const LobbyPopUpValues& values, StandIn standIn) {
+    const PopUp& row = FindPopUp(id);
+    if (row.make) return row.make(owner, values);
+    return LobbyEmptyPopUp::Load(owner, row.titleKey, std::move(standIn.opened), std::move(standIn.closed));
+}
+
+void ClosePopUp(LobbyPopUp id, engine::Node* popup) {
+    if (popup == nullptr) return;
+    const PopUp& row = FindPopUp(id);
+    if (row.close) {
+        row.close(popup);
+    } else if (auto* standIn = dynamic_cast<LobbyEmptyPopUp*>(popup)) {
+        standIn->Close();
+    }
+}
+
+bool IsHelpSeen(int helpScene) {
+    if (helpScene == 0) return true;
+    const auto* table = DataManager::Instance()->GetTable<HelpData>("help");
+    const _HELP_DATA* row = table != nullptr ? table->GetDataFromScene(helpScene) : nullptr;
+    if (row == nullptr || row->scene != helpScene || row->keyword.empty()) return true;
+    return engine::UserDefault::getInstance().getBoolForKey(row->keyword.c_str(), false);
+}
+
+}  // namespace LobbyScreens
