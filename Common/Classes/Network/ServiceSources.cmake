@@ -8,6 +8,7 @@ add_library(morvel_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AccountTimers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameLobby.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameRoom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameRoomReplies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionFile.cpp
 )
