@@ -39,8 +39,8 @@
 #include <mutex>
 #include <vector>
 
-#include "Support/LoopbackServer.h"
-#include "Support/TestAccounts.h"
+#include "Servers/LoopbackServer.h"
+#include "Servers/TestAccounts.h"
 
 namespace testsupport {
 
