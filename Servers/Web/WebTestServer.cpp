@@ -1,4 +1,4 @@
-#include "Support/Web/WebTestServer.h"
+#include "Servers/Web/WebTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "Common/Classes/Network/WebCipher.h"
-#include "Support/TestAccounts.h"
+#include "Servers/TestAccounts.h"
 
 namespace morvel::test {
 namespace {

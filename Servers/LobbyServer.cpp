@@ -1,4 +1,4 @@
-#include "Support/LobbyServer.h"
+#include "Servers/LobbyServer.h"
 
 #include <algorithm>
 #include <cstdlib>

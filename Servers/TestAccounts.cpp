@@ -1,4 +1,4 @@
-#include "Support/TestAccounts.h"
+#include "Servers/TestAccounts.h"
 
 #include <algorithm>
 #include <array>

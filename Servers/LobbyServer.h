@@ -54,8 +54,8 @@
 #include <vector>
 
 #include "Common/Classes/Network/Replies/LobbyReplies.h"
-#include "Support/LoopbackServer.h"
-#include "Support/TestAccounts.h"
+#include "Servers/LoopbackServer.h"
+#include "Servers/TestAccounts.h"
 
 namespace testsupport {
 

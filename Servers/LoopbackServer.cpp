@@ -1,4 +1,4 @@
-#include "Support/LoopbackServer.h"
+#include "Servers/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <enet/enet.h>
