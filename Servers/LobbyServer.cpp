@@ -14,7 +14,7 @@ namespace {
 
 // The request ids of the account the lobby server answers (the lobby service's are in
 // LobbyServerRequests.cpp).
-constexpr ServerProtocol::command_t kAnswered[] = {23, 24, 25, 26, 70, 105, 124, 130, 132, 189};
+constexpr ServerProtocol::command_t kAnswered[] = {23, 24, 25, 26, 70, 105, 124, 130, 132, 169, 173, 189};
 
 // A user id sent as text; 0 when it is not a number.
 std::uint32_t ParseUid(const std::string& text) {
@@ -239,6 +239,22 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::Answer(const Payload& req
                 account.password = join.password;
             });
             return {CodeReply<Replies::JoinCode>(0)};
+        }
+        case 169: {
+            // The HSP member is known by the HSP id its login carries as the token.
+            Requests::HSPLogin login;
+            if (!DecodeRequest(request, &login)) return {CodeReply<Replies::HSPLoginCode>(3)};
+            const auto account = login.token.empty() ? std::nullopt : m_book->FindByToken(login.token);
+            if (!account) return {CodeReply<Replies::HSPLoginCode>(0)};
+            return LoginReplies(*account, pageSize);
+        }
+        case 173: {
+            Requests::HSPJoin join;
+            if (!DecodeRequest(request, &join) || join.token.empty())
+                return {CodeReply<Replies::HSPJoinCode>(1)};
+            if (!m_book->FindByToken(join.token))
+                m_book->Create("HSP" + std::to_string(join.member), join.token);
+            return {CodeReply<Replies::HSPJoinCode>(0)};
         }
         case 105: {
             Requests::FindIDPassword find;

@@ -9,6 +9,10 @@
 //   24 Login                     the e-mail and password of an account: the login sequence; otherwise 24
 //                                with code 3
 //   23 Join                      23 with code 4 (e-mail in use), 5 (nickname in use) or 0 (a new account)
+//   169 HSPLogin                 the account whose platform token is the HSP id: the login sequence;
+//                                otherwise 169 with code 0 (no game account)
+//   173 HSPJoin                  a new account of the HSP id (the one it already has, if any): 173 with
+//                                code 0
 //   105 FindIDPassword           105 with code 1 (the e-mail is known) or 0
 //   124 Logout, 130 Leave, 132 LeaveCancel, 189 HSPLeave   124, 131, 133, 189
 //   70 BuyShopProduct            a product of the server's price list (AddProduct): the account pays its

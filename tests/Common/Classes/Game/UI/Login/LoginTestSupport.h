@@ -21,6 +21,7 @@
 #include "Common/Classes/Game/UI/Login/PlatformLoginState.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
+#include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/MessageManager.h"
@@ -184,6 +185,14 @@ inline bool Shown(const engine::Node* node) {
     for (const engine::Node* n = node; n != nullptr; n = n->getParent())
         if (!n->isVisible()) return false;
     return true;
+}
+
+// A bound member of a screen by its layout name (null when it has none of that name or kind).
+template <class T = engine::Node>
+T* Member(const IBoundMemberList& screen, const std::string& name) {
+    for (const auto& entry : screen.GetDeclaredMembers())
+        if (entry.first == name) return dynamic_cast<T*>(const_cast<engine::Node*>(entry.second));
+    return nullptr;
 }
 
 inline std::string TextOf(const engine::Node* node) {
