@@ -359,11 +359,11 @@ def options_full():
     left = 110
     settings = group("_nSettingTab", (0, 0), [
         label("_tEffect", (left, 380), 16, align="left", anchor=[0, 0.5]),
-        toggle("_btnEffect", "onBtn_effect", (330, 380), (90, 36)),
+        toggle("_btnEffect", "onBtn_effect", (365, 380), (80, 36)),
         label("_tBGM", (left, 336), 16, align="left", anchor=[0, 0.5]),
-        toggle("_btnBgm", "onBtn_bgm", (330, 336), (90, 36)),
+        toggle("_btnBgm", "onBtn_bgm", (365, 336), (80, 36)),
         label("_tFlag", (left, 292), 16, align="left", anchor=[0, 0.5]),
-        toggle("_btnFlag", "onBtn_flag", (330, 292), (90, 36)),
+        toggle("_btnFlag", "onBtn_flag", (365, 292), (80, 36)),
         label("_tChangeLanguage", (440, 380), 16, align="left", anchor=[0, 0.5]),
         label("_tLanguageTip", (440, 352), 12, dims=(280, 0), align="left", anchor=[0, 0.5]),
         button("_btnSelectLanguage", "onBtn_SelectLanguage", (580, 314), (240, 38), OK),
