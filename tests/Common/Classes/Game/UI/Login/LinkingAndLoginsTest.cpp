@@ -43,7 +43,15 @@ public:
 
 class ScreensTest : public LoginScreenTest {
 protected:
+    void TearDown() override {
+        if (m_attached) NetworkAccount::Detach();
+        LoginScreenTest::TearDown();
+    }
+    // Logs the sample account in with its saved session; the screens then read the servers' account, as
+    // after a login screen.
     testsupport::TestAccount LogIn(int uid = 4242, const std::string& nickname = "Veteran") {
+        NetworkAccount::Attach();
+        m_attached = true;
         testsupport::TestAccount sample = testsupport::MakeSampleAccount(uid, nickname);
         book_->Add(sample);
         account().sessionUserId = std::to_string(uid);
@@ -53,6 +61,7 @@ protected:
         EXPECT_EQ(account().status, Account::kSucceeded);
         return sample;
     }
+    bool m_attached = false;
 };
 
 // ---- the full options popup
@@ -216,6 +225,40 @@ TEST_F(FullOptionsTest, TheSameLanguageSendsNothingAndAnotherAsksTheOwner) {
     EXPECT_EQ(owner_.calls, (std::vector<int>{20}));
     EXPECT_EQ(popup->GetChosenLanguage(), other);
 }
+
+// A pending deletion is cancelled from its notice; the mark goes only once the server has taken it back.
+class LeaveCancelTest : public FullOptionsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveCancelTest, TheDeletionMarkStaysUntilTheServerHasTakenTheCancellation) {
+    const bool answered = GetParam();
+    LogIn();
+    account().leaveRequested = true;  // as the server's push of a pending deletion sets it
+    if (!answered) {
+        account().SetRequestTimeout(1.0f);
+        testsupport::LobbyTestServer::Fault drop;
+        drop.kind = testsupport::LobbyTestServer::Fault::Drop;
+        lobby_->SetFault(133, drop);
+    }
+    OptionUI* popup = OpenInfo();
+    ASSERT_NE(popup, nullptr);
+    Tap(Button(popup, "_btnLeave"));
+    ASSERT_EQ(OpenNoticeKind(), 70) << "the cancellation's question";
+    PressNoticeOk();
+    EXPECT_TRUE(account().leaveRequested) << "not when it is asked";
+    if (answered) {
+        ASSERT_TRUE(Pump([&] { return !account().leaveRequested; }));
+        EXPECT_EQ(account().status, Account::kSucceeded);
+    } else {
+        Pump([] { return false; }, std::chrono::milliseconds(1500));
+        EXPECT_TRUE(account().leaveRequested) << "no answer: the deletion is still pending";
+        EXPECT_NE(account().status, Account::kSucceeded);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LeaveCancelTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Answered" : "Lost");
+                         });
 
 // ---- the e-mail login and join screen
 
