@@ -226,6 +226,31 @@ TEST_F(FullOptionsTest, TheSameLanguageSendsNothingAndAnotherAsksTheOwner) {
     EXPECT_EQ(popup->GetChosenLanguage(), other);
 }
 
+// The Kakao logout's question: either answer brings the buttons back (its panel is never shown in this
+// flow, so the handler is called as its button would).
+class KakaoLogoutTest : public FullOptionsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KakaoLogoutTest, EitherAnswerToTheLogoutQuestionBringsTheButtonsBack) {
+    LogIn();
+    OptionUI* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->onBtn_LogoutKakao(nullptr, engine::control_event::kTouchUpInside);
+    EXPECT_EQ(popup->GetOperation(), OptionUI::OP_KAKAO_LOGOUT);
+    EXPECT_FALSE(ButtonsOn(popup));
+    NoticePopUpUI* question = OpenNotice();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetKind(), 105);
+    Tap(GetParam() ? question->GetOkButton() : question->GetCancelButton());
+    ASSERT_TRUE(Pump([&] { return popup->GetOperation() == OptionUI::OP_NONE; }));
+    EXPECT_TRUE(ButtonsOn(popup));
+    EXPECT_EQ(OpenNotice(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KakaoLogoutTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Ok" : "Cancel");
+                         });
+
 // A pending deletion is cancelled from its notice; the mark goes only once the server has taken it back.
 class LeaveCancelTest : public FullOptionsTest, public ::testing::WithParamInterface<bool> {};
 
