@@ -7,9 +7,12 @@ namespace {
 
 const IStoryProgressSource* g_progressSource = nullptr;
 
+// A stage the table does not hold (a new account's stage 0) reads the first row.
 const _STORY_AREA_DATA* StageRow(int stage) {
     const StoryAreaData* table = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
-    return table == nullptr ? nullptr : table->GetData(stage);
+    if (table == nullptr || table->GetContainer().empty()) return nullptr;
+    const int rows = static_cast<int>(table->GetContainer().size());
+    return table->GetData(stage >= 1 && stage <= rows ? stage : 1);
 }
 
 }  // namespace

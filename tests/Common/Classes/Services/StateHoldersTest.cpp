@@ -8,6 +8,7 @@
 #include "Common/Classes/Manager/BattleManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/UserInfoManager.h"
+#include "Engine/Base/Log.h"
 #include "ServicesTestSupport.h"
 
 namespace {
@@ -75,6 +76,25 @@ TEST_F(StoryModeTest, FillReadsTheStageRowUpToTheLastStage) {
         EXPECT_EQ(story->m_area, Row(c.stage).step) << c.stage;
         EXPECT_EQ(story->m_stageProgress, c.progressOut) << c.stage;
     }
+}
+
+// A new account's stage 0 is not a row of the table: the first row's region and step, without the
+// out-of-range warning a debug build gives for a position outside the table.
+TEST_F(StoryModeTest, ANewAccountsStageZeroReadsTheFirstRowQuietly) {
+    std::vector<std::string> warnings;
+    engine::setLogHook(
+        [&warnings](engine::LogLevel level, const std::string& line) {
+            if (level != engine::LogLevel::Info) warnings.push_back(line);
+        },
+        true);
+    StoryModeManager* story = StoryModeManager::Instance();
+    account_.stage = 0;
+    story->FillStoryModeData();
+    engine::setLogHook(nullptr);
+    EXPECT_EQ(story->m_currentStage, 0);
+    EXPECT_EQ(story->m_world, Row(1).region);
+    EXPECT_EQ(story->m_area, Row(1).step);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(StoryModeTest, PastTheLastStageNeedsNoTable) {
