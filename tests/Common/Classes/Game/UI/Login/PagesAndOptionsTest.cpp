@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Game/Scene/ContainerLayers.h"
+#include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/Login/LoginTestSupport.h"
 #include "Common/Classes/Game/UI/Login/TermsUI.h"
 #include "Common/Classes/Game/UI/Login/WebPages.h"
@@ -347,6 +351,39 @@ TEST_F(OptionsTest, OkSavesBothSoundSwitches) {
     engine::UserDefault& settings = engine::UserDefault::getInstance();
     EXPECT_EQ(settings.getBoolForKey("BgmMute", !music), music);
     EXPECT_TRUE(settings.getBoolForKey("EffectMute", false));
+}
+
+// The hub opens the options popup from its top bar's option button, and the popup's OK closes it.
+TEST_F(OptionsTest, TheTopBarsOptionButtonOpensThePopupAndItsOkClosesIt) {
+    LogIn();
+    NetworkAccount::Attach();  // as the login screen leaves it
+    ContainerScreens::Register(LobbyUI::kLoaderName,
+                               [] { return static_cast<engine::Node*>(LobbyUI::create()); });
+    LobbyScene* scene = LobbyScene::create();
+    LobbyLayer* layer = LobbyLayer::create();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(layer, nullptr);
+    scene->SetLayer(layer);
+    scene->addChild(layer);
+    harness_.runScene(scene);
+    scene_ = scene;  // the fixture's scene is gone
+    UserInfoUI* bar = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        bar = logintest::FindBelow<UserInfoUI>(scene);
+        auto* option =
+            bar != nullptr ? logintest::Member<engine::ControlButton>(*bar, "_btnOption") : nullptr;
+        return option != nullptr && option->isEnabled() && Shown(option) && OpenNotice() == nullptr;
+    }));
+    Tap(logintest::Member<engine::ControlButton>(*bar, "_btnOption"));
+    OptionUIU8* popup = nullptr;
+    ASSERT_TRUE(Pump([&] { return (popup = logintest::FindBelow<OptionUIU8>(scene)) != nullptr; }));
+    EXPECT_TRUE(Shown(popup->GetButton("_btnOk")));
+    EXPECT_EQ(TextOf(popup->GetLabel("_tMemberNumber")), "1385894");
+    Tap(popup->GetButton("_btnOk"));
+    EXPECT_TRUE(Pump([&] { return logintest::FindBelow<OptionUIU8>(scene) == nullptr; }));
+    engine::Director::getInstance().reset();
+    ContainerScreens::Register(LobbyUI::kLoaderName, {});
+    NetworkAccount::Detach();
 }
 
 // ---- the guide overlay
