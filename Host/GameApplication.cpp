@@ -5,6 +5,7 @@
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Login/LoginLayer.h"
+#include "Common/Classes/Game/UI/Login/ZeltoLoginUI.h"
 #include "Common/Classes/Game/UI/SingleScenario/SelectScenarioIntro.h"
 #include "Common/Classes/Network/HttpDownloader.h"
 #include "Host/ApplicationFactory.h"
@@ -17,6 +18,9 @@ std::unique_ptr<engine::Application> createApplication() {
         std::printf("start-up: %s (%d%%)\n", text.c_str(), static_cast<int>(ratio * 100.0f + 0.5f));
         std::fflush(stdout);
     });
+    // The login screen the start-up hands over to.
+    LoginLayer::SetLoginScreenFactory(
+        [](LoginLayer* owner) -> engine::Node* { return ZeltoLoginUI::Load(owner); });
     // The container screens the application has: the lobby hub and the scenario intro.
     ContainerScreens::Register(LobbyUI::kLoaderName,
                                [] { return static_cast<engine::Node*>(LobbyUI::create()); });

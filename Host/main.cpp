@@ -4,7 +4,8 @@
 //   morvel [--headless] [--resources DIR] [--writable DIR] [--language CODE] [--quiet]
 //          [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]
 //          [--frames N] [--screenshot FRAME:FILE]...
-//   morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]... (and the options above)
+//   morvel --startup [--loopback] [--frames N] [--realtime] [--screenshot FRAME:FILE]... (and the options
+//          above)
 //   morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]
 //
 // It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
@@ -27,6 +28,9 @@
 // --stats      at the end, print the CPU time used and the peak resident memory to standard error
 // --startup    run the application's start-up (the login scene's start-up layer) instead of a match
 // --realtime   with --startup, give each frame the wall-clock time instead of the fixed step
+// --loopback   with --startup, start the loopback web and lobby servers in the host and go on through the
+//              login screen to the lobby as a new player (Host/LoopbackStartup.h); the frames to run at most
+//              then default to 8100
 // --resources  folder of the shipped assets (default: the assets folder of the build)
 // --writable   folder for the files the game writes (default: ./morvel-data)
 // --language   text language 0-4 (default: the "Language" setting, English when none is chosen)
@@ -35,10 +39,10 @@
 // --tour       draw every scene, page and popup of the application to DIR/NAME.png, with DIR/index.html
 //              (the screen tour, Common/Classes/App/ScreenTour), instead of a match
 //
-// Exit status: 0 the match ended properly (or the start-up ran its frames, or every screen of the tour
-// opened cleanly); 1 it did not (the frame limit, a board that could not be loaded, data that could not be
-// read, a screenshot not taken, a tour folder that cannot be written, a screen that did not open cleanly);
-// 2 a bad argument (the usage is printed).
+// Exit status: 0 the match ended properly (or the start-up ran its frames, or with --loopback reached the
+// lobby, or every screen of the tour opened cleanly); 1 it did not (the frame limit, a board that could not
+// be loaded, data that could not be read, a screenshot not taken, a tour folder that cannot be written, a
+// screen that did not open cleanly); 2 a bad argument (the usage is printed).
 
 #include <sys/resource.h>
 
@@ -66,12 +70,15 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Sprites/ImageCodec.h"
 #include "Host/ApplicationFactory.h"
+#include "Host/LoopbackStartup.h"
 
 namespace {
 
 constexpr int kExitBadArgument = 2;
 constexpr int kFirstTutorial = 1001;
 constexpr int kTutorials = 4;
+// The frames a start-up against the loopback servers runs at most (3 minutes of game time).
+constexpr std::uint64_t kLoopbackFrames = 45 * 180;
 
 struct Screenshot {
     std::uint64_t frame = 0;
@@ -96,6 +103,7 @@ struct Arguments {
     bool framesGiven = false;
     bool realtime = false;
     bool startup = false;
+    bool loopback = false;
     bool tourGiven = false;
     std::string tour;
     bool quiet = false;
@@ -133,15 +141,16 @@ bool parseCount(const char* text, std::uint64_t& out) {
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: morvel [--headless] [--resources DIR] [--writable DIR] [--language CODE] [--quiet]\n"
-                 "              [--stats]\n"
-                 "              [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]\n"
-                 "              [--frames N] [--screenshot FRAME:FILE]...\n"
-                 "       morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
-                 "       morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]\n"
-                 "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
-                 "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n");
+    std::fprintf(
+        stderr,
+        "usage: morvel [--headless] [--resources DIR] [--writable DIR] [--language CODE] [--quiet]\n"
+        "              [--stats]\n"
+        "              [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]\n"
+        "              [--frames N] [--screenshot FRAME:FILE]...\n"
+        "       morvel --startup [--loopback] [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
+        "       morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]\n"
+        "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
+        "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n");
 }
 
 // An argument error: its message, then the usage.
@@ -165,6 +174,8 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             args.realtime = true;
         } else if (flag == "--startup") {
             args.startup = true;
+        } else if (flag == "--loopback") {
+            args.loopback = true;
         } else if (flag == "--quiet") {
             args.quiet = true;
         } else if (flag == "--stats") {
@@ -232,6 +243,10 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             *error = "--tour draws the screens; it takes no match, start-up or screenshot options";
             return false;
         }
+    }
+    if (args.loopback && !args.startup) {
+        *error = "--loopback only with --startup (it starts the servers the start-up logs in to)";
+        return false;
     }
     if (args.realtime && !args.startup) {
         *error = "--realtime only with --startup (a match runs at the fixed step)";
@@ -339,6 +354,13 @@ int run(Arguments& args) {
     }
     std::cout.flush();
 
+    // The loopback servers are up before the application's network layer starts.
+    LoopbackStartup loopback;
+    if (args.loopback && !loopback.Start(&error)) {
+        std::fprintf(stderr, "morvel: %s\n", error.c_str());
+        return 1;
+    }
+
     std::unique_ptr<engine::Application> app = createApplication();
     if (app->run() != 0) return 1;
 
@@ -369,14 +391,34 @@ int run(Arguments& args) {
     if (args.startup) {
         engine::HostRunner::Options options;
         options.realtime = args.realtime;
-        options.maxFrames = args.framesGiven ? args.frames : 450;
+        options.maxFrames = args.framesGiven ? args.frames : args.loopback ? kLoopbackFrames : 450;
         engine::HostRunner runner(options);
-        if (!args.screenshots.empty()) runner.setFrameObserver(takeScreenshots);
+        if (args.loopback) loopback.Attach(runner);
+        if (!args.screenshots.empty()) {
+            if (args.loopback) {
+                runner.setFrameObserver(loopback.FrameObserver(takeScreenshots));
+            } else {
+                runner.setFrameObserver(takeScreenshots);
+            }
+        }
         const std::uint64_t frames = runner.run();
         reportScreenshots(frames);
         std::printf("morvel: ran %llu frames headless%s (%.3f s of game time)\n",
                     static_cast<unsigned long long>(frames), args.realtime ? " in real time" : "",
                     runner.getTimeRun());
+        if (args.loopback) {
+            const bool reached = loopback.ReachedLobby();
+            const std::string last = loopback.LastScreen();
+            app.reset();
+            loopback.Stop();
+            if (!reached) {
+                std::fprintf(
+                    stderr,
+                    "morvel: the start-up did not reach the lobby within %llu frames (it stood at %s)\n",
+                    static_cast<unsigned long long>(frames), last.c_str());
+                return 1;
+            }
+        }
         return screenshotsOk ? 0 : 1;
     }
 

@@ -143,6 +143,10 @@ def popup_set():
     # The notice dialog, the alerts and the transition picture.
     names += ["UI_popup_notice_bg.png", "UI_popup_alert_bg.png", "UI_popup_check_box.png", "UI_popup_check.png",
               "frame_input_m.png", "UI_loading_tip_board.png"]
+    # The login screens, the options popups and the guide overlay.
+    names += ["idle_login_text_bg.png", "login_select_frame.png", "guide_arrow.png", "setting_language_arrow.png"]
+    names += ["setting_icon_%s.png" % n for n in ("facebook", "googleplus", "gamecenter")]
+    names += ["setting_switch_off.png", "setting_switch_on.png"]
     # The match results: the older result's backgrounds and the reward casino's bowl.
     names += ["UI_popup_result_bg_win.png", "UI_popup_result_bg_lose.png", "UI_result_casino_bowl.png",
               "UI_result_casino_bowl_touch.png"]

@@ -662,9 +662,15 @@ table("countrycode", ["code", "flag", "name", "language"],
 HELP = ["LORDINFO", "CHANGELORD", "COMPOSELORD", "COMBINELORD", "CHANGEGENERAL", "UPGRADEGENERAL", "CHANGEDICE",
         "CHANGECUP", "CHANGELORDINSHOP", "CHANGEDICEINSHOP", "CHANGECUPINSHOP", "LORDUPGRADE", "LORDCHANGEUPGRADE",
         "VIP", "UNIFICATION", "OPTION_CS", "GENERAL"]
-table("help", ["page", "folder", "name", "extension"], [[h, "help/", "help_" + h.lower(), ".png"] for h in HELP])
-GUIDES = ["guide_first_lobby", "guide_first_shop", "guide_first_deck", "guide_first_match"]
-table("guide", ["id", "next", "key"], [[i + 1, i + 2 if i + 1 < len(GUIDES) else 0, g] for i, g in enumerate(GUIDES)])
+# The help pages are local HTML pages per language ("help/help_<page>_<lang>.html", written by
+# tools/gen_login_layouts.py).
+table("help", ["page", "folder", "name", "extension"], [[h, "help/", "help_" + h.lower(), "html"] for h in HELP])
+# One row per panel of the guide overlay, by its position: the lobby's two panels are one chain, the others
+# a chain each; the third column is the chain's settings key.
+GUIDES = [(2, "guide_first_lobby"), (0, "guide_first_lobby"), (0, "guide_first_gameroom"),
+          (0, "guide_first_cardcompose"), (0, "guide_first_cardchange"), (0, "guide_first_cardcombination"),
+          (0, "guide_first_cardpromotion"), (0, "guide_first_generalchange"), (0, "guide_first_scenario")]
+table("guide", ["id", "next", "key"], [[i + 1, nxt, key] for i, (nxt, key) in enumerate(GUIDES)])
 TIPS = [("LORD", "Lords", "Each lord brings five generals into battle."),
         ("LORD", "Passives", "A lord's passive skill works in every match."),
         ("GENERAL", "Generals", "Train generals to raise their hit points and abilities."),
@@ -678,7 +684,7 @@ table("loadingtip", ["id", "type", "title", "text", "weight", "alt_weight"],
        for i, (k, t, x) in enumerate(TIPS)])
 table("loadingimage", ["id", "file"], [[i, "loading_%02d.png" % i] for i in range(1, 6)])
 table("terms", ["id", "folder", "name", "extension"],
-      [[1, "terms/", "terms_of_service", ".txt"], [2, "terms/", "privacy_policy", ".txt"]])
+      [[1, "terms/", "terms_of_service", "html"], [2, "terms/", "privacy_policy", "html"]])
 table("shelf_lord", ["lord", "order", "value_2", "value_3"],
       [[lid, lid, 1 + (lid - 1) // 5, 0] for lid in range(1, 66)])
 table("shelf_general", ["general", "order"], [[gid, 66 - gid] for gid in range(1, 66)])

@@ -46,6 +46,8 @@ const char* shippedFaceFor(const std::string& name) {
         {"Arial-BoldMT", "common/Font/Helvetica-Bold.ttf"},
         {"Arial-Bold", "common/Font/Helvetica-Bold.ttf"},
         {"Arial Bold", "common/Font/Helvetica-Bold.ttf"},
+        // The phones' bold Korean face of the login forms' edit boxes: the bold face stands in for it.
+        {"NanumGothicBold", "common/Font/Helvetica-Bold.ttf"},
     };
     const auto it = aliases.find(name);
     return it == aliases.end() ? nullptr : it->second;

@@ -1,7 +1,7 @@
-# The layouts and pictures of the start-up layer, copied as they are:
-# assets/ccbi/Login/<Name>.ccbi -> common/ccbi/<Name>.ccbi.
+# The layouts and pictures of the start-up layer and the login screens (all but the patch panel written by
+# tools/gen_login_layouts.py), copied as they are: assets/ccbi/Login/<Name>.ccbi -> common/ccbi/<Name>.ccbi.
 include_guard(GLOBAL)
-set(_login_layouts PatchGuide)
+set(_login_layouts PatchGuide ZeltoLoginUI TermsUI LoginLanguagePopUp LoginUI HSPLoginUI KakaoLoginUI)
 list(TRANSFORM _login_layouts PREPEND ccbi/Login/)
 list(TRANSFORM _login_layouts APPEND .ccbi)
 morvel_copy_assets(NAME morvel_assets_login DEST common/ccbi FILES ${_login_layouts})

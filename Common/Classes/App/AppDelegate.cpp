@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Login/PlatformLoginState.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
@@ -83,7 +84,14 @@ std::map<std::string, Slot> DefaultSlots() {
     slots["PurchaseManager"] = {[] { PurchaseManager::Instance()->Initialize(); },
                                 &TearDown<PurchaseManager>};
     slots["U8SDKManager"] = {[] { U8SDKManager::Instance()->Initialize(); }, &TearDown<U8SDKManager>};
-    slots["ServiceSystem"] = {[] { ServiceSystem::Instance()->Initialize(); }, nullptr};
+    // The online services, last: their web requests take the login platform's values. They leave the
+    // message manager before it goes.
+    slots["ServiceSystem"] = {
+        [] {
+            ServiceSystem::Instance()->Initialize();
+            ServiceSystem::Instance()->GetAccount().SetPlatformValues(PlatformLoginState::AccountValues());
+        },
+        &TearDown<ServiceSystem>};
     slots["SoundManager"] = {nullptr, &TearDown<SoundManager>};
     slots["EffectManager"] = {nullptr, &TearDown<EffectManager>};
     slots["TextManager"] = {nullptr, &TearDown<TextManager>};
@@ -112,11 +120,22 @@ const std::vector<std::string>& AppDelegate::StartupOrder() {
 }
 
 const std::vector<std::string>& AppDelegate::TeardownOrder() {
-    static const std::vector<std::string> order = {
-        "SoundManager",    "PopUpManager",     "GameManager",    "MessageManager",
-        "EffectManager",   "IndicatorManager", "HttpDownloader", "DataManager",
-        "TextManager",     "PurchaseManager",  "HSPManager",     "AchievementAlarmManager",
-        "PlatformManager", "StoryModeManager", "U8SDKManager"};
+    static const std::vector<std::string> order = {"SoundManager",
+                                                   "PopUpManager",
+                                                   "GameManager",
+                                                   "ServiceSystem",
+                                                   "MessageManager",
+                                                   "EffectManager",
+                                                   "IndicatorManager",
+                                                   "HttpDownloader",
+                                                   "DataManager",
+                                                   "TextManager",
+                                                   "PurchaseManager",
+                                                   "HSPManager",
+                                                   "AchievementAlarmManager",
+                                                   "PlatformManager",
+                                                   "StoryModeManager",
+                                                   "U8SDKManager"};
     return order;
 }
 

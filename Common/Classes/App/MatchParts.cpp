@@ -20,6 +20,7 @@
 #include "Common/Classes/Game/UI/PopUp/Match/MatchPopUpContext.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/WinningCondition/WinningConditionPopUp.h"
+#include "Common/Classes/Network/OnlineServiceAdapters.h"
 #include "Engine/Base/Log.h"
 
 namespace {
@@ -246,6 +247,8 @@ void Install(GameManager& session) {
     CountDownUI::InstallFactory();
     session.SetObjectFactory(&parts.objects);
     session.SetMatchPopUps(&parts.popUps);
+    // An online match plays through the game server's listener.
+    session.SetServerListenerMaker(&MakeSessionServerListener);
 }
 
 void Uninstall(GameManager& session) {
@@ -255,6 +258,7 @@ void Uninstall(GameManager& session) {
     if (HudSession::Get() == &g_parts->hud) HudSession::Install(nullptr);
     if (&MatchPopUpContext::Get() == &g_parts->context) MatchPopUpContext::Install(nullptr);
     CountDownWidget::SetFactory(nullptr);
+    session.SetServerListenerMaker(nullptr);
     g_parts.reset();
 }
 

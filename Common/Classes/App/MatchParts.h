@@ -10,6 +10,7 @@
 //     the popup factory (FactoryMatchPopUps) on the session's play layer, one set that is also the
 //     person's seat's popups and the information popups; the popups' view of the match
 //     (ObjectSetPopUpContext over the session's object set); the HUD's set-up of its own two popups.
+//   - the game server's listener of an online match (MakeSessionServerListener).
 // The seat controllers are the rules' own (by seat type); the rules engine is the game type's
 // (MakeGameLogic). GL thread only.
 #pragma once

@@ -16,4 +16,7 @@ target_link_libraries(morvel_app PUBLIC morvel_platformmanagers morvel_message)
 
 # The parts a match is played with, installed into the session at start-up.
 target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MatchParts.cpp)
-target_link_libraries(morvel_app PUBLIC morvel_hud morvel_results)
+target_link_libraries(morvel_app PUBLIC morvel_hud morvel_results morvel_online)
+
+# The online services under ServiceSystem, with the login platform's values for their web requests.
+target_link_libraries(morvel_app PUBLIC morvel_services morvel_loginui)

@@ -388,6 +388,9 @@ void Account::OnLoginReply(const _payload& payload) {
         case 133:
             if (!m_leaveCancelSent) break;
             m_leaveCancelSent = false;
+            // The deletion is cancelled once the server has taken it back, not when it was asked.
+            leaveRequested = false;
+            leaveSeconds = 0;
             Succeed();
             break;
         case 134: {

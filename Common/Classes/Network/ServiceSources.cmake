@@ -10,6 +10,7 @@ add_library(morvel_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GameLobbyReplies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameLobbyRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameRoom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameRoomReplies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionFile.cpp
 )

@@ -5,6 +5,7 @@
 ServiceSystem::ServiceSystem() {
     m_account.SetLobby(&m_lobby);
     m_lobby.SetAccount(&m_account);
+    m_room.SetAccount(&m_account);
 }
 
 ServiceSystem::~ServiceSystem() {

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kActivityClass = "com/zelto/morvel/MainActivity";
 
+IHostWebView* g_hostView = nullptr;
+
 // A local reference to the activity (the caller deletes it), or null.
 jobject GetActivity(JNIEnv** env) {
     JniMethodInfo t;
@@ -65,6 +67,12 @@ void WithActivity(const char* operation, F body) {
 
 }  // namespace
 
+IHostWebView* QXWebView::SetHostView(IHostWebView* view) {
+    IHostWebView* previous = g_hostView;
+    g_hostView = view;
+    return previous;
+}
+
 QXWebView* QXWebView::create() {
     auto* view = new QXWebView();
     if (!view->init()) {
@@ -86,6 +94,11 @@ int QXWebView::ToPixels(float value) {
 }
 
 void QXWebView::showWebView(const char* url, float x, float y, float width, float height) {
+    if (g_hostView != nullptr) {
+        g_hostView->Show(url ? url : "", ToPixels(x), ToPixels(y), ToPixels(width), ToPixels(height), 0, 0,
+                         false);
+        return;
+    }
     WithActivity("showWebView", [&](JNIEnv* env, jobject activity) {
         CallActivity(activity, "displayWebView", "(IIII)V", "jni:displayWebView Failed",
                      static_cast<jint>(ToPixels(x)), static_cast<jint>(ToPixels(y)),
@@ -96,6 +109,11 @@ void QXWebView::showWebView(const char* url, float x, float y, float width, floa
 
 void QXWebView::showWebView(const char* url, float x, float y, float width, float height, float a, float b,
                             bool flag) {
+    if (g_hostView != nullptr) {
+        g_hostView->Show(url ? url : "", ToPixels(x), ToPixels(y), ToPixels(width), ToPixels(height),
+                         ToPixels(a), ToPixels(b), flag);
+        return;
+    }
     WithActivity("showWebView", [&](JNIEnv* env, jobject activity) {
         CallActivity(activity, "displayWebView", "(IIIIIIZ)V", "jni:displayWebView Failed",
                      static_cast<jint>(ToPixels(x)), static_cast<jint>(ToPixels(y)),
@@ -107,10 +125,18 @@ void QXWebView::showWebView(const char* url, float x, float y, float width, floa
 }
 
 void QXWebView::updateURL(const char* url) {
+    if (g_hostView != nullptr) {
+        g_hostView->Update(url ? url : "");
+        return;
+    }
     WithActivity("updateURL", [&](JNIEnv* env, jobject activity) { CallUpdateURL(env, activity, url); });
 }
 
 void QXWebView::removeWebView() {
+    if (g_hostView != nullptr) {
+        g_hostView->Remove();
+        return;
+    }
     WithActivity("removeWebView", [&](JNIEnv* env, jobject activity) {
         CallActivity(activity, "removeWebView", "()V", "jni:removeWebView Failed");
     });

@@ -24,6 +24,7 @@
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Platform/QXWebView.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Layout/LayoutAnimationManager.h"
@@ -599,10 +600,27 @@ ScreenResult Visit(const Screen& screen, TourStage& stage, Recorder& recorder, c
 
 }  // namespace
 
+// A native page is no part of what the game draws: while the tour runs, the web view the terms and help
+// screens ask for is a stand-in that shows nothing (the pages' addresses are the screens' tests' concern).
+class SilentWebView : public IHostWebView {
+public:
+    SilentWebView() : m_previous(QXWebView::SetHostView(this)) {}
+    ~SilentWebView() override { QXWebView::SetHostView(m_previous); }
+    SilentWebView(const SilentWebView&) = delete;
+    SilentWebView& operator=(const SilentWebView&) = delete;
+    void Show(const std::string&, int, int, int, int, int, int, bool) override {}
+    void Update(const std::string&) override {}
+    void Remove() override {}
+
+private:
+    IHostWebView* m_previous;
+};
+
 bool Run(const std::vector<Screen>& screens, const std::string& folder, const Options& options,
          Report* report, std::string* error) {
     report->screens.assign(screens.size(), ScreenResult());
     const StoredSettingsKept keptSettings;
+    const SilentWebView webView;
     SeededMatchRandom random(options.seed);
     ScopedRandomSource scopedRandom(&random);
     engine::Renderer::install();

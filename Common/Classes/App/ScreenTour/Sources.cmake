@@ -10,3 +10,6 @@ target_include_directories(morvel_tour PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_tour PUBLIC morvel_flags morvel_match morvel_app morvel_scene morvel_login morvel_lobby morvel_hud
   morvel_results morvel_popupfactory morvel_ui morvel_data morvel_manager engine_render engine_layout engine_sprites
   engine_scene engine_platform engine_base PRIVATE PNG::PNG)
+
+# The tour draws the lobby hub in its container, and the login screens.
+target_link_libraries(morvel_tour PUBLIC morvel_lobby morvel_loginui morvel_options)

@@ -22,7 +22,18 @@
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
+#include "Common/Classes/Game/UI/Lobby/GuideUI.h"
+#include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
+#include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Login/HSPLoginUI.h"
+#include "Common/Classes/Game/UI/Login/KakaoLoginUI.h"
+#include "Common/Classes/Game/UI/Login/LoginLanguagePopUp.h"
+#include "Common/Classes/Game/UI/Login/LoginUI.h"
 #include "Common/Classes/Game/UI/Login/PatchGuideUI.h"
+#include "Common/Classes/Game/UI/Login/TermsUI.h"
+#include "Common/Classes/Game/UI/Login/ZeltoLoginUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Input.h"
@@ -241,6 +252,27 @@ Opened ShowContainerPage(Stage& stage, const char* screenClass) {
     return HoldingItsScreen(layer, screenClass);
 }
 
+// A login or settings screen read with its own loader and added to the layer, filled by the row. A screen
+// that polls the platform and the servers rests as it first shows: its polling is stopped, so that no
+// login starts in the tour.
+template <class T>
+Opened ShowStill(Stage& stage, T* screen, const std::function<void(T&)>& fill = {}) {
+    if (screen == nullptr) return Failed("the screen could not be read");
+    stage.Layer()->addChild(screen, PopUpBase::kPopUpZOrder);
+    screen->unschedule(&T::Update);
+    if (fill) fill(*screen);
+    return Opened();
+}
+
+// A screen without polling, read with its own loader, added to the layer and filled by the row.
+template <class T>
+Opened ShowPlain(Stage& stage, T* screen, const std::function<void(T&)>& fill = {}) {
+    if (screen == nullptr) return Failed("the screen could not be read");
+    stage.Layer()->addChild(screen, PopUpBase::kPopUpZOrder);
+    if (fill) fill(*screen);
+    return Opened();
+}
+
 std::vector<Screen> Table() {
     std::vector<Screen> rows = {
         // ---- scenes
@@ -346,6 +378,69 @@ std::vector<Screen> Table() {
                 stage.Layer()->addChild(page);
                 return Opened();
             }),
+        // ---- the login screens and the settings (the login screen itself shows its panels only: the
+        // platform's own login takes the place of its login-type buttons)
+        Row("login_nickname", Kind::Page, ZeltoLoginUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowStill<ZeltoLoginUI>(stage, ZeltoLoginUI::Load(stage.Layer()),
+                                               [](ZeltoLoginUI& screen) { screen.ShowNickNameUI(); });
+            }),
+        Row("login_lord", Kind::Page, ZeltoLoginUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowStill<ZeltoLoginUI>(stage, ZeltoLoginUI::Load(stage.Layer()), [](ZeltoLoginUI& screen) {
+                    screen.ShowSelectLordUI();
+                    screen.SetSelectLordUI(1);
+                });
+            },
+            2.0f),
+        Row("login_email", Kind::Page, LoginUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowStill<LoginUI>(stage, LoginUI::Load(stage.Layer())); }),
+        Row("login_email_join", Kind::Page, LoginUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowStill<LoginUI>(stage, LoginUI::Load(stage.Layer()),
+                                          [](LoginUI& screen) { screen.ShowUI(LoginUI::PANEL_JOIN); });
+            }),
+        Row("login_hsp", Kind::Page, HSPLoginUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowStill<HSPLoginUI>(stage, HSPLoginUI::Load(stage.Layer()),
+                                             [](HSPLoginUI& screen) { screen.ShowSelectLoginTypeUI(); });
+            }),
+        Row("login_kakao", Kind::Page, KakaoLoginUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // As it shows once the terms it opens first (the "terms" row) are accepted.
+                return ShowStill<KakaoLoginUI>(stage, KakaoLoginUI::Load(stage.Layer()), [&stage](KakaoLoginUI& screen) {
+                    std::vector<engine::Node*> terms;
+                    for (engine::Node* child : stage.Layer()->getChildren())
+                        if (dynamic_cast<TermsUI*>(child) != nullptr) terms.push_back(child);
+                    for (engine::Node* popup : terms)
+                        popup->removeFromParentAndCleanup(true);
+                    screen.ShowSelectLoginTypeUI();
+                });
+            }),
+        Row("terms", Kind::PopUp, TermsUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<TermsUI>(stage, TermsUI::Load(stage.Layer()),
+                                          [](TermsUI& popup) { popup.SetPopUp(); });
+            }),
+        Row("login_language", Kind::PopUp, LoginLanguagePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LoginLanguagePopUp>(stage, LoginLanguagePopUp::Load(stage.Layer()),
+                                                     [](LoginLanguagePopUp& popup) { popup.SetPopUp(NOTIONAL_ENG); });
+            }),
+        Row("options", Kind::PopUp, OptionUIU8::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowStill<OptionUIU8>(stage, OptionUIU8::Load(stage.Layer())); }),
+        Row("options_full", Kind::PopUp, OptionUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowStill<OptionUI>(stage, OptionUI::Load(stage.Layer())); }),
+        Row("help_page", Kind::PopUp, HtmlTopUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<HtmlTopUI>(stage, HtmlTopUI::Load(stage.Layer()),
+                                            [](HtmlTopUI& bar) { bar.Set(1); });
+            }),
+        Row("help_icon", Kind::PopUp, HelpIcon::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowPlain<HelpIcon>(stage, HelpIcon::Load(stage.Layer(), 1)); }),
+        Row("guide", Kind::PopUp, GuideUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowPlain<GuideUI>(stage, GuideUI::Load(GuideUI::Lobby1, stage.Layer())); },
+            1.0f),
 
         // ---- popups outside a match
         Row("lobby_empty_popup", Kind::PopUp, LobbyEmptyPopUp::kLayoutFile, Backdrop::Plain,

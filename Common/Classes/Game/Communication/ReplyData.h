@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Common/Classes/Game/Communication/RewardRecords.h"
+#include "Common/Classes/Util/AccountRecords.h"
 #include "Engine/Base/Geometry.h"
 
 namespace EReply {
@@ -344,6 +345,11 @@ public:
     UnificationProgressReplyData() = default;
     explicit UnificationProgressReplyData(std::vector<int> progress_) : progress(std::move(progress_)) {}
     std::vector<int> progress;
+    // As the game server sends it: a flag, a byte, three ints and the entries, page by page.
+    bool flag = false;
+    std::uint8_t byteValue = 0;
+    int values[3] = {};
+    std::vector<_UnificationProgressInfo> entries;  // int, int, int and a flag each
 };
 
 // The rewards of a finished online match, as the server's reward message gives them (filled by the

@@ -389,4 +389,7 @@ protected:
     float m_replyWait = 0.0f;
     float m_runningTime = 0.0f;
     PlayerLogicMaker m_maker;
+    // What the end of a move does besides the tribute (the online variant does neither).
+    bool m_footprintOffOnArrival = true;
+    bool m_lastInterestSpeech = true;
 };

@@ -339,14 +339,14 @@ void GameLogicBase::UpdateMoving(float /*dt*/) {
 
 void GameLogicBase::FinishMove() {
     const int player = m_currentPlayer;
-    Pieces().SetIsMatengPassive(player, false);
+    if (m_footprintOffOnArrival) Pieces().SetIsMatengPassive(player, false);
     if (m_lapsPending) {
         m_lapsPending = false;
         ShowPlayerSpeaking(player, ELordPassiveKind::IncreaseRunLap, 0.0f);
         Writer().UpdatePlayerRunLapResult(player, m_laps);
         m_laps = 0;
     }
-    if (m_lastInterestFortress != 0 && Board() != nullptr &&
+    if (m_lastInterestSpeech && m_lastInterestFortress != 0 && Board() != nullptr &&
         Board()->getFortressIDForCharacter(Pieces().getCurCellTileCoord(player)) == m_lastInterestFortress) {
         ShowPlayerSpeaking(player, ELordPassiveKind::LastInterestBonus, 0.0f);
     }

@@ -75,6 +75,26 @@ public:
                                 float /*seconds*/) {}
 };
 
+// What the online HUD offers the rules beyond IInGameUI: the join and exit controls of the local panel,
+// the automatic-play marker and the betting flag. InGameUI implements it; OnlineUIOf finds it.
+class IOnlineMatchUI {
+public:
+    virtual ~IOnlineMatchUI() = default;
+    // The join control was pressed (take the seat back from automatic play).
+    virtual bool GetJoin() const = 0;
+    // The exit control was pressed.
+    virtual bool GetExit() const = 0;
+    virtual void hideAI(int player) = 0;
+    // Shows the exit control on the player's panel.
+    virtual void showExit(int player) = 0;
+    virtual void SetBettingOpen(bool open) = 0;
+};
+
+// The online HUD behind an in-game interface; null when it is not one.
+inline IOnlineMatchUI* OnlineUIOf(IInGameUI* ui) {
+    return dynamic_cast<IOnlineMatchUI*>(ui);
+}
+
 // The guide banner above the board (AlertGuideUI).
 class IAlertGuide {
 public:
@@ -123,6 +143,8 @@ public:
     virtual bool GetIsMatengPassive(int player) const = 0;
     // The piece's arrival flags (its first-cell flag cleared, its landing flag set).
     virtual void PrepareForArrival(int player) = 0;
+    // Shows or hides every piece (an online match shows them once its opening is over).
+    virtual void SetVisible(bool /*visible*/) {}
 };
 
 // The board camera.

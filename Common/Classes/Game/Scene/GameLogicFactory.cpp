@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/Scene/GameLogicFactory.h"
 
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
+#include "Common/Classes/Game/Logic/Modes/GameLogic.h"
 #include "Common/Classes/Game/Logic/Modes/ScenarioGameLogic.h"
 #include "Common/Classes/Game/Logic/Modes/SingleMatchUI.h"
 #include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
@@ -53,7 +54,7 @@ std::shared_ptr<GameLogicBase> MakeGameLogic(int gameType, _GAMEOBJECT_SET* obje
             return std::make_shared<ScenarioGameLogic>(objects, ModeServices());
         case IGameSession::EGameType::Multiplayer:
         case IGameSession::EGameType::Reconnect:
-            return std::make_shared<GameLogicBase>(objects);
+            return std::make_shared<GameLogic>(objects, OnlineMatchAccount::Installed());
         default:
             engine::logWarning("match: no rules engine for game type %d", gameType);
             return nullptr;

@@ -9,5 +9,5 @@ struct _GAMEOBJECT_SET;
 
 // The rules engine for a game type (IGameSession::EGameType) over the match's object set: the tutorial
 // and scenario rules (with their popups, dialogs and overlay on the session's play layer) for those modes,
-// the base machine online; null for "no game" and for an unknown type.
+// the online rules (GameLogic) for an online match; null for "no game" and for an unknown type.
 std::shared_ptr<GameLogicBase> MakeGameLogic(int gameType, _GAMEOBJECT_SET* objects);

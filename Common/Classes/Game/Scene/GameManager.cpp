@@ -256,6 +256,11 @@ void GameManager::InstallListenerFactory() {
         });
 }
 
+void GameManager::SetServerListenerMaker(ServerListenerMaker maker) {
+    m_serverListenerMaker = std::move(maker);
+    if (m_communicator && m_gameType == EGameType::None) m_communicator->Initialize(m_writer);
+}
+
 void GameManager::SetObjectFactory(IMatchObjectFactory* factory) {
     m_objectFactory = factory;
     if (m_loader) m_loader->SetObjectFactory(factory);

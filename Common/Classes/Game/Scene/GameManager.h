@@ -140,7 +140,8 @@ public:
     // Makes the game server's listener (the networking layer's); without one that slot refuses every
     // request with a rest answer, so that nothing waits for it.
     using ServerListenerMaker = std::function<GameCommunicator::ICommunicationListener*(GameCommunicator*)>;
-    void SetServerListenerMaker(ServerListenerMaker maker) { m_serverListenerMaker = std::move(maker); }
+    // Between matches the communicator's listeners are made again with it.
+    void SetServerListenerMaker(ServerListenerMaker maker);
     // Starts the system tutorial at a step (the tutorial screens'); without one StartTutorial only readies
     // the game.
     using SystemTutorialStarter = std::function<void(int step)>;

@@ -1,5 +1,5 @@
 // The replies and pushes of the lobby and game servers that the account takes in, as layouts shared by
-// the account's decoding (Account) and the loopback lobby server's encoding (tests/Support).
+// the account's decoding (Account) and the loopback lobby server's encoding (Servers/).
 //
 // All integers are little-endian; "uint32 at n" is bytes n to n + 3 of the 543-byte payload. Texts are
 // zero-terminated inside their field. The entry records of the lists are laid out from their own first

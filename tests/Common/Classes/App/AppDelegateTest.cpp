@@ -100,10 +100,10 @@ TEST_F(AppDelegateTest, TheOrdersAreTheFixedOnes) {
                                   "StoryModeManager", "PurchaseManager", "U8SDKManager", "ServiceSystem"}));
     EXPECT_EQ(
         AppDelegate::TeardownOrder(),
-        (std::vector<std::string>{"SoundManager", "PopUpManager", "GameManager", "MessageManager",
-                                  "EffectManager", "IndicatorManager", "HttpDownloader", "DataManager",
-                                  "TextManager", "PurchaseManager", "HSPManager", "AchievementAlarmManager",
-                                  "PlatformManager", "StoryModeManager", "U8SDKManager"}));
+        (std::vector<std::string>{
+            "SoundManager", "PopUpManager", "GameManager", "ServiceSystem", "MessageManager", "EffectManager",
+            "IndicatorManager", "HttpDownloader", "DataManager", "TextManager", "PurchaseManager",
+            "HSPManager", "AchievementAlarmManager", "PlatformManager", "StoryModeManager", "U8SDKManager"}));
 }
 
 TEST_F(AppDelegateTest, TeardownDestroysEveryBuiltManagerEvenOneNeverUsed) {

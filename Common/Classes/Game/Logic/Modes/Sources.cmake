@@ -1,6 +1,7 @@
-# The rules of the single-player modes: the scenario stages and the scripted tutorials, the tutorial
+# The rules of the online match and of the single-player modes: the scenario stages and the scripted tutorials, the tutorial
 # computer's script, and their popups, dialogs and overlay over the popup factory.
 add_library(morvel_modes STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/GameLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScenarioGameLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScenarioWinning.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TutorialGameLogic.cpp

@@ -51,7 +51,7 @@ class InGameUiItem;
 class InGameUiItemUse;
 class NoticePopUpUI;
 
-class InGameUI : public LayoutModel, public IInGameUI {
+class InGameUI : public LayoutModel, public IInGameUI, public IOnlineMatchUI {
 public:
     static constexpr const char* kLayoutFile = "common/ccbi/Z_InGameUI.ccbi";
     static constexpr const char* kLoaderName = "InGameUI";
@@ -118,7 +118,7 @@ public:
                              float seconds) override;
     void showSpeechInform(int player, const std::string& text, float seconds) override;
     void showSpeechOnemore(int player, const std::string& text, float seconds) override;
-    void showExit(int player);
+    void showExit(int player) override;
     void showAI(int player);
     void showBankruptcy(int player) override;
     void showGetArtifice(int player) override;
@@ -129,11 +129,11 @@ public:
 
     // ---- other operations
     void showEmoticon(int player, int emoticon) override;
-    void hideAI(int player);
+    void hideAI(int player) override;
     void SetEmotionEnable(bool enable) override;
     void setAutoActive(bool on);
-    bool GetJoin() const;
-    bool GetExit() const;
+    bool GetJoin() const override;
+    bool GetExit() const override;
     bool GetActiveAuto() const;
     void showWait(int type) override;
     void hideWait() override;
@@ -199,7 +199,7 @@ public:
     // The tutorial rules read and clear the leave request.
     void SetLeaveRequested(bool requested) { m_leaveRequested = requested; }
     bool IsBettingOpen() const { return m_bettingOpen; }
-    void SetBettingOpen(bool open) { m_bettingOpen = open; }
+    void SetBettingOpen(bool open) override { m_bettingOpen = open; }
     bool IsEmotionEnabled() const { return m_emoticonEnabled; }
     float GetPulse() const { return m_pulse; }
     bool IsFadeIn() const { return m_fadeIn; }

@@ -4,7 +4,10 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Engine/Platform/UserDefault.h"
@@ -53,14 +56,41 @@ const std::vector<CardPage>& CardPages() {
 const std::vector<PopUp>& PopUps() {
     static const std::vector<PopUp> popups = {
         {LobbyPopUp::MailBox, "MailBoxUI", "ui_mailbox_title", nullptr, nullptr},
-        {LobbyPopUp::FullOptions, "OptionUI", "ui_option_title", nullptr, nullptr},
-        {LobbyPopUp::Options, "OptionUIU8", "ui_option_title", nullptr, nullptr},
+        {LobbyPopUp::FullOptions, "OptionUI", "ui_option_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             OptionUI* popup = OptionUI::Load(owner);
+             if (popup != nullptr) popup->SetOwner(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
+        {LobbyPopUp::Options, "OptionUIU8", "ui_option_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             OptionUIU8* popup = OptionUIU8::Load(owner);
+             if (popup != nullptr) popup->SetOwner(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
         {LobbyPopUp::DailyAttendance, "AttendancePopUp", "ui_attendance_daily_title", nullptr, nullptr},
         {LobbyPopUp::MonthlyAttendance, "AttendancePopUp28", "ui_attendance_month_title", nullptr, nullptr},
         // Made through the popup factory (kind 33) once it knows the class.
         {LobbyPopUp::RankingReward, "LobbyRankingRewardPopUp", "ui_ranking_reward_title", nullptr, nullptr},
-        {LobbyPopUp::NoticeWeb, "HtmlTopUI", "ui_lobby_notice", nullptr, nullptr},
-        {LobbyPopUp::HelpWeb, "HtmlTopUI", "ui_help_title", nullptr, nullptr},
+        {LobbyPopUp::NoticeWeb, "HtmlTopUI", "ui_lobby_notice",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             // Without an owner the page posts "close_help" when it closes.
+             HtmlTopUI* page = HtmlTopUI::Load(owner);
+             if (page != nullptr) page->Set(values.values[0]);
+             return page;
+         },
+         nullptr},
+        {LobbyPopUp::HelpWeb, "HtmlTopUI", "ui_help_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             HtmlTopUI* page = HtmlTopUI::Load(owner);
+             if (page == nullptr) return nullptr;
+             page->SetOwner(dynamic_cast<CallbackInterface*>(owner));
+             page->Set(values.values[0]);
+             return page;
+         },
+         nullptr},
         {LobbyPopUp::UnificationMission, "LobbyDadivedPopup", "ui_unification_mission_title", nullptr,
          nullptr},
         {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},

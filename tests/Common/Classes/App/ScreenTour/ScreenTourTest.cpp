@@ -227,8 +227,9 @@ TEST_F(WholeTourTest, TheSameTourDrawsTheSameImagesAgain) {
 
 // A scene, the match, popups of the factory filled as the match fills them, the result screens.
 TEST_F(WholeTourTest, TheImagesOfTheScreensWithGoldenImagesEqualThem) {
-    for (const char* name : {"login_startup", "scenario_intro", "play", "winning_condition", "fortress_pay",
-                             "casino", "game_result_single_won", "result_rank_up"}) {
+    for (const char* name :
+         {"login_startup", "login_nickname", "login_lord", "options", "scenario_intro", "play",
+          "winning_condition", "fortress_pay", "casino", "game_result_single_won", "result_rank_up"}) {
         SCOPED_TRACE(name);
         engine::Image image;
         ASSERT_TRUE(engine::loadPngFile((s_folder / (std::string(name) + ".png")).string(), image));
