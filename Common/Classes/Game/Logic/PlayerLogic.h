@@ -204,8 +204,8 @@ public:
     bool GetUpgradeChooseDone() const;
     // Arms (or disarms) the cell choice's decision.
     void SetWaitCellInterface(bool wait);
-    // Whether the seat answers the pay-or-fight question while its piece still walks (a person's seat
-    // does; a seat played by a policy answers it on arrival).
+    // Whether the seat answers the pay-or-fight question and the warp cell while its piece still walks (a
+    // person's seat does; a seat played by a policy is asked them on arrival).
     virtual bool AsksBeforeArrival() const { return true; }
 
     int GetCasinoHint() const { return m_casinoHint; }
