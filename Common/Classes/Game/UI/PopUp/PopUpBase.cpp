@@ -51,10 +51,11 @@ void PopUpBase::onEnter() {
 void PopUpBase::onExit() {
     engine::Layer::onExit();
     engine::NotificationCenter::getInstance().removeObserver(this, kCountDownNotification);
-    const bool announce = m_openPosted && !m_closePosted && !m_silent;
+    const bool silent = m_silent || !AnnouncesClose();
+    const bool announce = m_openPosted && !m_closePosted && !silent;
     // "PopUp" heard the open but hears no close: a silent close, or one announced elsewhere.
-    const bool gone = m_openPosted && !m_gonePosted &&
-                      (m_silent || std::strcmp(GetCloseNotification(), kNotification) != 0);
+    const bool gone =
+        m_openPosted && !m_gonePosted && (silent || std::strcmp(GetCloseNotification(), kNotification) != 0);
     if (!announce && !gone) return;
     retain();  // an observer may release the popup meanwhile
     if (announce) {
