@@ -236,7 +236,9 @@ protected:
     void SetArtifice(std::shared_ptr<::Artifice> artifice) { m_artifice = std::move(artifice); }
     // Result of that kind, state done, action none.
     void Finish(int resultKind);
-    // Whether the reply is this seat's to take (logs when it is not).
+    // Whether the reply is this seat's to take (logs a record of the wrong class). A reply that names
+    // another seat is no fault: the rules offer each reply to both seats of an exchange, and the one it
+    // does not name says no.
     bool IsMeantForThisSeat(EReply::Type kind, const IReplyData* reply) const;
     // The held artifice takes the reply and finishes.
     void ArtificeTakesReply(EReply::Type kind, IReplyData* reply);
