@@ -51,6 +51,8 @@ void PopUpBase::onEnter() {
 void PopUpBase::onExit() {
     engine::Layer::onExit();
     engine::NotificationCenter::getInstance().removeObserver(this, kCountDownNotification);
+    // Its count-down goes with it, however it closed.
+    HideCountDownUI();
     const bool silent = m_silent || !AnnouncesClose();
     const bool announce = m_openPosted && !m_closePosted && !silent;
     // "PopUp" heard the open but hears no close: a silent close, or one announced elsewhere.
@@ -158,6 +160,7 @@ void PopUpBase::setCountDownUI(float seconds, int type, int player) {
     ForgetCountDown();
     engine::safeAssign(m_countDown, widget);
     holder->addChild(widget);
+    widget->CountFor(GetCloseCode());
     widget->show(seconds, type, player);
 }
 
