@@ -1,4 +1,5 @@
 #include "Engine/Network/HttpClient.h"
+#include "Engine/Base/Context.h"
 
 #include <curl/curl.h>
 #include <pthread.h>
@@ -55,7 +56,8 @@ struct HttpClient::Transfer {
 
 namespace {
 
-HttpClient* instance = nullptr;
+// The client of each context.
+ContextLocal<HttpClient*> g_instances;
 
 // Worker thread.
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
@@ -83,12 +85,14 @@ long toMilliseconds(double seconds) {
 
 HttpClient* HttpClient::getInstance() {
     ENGINE_ASSERT_GL_THREAD();
+    HttpClient*& instance = g_instances.get();
     if (!instance) instance = new HttpClient();
     return instance;
 }
 
 void HttpClient::destroyInstance() {
     ENGINE_ASSERT_GL_THREAD();
+    HttpClient*& instance = g_instances.get();
     delete instance;
     instance = nullptr;
 }
