@@ -98,6 +98,13 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::LoginReplies(const TestAc
     Replies::RentedDiceList rentals;
     rentals.entries = account.rentedDice;
     out.push_back(Encode(rentals));
+    if (!account.playingHost.empty()) {
+        Replies::PlayingGame playing;
+        playing.host = account.playingHost;
+        playing.port = account.playingPort;
+        playing.room = account.playingRoom;
+        out.push_back(Encode(playing));
+    }
     return out;
 }
 

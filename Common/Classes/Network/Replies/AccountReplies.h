@@ -663,11 +663,14 @@ struct GeneralUpgraded : ReplyCommand<206> {
     }
 };
 
-// 110, answers BuyGameArtifice (game server): the coin spent, uint16 at 10.
+// 110, answers BuyGameArtifice (game server): the artifice bought, int32 at 6 (the room's); the coin
+// spent, uint16 at 10 (the account's).
 struct GameArtificeBought : ReplyCommand<110> {
+    std::int32_t artifice = 0;
     std::uint16_t coin = 0;
     template <class IO>
     void Layout(IO& io) {
+        io.I32(6, artifice);
         io.U16(10, coin);
     }
 };

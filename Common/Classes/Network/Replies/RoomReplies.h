@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Network/Replies/AccountReplies.h"
 #include "Common/Classes/Network/Replies/ReplyLayout.h"
 
 namespace Replies {
@@ -258,8 +259,7 @@ using ReadyCleared = Value<13, 2>;
 using RoomValue17 = Value<17, 2>;
 // 36: the generic result; int32 sub-code 2.
 using GenericResult = Code<36>;
-// 110: the pre-game artifice bought; int32 artifice 6.
-using GameArtificeBought = Value<110, 6>;
+// 110, the pre-game artifice bought: GameArtificeBought of the account's replies (the same layout).
 
 // A reply with int32 room 2 and int32 value 6: 14 (loading starts; the match option), 16 (the first
 // player's uid).
