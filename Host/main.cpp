@@ -75,7 +75,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Sprites/ImageCodec.h"
 #include "Host/ApplicationFactory.h"
-#include "Servers/OnlineMatch.h"
+#include "Support/OnlineMatch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Common/Classes/Network/NetworkManager.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "NetworkTestSupport.h"
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 
 using namespace networktest;
 using ServerProtocol::_payload;

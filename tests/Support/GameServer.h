@@ -45,8 +45,8 @@
 #include <string>
 #include <vector>
 
-#include "Servers/LoopbackServer.h"
-#include "Servers/TestAccounts.h"
+#include "Support/LoopbackServer.h"
+#include "Support/TestAccounts.h"
 
 namespace testsupport {
 

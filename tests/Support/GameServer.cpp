@@ -1,4 +1,4 @@
-#include "Servers/GameServer.h"
+#include "Support/GameServer.h"
 
 #include <algorithm>
 

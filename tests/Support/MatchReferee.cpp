@@ -1,4 +1,4 @@
-#include "Servers/MatchReferee.h"
+#include "Support/MatchReferee.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,7 +30,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
-#include "Servers/MatchReplyEncoder.h"
+#include "Support/MatchReplyEncoder.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "Servers/OnlineMatch.h"
+#include "Support/OnlineMatch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,10 +34,10 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/TouchDispatcher.h"
-#include "Servers/GameServer.h"
-#include "Servers/LobbyServer.h"
-#include "Servers/MatchReferee.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/GameServer.h"
+#include "Support/LobbyServer.h"
+#include "Support/MatchReferee.h"
+#include "Support/Web/WebTestServer.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "Engine/Base/Context.h"
-#include "Servers/GameServer.h"
+#include "Support/GameServer.h"
 
 class AppDelegate;
 class GameRoom;

@@ -1,4 +1,4 @@
-#include "Servers/MatchReplyEncoder.h"
+#include "Support/MatchReplyEncoder.h"
 
 #include <algorithm>
 

@@ -40,8 +40,8 @@
 #include <mutex>
 #include <vector>
 
-#include "Servers/LoopbackServer.h"
-#include "Servers/TestAccounts.h"
+#include "Support/LoopbackServer.h"
+#include "Support/TestAccounts.h"
 
 namespace testsupport {
 

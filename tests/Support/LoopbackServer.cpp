@@ -1,4 +1,4 @@
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <enet/enet.h>

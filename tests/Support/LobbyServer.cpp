@@ -1,4 +1,4 @@
-#include "Servers/LobbyServer.h"
+#include "Support/LobbyServer.h"
 
 #include <algorithm>
 #include <cstdlib>
