@@ -37,7 +37,7 @@
 //              (the screen tour, Common/Classes/App/ScreenTour), instead of a match
 // --online     an online match of N clients (2-4) instead: the loopback web, lobby and game servers on
 //              127.0.0.1, N test accounts logged in and put in one quick match, played to its end
-//              fast-forwarded (Servers/OnlineMatch.h); --seats gives each client's local seat, in client
+//              fast-forwarded (tests/Support/OnlineMatch.h); --seats gives each client's local seat, in client
 //              order (auto, idiot, smart, tutorial or genius); each client's transcript is printed, each
 //              line marked with its client, then whether every client saw the same turns and standings
 //
@@ -63,7 +63,6 @@
 
 #include "Common/Classes/App/DataReport.h"
 #include "Common/Classes/App/ScreenTour/ScreenTour.h"
-#include "Common/Classes/Data/Tables/SampleDataCheck.h"
 #include "Common/Classes/Game/Logic/Map/BoardReport.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Match/TouchScript.h"
@@ -352,7 +351,7 @@ int run(Arguments& args) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }
-    if (CheckSampleData(report) != 0) {
+    if (CheckShippedData(report) != 0) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }

@@ -111,7 +111,7 @@ public:
     void Reply(ServerProtocol::command_t command, const Payload& reply, std::uint32_t delayMs = 0);
     // Sends payload to every connected client, after delayMs.
     void Push(const Payload& payload, std::uint32_t delayMs = 0);
-    // Sends bytes exactly as given to every connected client.
+    // Sends bytes exactly as given to every connected client; no bytes at all make an empty packet.
     void PushRaw(std::vector<std::uint8_t> bytes);
     // Ends every connection from the server's side (the clients see an ordinary disconnection).
     void DisconnectAll();
@@ -149,6 +149,7 @@ private:
     struct Outgoing {
         Clock::time_point due;
         std::vector<std::uint8_t> bytes;  // a whole packet as it goes on the wire
+        bool packet = true;               // false: nothing is sent (a disconnection alone)
         _ENetPeer* peer = nullptr;        // null: every connected peer
         bool disconnectAfter = false;
     };

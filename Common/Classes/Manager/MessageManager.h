@@ -86,6 +86,9 @@ public:
     bool Initialize(bool direct);
     // Ends every connection (their threads are joined) and shuts the network layer down.
     void Destroy() override;
+    // Whether Initialize ran (and Destroy did not since), and with which delivery.
+    bool IsInitialized() const { return m_initialized; }
+    bool IsDirectDelivery() const { return m_direct; }
 
     // Observers, in registration order; registering twice gives two deliveries.
     void RegisterObjerver(IMessageObjerver* observer);

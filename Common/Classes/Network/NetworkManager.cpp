@@ -9,6 +9,7 @@
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
+#include "Engine/Platform/AtomicFile.h"
 #include "Engine/Platform/FileUtils.h"
 
 using ServerProtocol::_encodedPacket;
@@ -234,18 +235,19 @@ void NetworkManager::WriteNetworkStatus(int type) {
             return;
     }
     const std::string path = engine::FileUtils::getInstance().getWritablePath() + "network_status.txt";
-    FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) {
-        engine::logWarning("cannot append to %s", path.c_str());
-        return;
-    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::fprintf(file, "%s[%04d-%02d-%02d %02d:%02d:%02d] [%s]\n", prefix, local.tm_year + 1900,
-                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                 GetIPAddress(true, true).c_str());
-    std::fclose(file);
+    char line[160];
+    const int length = std::snprintf(line, sizeof line, "%s[%04d-%02d-%02d %02d:%02d:%02d] [%s]\n", prefix,
+                                     local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                     local.tm_min, local.tm_sec, GetIPAddress(true, true).c_str());
+    std::string error;
+    if (length <= 0 ||
+        !engine::appendToFile(path, line,
+                              std::min<std::size_t>(sizeof line - 1, static_cast<std::size_t>(length)),
+                              kNetworkStatusBytes, engine::kSharedFileMode, &error))
+        engine::logWarning("cannot append to %s: %s", path.c_str(), error.c_str());
 }
 
 std::string NetworkManager::GetIPAddress(bool, bool) {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,16 @@ const char* Reason(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
         case 404:
             return "Not Found";
         case 500:
@@ -71,15 +82,20 @@ void AddExtensions(X509* cert, X509* issuer, const std::vector<std::pair<int, st
     }
 }
 
-// Reads or writes through the TLS session.
+// Reads or writes through the TLS session, or the bare socket when there is none.
 struct Connection {
     int fd;
     SSL* ssl;
-    long read(char* buffer, std::size_t size) { return SSL_read(ssl, buffer, static_cast<int>(size)); }
+    long read(char* buffer, std::size_t size) {
+        if (ssl == nullptr) return static_cast<long>(::recv(fd, buffer, size, 0));
+        return SSL_read(ssl, buffer, static_cast<int>(size));
+    }
     bool writeAll(const char* data, std::size_t size) {
         std::size_t done = 0;
         while (done < size) {
-            const int n = SSL_write(ssl, data + done, static_cast<int>(size - done));
+            const long n = ssl != nullptr
+                               ? SSL_write(ssl, data + done, static_cast<int>(size - done))
+                               : static_cast<long>(::send(fd, data + done, size - done, MSG_NOSIGNAL));
             if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
@@ -104,7 +120,32 @@ std::string HeaderValue(const std::string& headers, const std::string& name) {
     return "";
 }
 
+// A listening socket on an ephemeral port of 127.0.0.1; its port in *port.
+int Listen(int* port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+        std::perror("web test server");
+        std::abort();
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
 }  // namespace
+
+WebServerReply WebServerReply::Redirect(int status, const std::string& location) {
+    WebServerReply reply;
+    reply.status = status;
+    reply.headers.push_back("Location: " + location);
+    return reply;
+}
 
 TestAuthority::TestAuthority(const std::string& serverName) {
     EVP_PKEY* caKey = EVP_EC_gen("P-256");
@@ -157,20 +198,8 @@ std::string WebServerRequest::pair(const std::string& name) const {
 
 WebTestServer::WebTestServer(const TestAuthority& authority, std::string parameterKey)
     : tls_(authority.serverContext()), key_(std::move(parameterKey)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0) {
-        std::perror("web test server");
-        std::abort();
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = Listen(&port_);
+    plainListenFd_ = Listen(&plainPort_);
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -185,6 +214,7 @@ WebTestServer::~WebTestServer() {
     for (std::thread& t : connections)
         t.join();
     ::close(listenFd_);
+    ::close(plainListenFd_);
 }
 
 std::string WebTestServer::address() const {
@@ -193,6 +223,14 @@ std::string WebTestServer::address() const {
 
 std::string WebTestServer::url(const std::string& path) const {
     return address() + path;
+}
+
+std::string WebTestServer::plainAddress() const {
+    return "http://127.0.0.1:" + std::to_string(plainPort_);
+}
+
+std::string WebTestServer::plainUrl(const std::string& path) const {
+    return plainAddress() + path;
 }
 
 void WebTestServer::route(const std::string& path, Handler handler) {
@@ -330,19 +368,23 @@ int WebTestServer::countFor(const std::string& path) const {
 
 void WebTestServer::acceptLoop() {
     while (!stop_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        std::lock_guard<std::mutex> lock(mutex_);
-        connections_.emplace_back([this, fd] {
-            serveConnection(fd);
-            ::close(fd);
-        });
+        pollfd p[2] = {{listenFd_, POLLIN, 0}, {plainListenFd_, POLLIN, 0}};
+        if (::poll(p, 2, 20) <= 0) continue;
+        for (const pollfd& ready : p) {
+            if ((ready.revents & POLLIN) == 0) continue;
+            const int fd = ::accept4(ready.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            const bool tls = ready.fd == listenFd_;
+            std::lock_guard<std::mutex> lock(mutex_);
+            connections_.emplace_back([this, fd, tls] {
+                serveConnection(fd, tls);
+                ::close(fd);
+            });
+        }
     }
 }
 
-void WebTestServer::serveConnection(int fd) {
+void WebTestServer::serveConnection(int fd, bool tls) {
     // A client that hangs up while we write must not end the test with SIGPIPE.
     sigset_t pipe;
     sigemptyset(&pipe);
@@ -352,13 +394,16 @@ void WebTestServer::serveConnection(int fd) {
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 
-    SSL* ssl = SSL_new(tls_);
-    SSL_set_fd(ssl, fd);
-    if (SSL_accept(ssl) != 1) {  // e.g. the client refused our certificate
-        ERR_clear_error();
-        SSL_free(ssl);
-        ++failedHandshakes_;
-        return;
+    SSL* ssl = nullptr;
+    if (tls) {
+        ssl = SSL_new(tls_);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1) {  // e.g. the client refused our certificate
+            ERR_clear_error();
+            SSL_free(ssl);
+            ++failedHandshakes_;
+            return;
+        }
     }
     Connection c{fd, ssl};
     std::string in;
@@ -438,12 +483,21 @@ void WebTestServer::serveConnection(int fd) {
             if (c.writeAll(head) && c.writeAll(reply.body.data(), first) &&
                 waitFor(std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs)))
                 c.writeAll(reply.body.data() + first, reply.body.size() - first);
+        } else if (reply.mode == WebServerReply::Mode::Trickle) {
+            const std::size_t piece = std::max<std::size_t>(1, reply.trickleBytes);
+            bool going = c.writeAll(head);
+            for (std::size_t sent = 0; going && sent < reply.body.size(); sent += piece) {
+                going = c.writeAll(reply.body.data() + sent, std::min(piece, reply.body.size() - sent)) &&
+                        waitFor(std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs));
+            }
         } else if (c.writeAll(head)) {
             c.writeAll(reply.body.data(), bodyBytes);
         }
     }
-    SSL_shutdown(ssl);
-    SSL_free(ssl);
+    if (ssl != nullptr) {
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    }
 }
 
 std::string MakeZip(const std::vector<ZipItem>& items) {
@@ -476,6 +530,21 @@ std::string MakeZip(const std::vector<ZipItem>& items) {
         zip_source_close(source);
     }
     zip_source_free(source);
+    return out;
+}
+
+std::string Gzip(const std::string& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        std::abort();
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) std::abort();
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
     return out;
 }
 

@@ -25,6 +25,9 @@
 // Each connection is served on its own thread and closed after one answer, so a stalled transfer
 // never holds the others. Every wait is bounded by the server's life: a stalled answer ends when the
 // client hangs up or the server stops.
+//
+// The same routes are also served over plain HTTP on a second port (plainAddress()), so that a test can
+// see whether a client was led off https (a redirect to http, say) and what it sent there.
 #pragma once
 
 #include <atomic>
@@ -82,6 +85,7 @@ struct WebServerReply {
         CutShort,  // announces the whole body, sends cutAfter bytes of it, then closes
         Drop,      // closes without an answer
         Pause,     // sends cutAfter bytes of the body, waits delayMs, then sends the rest
+        Trickle,   // sends the body trickleBytes at a time, one piece every delayMs
     };
     int status = 200;
     std::vector<std::string> headers;
@@ -89,6 +93,10 @@ struct WebServerReply {
     Mode mode = Mode::Answer;
     std::size_t cutAfter = 0;
     int delayMs = 0;  // wait before answering, or in the middle for Pause (bounded like a stall)
+    std::size_t trickleBytes = 1;
+
+    // A redirect (301, 302, 303, 307 or 308) to the location.
+    static WebServerReply Redirect(int status, const std::string& location);
 };
 
 class WebTestServer {
@@ -107,6 +115,9 @@ public:
     std::string address() const;
     // address() + path.
     std::string url(const std::string& path) const;
+    // "http://127.0.0.1:<plain port>": the same routes without TLS.
+    std::string plainAddress() const;
+    std::string plainUrl(const std::string& path) const;
 
     // Answers requests of the path (without query) with the handler; replaces an earlier one.
     void route(const std::string& path, Handler handler);
@@ -130,12 +141,14 @@ public:
 
 private:
     void acceptLoop();
-    void serveConnection(int fd);
+    void serveConnection(int fd, bool tls);
 
     SSL_CTX* tls_;
     std::string key_;
     int listenFd_ = -1;
     int port_ = 0;
+    int plainListenFd_ = -1;
+    int plainPort_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> failedHandshakes_{0};
     mutable std::mutex mutex_;
@@ -153,6 +166,9 @@ struct ZipItem {
     bool symlink = false;  // a Unix link whose target is data
 };
 std::string MakeZip(const std::vector<ZipItem>& items);
+
+// The bytes in the gzip format (for a reply sent with "Content-Encoding: gzip").
+std::string Gzip(const std::string& bytes);
 
 // MD5 of bytes as 32 lower-case hex digits.
 std::string Md5Hex(const std::string& bytes);

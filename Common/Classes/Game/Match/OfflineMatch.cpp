@@ -47,6 +47,9 @@ public:
     void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override {
         m_transcript.OnReply(kind, data, match);
     }
+    void OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) override {
+        m_transcript.OnStateChanged(change, match);
+    }
     void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
                  const _GAMEOBJECT_SET& objects) override {
         m_transcript.OnFrame(match, rules, objects);
@@ -112,6 +115,14 @@ bool OfflineMatch::Check(const OfflineMatchSetup& setup, std::string* error) {
     for (int seat : seats)
         localSeated = localSeated || seat == local;
     if (!localSeated) return refuse(game + " has no local seat");
+    // A seat list longer than the stage's seats names players the stage does not have.
+    if (setup.seats.Named() > static_cast<int>(seats.size())) {
+        std::string names;
+        for (int seat : seats)
+            names += std::string(names.empty() ? "" : ", ") + MatchTranscript::ColourName(seat);
+        return refuse("the seat list names " + std::to_string(setup.seats.Named()) + " seats; " + game +
+                      " has " + std::to_string(seats.size()) + " (" + names + ")");
+    }
     const int misplaced = setup.seats.MisplacedPerson(local);
     if (misplaced >= 0) {
         return refuse("seat " + std::to_string(misplaced) + " (" + MatchTranscript::ColourName(misplaced) +
@@ -241,6 +252,9 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
     outcome.screenTaps = tapper.Taps();
     outcome.handTouches = hand.Touches();
     outcome.lines = transcript.Lines();
+    outcome.localWon = transcript.LocalWon();
+    outcome.purchases = transcript.Purchases();
+    outcome.computerSeats = transcript.ComputerSeats();
 
     session.SetMatchObserver(nullptr);
     session.SetRulesFactory(nullptr);
