@@ -37,9 +37,9 @@
 //              (the screen tour, Common/Classes/App/ScreenTour), instead of a match
 // --online     an online match of N clients (2-4) instead: the loopback web, lobby and game servers on
 //              127.0.0.1, N test accounts logged in and put in one quick match, played to its end
-//              fast-forwarded (tests/Support/OnlineMatch.h); --seats gives each client's local seat, in client
-//              order (auto, idiot, smart, tutorial or genius); each client's transcript is printed, each
-//              line marked with its client, then whether every client saw the same turns and standings
+//              fast-forwarded (tests/Support/OnlineMatch.h); --seats gives each client's local seat, in
+//              client order (auto, idiot, smart, tutorial or genius); each client's transcript is printed,
+//              each line marked with its client, then whether every client saw the same turns and standings
 //
 // Exit status: 0 the match ended properly (or the start-up ran its frames, or every screen of the tour
 // opened cleanly, or every client of the online match ended it properly and they agree); 1 it did not (the

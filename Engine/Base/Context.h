@@ -87,7 +87,10 @@ public:
         }
         return slot.value;
     }
+    // Read through a const reference (a comparison); the current context's slot is made as get() makes it.
+    const T& get() const { return const_cast<ContextValue*>(this)->get(); }
     operator T&() { return get(); }
+    operator const T&() const { return get(); }
     ContextValue& operator=(const T& value) {
         get() = value;
         return *this;

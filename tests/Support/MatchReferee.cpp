@@ -28,8 +28,13 @@
 #include "Common/Classes/Network/ServerListener.h"
 #include "Common/Classes/Util/JSONParser.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/NotificationCenter.h"
+#include "Engine/Base/Ref.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Sprites/Animation.h"
+#include "Engine/Sprites/SpriteFrame.h"
+#include "Engine/Sprites/Texture.h"
 #include "Support/MatchReplyEncoder.h"
 
 namespace testsupport {
@@ -39,7 +44,8 @@ namespace {
 using Payload = ServerProtocol::_payload;
 
 constexpr float kFrame = 1.0f / 45.0f;
-constexpr int kSpectator = 0;  // the spectator's own user id: no seat of the match
+constexpr int kSpectator = 0;    // the spectator's own user id: no seat of the match
+constexpr int kCupItemKind = 6;  // an item of the account that is a cup
 constexpr int kRewardExperience[4] = {100, 70, 50, 30};
 constexpr int kRewardCoin[4] = {600, 450, 300, 150};
 // The frames a player's choice waits for the spectator's match to come to it before it is answered anyway.
@@ -278,6 +284,16 @@ MatchReferee::~MatchReferee() {
     OnlineServices::InstallRoom(nullptr);
     OnlineServices::InstallAccount(nullptr);
     MatchRandom::SetSource(nullptr);
+    ReleaseContextObjects();
+}
+
+void ReleaseContextObjects() {
+    engine::Director::getInstance().reset();
+    engine::NotificationCenter::getInstance().reset();
+    engine::AnimationCache::getInstance().removeAllAnimations();
+    engine::SpriteFrameCache::getInstance().reset();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 GamePlayingData* MatchReferee::Match() const {
@@ -384,6 +400,15 @@ void MatchReferee::SendStart() {
         game.uid = client.uid;
         game.soldiers = m_options.startingSoldiers;
         game.diceId = static_cast<std::uint16_t>(account.user.diceId != 0 ? account.user.diceId : 1);
+        // The account's cup (the first one it holds; the first row of the cups without one).
+        game.cupId = 1;
+        for (const Replies::ItemEntry& item : account.items) {
+            if (item.kind == kCupItemKind && item.itemId > 0) {
+                game.cupId = static_cast<std::uint16_t>(item.itemId);
+                game.cupLevel = static_cast<std::uint16_t>(item.level);
+                break;
+            }
+        }
         Replies::LordSummaryEntry lord;
         lord.lordId = 1;
         lord.lordLevel = 1;

@@ -46,6 +46,11 @@ class MatchTranscript;
 
 namespace testsupport {
 
+// Releases what the calling context's engine still holds once its application has ended: the director's
+// scenes, the notification centre's observers, the context's texture, frame and animation caches and its
+// autorelease pool (the font caches are the process's and stay).
+void ReleaseContextObjects();
+
 // The seed every application of a match seeds its draws with just before it readies the match, so that
 // what they draw while they load it (the ring a board's forks are walked into) is the same everywhere.
 inline long MatchBoardSeed(long seed, int room) {

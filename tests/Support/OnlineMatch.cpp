@@ -49,6 +49,10 @@ constexpr std::uint32_t kFirstUid = 4101;
 // Waits of the screens' part, in frames: a login, a room, the players of a room.
 constexpr std::uint64_t kLoginFrames = 45 * 60;
 constexpr std::uint64_t kRoomFrames = 45 * 120;
+// A silent server: the game's own connection time-out when none is given (its longest), and how long
+// after it the clients may take to give their notice and leave.
+constexpr std::uint32_t kGameTimeoutMs = 20000;
+constexpr std::uint32_t kSilenceMarginMs = 15000;
 
 bool LoadData(const std::string& resources, const std::string& writable) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -144,6 +148,7 @@ public:
         }
         engine::HttpClient::destroyInstance();
         MatchRandom::SetSource(nullptr);
+        testsupport::ReleaseContextObjects();
     }
 
     engine::context::Id Context() const { return m_context; }
@@ -640,7 +645,14 @@ public:
         OnlineMatchOutcome outcome;
         std::uint64_t frame = 0;
         bool silenced = false;
-        while (frame < m_setup.frameCap) {
+        Clock::time_point silenceDeadline;
+        // Once the server is silent the clients wait on the wall clock (their connections' time-outs):
+        // the frames go on past the cap until every client is out or the time-out and a margin are over.
+        auto goOn = [&] {
+            if (frame < m_setup.frameCap) return true;
+            return silenced && Clock::now() < silenceDeadline;
+        };
+        while (goOn()) {
             bool allDone = true;
             for (auto& client : m_clients) {
                 client->StepFrame();
@@ -654,11 +666,16 @@ public:
                 silenced = true;
                 m_game->Transport().SetSilent(true);
                 const Clock::time_point now = Clock::now();
+                const std::uint32_t timeout =
+                    m_setup.connectionTimeoutMs > 0 ? m_setup.connectionTimeoutMs : kGameTimeoutMs;
+                silenceDeadline = now + std::chrono::milliseconds(timeout + kSilenceMarginMs);
                 for (auto& client : m_clients)
                     client->MarkSilence(now);
             }
             Settle(silenced);
             if (allDone) break;
+            // A silent server answers nothing: a frame need not run faster than the clients' clocks.
+            if (silenced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         outcome.frames = frame;
         for (std::size_t k = 0; k < m_clients.size(); ++k) {
@@ -743,11 +760,18 @@ private:
         }
         outcome.rounds = rounds;
         for (std::size_t k = 1; k < outcome.clients.size(); ++k) {
-            const std::vector<std::string> other = OnlineMatch::SharedLines(outcome.clients[k].transcript);
-            // A client that rejoined saw the match from its return: it shares the end of the others'.
+            std::vector<std::string> other = OnlineMatch::SharedLines(outcome.clients[k].transcript);
+            // A client that rejoined saw the match from its return: its own opening and the turn it came
+            // back in (which it saw only in part) are left out, and the rest is the end of the others'.
             std::size_t offset = 0;
-            if (outcome.clients[k].rejoined && other.size() < first.size())
-                offset = first.size() - other.size();
+            if (outcome.clients[k].rejoined) {
+                AlignRejoined(first, &other, &offset);
+                if (other.empty()) {
+                    outcome.agreement = "online: the clients disagree: client " + std::to_string(k + 1) +
+                                        " saw no whole turn after its return as client 1 saw it";
+                    return;
+                }
+            }
             const std::size_t count = std::max(first.size() - std::min(offset, first.size()), other.size());
             for (std::size_t line = 0; line < count; ++line) {
                 const std::string* a = offset + line < first.size() ? &first[offset + line] : nullptr;
@@ -767,6 +791,45 @@ private:
              << " lines of " << rounds << " rounds and the same final standings";
         outcome.agreement = text.str();
         outcome.agree = true;
+    }
+
+    // The round and seat of a turn's line ("r05 red"); empty for a line outside the turns.
+    static std::string TurnOf(const std::string& text) {
+        const std::size_t colon = text.find(": ");
+        return text.rfind('r', 0) == 0 && colon != std::string::npos ? text.substr(0, colon) : std::string();
+    }
+    // The lines of one turn from begin: up to the first line of another turn.
+    static std::size_t TurnEnd(const std::vector<std::string>& lines, std::size_t begin) {
+        const std::string turn = TurnOf(lines[begin]);
+        std::size_t end = begin + 1;
+        while (end < lines.size() && !turn.empty() && TurnOf(lines[end]) == turn)
+            ++end;
+        return end;
+    }
+    // A rejoined client saw the match from its return: the turns around its return it saw only in part.
+    // Its lines are cut to begin with its first turn that the first client saw the same, and *offset is
+    // where that turn begins in the first client's lines (their end when there is none).
+    static void AlignRejoined(const std::vector<std::string>& first, std::vector<std::string>* other,
+                              std::size_t* offset) {
+        for (std::size_t begin = 0; begin < other->size(); begin = TurnEnd(*other, begin)) {
+            const std::string turn = TurnOf((*other)[begin]);
+            if (turn.empty()) continue;
+            const std::size_t end = TurnEnd(*other, begin);
+            for (std::size_t at = 0; at < first.size(); ++at) {
+                if (TurnOf(first[at]) != turn) continue;
+                const std::size_t atEnd = TurnEnd(first, at);
+                if (atEnd - at == end - begin && std::equal(first.begin() + static_cast<long>(at),
+                                                            first.begin() + static_cast<long>(atEnd),
+                                                            other->begin() + static_cast<long>(begin))) {
+                    other->erase(other->begin(), other->begin() + static_cast<long>(begin));
+                    *offset = at;
+                    return;
+                }
+                break;
+            }
+        }
+        other->clear();
+        *offset = first.size();
     }
 
     OnlineMatchSetup m_setup;
