@@ -37,7 +37,7 @@ protected:
         std::filesystem::remove_all(folder_, ec);
     }
 
-    OnlineMatchSetup Setup(int clients, long seed) const {
+    OnlineMatchSetup MakeSetup(int clients, long seed) const {
         OnlineMatchSetup setup;
         setup.clients = clients;
         setup.seed = seed;
@@ -85,7 +85,7 @@ class OnlineMatchClientsTest : public OnlineMatchTest, public ::testing::WithPar
 
 TEST_P(OnlineMatchClientsTest, EveryClientEndsTheMatchAndTheyAgree) {
     const int clients = GetParam();
-    const OnlineMatchOutcome outcome = OnlineMatch::Play(Setup(clients, 1));
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(MakeSetup(clients, 1));
     ExpectEndedAndAgreed(outcome, clients);
     // Every seat of the match is one of the clients, and each of them says which is its own.
     for (const OnlineClientOutcome& client : outcome.clients) {
@@ -104,9 +104,9 @@ TEST_P(OnlineMatchClientsTest, EveryClientEndsTheMatchAndTheyAgree) {
 INSTANTIATE_TEST_SUITE_P(Clients, OnlineMatchClientsTest, ::testing::Values(2, 3, 4));
 
 TEST_F(OnlineMatchTest, TheSameSeedPlaysTheSameMatchAndAnotherSeedAnother) {
-    const OnlineMatchOutcome first = OnlineMatch::Play(Setup(2, 11));
-    const OnlineMatchOutcome again = OnlineMatch::Play(Setup(2, 11));
-    const OnlineMatchOutcome other = OnlineMatch::Play(Setup(2, 12));
+    const OnlineMatchOutcome first = OnlineMatch::Play(MakeSetup(2, 11));
+    const OnlineMatchOutcome again = OnlineMatch::Play(MakeSetup(2, 11));
+    const OnlineMatchOutcome other = OnlineMatch::Play(MakeSetup(2, 12));
     ExpectEndedAndAgreed(first, 2);
     ExpectEndedAndAgreed(again, 2);
     ExpectEndedAndAgreed(other, 2);
@@ -116,7 +116,7 @@ TEST_F(OnlineMatchTest, TheSameSeedPlaysTheSameMatchAndAnotherSeedAnother) {
 }
 
 TEST_F(OnlineMatchTest, ComputerPoliciesPlayTheLocalSeats) {
-    OnlineMatchSetup setup = Setup(3, 3);
+    OnlineMatchSetup setup = MakeSetup(3, 3);
     std::string error;
     SeatKind genius;
     SeatKind idiot;
@@ -133,11 +133,11 @@ TEST_F(OnlineMatchTest, ComputerPoliciesPlayTheLocalSeats) {
 }
 
 TEST_F(OnlineMatchTest, AClientKilledInTheMiddleLogsInAgainRejoinsAndFinishes) {
-    const OnlineMatchOutcome whole = OnlineMatch::Play(Setup(2, 7));
+    const OnlineMatchOutcome whole = OnlineMatch::Play(MakeSetup(2, 7));
     ExpectEndedAndAgreed(whole, 2);
     ASSERT_GE(whole.rounds, 4);
 
-    OnlineMatchSetup setup = Setup(2, 7);
+    OnlineMatchSetup setup = MakeSetup(2, 7);
     setup.killClient = 2;
     setup.killFrame = whole.frames / 2;
     const OnlineMatchOutcome outcome = OnlineMatch::Play(setup);
@@ -152,7 +152,7 @@ TEST_F(OnlineMatchTest, AClientKilledInTheMiddleLogsInAgainRejoinsAndFinishes) {
 }
 
 TEST_F(OnlineMatchTest, AMatchWithADelayOnEveryPacketStillEnds) {
-    OnlineMatchSetup setup = Setup(2, 9);
+    OnlineMatchSetup setup = MakeSetup(2, 9);
     const OnlineMatchOutcome plain = OnlineMatch::Play(setup);
     setup.addedDelayMs = 100;
     setup.writable += "-delayed";
@@ -163,7 +163,7 @@ TEST_F(OnlineMatchTest, AMatchWithADelayOnEveryPacketStillEnds) {
 }
 
 TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTimeOut) {
-    OnlineMatchSetup setup = Setup(3, 4);
+    OnlineMatchSetup setup = MakeSetup(3, 4);
     setup.silenceFrame = 45 * 120;
     setup.connectionTimeoutMs = 1500;
     setup.frameCap = setup.silenceFrame + 45 * 60;
@@ -186,7 +186,7 @@ TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTi
 // card that waives a toll before its siege, and its own client waives it while the loopback server charges
 // it, so the two clients' soldiers part from there.
 TEST_F(OnlineMatchTest, DISABLED_ATollWaivedByADefenceCardIsWaivedOnEveryClient) {
-    const OnlineMatchOutcome outcome = OnlineMatch::Play(Setup(2, 5));
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(MakeSetup(2, 5));
     ExpectEndedAndAgreed(outcome, 2);
 }
 
@@ -204,23 +204,23 @@ TEST_F(OnlineMatchTest, SetupsThatCannotBePlayedAreRefused) {
         {"no assets", 2, 0, false},
     };
     for (const Case& c : cases) {
-        OnlineMatchSetup setup = Setup(c.clients, 1);
+        OnlineMatchSetup setup = MakeSetup(c.clients, 1);
         setup.killClient = c.kill;
         if (!c.resources) setup.resources.clear();
         std::string error;
         EXPECT_FALSE(OnlineMatch::Check(setup, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
-    OnlineMatchSetup tooMany = Setup(2, 1);
+    OnlineMatchSetup tooMany = MakeSetup(2, 1);
     tooMany.seats.resize(3);
     std::string error;
     EXPECT_FALSE(OnlineMatch::Check(tooMany, &error));
     SeatKind touch;
     ASSERT_TRUE(SeatKind::Parse("touch", &touch));
-    OnlineMatchSetup touched = Setup(2, 1);
+    OnlineMatchSetup touched = MakeSetup(2, 1);
     touched.seats = {touch};
     EXPECT_FALSE(OnlineMatch::Check(touched, &error));
-    EXPECT_TRUE(OnlineMatch::Check(Setup(4, 1), &error)) << error;
+    EXPECT_TRUE(OnlineMatch::Check(MakeSetup(4, 1), &error)) << error;
 }
 
 }  // namespace
