@@ -22,9 +22,9 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/TouchDispatcher.h"
-#include "Servers/LobbyServer.h"
-#include "Servers/TestAccounts.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/LobbyServer.h"
+#include "Support/TestAccounts.h"
+#include "Support/Web/WebTestServer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // --loopback): the application goes on from the start-up through the login screen to the lobby, as a new
 // player's does, and each screen it reaches is printed.
 //
-// The servers (Servers/) run on 127.0.0.1 with ephemeral ports and share one account book, empty at the
+// The servers (tests/Support/) run on 127.0.0.1 with ephemeral ports and share one account book, empty at the
 // start: the web server serves the version page of this host's version (no resource patch), the
 // load-balancer page and the web account calls over TLS, under a certificate authority made for the run;
 // the lobby server answers the logins and the lobby's requests. The deployment settings the application

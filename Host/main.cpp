@@ -7,6 +7,7 @@
 //   morvel --startup [--loopback] [--frames N] [--realtime] [--screenshot FRAME:FILE]... (and the options
 //          above)
 //   morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]
+//   morvel --online N [--seed N] [--seats LIST] [--frames N] (and the options above)
 //
 // It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
 // the stage when one is named, starts the application (its delegate starts the managers and the session
@@ -38,11 +39,17 @@
 //              repeatable. Nothing is drawn unless a screenshot is asked for.
 // --tour       draw every scene, page and popup of the application to DIR/NAME.png, with DIR/index.html
 //              (the screen tour, Common/Classes/App/ScreenTour), instead of a match
+// --online     an online match of N clients (2-4) instead: the loopback web, lobby and game servers on
+//              127.0.0.1, N test accounts logged in and put in one quick match, played to its end
+//              fast-forwarded (tests/Support/OnlineMatch.h); --seats gives each client's local seat, in
+//              client order (auto, idiot, smart, tutorial or genius); each client's transcript is printed,
+//              each line marked with its client, then whether every client saw the same turns and standings
 //
 // Exit status: 0 the match ended properly (or the start-up ran its frames, or with --loopback reached the
-// lobby, or every screen of the tour opened cleanly); 1 it did not (the frame limit, a board that could not
-// be loaded, data that could not be read, a screenshot not taken, a tour folder that cannot be written, a
-// screen that did not open cleanly); 2 a bad argument (the usage is printed).
+// lobby, or every screen of the tour opened cleanly, or every client of the online match ended it properly
+// and they agree); 1 it did not (the frame limit, a board that could not be loaded, data that could not be
+// read, a screenshot not taken, a tour folder that cannot be written, a screen that did not open cleanly); 2
+// a bad argument (the usage is printed).
 
 #include <sys/resource.h>
 
@@ -51,6 +58,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -71,6 +79,7 @@
 #include "Engine/Sprites/ImageCodec.h"
 #include "Host/ApplicationFactory.h"
 #include "Host/LoopbackStartup.h"
+#include "Support/OnlineMatch.h"
 
 namespace {
 
@@ -116,6 +125,7 @@ struct Arguments {
     long seed = OfflineMatchSetup::kDefaultSeed;
     std::string seats;
     std::string touches;
+    int online = 0;  // clients of an online match; 0: none
 };
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -149,8 +159,10 @@ void usage() {
         "              [--frames N] [--screenshot FRAME:FILE]...\n"
         "       morvel --startup [--loopback] [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
         "       morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]\n"
+        "       morvel --online N [--seed N] [--seats LIST] [--frames N] [--quiet] [--stats]\n"
         "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
-        "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n");
+        "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n"
+        "        (with --online: each client's seat in client order, auto or a computer policy)\n");
 }
 
 // An argument error: its message, then the usage.
@@ -213,13 +225,18 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             args.seats = argv[++i];
         } else if (flag == "--touches" && hasValue) {
             args.touches = argv[++i];
+        } else if (flag == "--online" && hasValue) {
+            long clients = 0;
+            if (!parseInt(argv[++i], OnlineMatchSetup::kMinClients, OnlineMatchSetup::kMaxClients, clients))
+                return bad("not a number of clients 2-4");
+            args.online = static_cast<int>(clients);
         } else if (flag == "--tour" && hasValue) {
             args.tour = argv[++i];
             args.tourGiven = true;
         } else {
             static const char* const kValued[] = {"--frames",     "--resources", "--writable", "--language",
                                                   "--screenshot", "--stage",     "--tutorial", "--seed",
-                                                  "--seats",      "--touches",   "--tour"};
+                                                  "--seats",      "--touches",   "--tour",     "--online"};
             bool valued = false;
             for (const char* name : kValued)
                 valued = valued || flag == name;
@@ -247,6 +264,16 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
     if (args.loopback && !args.startup) {
         *error = "--loopback only with --startup (it starts the servers the start-up logs in to)";
         return false;
+    }
+    if (args.online > 0) {
+        const bool offline = args.startup || args.stage >= 0 || args.tutorial >= 0 || !args.touches.empty() ||
+                             !args.screenshots.empty() || args.tourGiven || args.realtime;
+        if (offline) {
+            *error =
+                "--online plays an online match; it takes no stage, tutorial, touch, screenshot, start-up or "
+                "tour options";
+            return false;
+        }
     }
     if (args.realtime && !args.startup) {
         *error = "--realtime only with --startup (a match runs at the fixed step)";
@@ -305,6 +332,7 @@ bool matchSetup(const Arguments& args, OfflineMatchSetup& setup, std::string* er
 
 int run(Arguments& args);
 int runTour(const Arguments& args);
+int runOnline(const Arguments& args);
 
 }  // namespace
 
@@ -344,6 +372,7 @@ int run(Arguments& args) {
     }
 
     if (args.tourGiven) return runTour(args);
+    if (args.online > 0) return runOnline(args);
 
     OfflineMatchSetup setup;
     if (!args.startup && !matchSetup(args, setup, &error)) return badArgument(error);
@@ -470,6 +499,46 @@ int runTour(const Arguments& args) {
         std::fprintf(stderr, "morvel: %zu screens did not open cleanly: %s\n", failed.size(), names.c_str());
         return 1;
     }
+    return 0;
+}
+
+// An online match of args.online clients against the loopback servers.
+int runOnline(const Arguments& args) {
+    OnlineMatchSetup setup;
+    setup.clients = args.online;
+    setup.seed = args.seed;
+    setup.resources = engine::FileUtils::getInstance().getResourceRoot();
+    setup.writable = std::filesystem::absolute(args.writable).string() + "/online";
+    if (args.framesGiven) setup.frameCap = args.frames;
+    if (!args.seats.empty()) {
+        std::stringstream list(args.seats);
+        std::string item;
+        while (std::getline(list, item, ',')) {
+            SeatKind kind;
+            if (!SeatKind::Parse(item, &kind)) return badArgument("no seat kind \"" + item + "\"");
+            setup.seats.push_back(kind);
+        }
+    }
+    std::string error;
+    if (!OnlineMatch::Check(setup, &error)) return badArgument(error);
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(setup);
+    OnlineMatch::Print(outcome, std::cout);
+    {
+        // The game server's own view of the match, for a look at what it saw.
+        std::ofstream server(setup.writable + "/server/transcript.txt");
+        server << outcome.refereeTranscript;
+    }
+    std::cout.flush();
+    if (!outcome.AllEndedProperly()) {
+        std::fprintf(stderr, "morvel: the online match did not end properly on every client\n");
+        return 1;
+    }
+    if (!outcome.agree) {
+        std::fprintf(stderr, "morvel: the clients of the online match disagree\n");
+        return 1;
+    }
+    std::fprintf(stderr, "morvel: the online match of %d clients ended after %llu frames\n", setup.clients,
+                 static_cast<unsigned long long>(outcome.frames));
     return 0;
 }
 

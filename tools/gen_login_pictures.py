@@ -2,7 +2,8 @@
 """Writes the start-up pictures: assets/pictures/U8SDKLogo.png (the logo shown first) and the start
 pictures UI_game_start*.png, one per text language; and the loading pictures loading_01.png to
 loading_05.png that the "loadingimage" table names (a match opens on one of them), with the board under
-the loading tip, UI_loading_tip_board.png. Plain pictures made
+the loading tip, UI_loading_tip_board.png; and the board backgrounds ingame_bg_01.png to ingame_bg_03.png
+that the "bg_image" table names for the online boards. Plain pictures made
 for the sample assets: a framed block of colour each, so a screenshot shows which one is up.
 
     python3 tools/gen_login_pictures.py
@@ -49,6 +50,10 @@ def main():
     loading = [(40, 70, 50), (70, 50, 40), (40, 50, 80), (70, 60, 30), (60, 40, 70)]
     for n, fill in enumerate(loading, 1):
         png(os.path.join(OUT, "loading_%02d.png" % n), 800, 480, fill, (200, 200, 200))
+    # The backgrounds behind an online match's board.
+    backgrounds = [(30, 60, 40), (50, 45, 35), (35, 45, 65)]
+    for n, fill in enumerate(backgrounds, 1):
+        png(os.path.join(OUT, "ingame_bg_%02d.png" % n), 800, 480, fill, (90, 90, 90))
     # The board under a loading tip, stretched to the tip's size (the loading page is up before any atlas).
     png(os.path.join(OUT, "UI_loading_tip_board.png"), 64, 64, (30, 30, 30), (200, 200, 200))
 

@@ -1,4 +1,5 @@
 #include "Engine/Base/NotificationCenter.h"
+#include "Engine/Base/Context.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +11,11 @@
 namespace engine {
 
 NotificationCenter& NotificationCenter::getInstance() {
-    static NotificationCenter instance;
-    return instance;
+    // One per context, never destroyed.
+    static ContextLocal<NotificationCenter*> instances;
+    NotificationCenter*& instance = instances.get();
+    if (instance == nullptr) instance = new NotificationCenter();
+    return *instance;
 }
 
 void NotificationCenter::addObserverFunction(Ref* target, std::function<void(Ref*)> call,

@@ -1,4 +1,5 @@
 #include "Engine/Base/Ref.h"
+#include "Engine/Base/Context.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,8 +44,11 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return pool;
+    // One per context, never destroyed.
+    static ContextLocal<AutoreleasePool*> pools;
+    AutoreleasePool*& instance = pools.get();
+    if (instance == nullptr) instance = new AutoreleasePool();
+    return *instance;
 }
 
 void AutoreleasePool::addObject(Ref* object) {

@@ -1,4 +1,5 @@
 #include "Engine/Host/Application.h"
+#include "Engine/Base/Context.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
@@ -6,20 +7,24 @@
 namespace engine {
 
 namespace {
-Application* currentApplication = nullptr;
+// The application of each context.
+ContextLocal<Application*> g_applications;
+Application*& currentApplication() {
+    return g_applications.get();
 }
+}  // namespace
 
 Application::Application() {
-    if (currentApplication) logWarning("Application: a second application replaces the first");
-    currentApplication = this;
+    if (currentApplication()) logWarning("Application: a second application replaces the first");
+    currentApplication() = this;
 }
 
 Application::~Application() {
-    if (currentApplication == this) currentApplication = nullptr;
+    if (currentApplication() == this) currentApplication() = nullptr;
 }
 
 Application* Application::getInstance() {
-    return currentApplication;
+    return currentApplication();
 }
 
 int Application::run() {

@@ -1,4 +1,5 @@
 #include "Engine/Layout/LayoutAnimationManager.h"
+#include "Engine/Base/Context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +17,20 @@ namespace {
 
 constexpr int kPropertyCount = 7;
 
-// Every live manager, in creation order; destroyed ones are nulled and compacted after a tick.
-std::vector<LayoutAnimationManager*>& registry() {
-    static std::vector<LayoutAnimationManager*> managers;
-    return managers;
+// Per context (each has its own director): every live manager, in creation order (destroyed ones are
+// nulled and compacted after a tick), the depth of the tick under way and the director's ticker.
+struct Registry {
+    std::vector<LayoutAnimationManager*> managers;
+    int tickDepth = 0;
+    int tickerId = 0;
+};
+Registry& current() {
+    static ContextLocal<Registry> registries;
+    return registries.get();
 }
-int tickDepth = 0;
-int tickerId = 0;
+std::vector<LayoutAnimationManager*>& registry() {
+    return current().managers;
+}
 
 TrackValue readProperty(Node* node, AnimatedProperty property) {
     TrackValue v;
@@ -136,7 +144,7 @@ LayoutAnimationManager::~LayoutAnimationManager() {
     auto& managers = registry();
     auto it = std::find(managers.begin(), managers.end(), this);
     if (it != managers.end()) {
-        if (tickDepth > 0)
+        if (current().tickDepth > 0)
             *it = nullptr;
         else
             managers.erase(it);
@@ -154,14 +162,14 @@ LayoutAnimationManager* LayoutAnimationManager::fromNode(const Node* root) {
 void LayoutAnimationManager::installTicker() {
     Director& director = Director::getInstance();
     // Director::clearHandlers() drops the handler; installing again outside a frame repairs that.
-    if (tickerId != 0 && director.isInFrame()) return;
-    if (tickerId != 0) director.removeHandler(tickerId);
-    tickerId = director.addPostActionsHandler([](float dt) { tickAll(dt); });
+    if (current().tickerId != 0 && director.isInFrame()) return;
+    if (current().tickerId != 0) director.removeHandler(current().tickerId);
+    current().tickerId = director.addPostActionsHandler([](float dt) { tickAll(dt); });
 }
 
 void LayoutAnimationManager::tickAll(float dt) {
     auto& managers = registry();
-    ++tickDepth;
+    ++current().tickDepth;
     const std::size_t count = managers.size();
     for (std::size_t i = 0; i < count; ++i) {
         LayoutAnimationManager* manager = managers[i];
@@ -174,7 +182,7 @@ void LayoutAnimationManager::tickAll(float dt) {
         root->release();
         manager->release();
     }
-    if (--tickDepth == 0)
+    if (--current().tickDepth == 0)
         managers.erase(std::remove(managers.begin(), managers.end(), nullptr), managers.end());
 }
 

@@ -1,4 +1,5 @@
 #include "Engine/Network/HttpClient.h"
+#include "Engine/Base/Context.h"
 
 #include <curl/curl.h>
 #include <pthread.h>
@@ -61,7 +62,8 @@ struct HttpClient::Transfer {
 
 namespace {
 
-HttpClient* instance = nullptr;
+// The client of each context.
+ContextLocal<HttpClient*> g_instances;
 
 // The header block a response may have.
 constexpr std::size_t kMaxHeaderBytes = 256u << 10;
@@ -105,12 +107,14 @@ std::size_t HttpClient::appendHeader(char* data, std::size_t size, std::size_t c
 
 HttpClient* HttpClient::getInstance() {
     ENGINE_ASSERT_GL_THREAD();
+    HttpClient*& instance = g_instances.get();
     if (!instance) instance = new HttpClient();
     return instance;
 }
 
 void HttpClient::destroyInstance() {
     ENGINE_ASSERT_GL_THREAD();
+    HttpClient*& instance = g_instances.get();
     delete instance;
     instance = nullptr;
 }

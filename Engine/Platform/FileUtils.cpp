@@ -1,4 +1,5 @@
 #include "Engine/Platform/FileUtils.h"
+#include "Engine/Base/Context.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,8 +62,11 @@ std::string currentFolder() {
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
-    static FileUtils instance;
-    return instance;
+    // One per context, never destroyed.
+    static ContextLocal<FileUtils*> instances;
+    FileUtils*& instance = instances.get();
+    if (instance == nullptr) instance = new FileUtils();
+    return *instance;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -1,4 +1,5 @@
 #include "Engine/Platform/UserDefault.h"
+#include "Engine/Base/Context.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -47,8 +48,11 @@ void removeStaleTemporaries(const std::string& folder, const std::string& fileNa
 }  // namespace
 
 UserDefault& UserDefault::getInstance() {
-    static UserDefault instance;
-    return instance;
+    // One per context, never destroyed.
+    static ContextLocal<UserDefault*> instances;
+    UserDefault*& instance = instances.get();
+    if (instance == nullptr) instance = new UserDefault();
+    return *instance;
 }
 
 std::string UserDefault::filePath() const {

@@ -1,4 +1,5 @@
 #include "Engine/Scene/Director.h"
+#include "Engine/Base/Context.h"
 
 #include <algorithm>
 
@@ -10,8 +11,10 @@
 namespace engine {
 
 Director& Director::getInstance() {
-    // Never destroyed: nodes released by static destructors elsewhere must still find it.
-    static Director* instance = new Director();
+    // One per context, never destroyed: nodes released by static destructors elsewhere must still find it.
+    static ContextLocal<Director*> instances;
+    Director*& instance = instances.get();
+    if (instance == nullptr) instance = new Director();
     return *instance;
 }
 

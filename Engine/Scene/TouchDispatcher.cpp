@@ -1,4 +1,5 @@
 #include "Engine/Scene/TouchDispatcher.h"
+#include "Engine/Base/Context.h"
 
 #include <algorithm>
 
@@ -17,7 +18,10 @@ KeypadDelegate::~KeypadDelegate() {
 }
 
 TouchDispatcher& TouchDispatcher::getInstance() {
-    static TouchDispatcher* instance = new TouchDispatcher();  // never destroyed: delegates outlive statics
+    // One per context, never destroyed: delegates outlive statics.
+    static ContextLocal<TouchDispatcher*> instances;
+    TouchDispatcher*& instance = instances.get();
+    if (instance == nullptr) instance = new TouchDispatcher();
     return *instance;
 }
 

@@ -1,4 +1,5 @@
 #include "Engine/Sprites/Animation.h"
+#include "Engine/Base/Context.h"
 
 #include <cmath>
 
@@ -55,7 +56,9 @@ bool Animation::addSpriteFrameWithName(const std::string& name, float delayUnits
 // --- AnimationCache -------------------------------------------------------------------------------
 
 AnimationCache& AnimationCache::getInstance() {
-    static AnimationCache* instance = new AnimationCache();
+    static ContextLocal<AnimationCache*> instances;
+    AnimationCache*& instance = instances.get();
+    if (instance == nullptr) instance = new AnimationCache();
     return *instance;
 }
 

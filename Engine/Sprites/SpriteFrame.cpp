@@ -1,4 +1,5 @@
 #include "Engine/Sprites/SpriteFrame.h"
+#include "Engine/Base/Context.h"
 
 #include <cmath>
 
@@ -166,10 +167,12 @@ bool parseFrame(const std::string& name, const PlistValue& dict, int format, Par
 // --- SpriteFrameCache -----------------------------------------------------------------------------
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* instance = [] {
+    static ContextLocal<SpriteFrameCache*> instances;
+    SpriteFrameCache*& instance = instances.get();
+    if (instance == nullptr) {
         detail::registerSpriteCachePurge();
-        return new SpriteFrameCache();  // never destroyed: frames may outlive main
-    }();
+        instance = new SpriteFrameCache();  // never destroyed: frames may outlive main
+    }
     return *instance;
 }
 

@@ -1,4 +1,5 @@
 #include "Engine/Sprites/Texture.h"
+#include "Engine/Base/Context.h"
 
 #include <zlib.h>
 
@@ -106,7 +107,9 @@ bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& heigh
 
 namespace detail {
 void registerSpriteCachePurge() {
-    static bool registered = false;
+    // Once per context: each has its own director.
+    static ContextLocal<bool> registeredIn;
+    bool& registered = registeredIn.get();
     if (registered) return;
     registered = true;
     // Frames first: dropping them is what leaves their textures unused.
@@ -118,10 +121,12 @@ void registerSpriteCachePurge() {
 }  // namespace detail
 
 TextureCache& TextureCache::getInstance() {
-    static TextureCache* instance = [] {
+    static ContextLocal<TextureCache*> instances;
+    TextureCache*& instance = instances.get();
+    if (instance == nullptr) {
         detail::registerSpriteCachePurge();
-        return new TextureCache();  // never destroyed: textures may outlive main
-    }();
+        instance = new TextureCache();  // never destroyed: textures may outlive main
+    }
     return *instance;
 }
 

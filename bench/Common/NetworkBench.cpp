@@ -22,7 +22,7 @@
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Network/ENetClient.h"
 #include "Common/Classes/Network/PacketCipher.h"
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 
 using ServerProtocol::_encodedPacket;
 using ServerProtocol::_payload;

@@ -32,3 +32,8 @@ add_dependencies(morvel_tour_bench morvel_assets)
 add_executable(morvel_policy_stats ${CMAKE_CURRENT_LIST_DIR}/PolicyStats.cpp)
 target_link_libraries(morvel_policy_stats PRIVATE morvel_match morvel_flags)
 add_dependencies(morvel_policy_stats morvel_assets)
+
+# A whole 30-round online match of four clients and the loopback servers in one process.
+morvel_add_benchmark(morvel_online_match_bench ${CMAKE_CURRENT_LIST_DIR}/OnlineMatchBench.cpp)
+target_link_libraries(morvel_online_match_bench PRIVATE morvel_online_match)
+add_dependencies(morvel_online_match_bench morvel_assets)

@@ -19,8 +19,8 @@
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Testing/EngineHarness.h"
 #include "Host/ApplicationFactory.h"
-#include "Servers/LoopbackServer.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/LoopbackServer.h"
+#include "Support/Web/WebTestServer.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "Common/Classes/Platform/GLThreadTasks.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Audio/AudioEngine.h"
+#include "Engine/Base/Context.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Scene/Director.h"
@@ -98,9 +99,19 @@ std::map<std::string, Slot> DefaultSlots() {
     return slots;
 }
 
+// The slots of each application.
 std::map<std::string, Slot>& Slots() {
-    static std::map<std::string, Slot> slots = DefaultSlots();
-    return slots;
+    struct Table {
+        bool made = false;
+        std::map<std::string, Slot> slots;
+    };
+    static engine::ContextLocal<Table> tables;
+    Table& table = tables.get();
+    if (!table.made) {
+        table.slots = DefaultSlots();
+        table.made = true;
+    }
+    return table.slots;
 }
 
 std::int64_t SteadyMilliseconds() {

@@ -21,6 +21,7 @@
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/WinningCondition/WinningConditionPopUp.h"
 #include "Common/Classes/Network/OnlineServiceAdapters.h"
+#include "Engine/Base/Context.h"
 #include "Engine/Base/Log.h"
 
 namespace {
@@ -223,7 +224,11 @@ struct Parts {
     ObjectSetPopUpContext context;
 };
 
-std::unique_ptr<Parts> g_parts;
+// The parts of each application.
+std::unique_ptr<Parts>& PartsSlot() {
+    static engine::ContextLocal<std::unique_ptr<Parts>> parts;
+    return parts.get();
+}
 
 }  // namespace
 
@@ -231,8 +236,8 @@ namespace MatchParts {
 
 void Install(GameManager& session) {
     Uninstall(session);
-    g_parts = std::make_unique<Parts>(session);
-    Parts& parts = *g_parts;
+    PartsSlot() = std::make_unique<Parts>(session);
+    Parts& parts = *PartsSlot();
     parts.hud.SetUserInformationSetUp(&UserInformationPopUp::SetUpFromHud);
     parts.hud.SetWinningConditionSetUp(&WinningConditionPopUp::SetUpFromHud);
     parts.hud.SetPieceEmoticon(
@@ -252,18 +257,18 @@ void Install(GameManager& session) {
 }
 
 void Uninstall(GameManager& session) {
-    if (!g_parts) return;
-    if (session.GetMatchPopUps() == &g_parts->popUps) session.SetMatchPopUps(nullptr);
-    if (session.GetObjectFactory() == &g_parts->objects) session.SetObjectFactory(nullptr);
-    if (HudSession::Get() == &g_parts->hud) HudSession::Install(nullptr);
-    if (&MatchPopUpContext::Get() == &g_parts->context) MatchPopUpContext::Install(nullptr);
+    if (!PartsSlot()) return;
+    if (session.GetMatchPopUps() == &PartsSlot()->popUps) session.SetMatchPopUps(nullptr);
+    if (session.GetObjectFactory() == &PartsSlot()->objects) session.SetObjectFactory(nullptr);
+    if (HudSession::Get() == &PartsSlot()->hud) HudSession::Install(nullptr);
+    if (&MatchPopUpContext::Get() == &PartsSlot()->context) MatchPopUpContext::Install(nullptr);
     CountDownWidget::SetFactory(nullptr);
     session.SetServerListenerMaker(nullptr);
-    g_parts.reset();
+    PartsSlot().reset();
 }
 
 IMatchPopUps* PopUps() {
-    return g_parts ? &g_parts->popUps : nullptr;
+    return PartsSlot() ? &PartsSlot()->popUps : nullptr;
 }
 
 }  // namespace MatchParts

@@ -127,6 +127,9 @@ public:
     void SetLobbyDestination(DestinationSource source) { m_lobbyDestination = std::move(source); }
 
     void OnNotificed(ENetworkNoti::Type type, const void* data) override;
+    // Takes one payload as one that came on the game-server connection (OnNotificed does so after its
+    // check of the connection; the loopback game server's own view of a room decodes through it).
+    void Decode(const ServerProtocol::_payload& payload) { OnPayload(payload); }
     // The base clear, ClearRoomInfo(), the resume and library lists emptied, not authorised, nothing
     // pending, not invited. The treasure chests, the invite list, the last map and count and storyMode stay.
     void Clear() override;

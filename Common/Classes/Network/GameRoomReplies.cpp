@@ -208,7 +208,7 @@ void GameRoom::OnPayload(const _payload& payload) {
         case Replies::GameArtificeBought::kCommand: {
             Replies::GameArtificeBought reply;
             if (!Read(payload, reply)) break;
-            gameArtifice = static_cast<std::int32_t>(reply.value);
+            gameArtifice = reply.artifice;
             SetDone(kSucceeded, 0);
             break;
         }

@@ -89,6 +89,7 @@ void NetworkManager::RemoveENetClient(const std::string& name) {
         if (!entry.ended && (entry.connectReported || entry.client->IsConnected())) {
             // Its thread reports the end (3), once, and marks the entry.
             disconnect = entry.client;
+            entry.disconnecting = true;
         } else {
             // Never connected (or already ended): erased; a connect report that has not gone up yet finds
             // no entry, so nothing at all is reported.
@@ -122,7 +123,24 @@ bool NetworkManager::SendENet(const std::string& name, const _payload& payload) 
     }
     _encodedPacket packet;
     EncodePacket(payload, &packet);
-    return client->Send(&packet, ServerProtocol::GetLength(packet) + ServerProtocol::kHeaderSize);
+    if (!client->Send(&packet, ServerProtocol::GetLength(packet) + ServerProtocol::kHeaderSize)) return false;
+    std::lock_guard<std::mutex> lock(m_tableLock);
+    auto it = m_clients.find(name);
+    if (it != m_clients.end() && it->second.client == client) ++it->second.sent;
+    return true;
+}
+
+NetworkManager::Traffic NetworkManager::GetTraffic(const std::string& name) const {
+    Traffic traffic;
+    std::lock_guard<std::mutex> lock(m_tableLock);
+    auto it = m_clients.find(name);
+    if (it == m_clients.end()) return traffic;
+    const Connection& entry = it->second;
+    traffic.live = !entry.ended;
+    traffic.settled = entry.ended || (entry.connectReported && !entry.disconnecting);
+    traffic.sent = entry.sent;
+    traffic.received = entry.received;
+    return traffic;
 }
 
 std::string NetworkManager::GetENetName(const ENetClient* client) const {
@@ -284,10 +302,12 @@ void NetworkManager::OnENetReceive(const ENetClient* client, const void* data, s
         PacketCodec::DecodeReceivedPacket(m_keys, data, length, &payload);
     if (result != PacketCodec::DecodeResult::Accepted) {
         engine::logWarning("dropped a received packet: %s", PacketCodec::DescribeDecodeResult(result));
-        return;
+    } else if (INetworkDelegate* delegate = m_delegate.load()) {
+        delegate->OnReceiveFrom(name, ENetworkNoti::Payload, &payload);
     }
-    INetworkDelegate* delegate = m_delegate.load();
-    if (delegate != nullptr) delegate->OnReceiveFrom(name, ENetworkNoti::Payload, &payload);
+    // Counted once it has been handed up (or dropped).
+    std::lock_guard<std::mutex> lock(m_tableLock);
+    if (Connection* entry = FindLive(client, nullptr)) ++entry->received;
 }
 
 // receive thread

@@ -69,6 +69,17 @@ public:
     // The name under which client is stored, "" when no live entry holds it.
     std::string GetENetName(const ENetClient* client) const;
 
+    // What went over one connection: the packets sent and the packets received and handed up, and whether
+    // it is live (made and not ended) and settled (live and its connection reported, or ended). A host that
+    // runs servers and clients side by side compares them with the servers' counts. Any thread.
+    struct Traffic {
+        bool live = false;
+        bool settled = true;
+        std::uint64_t sent = 0;
+        std::uint64_t received = 0;
+    };
+    Traffic GetTraffic(const std::string& name) const;
+
     // ENet time-outs of the clients added from now on (tests shorten them).
     void SetConnectionTimeouts(const ENetTimeouts& timeouts);
     const ENetTimeouts& GetConnectionTimeouts() const { return m_timeouts; }
@@ -114,6 +125,9 @@ private:
         std::shared_ptr<ENetClient> client;
         bool ended = false;            // its end was reported (or it never started)
         bool connectReported = false;  // notification 1 went up for it
+        bool disconnecting = false;    // a local disconnect waits for its report
+        std::uint64_t sent = 0;
+        std::uint64_t received = 0;
     };
 
     // The live entry holding client; m_tableLock must be held.

@@ -8,6 +8,7 @@
 #include "Common/Classes/Network/ServerListener.h"
 #include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/Mutex.h"
+#include "Engine/Base/Context.h"
 
 namespace {
 
@@ -352,8 +353,8 @@ struct Installed {
 };
 
 Installed& Current() {
-    static Installed installed;
-    return installed;
+    static engine::ContextLocal<Installed> installed;
+    return installed.get();
 }
 
 }  // namespace

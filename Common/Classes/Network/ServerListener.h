@@ -86,6 +86,9 @@ public:
     void SiegeBattleStart(int player, int fortress) override;
 
     void OnNotificed(ENetworkNoti::Type type, const void* data) override;
+    // Takes one payload as one that came on the game-server connection (OnNotificed does so after its
+    // check of the connection; the loopback game server's own rules decode through it what they send).
+    void Decode(const ServerProtocol::_payload& payload) { OnPayload(payload); }
 
     // Hands the held match end (24) or reward record (23) on, and holds it no longer; nothing when none
     // is held.

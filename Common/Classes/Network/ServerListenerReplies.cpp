@@ -191,8 +191,13 @@ void ServerListener::OnPayload(const _payload& payload) {
         case Replies::TurnSynced::kCommand: {
             Replies::TurnSynced r;
             if (!Read(payload, r)) return;
-            Reply(EReply::TurnSync,
-                  Make<TurnSyncReplyData>(std::vector<int>(std::begin(r.recovery), std::end(r.recovery))));
+            // One value per seat of the turn order (the wire has four slots).
+            std::vector<int> recovery(std::begin(r.recovery), std::end(r.recovery));
+            if (const GamePlayingData* match = Match()) {
+                const std::size_t seats = match->GetGameStatus().GetTurnOrder().size();
+                if (seats < recovery.size()) recovery.resize(seats);
+            }
+            Reply(EReply::TurnSync, Make<TurnSyncReplyData>(std::move(recovery)));
             return;
         }
         case Replies::MatchFinished::kCommand:

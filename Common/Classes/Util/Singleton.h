@@ -1,10 +1,12 @@
-// Base of every process-wide manager: one instance, created on first use.
+// Base of every manager of the application: one instance, created on first use; one per application
+// when several run side by side in one process (Engine/Base/Context.h).
 //
 // Managers live on the GL thread: Instance() asserts it and takes no lock. Initialize() prepares a
 // manager after creation; Destroy() releases what it holds without deleting the object.
 // DestroyInstance() deletes the object at shutdown (the next Instance() makes a fresh one).
 #pragma once
 
+#include "Engine/Base/Context.h"
 #include "Engine/Base/Thread.h"
 
 template <typename T>
@@ -12,20 +14,22 @@ class Singleton {
 public:
     static T* Instance() {
         ENGINE_ASSERT_GL_THREAD();
-        if (_instance == nullptr) _instance = new T;
-        return _instance;
+        T*& instance = _instances.get();
+        if (instance == nullptr) instance = new T;
+        return instance;
     }
     // The same accessor under the name some managers use.
     static T* SharedInstance() { return Instance(); }
 
     // True when the instance exists (does not create it).
-    static bool HasInstance() { return _instance != nullptr; }
+    static bool HasInstance() { return _instances.get() != nullptr; }
 
     // Deletes the instance and clears the pointer; harmless when there is none.
     static void DestroyInstance() {
         ENGINE_ASSERT_GL_THREAD();
-        delete _instance;
-        _instance = nullptr;
+        T*& instance = _instances.get();
+        delete instance;
+        instance = nullptr;
     }
 
     virtual ~Singleton() = default;
@@ -38,5 +42,5 @@ protected:
     Singleton& operator=(const Singleton&) = delete;
 
 private:
-    static inline T* _instance = nullptr;
+    static inline engine::ContextLocal<T*> _instances;
 };

@@ -1,5 +1,6 @@
 #include "Common/Classes/Util/TileMapGeometry.h"
 
+#include "Engine/Base/Context.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/TileMap/TMXTiledMap.h"
@@ -8,21 +9,25 @@ engine::Vec2 TILE_OFFSET;
 
 namespace {
 
-engine::TMXTiledMap* g_tileMap = nullptr;
+// The map registered by each application (its match's board).
+engine::TMXTiledMap*& TileMapSlot() {
+    static engine::ContextLocal<engine::TMXTiledMap*> maps;
+    return maps.get();
+}
 
 constexpr const char* kStartPositionLayer = "startposition";
 constexpr const char* kTileCentreOffsetProperty = "tilecenteroffsety";
 
 // Map and tile size as floats; false (with a warning) when no map is registered.
 bool MapMetrics(const char* caller, float& W, float& H, float& w, float& h) {
-    if (g_tileMap == nullptr) {
+    if (TileMapSlot() == nullptr) {
         engine::logWarning("%s: no tile map registered", caller);
         return false;
     }
-    W = g_tileMap->getMapSize().width;
-    H = g_tileMap->getMapSize().height;
-    w = g_tileMap->getTileSize().width;
-    h = g_tileMap->getTileSize().height;
+    W = TileMapSlot()->getMapSize().width;
+    H = TileMapSlot()->getMapSize().height;
+    w = TileMapSlot()->getTileSize().width;
+    h = TileMapSlot()->getTileSize().height;
     return w > 0.0f && h > 0.0f;
 }
 
@@ -34,7 +39,7 @@ float Truncate(float v) {
 
 engine::TMXTiledMap* setGlobalTileMap(engine::TMXTiledMap* map) {
     ENGINE_ASSERT_GL_THREAD();
-    engine::safeAssign(g_tileMap, map);
+    engine::safeAssign(TileMapSlot(), map);
     if (map != nullptr && map->getChildrenCount() > 0) {
         const engine::TMXLayer* layer = map->layerNamed(kStartPositionLayer);
         if (layer != nullptr && layer->hasProperty(kTileCentreOffsetProperty)) {
@@ -46,11 +51,11 @@ engine::TMXTiledMap* setGlobalTileMap(engine::TMXTiledMap* map) {
 
 void clearGlobalTileMap() {
     ENGINE_ASSERT_GL_THREAD();
-    engine::safeRelease(g_tileMap);
+    engine::safeRelease(TileMapSlot());
 }
 
 engine::TMXTiledMap* getGlobalTileMap() {
-    return g_tileMap;
+    return TileMapSlot();
 }
 
 engine::Vec2 tilePosFromLocation(const engine::Vec2& location) {

@@ -18,6 +18,7 @@
 #include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/Formatting.h"
+#include "Engine/Base/Context.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Value.h"
@@ -47,13 +48,17 @@ const NamedTextList kNamedTexts(
 }  // namespace
 
 MatchTrace& GameLogicBase::StatusTrace() {
-    static MatchTrace trace("status.txt", kStatusTraceBytes);
-    return trace;
+    static engine::ContextLocal<std::unique_ptr<MatchTrace>> traces;
+    std::unique_ptr<MatchTrace>& trace = traces.get();
+    if (trace == nullptr) trace = std::make_unique<MatchTrace>("status.txt", kStatusTraceBytes);
+    return *trace;
 }
 
 MatchTrace& GameLogicBase::TributeTrace() {
-    static MatchTrace trace("tribute.txt", kTributeTraceBytes);
-    return trace;
+    static engine::ContextLocal<std::unique_ptr<MatchTrace>> traces;
+    std::unique_ptr<MatchTrace>& trace = traces.get();
+    if (trace == nullptr) trace = std::make_unique<MatchTrace>("tribute.txt", kTributeTraceBytes);
+    return *trace;
 }
 
 // ---------------------------------------------------------------------------------------------------

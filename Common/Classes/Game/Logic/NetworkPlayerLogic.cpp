@@ -36,6 +36,7 @@ NetworkPlayerLogic::~NetworkPlayerLogic() {
 
 void NetworkPlayerLogic::Clear() {
     PlayerLogic::Clear();
+    m_cardWaiting = false;
     ReleaseCasino();
 }
 
@@ -98,6 +99,7 @@ void NetworkPlayerLogic::Progress(const Action& action) {
             std::shared_ptr<::Artifice> card = Hand().Use(GetPlayerIndex(), action.args[0], kTimeImmediately);
             if (card == nullptr) card = Hand().Use(GetPlayerIndex(), action.args[0], kTimeAfterAction);
             SetArtifice(card);
+            m_cardWaiting = false;
             if (card != nullptr) card->ShowDescription();
             SetState(EState::RequestSent);
             break;
@@ -156,8 +158,16 @@ void NetworkPlayerLogic::Update(float dt) {
     }
     switch (action) {
         case EAction::UseArtifice:
-            if (card != nullptr && card->GetState() == ::Artifice::kDone && GetState() != EState::Done) {
-                Finish(EResult::ArtificeFinished);
+            // Once its description is shown, a card that asks its user for a choice waits, as the user's
+            // own client does, for the outcome of that choice (its reply finishes the action); one that
+            // asks for nothing is over.
+            if (card != nullptr && card->GetState() == ::Artifice::kDone && GetState() != EState::Done &&
+                !m_cardWaiting) {
+                if (card->WaitAction(false) == 0) {
+                    Finish(EResult::ArtificeFinished);
+                } else {
+                    m_cardWaiting = true;
+                }
             }
             break;
         case EAction::Revival:

@@ -36,4 +36,5 @@ private:
 
     std::shared_ptr<ICasinoPopUp> m_casino;
     bool m_answered = false;
+    bool m_cardWaiting = false;  // a card used at once waits for the outcome of its user's choice
 };

@@ -5,6 +5,7 @@
 #include "Common/Classes/Game/State/GameTableSource.h"
 #include "Common/Classes/Game/State/MatchBoard.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
+#include "Engine/Base/Context.h"
 
 // ---------------------------------------------------------------------------------------------------
 // GameStatus
@@ -416,14 +417,18 @@ int GamePlayingData::CheckWinningChance(EWinning::Type kind) {
 // The running match
 
 namespace {
-std::weak_ptr<GamePlayingData> g_running;
+// The running match of each application.
+std::weak_ptr<GamePlayingData>& Running() {
+    static engine::ContextLocal<std::weak_ptr<GamePlayingData>> matches;
+    return matches.get();
+}
 }  // namespace
 
 void SetRunningPlayingData(std::shared_ptr<GamePlayingData> match) {
-    g_running = match;
+    Running() = match;
 }
 
 bool Compare_LessPlayerProperty(int a, int b) {
-    std::shared_ptr<GamePlayingData> match = g_running.lock();
+    std::shared_ptr<GamePlayingData> match = Running().lock();
     return match != nullptr && match->ComparePlayerProperty(a, b);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include "Engine/Base/Context.h"
 
 std::uint32_t IRandomSource::Tr1Rand() {
     static std::mt19937 engine(static_cast<std::mt19937::result_type>(std::time(nullptr)));
@@ -24,33 +25,41 @@ int SystemRandomSource::GetTimeOfDay(timeval* out) {
 namespace MatchRandom {
 namespace {
 SystemRandomSource g_system;
-IRandomSource* g_source = &g_system;
+// The source of each application (null: the system's).
+IRandomSource*& Installed() {
+    static engine::ContextLocal<IRandomSource*> sources;
+    return sources.get();
+}
+IRandomSource* Current() {
+    IRandomSource* source = Installed();
+    return source != nullptr ? source : &g_system;
+}
 }  // namespace
 
 long Lrand48() {
-    return g_source->Lrand48();
+    return Current()->Lrand48();
 }
 void Srand48(long seed) {
-    g_source->Srand48(seed);
+    Current()->Srand48(seed);
 }
 std::time_t Time() {
-    return g_source->Time();
+    return Current()->Time();
 }
 int GetTimeOfDay(timeval* out) {
-    return g_source->GetTimeOfDay(out);
+    return Current()->GetTimeOfDay(out);
 }
 std::uint32_t Tr1Rand() {
-    return g_source->Tr1Rand();
+    return Current()->Tr1Rand();
 }
 
 IRandomSource* SetSource(IRandomSource* source) {
-    IRandomSource* previous = g_source == &g_system ? nullptr : g_source;
-    g_source = source != nullptr ? source : &g_system;
+    IRandomSource* previous = Installed();
+    Installed() = source;
     return previous;
 }
 
 IRandomSource* Source() {
-    return g_source;
+    return Current();
 }
 
 }  // namespace MatchRandom

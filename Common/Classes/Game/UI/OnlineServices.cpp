@@ -4,6 +4,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Engine/Base/Context.h"
 
 namespace {
 
@@ -113,17 +114,23 @@ private:
     int m_hspStatus = 0;
 };
 
-EmptyAccount g_emptyAccount;
-OfflineLobby g_offlineLobby;
-OfflineRoom g_offlineRoom;
-OfflinePlatform g_offlinePlatform;
-OfflineSinglePlay g_offlineSinglePlay;
-
-IAccountService* g_account = nullptr;
-ILobbyService* g_lobby = nullptr;
-IRoomService* g_room = nullptr;
-IPlatformServices* g_platform = nullptr;
-ISinglePlayService* g_singlePlay = nullptr;
+// The offline defaults and the installed services of each application (engine/Base/Context.h).
+struct Services {
+    EmptyAccount emptyAccount;
+    OfflineLobby offlineLobby;
+    OfflineRoom offlineRoom;
+    OfflinePlatform offlinePlatform;
+    OfflineSinglePlay offlineSinglePlay;
+    IAccountService* account = nullptr;
+    ILobbyService* lobby = nullptr;
+    IRoomService* room = nullptr;
+    IPlatformServices* platform = nullptr;
+    ISinglePlayService* singlePlay = nullptr;
+};
+Services& Current() {
+    static engine::ContextLocal<Services> values;
+    return values.get();
+}
 
 template <typename T>
 T* Swap(T*& slot, T* value) {
@@ -137,39 +144,39 @@ T* Swap(T*& slot, T* value) {
 namespace OnlineServices {
 
 IAccountService* Account() {
-    return g_account != nullptr ? g_account : &g_emptyAccount;
+    return Current().account != nullptr ? Current().account : &Current().emptyAccount;
 }
 ILobbyService* Lobby() {
-    return g_lobby != nullptr ? g_lobby : &g_offlineLobby;
+    return Current().lobby != nullptr ? Current().lobby : &Current().offlineLobby;
 }
 IRoomService* Room() {
-    return g_room != nullptr ? g_room : &g_offlineRoom;
+    return Current().room != nullptr ? Current().room : &Current().offlineRoom;
 }
 IPlatformServices* Platform() {
-    return g_platform != nullptr ? g_platform : &g_offlinePlatform;
+    return Current().platform != nullptr ? Current().platform : &Current().offlinePlatform;
 }
 
 ISinglePlayService* SinglePlay() {
-    return g_singlePlay != nullptr ? g_singlePlay : &g_offlineSinglePlay;
+    return Current().singlePlay != nullptr ? Current().singlePlay : &Current().offlineSinglePlay;
 }
 
 IAccountService* InstallAccount(IAccountService* account) {
-    return Swap(g_account, account);
+    return Swap(Current().account, account);
 }
 ILobbyService* InstallLobby(ILobbyService* lobby) {
-    return Swap(g_lobby, lobby);
+    return Swap(Current().lobby, lobby);
 }
 IRoomService* InstallRoom(IRoomService* room) {
-    return Swap(g_room, room);
+    return Swap(Current().room, room);
 }
 IPlatformServices* InstallPlatform(IPlatformServices* platform) {
-    return Swap(g_platform, platform);
+    return Swap(Current().platform, platform);
 }
 ISinglePlayService* InstallSinglePlay(ISinglePlayService* service) {
-    return Swap(g_singlePlay, service);
+    return Swap(Current().singlePlay, service);
 }
 bool HasAccount() {
-    return g_account != nullptr;
+    return Current().account != nullptr;
 }
 
 void Update(float dt) {

@@ -3,6 +3,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
+#include "Engine/Base/Context.h"
 #include "Engine/Scene/Director.h"
 
 namespace {
@@ -169,10 +170,17 @@ private:
     mutable std::vector<_rewardInfo> m_stageRewards;
 };
 
-OfflineRewardAccount g_offlineAccount;
-OfflineRewardLobby g_offlineLobby;
-IRewardAccount* g_account = nullptr;
-IRewardLobby* g_lobby = nullptr;
+// The offline defaults and the installed services of each application.
+struct Services {
+    OfflineRewardAccount offlineAccount;
+    OfflineRewardLobby offlineLobby;
+    IRewardAccount* account = nullptr;
+    IRewardLobby* lobby = nullptr;
+};
+Services& Current() {
+    static engine::ContextLocal<Services> values;
+    return values.get();
+}
 
 template <typename T>
 T* Swap(T*& slot, T* value) {
@@ -186,20 +194,20 @@ T* Swap(T*& slot, T* value) {
 namespace RewardServices {
 
 IRewardAccount* Account() {
-    return g_account != nullptr ? g_account : &g_offlineAccount;
+    return Current().account != nullptr ? Current().account : &Current().offlineAccount;
 }
 IRewardLobby* Lobby() {
-    return g_lobby != nullptr ? g_lobby : &g_offlineLobby;
+    return Current().lobby != nullptr ? Current().lobby : &Current().offlineLobby;
 }
 IRewardAccount* InstallAccount(IRewardAccount* account) {
-    return Swap(g_account, account);
+    return Swap(Current().account, account);
 }
 IRewardLobby* InstallLobby(IRewardLobby* lobby) {
-    return Swap(g_lobby, lobby);
+    return Swap(Current().lobby, lobby);
 }
 void ResetOffline() {
-    g_offlineAccount.Reset();
-    g_offlineLobby.Reset();
+    Current().offlineAccount.Reset();
+    Current().offlineLobby.Reset();
 }
 
 }  // namespace RewardServices

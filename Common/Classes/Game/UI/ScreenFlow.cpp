@@ -1,4 +1,5 @@
 #include "Common/Classes/Game/UI/ScreenFlow.h"
+#include "Engine/Base/Context.h"
 
 namespace {
 
@@ -13,20 +14,27 @@ public:
     engine::Node* GetCountDownNode(int) override { return nullptr; }
 };
 
-NoScreenFlow g_noFlow;
-IScreenFlow* g_flow = nullptr;
+// The screen flow of each application.
+struct Flows {
+    NoScreenFlow none;
+    IScreenFlow* flow = nullptr;
+};
+Flows& Current() {
+    static engine::ContextLocal<Flows> values;
+    return values.get();
+}
 
 }  // namespace
 
 namespace ScreenFlow {
 
 IScreenFlow* Get() {
-    return g_flow != nullptr ? g_flow : &g_noFlow;
+    return Current().flow != nullptr ? Current().flow : &Current().none;
 }
 
 IScreenFlow* Install(IScreenFlow* flow) {
-    IScreenFlow* previous = g_flow;
-    g_flow = flow;
+    IScreenFlow* previous = Current().flow;
+    Current().flow = flow;
     return previous;
 }
 

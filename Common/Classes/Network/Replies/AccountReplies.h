@@ -1,5 +1,5 @@
 // The replies and pushes of the lobby and game servers that the account takes in, as layouts shared by
-// the account's decoding (Account) and the loopback lobby server's encoding (Servers/).
+// the account's decoding (Account) and the loopback lobby server's encoding (tests/Support/).
 //
 // All integers are little-endian; "uint32 at n" is bytes n to n + 3 of the 543-byte payload. Texts are
 // zero-terminated inside their field. The entry records of the lists are laid out from their own first
@@ -705,11 +705,14 @@ struct GeneralUpgraded : ReplyCommand<206> {
     }
 };
 
-// 110, answers BuyGameArtifice (game server): the coin spent, uint16 at 10.
+// 110, answers BuyGameArtifice (game server): the artifice bought, int32 at 6 (the room's); the coin
+// spent, uint16 at 10 (the account's).
 struct GameArtificeBought : ReplyCommand<110> {
+    std::int32_t artifice = 0;
     std::uint16_t coin = 0;
     template <class IO>
     void Layout(IO& io) {
+        io.I32(6, artifice);
         io.U16(10, coin);
     }
 };

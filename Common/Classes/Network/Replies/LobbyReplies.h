@@ -1,6 +1,6 @@
 // The replies and pushes of the lobby server that only the lobby service reads (friends, mail, rankings,
 // achievements, the collection, cubes, the game server's address, invitations), as layouts shared by the
-// lobby's decoding (GameLobby) and the loopback lobby server's encoding (Servers/). The replies that
+// lobby's decoding (GameLobby) and the loopback lobby server's encoding (tests/Support/). The replies that
 // the account reads as well (purchases, card operations, rewards, 198, 225, 240, 263) are in
 // AccountReplies.h: one layout per reply serves both services.
 //

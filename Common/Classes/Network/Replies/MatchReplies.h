@@ -1,6 +1,6 @@
 // The game server's replies during a match, as layouts shared by the match listener's decoding
 // (ServerListener, which turns each into a reply record of the rules) and the loopback game server's
-// encoding (Servers/, which turns the records its rules made into these).
+// encoding (tests/Support/, which turns the records its rules made into these).
 //
 // Bytes 0-1 hold the reply id; bytes 2-5 of most replies the acting player's index (the player's uid).
 // Integers are little-endian; board cells travel as two signed 16-bit coordinates, a path as cells up to

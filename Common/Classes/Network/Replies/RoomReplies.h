@@ -1,6 +1,6 @@
 // The game server's replies and pushes about rooms (admission, seats, ready flags, the start of a match and
 // the records a match or a resumed match is built from), as layouts shared by the room service's decoding
-// (GameRoom) and the loopback game server's encoding (Servers/).
+// (GameRoom) and the loopback game server's encoding (tests/Support/).
 //
 // All integers are little-endian; "int32 at n" is bytes n to n + 3 of the 543-byte payload. Texts are
 // zero-terminated inside their field. Records inside a reply are laid out from their own first byte.
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Network/Replies/AccountReplies.h"
 #include "Common/Classes/Network/Replies/ReplyLayout.h"
 
 namespace Replies {
@@ -258,8 +259,7 @@ using ReadyCleared = Value<13, 2>;
 using RoomValue17 = Value<17, 2>;
 // 36: the generic result; int32 sub-code 2.
 using GenericResult = Code<36>;
-// 110: the pre-game artifice bought; int32 artifice 6.
-using GameArtificeBought = Value<110, 6>;
+// 110, the pre-game artifice bought: GameArtificeBought of the account's replies (the same layout).
 
 // A reply with int32 room 2 and int32 value 6: 14 (loading starts; the match option), 16 (the first
 // player's uid).

@@ -9,7 +9,7 @@
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Base/Log.h"
 #include "NetworkTestSupport.h"
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 
 using namespace networktest;
 using ServerProtocol::_payload;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Common/Classes/Network/PacketCipher.h"
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 
 using ServerProtocol::_encodedPacket;
 using ServerProtocol::_payload;

@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/Logic/MatchInfoPopUps.h"
 #include "Common/Classes/Game/State/GameTableSource.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Engine/Base/Context.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Value.h"
@@ -18,16 +19,20 @@
 using EWinning = GamePlayingData::EWinning;
 
 namespace {
-IOnlineMatchAccount* g_account = nullptr;
+// The account of each application.
+IOnlineMatchAccount*& Installed() {
+    static engine::ContextLocal<IOnlineMatchAccount*> accounts;
+    return accounts.get();
+}
 }  // namespace
 
 IOnlineMatchAccount* OnlineMatchAccount::Installed() {
-    return g_account;
+    return ::Installed();
 }
 
 IOnlineMatchAccount* OnlineMatchAccount::Install(IOnlineMatchAccount* account) {
-    IOnlineMatchAccount* previous = g_account;
-    g_account = account;
+    IOnlineMatchAccount* previous = ::Installed();
+    ::Installed() = account;
     return previous;
 }
 

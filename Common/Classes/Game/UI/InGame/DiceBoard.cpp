@@ -354,7 +354,7 @@ void DiceBoard::Update(float dt) {
     if (m_frozen) return;
     if (m_timeline == "Button" || m_timeline == "UseGold" || m_timeline == "GetGold") {
         const float step = dt * kDegreesPerSecond * m_speed;
-        SetAngle(MoveNeedle(m_angle, step, &s_rising));
+        SetAngle(MoveNeedle(m_angle, step, &s_rising.get()));
     }
     if (m_auto) {
         m_autoTimer += dt;

@@ -26,6 +26,7 @@
 
 #include "Common/Classes/Game/Logic/MatchPresentation.h"
 #include "Common/Classes/Game/Models/LayoutModel.h"
+#include "Engine/Base/Context.h"
 #include "Engine/Controls/ControlEvents.h"
 
 namespace engine {
@@ -174,7 +175,8 @@ private:
     void ChooseBet(bool even);
     void SetBetButtons(bool enabled, std::uint8_t opacity);
 
-    static inline bool s_rising = true;  // the swing direction, shared by every board
+    // The swing direction, shared by every board of an application.
+    static inline engine::ContextValue<bool> s_rising{true};
 
     bool m_active = false;
     bool m_tutorialFirstDice = false;

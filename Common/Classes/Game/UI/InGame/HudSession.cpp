@@ -1,4 +1,5 @@
 #include "Common/Classes/Game/UI/InGame/HudSession.h"
+#include "Engine/Base/Context.h"
 
 namespace {
 
@@ -30,20 +31,28 @@ public:
     void ShowWinningCondition(const std::vector<int>&, const std::vector<std::string>&) override {}
 };
 
-NoHudSession g_none;
-IHudSession* g_session = &g_none;
+// The HUD session of each application (none installed: the one that does nothing).
+struct Sessions {
+    NoHudSession none;
+    IHudSession* session = nullptr;
+};
+Sessions& Current() {
+    static engine::ContextLocal<Sessions> values;
+    return values.get();
+}
 
 }  // namespace
 
 namespace HudSession {
 
 IHudSession* Get() {
-    return g_session;
+    Sessions& current = Current();
+    return current.session != nullptr ? current.session : &current.none;
 }
 
 IHudSession* Install(IHudSession* session) {
-    IHudSession* previous = g_session == &g_none ? nullptr : g_session;
-    g_session = session != nullptr ? session : &g_none;
+    IHudSession* previous = Current().session;
+    Current().session = session;
     return previous;
 }
 

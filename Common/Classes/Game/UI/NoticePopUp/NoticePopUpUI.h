@@ -19,6 +19,7 @@
 #include <string>
 
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
+#include "Engine/Base/Context.h"
 #include "Engine/Layout/LayoutReader.h"
 #include "Engine/Scene/Layer.h"
 
@@ -67,7 +68,7 @@ public:
     enum Pressed { PRESSED_NONE = 0, PRESSED_OK = 1, PRESSED_CANCEL = 2 };
 
     // Set while a system message is shown: every screen's back-key handler ignores the back key.
-    static inline bool isExistSystemMessage = false;
+    static inline engine::ContextValue<bool> isExistSystemMessage{false};
 
     static NoticePopUpUI* create();
 

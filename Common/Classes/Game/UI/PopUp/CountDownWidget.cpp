@@ -1,9 +1,10 @@
 #include "Common/Classes/Game/UI/PopUp/CountDownWidget.h"
+#include "Engine/Base/Context.h"
 
 namespace {
 CountDownWidget::Factory& FactorySlot() {
-    static CountDownWidget::Factory factory;
-    return factory;
+    static engine::ContextLocal<CountDownWidget::Factory> factories;
+    return factories.get();
 }
 }  // namespace
 

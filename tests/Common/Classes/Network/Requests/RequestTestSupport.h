@@ -12,7 +12,7 @@
 
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Network/Requests/RequestLayout.h"
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 
 namespace requesttest {
 

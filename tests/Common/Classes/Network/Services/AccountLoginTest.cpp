@@ -13,7 +13,7 @@
 #include "Common/Classes/Network/Requests/AccountRequests.h"
 #include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Network/Web/WebTestFixture.h"
-#include "Servers/LobbyServer.h"
+#include "Support/LobbyServer.h"
 
 namespace morvel::test {
 namespace {

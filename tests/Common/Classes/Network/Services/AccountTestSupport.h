@@ -14,7 +14,7 @@
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Network/Replies/AccountReplies.h"
 #include "Common/Classes/Network/ServiceSystem.h"
-#include "Servers/LobbyServer.h"
+#include "Support/LobbyServer.h"
 
 namespace accounttest {
 

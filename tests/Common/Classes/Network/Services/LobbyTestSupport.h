@@ -15,7 +15,7 @@
 
 #include "Common/Classes/Network/Replies/LobbyReplies.h"
 #include "Common/Classes/Network/Services/AccountTestSupport.h"
-#include "Servers/LobbyServer.h"
+#include "Support/LobbyServer.h"
 
 namespace lobbytest {
 

@@ -12,7 +12,7 @@
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Scene/Director.h"
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 #include "WebTestFixture.h"
 
 namespace morvel::test {

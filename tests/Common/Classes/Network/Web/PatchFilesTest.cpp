@@ -10,7 +10,7 @@
 
 #include "Common/Classes/Network/PatchFiles.h"
 #include "Engine/Testing/EngineHarness.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/Web/WebTestServer.h"
 
 namespace morvel::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Testing/EngineHarness.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/Web/WebTestServer.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Testing/EngineHarness.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/Web/WebTestServer.h"
 
 namespace morvel::test {
 

@@ -2,6 +2,7 @@
 
 #include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Logic/Map/MapLogic.h"
+#include "Engine/Base/Context.h"
 
 namespace {
 
@@ -20,14 +21,22 @@ private:
     bool m_open = false;
 };
 
+// The context that does nothing and the installed one, of each application.
+struct Contexts {
+    NoMatchContext none;
+    IMatchPopUpContext* installed = nullptr;
+};
+Contexts& Current() {
+    static engine::ContextLocal<Contexts> values;
+    return values.get();
+}
+
 NoMatchContext& NoMatch() {
-    static NoMatchContext context;
-    return context;
+    return Current().none;
 }
 
 IMatchPopUpContext*& Slot() {
-    static IMatchPopUpContext* installed = nullptr;
-    return installed;
+    return Current().installed;
 }
 
 }  // namespace

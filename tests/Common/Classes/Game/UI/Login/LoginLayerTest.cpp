@@ -34,7 +34,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Testing/EngineHarness.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/Web/WebTestServer.h"
 
 namespace morvel::test {
 namespace {

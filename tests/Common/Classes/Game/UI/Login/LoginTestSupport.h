@@ -42,9 +42,9 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Testing/EngineHarness.h"
-#include "Servers/LobbyServer.h"
-#include "Servers/TestAccounts.h"
-#include "Servers/Web/WebTestServer.h"
+#include "Support/LobbyServer.h"
+#include "Support/TestAccounts.h"
+#include "Support/Web/WebTestServer.h"
 
 namespace logintest {
 

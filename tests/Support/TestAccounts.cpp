@@ -1,4 +1,4 @@
-#include "Servers/TestAccounts.h"
+#include "Support/TestAccounts.h"
 
 #include <algorithm>
 #include <array>

@@ -32,7 +32,8 @@
 //
 // The login sequence: 27 (the session key and the user record), then the paged lists 54 (lord cards),
 // 249 (general cards), 55 (items), one 30 per notice, 221 (unification), 222 (VIP purchases), 119
-// (scenarios), then 237 (rented dice). Paged lists hold as many entries per page as fit, or the page
+// (scenarios), then 237 (rented dice), and 29 when the account has a running match to rejoin (the game
+// server records it in the book). Paged lists hold as many entries per page as fit, or the page
 // size a test sets; an empty list is one empty page.
 //
 // Faults. A test scripts, per reply id, what happens to the replies of that id: dropped, delayed (every
@@ -58,8 +59,8 @@
 #include <vector>
 
 #include "Common/Classes/Network/Replies/LobbyReplies.h"
-#include "Servers/LoopbackServer.h"
-#include "Servers/TestAccounts.h"
+#include "Support/LoopbackServer.h"
+#include "Support/TestAccounts.h"
 
 namespace testsupport {
 

@@ -57,6 +57,11 @@ struct TestAccount {
     std::vector<Replies::CollectEntry> collectedLords;
     std::vector<Replies::U32Entry> collectedGenerals;
     std::vector<std::string> coupons;  // the coupon codes the server accepts
+    // The running match the account may rejoin (the game server records it while the match lasts); the
+    // lobby reports it after a login. An empty host: none.
+    std::string playingHost;
+    std::uint32_t playingPort = 0;
+    std::uint32_t playingRoom = 0;
 };
 
 // An account with every list holding a few entries, for the tests of the whole login.

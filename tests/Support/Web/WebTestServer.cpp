@@ -1,4 +1,4 @@
-#include "Servers/Web/WebTestServer.h"
+#include "Support/Web/WebTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "Common/Classes/Network/WebCipher.h"
-#include "Servers/TestAccounts.h"
+#include "Support/TestAccounts.h"
 
 namespace morvel::test {
 namespace {

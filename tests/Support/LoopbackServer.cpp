@@ -1,4 +1,4 @@
-#include "Servers/LoopbackServer.h"
+#include "Support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <enet/enet.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +20,11 @@
 namespace testsupport {
 
 namespace {
+
+// The serial number of a peer's connection (kept in its data).
+std::uint32_t ConnectionOf(const ENetPeer* peer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
 
 std::string SourceConfigPath() {
     const char* source = std::getenv("MORVEL_SOURCE_DIR");
@@ -128,6 +134,61 @@ void LoopbackServer::SetRecording(bool record) {
     Enqueue(std::move(command));
 }
 
+void LoopbackServer::SendTo(std::uint32_t connection, const Payload& payload, std::uint32_t delayMs) {
+    Command command;
+    command.kind = Command::SendTo;
+    command.connection = connection;
+    command.payload = payload;
+    command.delayMs = delayMs;
+    Enqueue(std::move(command));
+}
+
+void LoopbackServer::Disconnect(std::uint32_t connection) {
+    Command command;
+    command.kind = Command::DisconnectOne;
+    command.connection = connection;
+    Enqueue(std::move(command));
+}
+
+void LoopbackServer::SetAddedDelay(std::uint32_t delayMs) {
+    Command command;
+    command.kind = Command::AddedDelay;
+    command.delayMs = delayMs;
+    Enqueue(std::move(command));
+}
+
+void LoopbackServer::SetSilent(bool silent) {
+    Command command;
+    command.kind = Command::Silent;
+    command.value = silent ? 1 : 0;
+    Enqueue(std::move(command));
+}
+
+LoopbackServer::Traffic LoopbackServer::GetTraffic() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Traffic traffic;
+    for (const auto& entry : m_counts) {
+        traffic.received += entry.second.received;
+        traffic.sent += entry.second.sent;
+    }
+    traffic.waiting = m_waiting + m_commands.size() + (m_applying ? 1 : 0);
+    traffic.connections = static_cast<int>(m_counts.size());
+    return traffic;
+}
+
+ENetPeer* LoopbackServer::FindConnection(std::uint32_t connection) const {
+    for (ENetPeer* peer : m_peers) {
+        if (ConnectionOf(peer) == connection) return peer;
+    }
+    return nullptr;
+}
+
+void LoopbackServer::UpdateWaiting() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_waiting = m_outgoing.size() + m_incoming.size();
+    m_applying = false;
+}
+
 int LoopbackServer::ConnectCount() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_connects;
@@ -192,6 +253,7 @@ void LoopbackServer::ApplyCommands() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         commands.swap(m_commands);
+        if (!commands.empty()) m_applying = true;
     }
     for (Command& command : commands) {
         switch (command.kind) {
@@ -222,8 +284,48 @@ void LoopbackServer::ApplyCommands() {
             case Command::Record:
                 m_record = command.value != 0;
                 break;
+            case Command::SendTo: {
+                ENetPeer* peer = FindConnection(command.connection);
+                if (peer == nullptr) break;  // the connection has ended
+                Outgoing out;
+                out.due = Clock::now() + std::chrono::milliseconds(command.delayMs + m_addedDelayMs);
+                out.bytes = Frame(command.payload);
+                out.peer = peer;
+                m_outgoing.push_back(std::move(out));
+                break;
+            }
+            case Command::DisconnectOne:
+                if (ENetPeer* peer = FindConnection(command.connection)) enet_peer_disconnect(peer, 0);
+                break;
+            case Command::AddedDelay:
+                m_addedDelayMs = command.delayMs;
+                break;
+            case Command::Silent:
+                m_silent = command.value != 0;
+                break;
         }
     }
+    UpdateWaiting();
+}
+
+void LoopbackServer::HandleDueIncoming() {
+    const Clock::time_point now = Clock::now();
+    std::vector<Incoming> later;
+    std::vector<Incoming> due;
+    for (Incoming& in : m_incoming) {
+        if (in.due > now) {
+            later.push_back(std::move(in));
+        } else {
+            due.push_back(std::move(in));
+        }
+    }
+    m_incoming.swap(later);
+    for (Incoming& in : due) {
+        // A packet of a connection that ended meanwhile is dropped with it.
+        if (std::find(m_peers.begin(), m_peers.end(), in.peer) == m_peers.end()) continue;
+        HandleRequest(in.peer, in.bytes.data(), in.bytes.size());
+    }
+    UpdateWaiting();
 }
 
 void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t size) {
@@ -241,6 +343,16 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
         if (m_record) m_received.push_back(packet);
     }
     m_changed.notify_all();
+    // Counted once it has been handled (its answers queued, or handed to the peer handler).
+    struct Counted {
+        LoopbackServer& server;
+        std::uint32_t connection;
+        ~Counted() {
+            std::lock_guard<std::mutex> lock(server.m_lock);
+            auto it = server.m_counts.find(connection);
+            if (it != server.m_counts.end()) ++it->second.received;
+        }
+    } counted{*this, ConnectionOf(peer)};
     if (!packet.accepted) return;
 
     const ServerProtocol::command_t command = ServerProtocol::GetCommand(packet.payload);
@@ -252,7 +364,7 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
             bool now = false;
             for (const Outbound& reply : rule.script(packet.payload, packet.peer)) {
                 Outgoing out;
-                out.due = arrived + std::chrono::milliseconds(reply.delayMs);
+                out.due = arrived + std::chrono::milliseconds(reply.delayMs + m_addedDelayMs);
                 out.bytes = Frame(reply.payload);
                 if (reply.cutTo != 0 && reply.cutTo < out.bytes.size()) out.bytes.resize(reply.cutTo);
                 out.peer = peer;
@@ -270,7 +382,7 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
             return;
         }
         const std::vector<Payload> replies = rule.respond ? rule.respond(packet.payload) : rule.replies;
-        const Clock::time_point due = arrived + std::chrono::milliseconds(rule.delayMs);
+        const Clock::time_point due = arrived + std::chrono::milliseconds(rule.delayMs + m_addedDelayMs);
         for (const Payload& reply : replies) {
             Outgoing out;
             out.due = due;
@@ -289,6 +401,7 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
         if (rule.delayMs == 0) SendDue();
         return;
     }
+    if (m_handler != nullptr) m_handler->OnRequest(ConnectionOf(peer), packet.payload);
 }
 
 void LoopbackServer::SendBytes(ENetPeer* peer, const std::vector<std::uint8_t>& bytes) {
@@ -299,7 +412,13 @@ void LoopbackServer::SendBytes(ENetPeer* peer, const std::vector<std::uint8_t>& 
         bytes.empty()
             ? enet_packet_create(&kNothing, 0, ENET_PACKET_FLAG_RELIABLE | ENET_PACKET_FLAG_NO_ALLOCATE)
             : enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    if (enet_peer_send(peer, 0, packet) != 0) {
+        enet_packet_destroy(packet);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_counts.find(ConnectionOf(peer));
+    if (it != m_counts.end()) ++it->second.sent;
 }
 
 void LoopbackServer::SendDue() {
@@ -322,15 +441,20 @@ void LoopbackServer::SendDue() {
     }
     m_outgoing.swap(later);
     if (sent) enet_host_flush(m_host);
+    UpdateWaiting();
 }
 
 int LoopbackServer::NextWaitMs() const {
     int wait = 50;
     const Clock::time_point now = Clock::now();
-    for (const Outgoing& out : m_outgoing) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(out.due - now).count();
+    auto until = [&](Clock::time_point due) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
         wait = std::min<int>(wait, left < 0 ? 0 : static_cast<int>(left) + 1);
-    }
+    };
+    for (const Outgoing& out : m_outgoing)
+        until(out.due);
+    for (const Incoming& in : m_incoming)
+        until(in.due);
     return wait;
 }
 
@@ -343,6 +467,17 @@ void LoopbackServer::Run() {
             if (m_stop) break;
         }
         ApplyCommands();
+        if (m_silent) {
+            // Nothing is serviced: no acknowledgement, no answer, no event.
+            pollfd wake{m_wakeFd, POLLIN, 0};
+            if (poll(&wake, 1, 50) > 0) {
+                std::uint64_t count;
+                ssize_t got = read(m_wakeFd, &count, sizeof(count));
+                (void)got;
+            }
+            continue;
+        }
+        HandleDueIncoming();
         SendDue();
         ENetEvent event;
         const int serviced = enet_host_service(m_host, &event, 0);
@@ -350,20 +485,40 @@ void LoopbackServer::Run() {
             switch (event.type) {
                 case ENET_EVENT_TYPE_CONNECT: {
                     peers.push_back(event.peer);
-                    std::lock_guard<std::mutex> lock(m_lock);
-                    ++m_connects;
-                    m_connectedPeers = static_cast<int>(peers.size());
+                    const std::uint32_t connection = ++m_lastConnection;
+                    event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(connection));
+                    {
+                        std::lock_guard<std::mutex> lock(m_lock);
+                        ++m_connects;
+                        m_connectedPeers = static_cast<int>(peers.size());
+                        m_counts[connection] = Counts();
+                    }
+                    if (m_handler != nullptr) m_handler->OnConnected(connection);
                     break;
                 }
                 case ENET_EVENT_TYPE_RECEIVE:
-                    HandleRequest(event.peer, event.packet->data, event.packet->dataLength);
+                    if (m_addedDelayMs > 0) {
+                        Incoming in;
+                        in.due = Clock::now() + std::chrono::milliseconds(m_addedDelayMs);
+                        in.peer = event.peer;
+                        in.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+                        m_incoming.push_back(std::move(in));
+                        UpdateWaiting();
+                    } else {
+                        HandleRequest(event.peer, event.packet->data, event.packet->dataLength);
+                    }
                     enet_packet_destroy(event.packet);
                     break;
                 case ENET_EVENT_TYPE_DISCONNECT: {
                     peers.erase(std::remove(peers.begin(), peers.end(), event.peer), peers.end());
-                    std::lock_guard<std::mutex> lock(m_lock);
-                    ++m_disconnects;
-                    m_connectedPeers = static_cast<int>(peers.size());
+                    const std::uint32_t connection = ConnectionOf(event.peer);
+                    {
+                        std::lock_guard<std::mutex> lock(m_lock);
+                        ++m_disconnects;
+                        m_connectedPeers = static_cast<int>(peers.size());
+                        m_counts.erase(connection);
+                    }
+                    if (m_handler != nullptr && connection != 0) m_handler->OnDisconnected(connection);
                     break;
                 }
                 case ENET_EVENT_TYPE_NONE:

@@ -1,4 +1,4 @@
-#include "Servers/LobbyServer.h"
+#include "Support/LobbyServer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -140,6 +140,13 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::LoginReplies(const TestAc
     Replies::RentedDiceList rentals;
     rentals.entries = account.rentedDice;
     out.push_back(Encode(rentals));
+    if (!account.playingHost.empty()) {
+        Replies::PlayingGame playing;
+        playing.host = account.playingHost;
+        playing.port = account.playingPort;
+        playing.room = account.playingRoom;
+        out.push_back(Encode(playing));
+    }
     return out;
 }
 

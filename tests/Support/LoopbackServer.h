@@ -1,5 +1,6 @@
-// A game server for tests: an ENet host on 127.0.0.1 with an ephemeral port that speaks the client's
-// 546-byte framing with the same packet key table, and that a test scripts.
+// A game server for tests and the main command's online match: an ENet host on 127.0.0.1 with an
+// ephemeral port that speaks the client's 546-byte framing with the same packet key table, and that a
+// test scripts or a server of its own drives (a peer handler).
 //
 // Scripting. Rules say what the server does when a request arrives: a rule matches a command id, answers
 // with fixed replies or with replies computed from the request, after an optional delay, and may end the
@@ -9,6 +10,13 @@
 // Pushes send payloads to every connected client unasked; raw sends put arbitrary bytes on the wire
 // (malformed packets). Everything the server receives is recorded with its framing (size, key index, length)
 // and, when the framing is sound, its deciphered payload.
+//
+// A server of its own (the lobby's, the game server's) sets a peer handler: every accepted request that no
+// rule answers goes to it with its connection's serial number (1, 2, ... in the order the connections
+// came, never reused), as do the connection events; it answers with SendTo. Traffic counts what went over
+// the live connections, so that a host running clients beside the server can tell when everything sent
+// has arrived. An added delay holds every packet in both directions; a silent server stops servicing its
+// connections altogether, as a hung server would.
 //
 // Threads. The server owns one thread, the only one that touches its ENet host. The scripting and
 // observing calls may come from any thread; scripting calls are queued for the server thread and take
@@ -21,6 +29,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -68,6 +77,23 @@ public:
         std::uint32_t peer = 0;  // which connection (ENet's incoming peer id)
     };
 
+    // What a server of its own hears. Server thread.
+    class IPeerHandler {
+    public:
+        virtual ~IPeerHandler() = default;
+        virtual void OnConnected(std::uint32_t /*connection*/) {}
+        virtual void OnRequest(std::uint32_t connection, const Payload& request) = 0;
+        virtual void OnDisconnected(std::uint32_t /*connection*/) {}
+    };
+
+    // What went over the live connections.
+    struct Traffic {
+        std::uint64_t received = 0;  // packets received and handled
+        std::uint64_t sent = 0;      // packets put on the wire
+        std::size_t waiting = 0;     // packets and commands waiting to be sent or handled
+        int connections = 0;
+    };
+
     explicit LoopbackServer(const PacketKeyTable& keys);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
@@ -94,6 +120,18 @@ public:
     // Whether received packets are kept (benchmarks turn it off).
     void SetRecording(bool record);
 
+    // A server of its own. The handler is set before Start and must outlive the server thread.
+    void SetPeerHandler(IPeerHandler* handler) { m_handler = handler; }
+    // Sends payload on that connection after delayMs; nothing when it has ended.
+    void SendTo(std::uint32_t connection, const Payload& payload, std::uint32_t delayMs = 0);
+    // Ends that connection from the server's side.
+    void Disconnect(std::uint32_t connection);
+    // Every packet sent and every packet received waits that much longer (0: none).
+    void SetAddedDelay(std::uint32_t delayMs);
+    // Stops (true) or resumes servicing the connections.
+    void SetSilent(bool silent);
+    Traffic GetTraffic() const;
+
     // Observing.
     int ConnectCount() const;
     int DisconnectCount() const;
@@ -116,18 +154,39 @@ private:
         bool disconnectAfter = false;
     };
     struct Command {
-        enum Kind { AddRule, Push, PushRaw, DisconnectAll, KeyIndex, Record } kind = AddRule;
+        enum Kind {
+            AddRule,
+            Push,
+            PushRaw,
+            DisconnectAll,
+            KeyIndex,
+            Record,
+            SendTo,
+            DisconnectOne,
+            AddedDelay,
+            Silent
+        } kind = AddRule;
         Rule rule;
         Payload payload{};
         std::uint32_t delayMs = 0;
         std::vector<std::uint8_t> bytes;
         int value = 0;
+        std::uint32_t connection = 0;
+    };
+    // A received packet held for the added delay.
+    struct Incoming {
+        Clock::time_point due;
+        _ENetPeer* peer = nullptr;
+        std::vector<std::uint8_t> bytes;
     };
 
     void Run();  // server thread
     void Enqueue(Command command);
     void ApplyCommands();                                                     // server thread
     void HandleRequest(_ENetPeer* peer, const void* data, std::size_t size);  // server thread
+    void HandleDueIncoming();                                                 // server thread
+    _ENetPeer* FindConnection(std::uint32_t connection) const;                // server thread
+    void UpdateWaiting();                                                     // server thread
     std::vector<std::uint8_t> Frame(const Payload& payload);                  // server thread
     void SendDue();                                                           // server thread
     void SendBytes(_ENetPeer* peer, const std::vector<std::uint8_t>& bytes);  // server thread
@@ -148,6 +207,11 @@ private:
     std::mt19937 m_random{20240611u};
     int m_keyIndex = -1;
     bool m_record = true;
+    IPeerHandler* m_handler = nullptr;
+    std::vector<Incoming> m_incoming;
+    std::uint32_t m_addedDelayMs = 0;
+    bool m_silent = false;
+    std::uint32_t m_lastConnection = 0;
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
@@ -158,6 +222,14 @@ private:
     int m_connectedPeers = 0;          // guarded by m_lock
     std::vector<Received> m_received;  // guarded by m_lock
     std::size_t m_acceptedCount = 0;   // guarded by m_lock
+    // Per live connection (by serial): packets received and sent. Guarded by m_lock.
+    struct Counts {
+        std::uint64_t received = 0;
+        std::uint64_t sent = 0;
+    };
+    std::map<std::uint32_t, Counts> m_counts;
+    std::size_t m_waiting = 0;  // guarded by m_lock: outgoing and held packets
+    bool m_applying = false;    // guarded by m_lock: commands taken and not yet counted as waiting
 };
 
 // A UDP port on 127.0.0.1 that receives and never answers: a connection to it is never established.

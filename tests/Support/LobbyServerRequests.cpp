@@ -6,7 +6,7 @@
 #include "Common/Classes/Network/Requests/AccountRequests.h"
 #include "Common/Classes/Network/Requests/CardRequests.h"
 #include "Common/Classes/Network/Requests/LobbyRequests.h"
-#include "Servers/LobbyServer.h"
+#include "Support/LobbyServer.h"
 
 namespace testsupport {
 

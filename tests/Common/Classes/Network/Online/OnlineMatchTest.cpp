@@ -1,0 +1,225 @@
+// Whole online matches of two to four clients through the loopback web, lobby and game servers, the
+// game server playing the match by the project's own rules: each ends on every client and they agree;
+// the same seed plays the same match again; a client killed in the middle logs in again, rejoins and
+// finishes; an added delay on every packet changes nothing but the time; a game server that stops
+// answering sends every client back within its connection's time-out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Common/Classes/Util/DeploymentConfig.h"
+#include "Common/Classes/Util/JSONParser.h"
+#include "Engine/Testing/EngineHarness.h"
+#include "Support/OnlineMatch.h"
+
+namespace {
+
+class OnlineMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* build = std::getenv("MORVEL_BUILD_DIR");
+        ASSERT_NE(build, nullptr);
+        root_ = std::string(build) + "/assets/";
+        harness_.setResourceRoot(root_);
+        std::string error;
+        ASSERT_TRUE(DeploymentConfig::LoadAtStartup(root_, &error)) << error;
+        ReleaseParserManager();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("morvel-online-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    OnlineMatchSetup MakeSetup(int clients, long seed) const {
+        OnlineMatchSetup setup;
+        setup.clients = clients;
+        setup.seed = seed;
+        setup.resources = root_;
+        setup.writable = (folder_ / ("seed" + std::to_string(seed))).string();
+        return setup;
+    }
+
+    static std::string Printed(const OnlineMatchOutcome& outcome) {
+        std::ostringstream out;
+        OnlineMatch::Print(outcome, out);
+        return out.str();
+    }
+
+    // Every client ended the match properly, back in the lobby, and they saw the same match.
+    static void ExpectEndedAndAgreed(const OnlineMatchOutcome& outcome, int clients) {
+        ASSERT_EQ(outcome.clients.size(), static_cast<std::size_t>(clients));
+        for (std::size_t k = 0; k < outcome.clients.size(); ++k) {
+            const OnlineClientOutcome& client = outcome.clients[k];
+            EXPECT_TRUE(client.endedProperly) << "client " << k + 1 << ": " << client.failure << "\n"
+                                              << client.transcript.substr(0, 4000);
+            EXPECT_TRUE(client.backFromMatch) << "client " << k + 1;
+            EXPECT_FALSE(client.sawNotice) << "client " << k + 1;
+            EXPECT_NE(client.transcript.find("end: after "), std::string::npos) << "client " << k + 1;
+        }
+        if (!outcome.agree) {
+            // The lines the clients share, side by side in the output.
+            for (std::size_t k = 0; k < outcome.clients.size(); ++k) {
+                std::string shared;
+                for (const std::string& line : OnlineMatch::SharedLines(outcome.clients[k].transcript))
+                    shared += line + "\n";
+                ADD_FAILURE() << "client " << k + 1 << " shared lines:\n" << shared.substr(0, 6000);
+            }
+        }
+        EXPECT_TRUE(outcome.agree) << outcome.agreement;
+        EXPECT_GE(outcome.rounds, 1);
+    }
+
+    engine::testing::EngineHarness harness_;
+    std::string root_;
+    std::filesystem::path folder_;
+};
+
+class OnlineMatchClientsTest : public OnlineMatchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OnlineMatchClientsTest, EveryClientEndsTheMatchAndTheyAgree) {
+    const int clients = GetParam();
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(MakeSetup(clients, 1));
+    ExpectEndedAndAgreed(outcome, clients);
+    // Every seat of the match is one of the clients, and each of them says which is its own.
+    for (const OnlineClientOutcome& client : outcome.clients) {
+        for (int k = 1; k <= clients; ++k)
+            EXPECT_NE(client.transcript.find("client " + std::to_string(k) + " ("), std::string::npos)
+                << "seat of client " << k;
+        EXPECT_EQ(client.transcript.find("client " + std::to_string(clients + 1) + " ("), std::string::npos);
+    }
+    // The server played the match by its own rules: its view reaches the last round the clients saw.
+    char last[8];
+    std::snprintf(last, sizeof(last), "r%02d ", outcome.rounds);
+    EXPECT_NE(outcome.refereeTranscript.find(last), std::string::npos)
+        << outcome.refereeTranscript.substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, OnlineMatchClientsTest, ::testing::Values(2, 3, 4));
+
+TEST_F(OnlineMatchTest, TheSameSeedPlaysTheSameMatchAndAnotherSeedAnother) {
+    const OnlineMatchOutcome first = OnlineMatch::Play(MakeSetup(2, 11));
+    const OnlineMatchOutcome again = OnlineMatch::Play(MakeSetup(2, 11));
+    const OnlineMatchOutcome other = OnlineMatch::Play(MakeSetup(2, 12));
+    ExpectEndedAndAgreed(first, 2);
+    ExpectEndedAndAgreed(again, 2);
+    ExpectEndedAndAgreed(other, 2);
+    EXPECT_EQ(Printed(first), Printed(again));
+    EXPECT_NE(Printed(first), Printed(other));
+}
+
+TEST_F(OnlineMatchTest, ComputerPoliciesPlayTheLocalSeats) {
+    OnlineMatchSetup setup = MakeSetup(3, 3);
+    std::string error;
+    SeatKind genius;
+    SeatKind idiot;
+    ASSERT_TRUE(SeatKind::Parse("genius", &genius));
+    ASSERT_TRUE(SeatKind::Parse("idiot", &idiot));
+    setup.seats = {genius, idiot};
+    ASSERT_TRUE(OnlineMatch::Check(setup, &error)) << error;
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(setup);
+    ExpectEndedAndAgreed(outcome, 3);
+    const std::string& transcript = outcome.clients[0].transcript;
+    EXPECT_NE(transcript.find("client 1 (genius)"), std::string::npos) << transcript.substr(0, 2000);
+    EXPECT_NE(transcript.find("client 2 (idiot)"), std::string::npos);
+    EXPECT_NE(transcript.find("client 3 (auto)"), std::string::npos);
+}
+
+TEST_F(OnlineMatchTest, AClientKilledInTheMiddleLogsInAgainRejoinsAndFinishes) {
+    const OnlineMatchOutcome whole = OnlineMatch::Play(MakeSetup(2, 7));
+    ExpectEndedAndAgreed(whole, 2);
+    ASSERT_GE(whole.rounds, 4);
+
+    OnlineMatchSetup setup = MakeSetup(2, 7);
+    setup.killClient = 2;
+    setup.killFrame = whole.frames / 2;
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(setup);
+    ExpectEndedAndAgreed(outcome, 2);
+    EXPECT_FALSE(outcome.clients[0].rejoined);
+    EXPECT_TRUE(outcome.clients[1].rejoined);
+    // The new client saw the match from its return only, not its opening.
+    const std::vector<std::string> before = OnlineMatch::SharedLines(outcome.clients[0].transcript);
+    const std::vector<std::string> after = OnlineMatch::SharedLines(outcome.clients[1].transcript);
+    EXPECT_LT(after.size(), before.size());
+    EXPECT_GT(after.size(), 0u);
+}
+
+TEST_F(OnlineMatchTest, AMatchWithADelayOnEveryPacketStillEnds) {
+    OnlineMatchSetup setup = MakeSetup(2, 9);
+    const OnlineMatchOutcome plain = OnlineMatch::Play(setup);
+    setup.addedDelayMs = 100;
+    setup.writable += "-delayed";
+    const OnlineMatchOutcome delayed = OnlineMatch::Play(setup);
+    ExpectEndedAndAgreed(delayed, 2);
+    // Played in step, the delay changes when the replies come, not what they say.
+    EXPECT_EQ(Printed(delayed), Printed(plain));
+}
+
+TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTimeOut) {
+    OnlineMatchSetup setup = MakeSetup(3, 4);
+    setup.silenceFrame = 45 * 120;
+    setup.connectionTimeoutMs = 1500;
+    setup.frameCap = setup.silenceFrame + 45 * 60;
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(setup);
+    ASSERT_EQ(outcome.clients.size(), 3u);
+    for (std::size_t k = 0; k < outcome.clients.size(); ++k) {
+        const OnlineClientOutcome& client = outcome.clients[k];
+        SCOPED_TRACE("client " + std::to_string(k + 1));
+        EXPECT_TRUE(client.sawNotice) << client.failure << "\n" << client.transcript.substr(0, 3000);
+        EXPECT_TRUE(client.backFromMatch) << client.failure;
+        EXPECT_FALSE(client.endedProperly);
+        EXPECT_GT(client.secondsToLeave, 0.0);
+        // The time-out, the notice's own time on screen and the way back, with room for a loaded machine.
+        EXPECT_LT(client.secondsToLeave, 1.5 + 20.0);
+    }
+    EXPECT_FALSE(outcome.AllEndedProperly());
+}
+
+// Known fault, kept as its reproduction: with seed 5 the second client's local seat plays the defence
+// card that waives a toll before its siege, and its own client waives it while the loopback server charges
+// it, so the two clients' soldiers part from there.
+TEST_F(OnlineMatchTest, DISABLED_ATollWaivedByADefenceCardIsWaivedOnEveryClient) {
+    const OnlineMatchOutcome outcome = OnlineMatch::Play(MakeSetup(2, 5));
+    ExpectEndedAndAgreed(outcome, 2);
+}
+
+TEST_F(OnlineMatchTest, SetupsThatCannotBePlayedAreRefused) {
+    struct Case {
+        const char* what;
+        int clients;
+        int kill;
+        bool resources;
+    };
+    const Case cases[] = {
+        {"one client", 1, 0, true},
+        {"five clients", 5, 0, true},
+        {"a client to kill that is not there", 2, 3, true},
+        {"no assets", 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        OnlineMatchSetup setup = MakeSetup(c.clients, 1);
+        setup.killClient = c.kill;
+        if (!c.resources) setup.resources.clear();
+        std::string error;
+        EXPECT_FALSE(OnlineMatch::Check(setup, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    OnlineMatchSetup tooMany = MakeSetup(2, 1);
+    tooMany.seats.resize(3);
+    std::string error;
+    EXPECT_FALSE(OnlineMatch::Check(tooMany, &error));
+    SeatKind touch;
+    ASSERT_TRUE(SeatKind::Parse("touch", &touch));
+    OnlineMatchSetup touched = MakeSetup(2, 1);
+    touched.seats = {touch};
+    EXPECT_FALSE(OnlineMatch::Check(touched, &error));
+    EXPECT_TRUE(OnlineMatch::Check(MakeSetup(4, 1), &error)) << error;
+}
+
+}  // namespace
