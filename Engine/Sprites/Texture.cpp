@@ -6,6 +6,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
+#include "Engine/Platform/FileStamp.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Sprites/ImageCodec.h"
@@ -171,13 +172,21 @@ Texture2D* TextureCache::load(const std::string& fileName, bool allowPlaceholder
     FileUtils& files = FileUtils::getInstance();
     std::vector<unsigned char> bytes;
     bool exists = files.isFileExist(key);
+    // A file whose header was read before (and that has not changed since) is not read again.
+    FileStamp stamp;
+    const bool stamped = exists && readFileStamp(key, &stamp);
+    auto known = headers_.find(key);
+    if (known != headers_.end() && (!stamped || known->second.stamp != stamp)) {
+        headers_.erase(known);
+        known = headers_.end();
+    }
     if (!exists) {
         if (!allowPlaceholder) {
             logWarning("TextureCache: image file '%s' not found", fileName.c_str());
             return nullptr;
         }
         logWarning("TextureCache: image file '%s' not found; using a placeholder texture", fileName.c_str());
-    } else if (!files.getFileData(key, "rb", bytes)) {
+    } else if (known == headers_.end() && !files.getFileData(key, "rb", bytes)) {
         if (!allowPlaceholder) return nullptr;  // getFileData has logged why
     }
 
@@ -189,7 +198,13 @@ Texture2D* TextureCache::load(const std::string& fileName, bool allowPlaceholder
     int height = 0;
     const bool pvr = isPvrName(fileName);
     if (pvr) texture->premultipliedAlpha_ = Director::getInstance().getPVRImagesHavePremultipliedAlpha();
-    if (readPngSize(bytes, width, height) || (pvr && readPvrSize(bytes, width, height))) {
+    if (known != headers_.end()) {
+        width = known->second.width;
+        height = known->second.height;
+    }
+    if (known != headers_.end() || readPngSize(bytes, width, height) ||
+        (pvr && readPvrSize(bytes, width, height))) {
+        if (stamped) headers_[key] = Header{stamp, width, height};
         texture->size_ = Size(static_cast<float>(width), static_cast<float>(height));
         texture->sizeFromFile_ = true;
     } else {
@@ -260,6 +275,7 @@ int TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    headers_.clear();
     std::map<std::string, Texture2D*> old;
     old.swap(textures_);
     for (auto& entry : old)

@@ -23,6 +23,7 @@
 #include "Engine/Base/Geometry.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Base/Ref.h"
+#include "Engine/Platform/FileStamp.h"
 
 namespace engine {
 
@@ -106,6 +107,7 @@ public:
     void removeTextureForKey(const std::string& fileName);
     // Drops every texture that only the cache holds. Returns how many were dropped.
     int removeUnusedTextures();
+    // Drops every texture, and the sizes read from the files.
     void removeAllTextures();
     // GL context re-creation: nothing to upload headless; every texture's reload count goes up.
     void reloadAllTextures();
@@ -121,6 +123,14 @@ private:
     Texture2D* load(const std::string& fileName, bool allowPlaceholder, const Size& atlasSize);
 
     std::map<std::string, Texture2D*> textures_;
+    // The size read from each file's header, kept when its texture is dropped so that loading the file
+    // again reads nothing (unless it changed since).
+    struct Header {
+        FileStamp stamp;
+        int width;
+        int height;
+    };
+    std::map<std::string, Header> headers_;
 };
 
 }  // namespace engine
