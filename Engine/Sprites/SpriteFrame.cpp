@@ -295,6 +295,14 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
         texturePath = replaceExtension(plist, ".png");
     }
     Texture2D* texture = TextureCache::getInstance().addImageForAtlas(texturePath, atlas->textureSize);
+    if (texture && texture->isOversized()) {
+        logWarning(
+            "SpriteFrameCache: atlas '%s' is refused: its texture '%s' is %d x %d, larger than a texture "
+            "may be (%d pixels a side, %ld in all)",
+            plist.c_str(), texturePath.c_str(), texture->getPixelsWide(), texture->getPixelsHigh(),
+            kMaxTextureSide, kMaxTexturePixels);
+        return false;
+    }
 
     std::set<std::string> names;
     for (const ParsedFrame& p : atlas->frames) {

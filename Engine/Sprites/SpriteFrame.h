@@ -71,7 +71,8 @@ public:
     // read once: adding it again while its frames are cached does nothing and returns true, and adding
     // it again after its frames were dropped takes them from the description read before (unless the
     // file changed since). A frame name already cached is replaced by the new file's frame. Returns
-    // false (with a warning, nothing added) when the file is missing or malformed.
+    // false (with a warning, nothing added) when the file is missing or malformed, or its texture larger
+    // than a texture may be (kMaxTextureSide, kMaxTexturePixels in Texture.h).
     bool addSpriteFramesWithFile(const std::string& plist);
     // The same with the texture file given instead of the one in the metadata.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "Engine/Base/Log.h"
@@ -62,6 +64,16 @@ bool readPlainPvrSize(const unsigned char* p, std::size_t n, int& width, int& he
         return true;
     }
     return false;
+}
+
+// "64 KiB", "25.5 MiB".
+std::string sizeText(std::size_t bytes) {
+    char text[32];
+    if (bytes < (1u << 20))
+        std::snprintf(text, sizeof text, "%zu KiB", (bytes + 1023) / 1024);
+    else
+        std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
 }
 
 bool isPvrName(const std::string& name) {
@@ -220,17 +232,73 @@ Texture2D* TextureCache::load(const std::string& fileName, bool allowPlaceholder
     return texture;
 }
 
-const Image* Texture2D::getImage() {
-    if (decodeTried_) return decoded_.get();
-    decodeTried_ = true;
-    if (placeholder_) return nullptr;
+Texture2D::~Texture2D() {
+    releasePixels();
+}
+
+bool Texture2D::isOversized() const {
+    const long wide = getPixelsWide();
+    const long high = getPixelsHigh();
+    return wide > kMaxTextureSide || high > kMaxTextureSide || wide * high > kMaxTexturePixels;
+}
+
+std::size_t Texture2D::getDecodedBytes() const {
+    std::size_t bytes = 0;
+    for (const TextureRows& band : rows_)
+        bytes += band.image.pixels.size() * sizeof(band.image.pixels[0]);
+    return bytes;
+}
+
+void Texture2D::keep(std::vector<TextureRows> rows) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.decodedBytes_ -= getDecodedBytes();
+    rows_ = std::move(rows);
+    cache.decodedBytes_ += getDecodedBytes();
+}
+
+void Texture2D::releasePixels() {
+    if (!rows_.empty()) keep({});
+}
+
+std::unique_ptr<Image> Texture2D::decodeWhole() {
+    if (failed_ || placeholder_) return nullptr;
     FileUtils& files = FileUtils::getInstance();
     std::vector<unsigned char> bytes;
-    if (!files.getFileData(path_, "rb", bytes)) return nullptr;  // getFileData has logged why
+    if (!files.getFileData(path_, "rb", bytes)) {  // getFileData has logged why
+        failed_ = true;
+        return nullptr;
+    }
     int width = 0;
     int height = 0;
     if (!readPngSize(bytes, width, height)) {
         logWarning("Texture2D: '%s' is not a PNG; it is drawn as a placeholder", path_.c_str());
+        failed_ = true;
+        return nullptr;
+    }
+    const long pixels = static_cast<long>(width) * height;
+    if (width > kMaxTextureSide || height > kMaxTextureSide || pixels > kMaxTexturePixels) {
+        logWarning(
+            "Texture2D: '%s' is %d x %d, larger than a texture may be (%d pixels a side, %ld in all); "
+            "it is drawn as a placeholder",
+            path_.c_str(), width, height, kMaxTextureSide, kMaxTexturePixels);
+        failed_ = true;
+        return nullptr;
+    }
+    TextureCache& cache = TextureCache::getInstance();
+    const std::size_t need = static_cast<std::size_t>(pixels) * sizeof(std::uint32_t);
+    if (need > cache.decodedLimit_) {
+        logWarning(
+            "Texture2D: '%s' (%d x %d) takes %s decoded, more than the %s decoded textures may take; it "
+            "is drawn as a placeholder",
+            path_.c_str(), width, height, sizeText(need).c_str(), sizeText(cache.decodedLimit_).c_str());
+        failed_ = true;
+        return nullptr;
+    }
+    if (!cache.makeRoom(need, this)) {
+        logWarning(
+            "Texture2D: no room to decode '%s' (%s) within the %s decoded textures may take while the "
+            "others this frame draws are kept; it is drawn as a placeholder",
+            path_.c_str(), sizeText(need).c_str(), sizeText(cache.decodedLimit_).c_str());
         return nullptr;
     }
     auto image = std::make_unique<Image>();
@@ -238,11 +306,108 @@ const Image* Texture2D::getImage() {
     if (!decodePng(bytes, *image, &error)) {
         logWarning("Texture2D: '%s' cannot be decoded (%s); it is drawn as a placeholder", path_.c_str(),
                    error.c_str());
+        failed_ = true;
         return nullptr;
     }
-    decoded_ = std::move(image);
-    rendererData_.reset();
-    return decoded_.get();
+    imageWidth_ = image->width;
+    imageHeight_ = image->height;
+    return image;
+}
+
+const Image* Texture2D::getImage() {
+    lastUse_ = TextureCache::getInstance().draw_;
+    if (rows_.size() == 1 && rows_[0].top == 0 && rows_[0].image.height == getImageHeight())
+        return &rows_[0].image;
+    releasePixels();
+    std::unique_ptr<Image> whole = decodeWhole();
+    if (!whole) return nullptr;
+    std::vector<TextureRows> rows(1);
+    rows[0].image = std::move(*whole);
+    keep(std::move(rows));
+    return &rows_[0].image;
+}
+
+TextureRows* Texture2D::rowsFor(int first, int last) {
+    for (TextureRows& band : rows_)
+        if (band.top <= first && last <= band.top + band.image.height) {
+            lastUse_ = TextureCache::getInstance().draw_;
+            return &band;
+        }
+    return nullptr;
+}
+
+bool Texture2D::prepareRows(const std::vector<std::pair<int, int>>& ranges) {
+    lastUse_ = TextureCache::getInstance().draw_;
+    const int height = getImageHeight();
+    std::vector<std::pair<int, int>> wanted;
+    bool missing = false;
+    for (const auto& [first, last] : ranges) {
+        const int a = std::max(first, 0);
+        const int b = std::min(last, height);
+        if (a >= b) continue;
+        wanted.emplace_back(a, b);
+        missing = missing || !rowsFor(a, b);
+    }
+    if (!missing) return isDecoded() || wanted.empty();
+    // What was kept stays kept: the new bands are the union of both.
+    for (const TextureRows& band : rows_)
+        wanted.emplace_back(band.top, band.top + band.image.height);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& range : wanted) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    releasePixels();
+    std::unique_ptr<Image> whole = decodeWhole();
+    if (!whole) return false;
+    std::size_t kept = 0;
+    for (auto& range : merged) {
+        range.second = std::min(range.second, whole->height);
+        range.first = std::min(range.first, range.second);
+        kept += static_cast<std::size_t>(range.second - range.first);
+    }
+    std::vector<TextureRows> rows;
+    if (kept * 4 >= static_cast<std::size_t>(whole->height) * 3) {
+        // Most of the picture: kept whole, without copying.
+        rows.resize(1);
+        rows[0].image = std::move(*whole);
+    } else {
+        for (const auto& [first, last] : merged) {
+            if (first >= last) continue;
+            TextureRows band;
+            band.top = first;
+            band.image = Image(whole->width, last - first);
+            std::copy(whole->pixels.begin() + static_cast<std::ptrdiff_t>(first) * whole->width,
+                      whole->pixels.begin() + static_cast<std::ptrdiff_t>(last) * whole->width,
+                      band.image.pixels.begin());
+            rows.push_back(std::move(band));
+        }
+    }
+    whole.reset();
+    keep(std::move(rows));
+    return true;
+}
+
+bool TextureCache::makeRoom(std::size_t bytes, const Texture2D* keep) {
+    while (decodedBytes_ + bytes > decodedLimit_) {
+        Texture2D* oldest = nullptr;
+        for (const auto& entry : textures_) {
+            Texture2D* texture = entry.second;
+            if (texture == keep || !texture->isDecoded() || texture->lastUse_ >= draw_) continue;
+            if (!oldest || texture->lastUse_ < oldest->lastUse_) oldest = texture;
+        }
+        if (!oldest) return false;
+        oldest->releasePixels();
+    }
+    return true;
+}
+
+void TextureCache::releaseAllPixels() {
+    for (auto& entry : textures_)
+        entry.second->releasePixels();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

@@ -15,6 +15,7 @@
 //   "webTrustedCertificates" string: a PEM file of the authorities the web client trusts ("" or absent:
 //                      the system's store)
 //   "storeUrls"        array of strings: the address prefixes a store page may have
+//   "textureMemoryMiB" integer 1-4096: the most memory decoded textures may take (default 32)
 //   "development"      true when the values are the project's development values
 #pragma once
 
@@ -37,7 +38,10 @@ struct DeploymentConfig {
     std::string webBaseUrl;
     std::string webTrustedCertificates;
     std::vector<std::string> storeUrls;
+    int textureMemoryMiB = kDefaultTextureMemoryMiB;
     bool development = false;
+
+    static constexpr int kDefaultTextureMemoryMiB = 32;
 
     // Parses the text of a configuration file. False with a message in *error on any fault.
     static bool Parse(const std::string& text, DeploymentConfig& out, std::string* error);

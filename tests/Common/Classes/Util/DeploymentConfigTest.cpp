@@ -13,11 +13,12 @@ namespace {
 const std::string kKey = std::string(62, 'a') + "0f";
 
 TEST(DeploymentConfigTest, ParsesEveryMember) {
-    const std::string text = R"({"development": true, "dataFileKey": ")" + kKey +
-                             R"(", "textureKey": "0123456789abcdef0011223344556677",
+    const std::string text =
+        R"({"development": true, "dataFileKey": ")" + kKey +
+        R"(", "textureKey": "0123456789abcdef0011223344556677",
         "packetKeyTable": [")" +
-                             std::string(64, 'b') +
-                             R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/"})";
+        std::string(64, 'b') +
+        R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/", "textureMemoryMiB": 48})";
     DeploymentConfig config;
     std::string error;
     ASSERT_TRUE(DeploymentConfig::Parse(text, config, &error)) << error;
@@ -29,7 +30,11 @@ TEST(DeploymentConfigTest, ParsesEveryMember) {
     EXPECT_EQ(config.packetKeyTable.size(), 1u);
     EXPECT_EQ(config.webParameterKey, "wp");
     EXPECT_EQ(config.webBaseUrl, "http://h/");
+    EXPECT_EQ(config.textureMemoryMiB, 48);
     EXPECT_TRUE(config.development);
+    DeploymentConfig plain;
+    ASSERT_TRUE(DeploymentConfig::Parse(R"({"dataFileKey": ")" + kKey + R"("})", plain, &error)) << error;
+    EXPECT_EQ(plain.textureMemoryMiB, DeploymentConfig::kDefaultTextureMemoryMiB);
 }
 
 TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
@@ -51,6 +56,9 @@ TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
         {"bad packet key", R"({"dataFileKey":")" + kKey + R"(","packetKeyTable":["xyz"]})"},
         {"packet keys not an array", R"({"dataFileKey":")" + kKey + R"(","packetKeyTable":"x"})"},
         {"url not a string", R"({"dataFileKey":")" + kKey + R"(","webBaseUrl":1})"},
+        {"no texture memory", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":0})"},
+        {"texture memory not an integer", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":"32"})"},
+        {"too much texture memory", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":4097})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
