@@ -18,6 +18,13 @@ function(morvel_add_test)
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:morvel_test_environment>)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main morvel_flags)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The tests' own code is compiled far more often than its run takes: light optimisation and line tables
+  # (what a failure's stack needs) halve its compile time; the code under test keeps the build's flags.
+  target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+  # The ThreadSanitizer build runs the tests of threads only (.ci/run): the others are not built there.
+  if(MORVEL_TSAN AND NOT T_THREADS AND NOT T_LABEL MATCHES "^(engine|network|web)$")
+    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
   set(serial FALSE)
   if(T_SERIAL)
     set(serial TRUE)
