@@ -45,6 +45,7 @@
 #include "Engine/Base/Thread.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/TileMap/TMXTiledMap.h"
+#include "Median.h"
 
 namespace {
 
@@ -118,11 +119,7 @@ double ProcessSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double Median(std::vector<double> samples) {
-    if (samples.empty()) return 0.0;
-    std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
-    return samples[samples.size() / 2];
-}
+using benchsupport::Median;
 
 // ---- the whole match --------------------------------------------------------------------------------
 

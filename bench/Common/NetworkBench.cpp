@@ -22,6 +22,7 @@
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Network/ENetClient.h"
 #include "Common/Classes/Network/PacketCipher.h"
+#include "Median.h"
 #include "Support/LoopbackServer.h"
 
 using ServerProtocol::_encodedPacket;
@@ -295,11 +296,7 @@ void BM_RawENetPingPong(benchmark::State& state) {
 }
 BENCHMARK(BM_RawENetPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-double Median(std::vector<double> samples) {
-    if (samples.empty()) return 0.0;
-    std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
-    return samples[samples.size() / 2];
-}
+using benchsupport::Median;
 
 // One round trip of each in turn per iteration; "ratio" is the game's median time over the raw median
 // time (medians, because a round trip is a few tens of microseconds and a descheduled thread costs

@@ -129,18 +129,26 @@ engine::Scene* buildMatchScreen(const IBoardTables& tables) {
     return scene;
 }
 
-void BM_RenderMatchFrame(benchmark::State& state) {
+// The match screen over the build's assets, retained (released by the caller), or null with the
+// benchmark skipped.
+engine::Scene* retainedMatchScreen(benchmark::State& state) {
     engine::markGLThread();
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     engine::FileUtils::getInstance().setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    const StageOneTables tables;
+    static const StageOneTables tables;
     engine::Scene* scene = buildMatchScreen(tables);
     if (!scene) {
         state.SkipWithError("the sample board cannot be built (are the assets built?)");
-        return;
+        return nullptr;
     }
     scene->retain();
+    return scene;
+}
+
+void BM_RenderMatchFrame(benchmark::State& state) {
+    engine::Scene* scene = retainedMatchScreen(state);
+    if (!scene) return;
     engine::Image image;
     engine::Renderer::Stats stats;
     engine::Renderer::render(scene, engine::kDesignSize, 800, 480, image, &stats);  // decodes the textures
@@ -159,17 +167,8 @@ BENCHMARK(BM_RenderMatchFrame)->Unit(benchmark::kMillisecond);
 // A screenshot as the host takes one: the frame drawn, encoded as PNG and written over the file (the
 // textures decoded by a first frame, as after the first screenshot of a run); and the encoding alone.
 void BM_ScreenshotOfMatchFrame(benchmark::State& state) {
-    engine::markGLThread();
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    engine::FileUtils::getInstance().setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    const StageOneTables tables;
-    engine::Scene* scene = buildMatchScreen(tables);
-    if (!scene) {
-        state.SkipWithError("the sample board cannot be built (are the assets built?)");
-        return;
-    }
-    scene->retain();
+    engine::Scene* scene = retainedMatchScreen(state);
+    if (!scene) return;
     const std::string file =
         (std::filesystem::temp_directory_path() / "morvel_screenshot_bench.png").string();
     engine::Image image;
@@ -184,6 +183,7 @@ void BM_ScreenshotOfMatchFrame(benchmark::State& state) {
     std::vector<unsigned char> bytes;
     engine::encodePng(image, bytes);
     state.counters["png_kB"] = static_cast<double>(bytes.size()) / 1024.0;
+    std::error_code ec;
     std::filesystem::remove(file, ec);
     scene->release();
     clearGlobalTileMap();
@@ -191,17 +191,8 @@ void BM_ScreenshotOfMatchFrame(benchmark::State& state) {
 BENCHMARK(BM_ScreenshotOfMatchFrame)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeMatchFrame(benchmark::State& state) {
-    engine::markGLThread();
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    engine::FileUtils::getInstance().setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    const StageOneTables tables;
-    engine::Scene* scene = buildMatchScreen(tables);
-    if (!scene) {
-        state.SkipWithError("the sample board cannot be built (are the assets built?)");
-        return;
-    }
-    scene->retain();
+    engine::Scene* scene = retainedMatchScreen(state);
+    if (!scene) return;
     engine::Image image;
     engine::Renderer::render(scene, engine::kDesignSize, 800, 480, image);
     std::vector<unsigned char> bytes;
