@@ -191,7 +191,7 @@ void LayoutAnimationManager::tickAll(float dt) {
         }
         if (!manager->root_->isRunning()) continue;
         if (manager->startedInFrame_ && frame == manager->startFrame_) continue;
-        // The common case here, the rest in tick: time goes on, the values are written.
+        // The common case here, the rest in fire: time goes on, the values are written.
         manager->elapsed_ += dt;
         const double time = manager->elapsed_ - manager->tween_;
         manager->held_ = !manager->running_->showsRoot && !isShown(manager->root_);

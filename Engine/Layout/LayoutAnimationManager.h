@@ -7,7 +7,7 @@
 // between frames counts the whole next frame.
 //
 // Nothing completes inside the call that starts a sequence. On each tick the manager
-//   1. applies every animated property at the new time,
+//   1. writes the animated properties at the new time (those that still change: see below),
 //   2. fires, in time order, each sound and callback keyframe whose time has now passed (each exactly
 //      once; sounds before callbacks at equal times),
 //   3. and, on the first tick at which the length has elapsed (a zero-length sequence: its first tick),
