@@ -1,7 +1,7 @@
 # morvel_add_test(NAME <exe> LABEL <area> [THREADS] [SERIAL] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers each of its tests with CTest under the area label.
 # THREADS adds the label "threads": tests that start threads of their own, which CI also runs under
-# ThreadSanitizer (as it does every test labelled engine or network). SERIAL runs each of the tests alone
+# ThreadSanitizer (as it does every test labelled engine, network, web or account). SERIAL runs each of the tests alone
 # (for tests that time what they measure, which a loaded machine would disturb).
 # Tests read MORVEL_SOURCE_DIR (fixtures) and MORVEL_BUILD_DIR (the built assets) from the environment.
 find_package(GTest REQUIRED)
@@ -22,7 +22,7 @@ function(morvel_add_test)
   # (what a failure's stack needs) halve its compile time; the code under test keeps the build's flags.
   target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
   # The ThreadSanitizer build runs the tests of threads only (.ci/run): the others are not built there.
-  if(MORVEL_TSAN AND NOT T_THREADS AND NOT T_LABEL MATCHES "^(engine|network|web)$")
+  if(MORVEL_TSAN AND NOT T_THREADS AND NOT T_LABEL MATCHES "^(engine|network|web|account)$")
     set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
   set(serial FALSE)

@@ -212,6 +212,10 @@ def ingame_ui(artifices):
                                          "perfect_effect", "tutorial_point")]
     names += ["UI_game_gage_tutorial.png"]
     names += ["%s.png" % r["image"] for r in artifices]
+    # The fortune cards' pictures in the dice event bubble (the good cards, then the bad ones) and the
+    # pictures of the warp and upgrade cells' bubbles.
+    names += ["UI_dice_event_%02d.png" % n for n in range(1, 13)]
+    names += ["UI_popup_trick_icon_danki.png", "UI_popup_trick_icon_upgradecastle.png"]
     return names
 
 

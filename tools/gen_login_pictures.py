@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the start-up pictures: assets/pictures/U8SDKLogo.png (the logo shown first) and the start
-pictures UI_game_start*.png, one per text language. Plain pictures made for the sample assets: a
-framed block of colour each, so a screenshot shows which one is up.
+pictures UI_game_start*.png, one per text language; and the loading pictures loading_01.png to
+loading_05.png that the "loadingimage" table names (a match opens on one of them), with the board under
+the loading tip, UI_loading_tip_board.png. Plain pictures made
+for the sample assets: a framed block of colour each, so a screenshot shows which one is up.
 
     python3 tools/gen_login_pictures.py
 """
@@ -44,6 +46,11 @@ def main():
     }
     for name, fill in starts.items():
         png(os.path.join(OUT, name), 800, 480, fill, (230, 200, 90))
+    loading = [(40, 70, 50), (70, 50, 40), (40, 50, 80), (70, 60, 30), (60, 40, 70)]
+    for n, fill in enumerate(loading, 1):
+        png(os.path.join(OUT, "loading_%02d.png" % n), 800, 480, fill, (200, 200, 200))
+    # The board under a loading tip, stretched to the tip's size (the loading page is up before any atlas).
+    png(os.path.join(OUT, "UI_loading_tip_board.png"), 64, 64, (30, 30, 30), (200, 200, 200))
 
 
 if __name__ == "__main__":

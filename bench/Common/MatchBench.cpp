@@ -15,11 +15,8 @@
 // The peak resident memory of the main command: `morvel --stats` prints it with the CPU time used.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -27,7 +24,6 @@
 #include <vector>
 
 #include "Common/Classes/App/AppDelegate.h"
-#include "Common/Classes/App/DataReport.h"
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
@@ -42,10 +38,9 @@
 #include "Common/Classes/Util/TileMapGeometry.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
-#include "Engine/Base/Thread.h"
-#include "Engine/Platform/FileUtils.h"
 #include "Engine/TileMap/TMXTiledMap.h"
 #include "Median.h"
+#include "bench/Common/LaunchedApp.h"
 
 namespace {
 
@@ -54,34 +49,6 @@ constexpr long kSeed = 1;
 constexpr const char* kSeats = "genius,smart,idiot,genius";
 constexpr double kFramesPerSecond = 45.0;
 constexpr float kStep = 1.0f / 45.0f;
-
-// The shipped assets of this build (<build>/assets next to <build>/bench) and a writable folder of its own.
-bool StartApplication(std::unique_ptr<AppDelegate>* app, std::string* error) {
-    engine::markGLThread();
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        *error = "cannot find the program's folder";
-        return false;
-    }
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    const std::filesystem::path writable = std::filesystem::temp_directory_path() / "morvel_match_bench";
-    std::filesystem::create_directories(writable, ec);
-    files.setWritablePath(writable.string());
-    std::ostringstream report;
-    if (RunDataReport(files.getResourceRoot(), report, 3) != 0) {
-        *error = "the shipped data cannot be loaded (are the assets built?)\n" + report.str();
-        return false;
-    }
-    AppDelegate::ResetManagers();
-    *app = std::make_unique<AppDelegate>();
-    if ((*app)->run() != 0) {
-        *error = "the application did not start";
-        return false;
-    }
-    return true;
-}
 
 // The launched application for the whole run: one launch, however many benchmarks use it. Only the lines
 // of a fault reach standard error: a match logs its missing art as warnings.
@@ -94,7 +61,7 @@ struct Application {
         static Application* instance = [] {
             auto* a = new Application();
             engine::setLogHook([](engine::LogLevel, const std::string&) {}, true);
-            if (StartApplication(&a->app, &a->error)) {
+            if (StartLaunchedApp("morvel_match_bench", &a->app, &a->error)) {
                 a->setup.gameId = kStage;
                 a->setup.seed = kSeed;
                 if (SeatPlan::Parse(kSeats, &a->setup.seats, &a->error) &&

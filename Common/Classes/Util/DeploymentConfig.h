@@ -16,6 +16,9 @@
 //                      the system's store)
 //   "storeUrls"        array of strings: the address prefixes a store page may have
 //   "textureMemoryMiB" integer 1-4096: the most memory decoded textures may take (default 32)
+//   "downloadLowSpeedBytes", "downloadLowSpeedSeconds"  whole numbers of at least 1: a download that
+//                      moves fewer bytes a second than the first for as many seconds as the second is
+//                      ended as stalled (defaults kDefaultLowSpeedBytes and kDefaultLowSpeedSeconds)
 //   "development"      true when the values are the project's development values
 #pragma once
 
@@ -29,6 +32,9 @@
 struct DeploymentConfig {
     static constexpr const char* kEnvironmentVariable = "MORVEL_DEPLOYMENT_CONFIG";
     static constexpr const char* kFileName = "deployment.json";
+    static constexpr int kDefaultLowSpeedBytes = 512;
+    static constexpr int kDefaultLowSpeedSeconds = 30;
+    static constexpr int kDefaultTextureMemoryMiB = 32;
 
     DataCryptor::Key dataFileKey{};
     bool hasTextureKey = false;
@@ -39,9 +45,9 @@ struct DeploymentConfig {
     std::string webTrustedCertificates;
     std::vector<std::string> storeUrls;
     int textureMemoryMiB = kDefaultTextureMemoryMiB;
+    int downloadLowSpeedBytes = kDefaultLowSpeedBytes;
+    int downloadLowSpeedSeconds = kDefaultLowSpeedSeconds;
     bool development = false;
-
-    static constexpr int kDefaultTextureMemoryMiB = 32;
 
     // Parses the text of a configuration file. False with a message in *error on any fault.
     static bool Parse(const std::string& text, DeploymentConfig& out, std::string* error);

@@ -11,8 +11,13 @@
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
+#include "Common/Classes/Manager/HSPManager.h"
+#include "Common/Classes/Manager/MessageManager.h"
+#include "Common/Classes/Manager/PlatformManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
+#include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
+#include "Common/Classes/Manager/U8SDKManager.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Scene/Director.h"
 
@@ -91,7 +96,16 @@ TEST_F(AppDelegateTest, TeardownDestroysEveryBuiltManagerEvenOneNeverUsed) {
         ASSERT_EQ(app.run(), 0);
         EXPECT_TRUE(GameManager::HasInstance());
         EXPECT_FALSE(EffectManager::HasInstance()) << "never used during this run";
+        // Made at the launch, before any Java callback can arrive.
+        EXPECT_TRUE(HSPManager::HasInstance());
+        EXPECT_TRUE(PlatformManager::HasInstance());
+        EXPECT_TRUE(PurchaseManager::HasInstance());
+        EXPECT_TRUE(U8SDKManager::HasInstance());
     }
+    EXPECT_FALSE(HSPManager::HasInstance());
+    EXPECT_FALSE(PlatformManager::HasInstance());
+    EXPECT_FALSE(PurchaseManager::HasInstance());
+    EXPECT_FALSE(U8SDKManager::HasInstance());
     EXPECT_FALSE(SoundManager::HasInstance());
     EXPECT_FALSE(PopUpManager::HasInstance());
     EXPECT_FALSE(GameManager::HasInstance());
@@ -101,6 +115,18 @@ TEST_F(AppDelegateTest, TeardownDestroysEveryBuiltManagerEvenOneNeverUsed) {
     EXPECT_FALSE(TextManager::HasInstance());
     EXPECT_FALSE(AchievementAlarmManager::HasInstance());
     EXPECT_FALSE(StoryModeManager::HasInstance());
+    EXPECT_FALSE(MessageManager::HasInstance());
+}
+
+TEST_F(AppDelegateTest, TheLaunchStartsTheMessageManagerWithQueuedDelivery) {
+    {
+        AppDelegate app;
+        ASSERT_EQ(app.run(), 0);
+        ASSERT_TRUE(MessageManager::HasInstance());
+        EXPECT_TRUE(MessageManager::Instance()->IsInitialized());
+        EXPECT_FALSE(MessageManager::Instance()->IsDirectDelivery());
+    }
+    EXPECT_FALSE(MessageManager::HasInstance());
 }
 
 TEST_F(AppDelegateTest, TwoAbsencesAreHandedOnSeparately) {

@@ -18,7 +18,8 @@ TEST(DeploymentConfigTest, ParsesEveryMember) {
         R"(", "textureKey": "0123456789abcdef0011223344556677",
         "packetKeyTable": [")" +
         std::string(64, 'b') +
-        R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/", "textureMemoryMiB": 48})";
+        R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/", "textureMemoryMiB": 48,
+        "downloadLowSpeedBytes": 100, "downloadLowSpeedSeconds": 7})";
     DeploymentConfig config;
     std::string error;
     ASSERT_TRUE(DeploymentConfig::Parse(text, config, &error)) << error;
@@ -31,10 +32,15 @@ TEST(DeploymentConfigTest, ParsesEveryMember) {
     EXPECT_EQ(config.webParameterKey, "wp");
     EXPECT_EQ(config.webBaseUrl, "http://h/");
     EXPECT_EQ(config.textureMemoryMiB, 48);
+    EXPECT_EQ(config.downloadLowSpeedBytes, 100);
+    EXPECT_EQ(config.downloadLowSpeedSeconds, 7);
     EXPECT_TRUE(config.development);
-    DeploymentConfig plain;
-    ASSERT_TRUE(DeploymentConfig::Parse(R"({"dataFileKey": ")" + kKey + R"("})", plain, &error)) << error;
-    EXPECT_EQ(plain.textureMemoryMiB, DeploymentConfig::kDefaultTextureMemoryMiB);
+
+    // Absent, the texture memory and the download limits keep their defaults.
+    ASSERT_TRUE(DeploymentConfig::Parse(R"({"dataFileKey":")" + kKey + R"("})", config, &error)) << error;
+    EXPECT_EQ(config.textureMemoryMiB, DeploymentConfig::kDefaultTextureMemoryMiB);
+    EXPECT_EQ(config.downloadLowSpeedBytes, DeploymentConfig::kDefaultLowSpeedBytes);
+    EXPECT_EQ(config.downloadLowSpeedSeconds, DeploymentConfig::kDefaultLowSpeedSeconds);
 }
 
 TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
@@ -59,6 +65,8 @@ TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
         {"no texture memory", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":0})"},
         {"texture memory not an integer", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":"32"})"},
         {"too much texture memory", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":4097})"},
+        {"low-speed rate of 0", R"({"dataFileKey":")" + kKey + R"(","downloadLowSpeedBytes":0})"},
+        {"low-speed time not a number", R"({"dataFileKey":")" + kKey + R"(","downloadLowSpeedSeconds":"9"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
