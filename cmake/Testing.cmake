@@ -1,8 +1,8 @@
 # morvel_add_test(NAME <exe> LABEL <area> [THREADS] [SERIAL] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers each of its tests with CTest under the area label.
 # THREADS adds the label "threads": tests that start threads of their own, which CI also runs under
-# ThreadSanitizer (as it does every test labelled engine, network, web or account). SERIAL runs each of the tests alone
-# (for tests that time what they measure, which a loaded machine would disturb).
+# ThreadSanitizer (as it does every test labelled engine, network, web or account). SERIAL runs each of the
+# tests alone (for tests that time what they measure, which a loaded machine would disturb).
 # Tests read MORVEL_SOURCE_DIR (fixtures) and MORVEL_BUILD_DIR (the built assets) from the environment.
 find_package(GTest REQUIRED)
 include(GoogleTest)
