@@ -12,10 +12,14 @@
 // interleaved benchmark plays one of each per iteration and prints how many times its floor the whole
 // match costs (the medians of their CPU times).
 //
+// `--repeat whole|floor COUNT` instead plays COUNT matches of one kind after the launch and nothing else,
+// for timing the whole process from outside; `--repeat floor 0` is the launch alone.
+//
 // The peak resident memory of the main command: `morvel --stats` prints it with the CPU time used.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <set>
@@ -64,18 +68,26 @@ struct Application {
             if (StartLaunchedApp("morvel_match_bench", &a->app, &a->error)) {
                 a->setup.gameId = kStage;
                 a->setup.seed = kSeed;
-                if (SeatPlan::Parse(kSeats, &a->setup.seats, &a->error) &&
-                    OfflineMatch::Check(a->setup, &a->error)) {
-                    // One match before timing: what a process reads once (atlases, layouts, the board) is
-                    // read, so that every timed match costs the same.
-                    std::ostringstream transcript;
-                    if (OfflineMatch::Play(a->setup, transcript).result != OfflineMatchOutcome::Ended)
-                        a->error = "the match did not end";
-                }
+                if (SeatPlan::Parse(kSeats, &a->setup.seats, &a->error))
+                    OfflineMatch::Check(a->setup, &a->error);
             }
             return a;
         }();
         return *instance;
+    }
+    // The launched application with one whole match played: what a process reads once (atlases, layouts,
+    // the board) is read, so that every timed match costs the same.
+    static Application& WarmedUp() {
+        Application& a = Get();
+        static const bool played = [&a] {
+            if (!a.Ok()) return false;
+            std::ostringstream transcript;
+            if (OfflineMatch::Play(a.setup, transcript).result != OfflineMatchOutcome::Ended)
+                a.error = "the match did not end";
+            return true;
+        }();
+        (void)played;
+        return a;
     }
     bool Ok() const { return app != nullptr && error.empty(); }
 };
@@ -98,7 +110,7 @@ bool PlayWholeMatch(const OfflineMatchSetup& setup, OfflineMatchOutcome* outcome
 }
 
 void BM_WholeMatchOfFourComputers(benchmark::State& state) {
-    Application& application = Application::Get();
+    Application& application = Application::WarmedUp();
     if (!application.Ok()) {
         state.SkipWithError(application.error.c_str());
         return;
@@ -323,7 +335,7 @@ BENCHMARK(BM_RulesOnlyFloor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTi
 
 // One of each per iteration, in turn; "ratio" is the whole match's median CPU time over its floor's.
 void BM_WholeMatchAgainstItsFloor(benchmark::State& state) {
-    Application& application = Application::Get();
+    Application& application = Application::WarmedUp();
     if (!application.Ok()) {
         state.SkipWithError(application.error.c_str());
         return;
@@ -370,9 +382,43 @@ public:
     bool haveMedian = false;
 };
 
+// A fixed amount of work and nothing else, for timing the whole process from outside (/usr/bin/time):
+// the launch, then COUNT matches of one kind, none played first. COUNT 0 is the launch alone.
+int Repeat(const std::string& kind, const char* countText) {
+    char* end = nullptr;
+    const long count = std::strtol(countText, &end, 10);
+    if ((kind != "whole" && kind != "floor") || end == countText || *end != '\0' || count < 0 ||
+        count > 1000) {
+        std::fprintf(stderr, "usage: --repeat whole|floor COUNT (0 to 1000)\n");
+        return 2;
+    }
+    Application& application = Application::Get();
+    if (!application.Ok()) {
+        std::fprintf(stderr, "%s\n", application.error.c_str());
+        return 1;
+    }
+    for (long i = 0; i < count; ++i) {
+        OfflineMatchOutcome match;
+        FloorOutcome rules;
+        const bool ended = kind == "whole" ? PlayWholeMatch(application.setup, &match)
+                                           : PlayRulesOnly(application.setup, &rules);
+        if (!ended) {
+            std::fprintf(stderr, "match %ld did not end\n", i + 1);
+            return 1;
+        }
+    }
+    std::printf("%ld %s match(es) after the launch\n", count, kind == "whole" ? "whole" : "rules-only");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--repeat") {
+        const int status = Repeat(argv[2], argv[3]);
+        engine::setLogHook(nullptr);
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,7 +2,8 @@
 //   framing    EncodePacket (copy, header, XOR with the key) against glibc's memcpy of the same 546 bytes
 //   round trip a request and its reply through the message manager and the loopback server against a
 //              raw ENet ping-pong of the same 546 bytes between two bare hosts
-// After the table it prints the ratios they are judged by.
+// After the table it prints the ratios they are judged by. `--repeat framing|memcpy|request|raw COUNT`
+// instead does COUNT of one of the four and nothing else, for timing the whole process from outside.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -351,11 +352,68 @@ double Find(const std::map<std::string, double>& values, const std::string& pref
     return 0.0;
 }
 
+// A fixed amount of one kind of work and nothing else, for timing the whole process from outside
+// (/usr/bin/time): COUNT packets framed or copied, or COUNT round trips through the game's client and the
+// loopback server or between the two bare hosts.
+int Repeat(const std::string& kind, const char* countText) {
+    char* end = nullptr;
+    const long count = std::strtol(countText, &end, 10);
+    const std::set<std::string> kinds = {"framing", "memcpy", "request", "raw"};
+    if (kinds.count(kind) == 0 || end == countText || *end != '\0' || count < 0 || count > 1000000000) {
+        std::fprintf(stderr, "usage: --repeat framing|memcpy|request|raw COUNT (0 to 1000000000)\n");
+        return 2;
+    }
+    const _payload request = EchoRequest();
+    std::uint8_t packet[ServerProtocol::kPacketSize];
+    std::memcpy(packet + 3, request.bytes, sizeof(request.bytes));
+    if (kind == "framing") {
+        const PacketKeyTable& keys = testsupport::DeploymentKeyTable();
+        _encodedPacket encoded;
+        for (long i = 0; i < count; ++i) {
+            PacketCodec::EncodePacket(keys, request, static_cast<std::uint8_t>(i), &encoded);
+            benchmark::DoNotOptimize(&encoded);
+            benchmark::ClobberMemory();
+        }
+    } else if (kind == "memcpy") {
+        _encodedPacket copy;
+        for (long i = 0; i < count; ++i) {
+            benchmark::DoNotOptimize(packet);
+            glibcMemcpy(&copy, packet, sizeof(copy));
+            benchmark::DoNotOptimize(&copy);
+            benchmark::ClobberMemory();
+        }
+    } else if (kind == "request") {
+        GameClient client;
+        for (long i = 0; i < count; ++i) {
+            if (!client.RoundTrip(request)) {
+                std::fprintf(stderr, "reply %ld was lost\n", i + 1);
+                return 1;
+            }
+        }
+    } else {
+        RawEchoServer server;
+        RawClient client(server.Port());
+        for (long i = 0; i < count; ++i) {
+            if (!client.RoundTrip(packet, sizeof(packet))) {
+                std::fprintf(stderr, "reply %ld was lost\n", i + 1);
+                return 1;
+            }
+        }
+    }
+    std::printf("%s: %ld\n", kind.c_str(), count);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("MORVEL_SOURCE_DIR", MORVEL_BENCH_SOURCE_DIR, 0);
     ENetClient::ENetInitialize();
+    if (argc == 4 && std::string(argv[1]) == "--repeat") {
+        const int status = Repeat(argv[2], argv[3]);
+        ENetClient::ENetDestroy();
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
