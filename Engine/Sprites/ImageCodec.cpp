@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,22 @@
 #include "Engine/Platform/AtomicFile.h"
 
 namespace engine {
+
+namespace {
+
+// Straight R G B A bytes, as libpng gives them, to premultiplied packed pixels, in place.
+void premultiplyInPlace(std::uint32_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char rgba[4];
+        std::memcpy(rgba, &pixels[i], sizeof rgba);
+        const unsigned a = rgba[3];
+        auto premultiply = [a](unsigned c) { return static_cast<std::uint8_t>((c * a + 127) / 255); };
+        pixels[i] = Image::pack(static_cast<std::uint8_t>(a), premultiply(rgba[0]), premultiply(rgba[1]),
+                                premultiply(rgba[2]));
+    }
+}
+
+}  // namespace
 
 bool decodePng(const std::vector<unsigned char>& bytes, Image& out, std::string* error) {
     out = Image();
@@ -37,15 +54,138 @@ bool decodePng(const std::vector<unsigned char>& bytes, Image& out, std::string*
         png_image_free(&image);
         return false;
     }
-    for (std::uint32_t& pixel : decoded.pixels) {
-        unsigned char rgba[4];
-        std::memcpy(rgba, &pixel, sizeof rgba);
-        const unsigned a = rgba[3];
-        auto premultiply = [a](unsigned c) { return static_cast<std::uint8_t>((c * a + 127) / 255); };
-        pixel = Image::pack(static_cast<std::uint8_t>(a), premultiply(rgba[0]), premultiply(rgba[1]),
-                            premultiply(rgba[2]));
-    }
+    premultiplyInPlace(decoded.pixels.data(), decoded.pixels.size());
     out = std::move(decoded);
+    return true;
+}
+
+namespace {
+
+// A PNG in memory, read by libpng through readFromMemory.
+struct MemoryReader {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->at) png_error(png, "the file ends early");
+    std::memcpy(out, reader->data + reader->at, length);
+    reader->at += length;
+}
+
+void quietWarning(png_structp, png_const_charp) {}
+
+// libpng's reason is kept for the caller instead of printed; libpng then leaves through the jump buffer.
+void keptError(png_structp png, png_const_charp message) {
+    auto* kept = static_cast<std::string*>(png_get_error_ptr(png));
+    *kept = message ? message : "the file cannot be decoded";
+    png_longjmp(png, 1);
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Whether decodePngRows may read the file a row at a time: 8-bit RGB (2) or RGBA (6), not interlaced, and
+// before the pixels no chunk but those that leave the colours as they are.
+bool isPlainPng(const std::vector<unsigned char>& bytes, int* width, int* height, int* colourType) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || std::memcmp(bytes.data(), signature, 8) != 0) return false;
+    if (bigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return false;
+    const std::uint32_t w = bigEndian32(&bytes[16]);
+    const std::uint32_t h = bigEndian32(&bytes[20]);
+    const int depth = bytes[24];
+    const int type = bytes[25];
+    const int interlace = bytes[28];
+    if (w == 0 || h == 0 || w > 4096 || h > 4096 || depth != 8 || (type != 2 && type != 6) || interlace != 0)
+        return false;
+    static const char* const kept[] = {"sRGB", "pHYs", "tIME", "tEXt", "zTXt", "iTXt"};
+    for (std::size_t at = 33; at + 8 <= bytes.size();) {
+        const std::uint32_t length = bigEndian32(&bytes[at]);
+        const char* type4 = reinterpret_cast<const char*>(&bytes[at + 4]);
+        if (std::memcmp(type4, "IDAT", 4) == 0) {
+            *width = static_cast<int>(w);
+            *height = static_cast<int>(h);
+            *colourType = type;
+            return true;
+        }
+        if (std::none_of(std::begin(kept), std::end(kept),
+                         [type4](const char* name) { return std::memcmp(type4, name, 4) == 0; }))
+            return false;
+        if (length > bytes.size() - at - 12) return false;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+// The rows of the bands, read in order from a plain PNG; rows of no band go to `scratch`. Only plain
+// values live here: libpng leaves by longjmp on an error.
+bool readPlainRows(png_structp png, png_infop info, int colourType, int height,
+                   const std::pair<int, int>* bands, std::size_t bandCount, Image* out,
+                   unsigned char* scratch) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    if (colourType == 2) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    int row = 0;
+    for (std::size_t b = 0; b < bandCount; ++b) {
+        const int first = bands[b].first;
+        const int last = bands[b].second;
+        for (; row < first; ++row)
+            png_read_row(png, scratch, nullptr);
+        for (; row < last && row < height; ++row) {
+            std::uint32_t* pixels =
+                out[b].pixels.data() + static_cast<std::size_t>(row - first) * out[b].width;
+            png_read_row(png, reinterpret_cast<png_bytep>(pixels), nullptr);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool decodePngRows(const std::vector<unsigned char>& bytes, const std::vector<std::pair<int, int>>& bands,
+                   std::vector<Image>& out, bool* plain, std::string* error) {
+    out.clear();
+    int width = 0;
+    int height = 0;
+    int colourType = 0;
+    *plain = isPlainPng(bytes, &width, &height, &colourType);
+    if (!*plain) return false;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const auto [first, last] = bands[i];
+        if (first < 0 || last > height || first >= last || (i > 0 && first < bands[i - 1].second)) {
+            if (error) *error = "the rows asked for are not in order inside the picture";
+            return false;
+        }
+    }
+    std::vector<Image> images;
+    images.reserve(bands.size());
+    for (const auto& [first, last] : bands)
+        images.emplace_back(width, last - first);
+    std::vector<unsigned char> scratch(static_cast<std::size_t>(width) * 4);
+    std::string message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, keptError, quietWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        if (error) *error = "out of memory";
+        return false;
+    }
+    MemoryReader reader{bytes.data(), bytes.size(), 0};
+    png_set_read_fn(png, &reader, readFromMemory);
+    const bool read = readPlainRows(png, info, colourType, height, bands.data(), bands.size(), images.data(),
+                                    scratch.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!read) {
+        if (error) *error = message;
+        return false;
+    }
+    for (Image& image : images)
+        premultiplyInPlace(image.pixels.data(), image.pixels.size());
+    out = std::move(images);
     return true;
 }
 

@@ -260,20 +260,17 @@ void Texture2D::releasePixels() {
     if (!rows_.empty()) keep({});
 }
 
-std::unique_ptr<Image> Texture2D::decodeWhole() {
-    if (failed_ || placeholder_) return nullptr;
+bool Texture2D::readChecked(std::vector<unsigned char>& bytes, int& width, int& height) {
+    if (failed_ || placeholder_) return false;
     FileUtils& files = FileUtils::getInstance();
-    std::vector<unsigned char> bytes;
     if (!files.getFileData(path_, "rb", bytes)) {  // getFileData has logged why
         failed_ = true;
-        return nullptr;
+        return false;
     }
-    int width = 0;
-    int height = 0;
     if (!readPngSize(bytes, width, height)) {
         logWarning("Texture2D: '%s' is not a PNG; it is drawn as a placeholder", path_.c_str());
         failed_ = true;
-        return nullptr;
+        return false;
     }
     const long pixels = static_cast<long>(width) * height;
     if (width > kMaxTextureSide || height > kMaxTextureSide || pixels > kMaxTexturePixels) {
@@ -282,7 +279,7 @@ std::unique_ptr<Image> Texture2D::decodeWhole() {
             "it is drawn as a placeholder",
             path_.c_str(), width, height, kMaxTextureSide, kMaxTexturePixels);
         failed_ = true;
-        return nullptr;
+        return false;
     }
     TextureCache& cache = TextureCache::getInstance();
     const std::size_t need = static_cast<std::size_t>(pixels) * sizeof(std::uint32_t);
@@ -292,15 +289,24 @@ std::unique_ptr<Image> Texture2D::decodeWhole() {
             "is drawn as a placeholder",
             path_.c_str(), width, height, sizeText(need).c_str(), sizeText(cache.decodedLimit_).c_str());
         failed_ = true;
-        return nullptr;
+        return false;
     }
-    if (!cache.makeRoom(need, this)) {
-        logWarning(
-            "Texture2D: no room to decode '%s' (%s) within the %s decoded textures may take while the "
-            "others this frame draws are kept; it is drawn as a placeholder",
-            path_.c_str(), sizeText(need).c_str(), sizeText(cache.decodedLimit_).c_str());
-        return nullptr;
-    }
+    return true;
+}
+
+bool Texture2D::makeRoomFor(std::size_t bytes) {
+    TextureCache& cache = TextureCache::getInstance();
+    if (cache.makeRoom(bytes, this)) return true;
+    logWarning(
+        "Texture2D: no room to decode '%s' (%s) within the %s decoded textures may take while the "
+        "others this frame draws are kept; it is drawn as a placeholder",
+        path_.c_str(), sizeText(bytes).c_str(), sizeText(cache.decodedLimit_).c_str());
+    return false;
+}
+
+std::unique_ptr<Image> Texture2D::decodeWhole(const std::vector<unsigned char>& bytes, int width,
+                                              int height) {
+    if (!makeRoomFor(static_cast<std::size_t>(width) * height * sizeof(std::uint32_t))) return nullptr;
     auto image = std::make_unique<Image>();
     std::string error;
     if (!decodePng(bytes, *image, &error)) {
@@ -319,7 +325,11 @@ const Image* Texture2D::getImage() {
     if (rows_.size() == 1 && rows_[0].top == 0 && rows_[0].image.height == getImageHeight())
         return &rows_[0].image;
     releasePixels();
-    std::unique_ptr<Image> whole = decodeWhole();
+    std::vector<unsigned char> bytes;
+    int width = 0;
+    int height = 0;
+    if (!readChecked(bytes, width, height)) return nullptr;
+    std::unique_ptr<Image> whole = decodeWhole(bytes, width, height);
     if (!whole) return nullptr;
     std::vector<TextureRows> rows(1);
     rows[0].image = std::move(*whole);
@@ -338,12 +348,12 @@ TextureRows* Texture2D::rowsFor(int first, int last) {
 
 bool Texture2D::prepareRows(const std::vector<std::pair<int, int>>& ranges) {
     lastUse_ = TextureCache::getInstance().draw_;
-    const int height = getImageHeight();
+    const int imageHeight = getImageHeight();
     std::vector<std::pair<int, int>> wanted;
     bool missing = false;
     for (const auto& [first, last] : ranges) {
         const int a = std::max(first, 0);
-        const int b = std::min(last, height);
+        const int b = std::min(last, imageHeight);
         if (a >= b) continue;
         wanted.emplace_back(a, b);
         missing = missing || !rowsFor(a, b);
@@ -361,15 +371,50 @@ bool Texture2D::prepareRows(const std::vector<std::pair<int, int>>& ranges) {
             merged.push_back(range);
     }
     releasePixels();
-    std::unique_ptr<Image> whole = decodeWhole();
-    if (!whole) return false;
+    std::vector<unsigned char> bytes;
+    int width = 0;
+    int height = 0;
+    if (!readChecked(bytes, width, height)) return false;
+    std::vector<std::pair<int, int>> bands;
     std::size_t kept = 0;
+    for (auto [first, last] : merged) {
+        last = std::min(last, height);
+        if (first >= last) continue;
+        bands.emplace_back(first, last);
+        kept += static_cast<std::size_t>(last - first);
+    }
+    std::vector<TextureRows> rows;
+    if (kept * 4 < static_cast<std::size_t>(height) * 3) {
+        // A few bands: read a row at a time where the file allows, so that only they take memory.
+        if (!makeRoomFor(kept * static_cast<std::size_t>(width) * sizeof(std::uint32_t))) return false;
+        std::vector<Image> images;
+        bool plain = false;
+        std::string error;
+        if (decodePngRows(bytes, bands, images, &plain, &error)) {
+            imageWidth_ = width;
+            imageHeight_ = height;
+            for (std::size_t i = 0; i < bands.size(); ++i) {
+                TextureRows band;
+                band.top = bands[i].first;
+                band.image = std::move(images[i]);
+                rows.push_back(std::move(band));
+            }
+            keep(std::move(rows));
+            return true;
+        }
+        if (plain) {
+            logWarning("Texture2D: '%s' cannot be decoded (%s); it is drawn as a placeholder", path_.c_str(),
+                       error.c_str());
+            failed_ = true;
+            return false;
+        }
+    }
+    std::unique_ptr<Image> whole = decodeWhole(bytes, width, height);
+    if (!whole) return false;
     for (auto& range : merged) {
         range.second = std::min(range.second, whole->height);
         range.first = std::min(range.first, range.second);
-        kept += static_cast<std::size_t>(range.second - range.first);
     }
-    std::vector<TextureRows> rows;
     if (kept * 4 >= static_cast<std::size_t>(whole->height) * 3) {
         // Most of the picture: kept whole, without copying.
         rows.resize(1);

@@ -11,11 +11,12 @@
 // (the renderer shows a placeholder).
 //
 // Decoded pixels have a limit (TextureCache::setDecodedLimit, a deployment setting; 32 MiB unless told):
-// what the textures keep and the one picture being decoded stay within it, the rows kept longest unused
-// being dropped first (they are decoded again when drawn again). A picture whose decoding alone would
-// pass the limit is refused, with a warning naming it, and drawn as a placeholder. A texture larger than
-// the design needs (kMaxTextureSide a side or kMaxTexturePixels in all) is never decoded, and an atlas
-// on one is refused whole (SpriteFrameCache).
+// what the textures keep and the one picture being decoded stay within it (a few bands of a plain PNG are
+// decoded a row at a time and take only their own rows; other pictures are decoded whole, then cut), the rows
+// kept longest unused being dropped first (they are decoded again when drawn again). A picture whose decoding
+// alone would pass the limit is refused, with a warning naming it, and drawn as a placeholder. A texture
+// larger than the design needs (kMaxTextureSide a side or kMaxTexturePixels in all) is never decoded, and an
+// atlas on one is refused whole (SpriteFrameCache).
 //
 // Textures are cached by the full path the file name resolves to through FileUtils, and the cache
 // holds one reference to each. PVR files take their premultiplied-alpha flag from the director's
@@ -96,8 +97,13 @@ public:
 private:
     friend class TextureCache;
     Texture2D() = default;
-    // Decodes the whole picture; null (warned once, then quietly) when it cannot be or may not be.
-    std::unique_ptr<Image> decodeWhole();
+    // The file's bytes and the picture's size; false (warned once, then quietly) when the file gives no
+    // pixels or its picture alone would pass the limit.
+    bool readChecked(std::vector<unsigned char>& bytes, int& width, int& height);
+    // Room for that many decoded bytes, others dropped for it; false (warned) when there is none.
+    bool makeRoomFor(std::size_t bytes);
+    // Decodes the whole picture; null (warned) when it cannot be.
+    std::unique_ptr<Image> decodeWhole(const std::vector<unsigned char>& bytes, int width, int height);
     void keep(std::vector<TextureRows> rows);
 
     std::string path_;

@@ -339,6 +339,33 @@ TEST_F(DecodedLimitTest, ATextureKeepsTheRowsItWasAskedFor) {
     EXPECT_EQ(texture->getDecodedBytes(), whole.pixels.size() * 4);
 }
 
+TEST_F(DecodedLimitTest, ABandOfALargePictureTakesRoomForItsRowsOnly) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.setDecodedLimit(3 * kBytes);
+    Texture2D* a = cache.addImage(picture("a.png", kSide, kSide));
+    Texture2D* b = cache.addImage(picture("b.png", kSide, kSide));
+    const std::string tallPath = picture("tall.png", kSide, 2 * kSide);
+    Texture2D* tall = cache.addImage(tallPath);
+    ASSERT_TRUE(a && b && tall);
+    takeWarnings();
+    // One draw keeps two whole pictures and wants 16 rows of a third, which whole would not fit beside them.
+    cache.beginDraw();
+    ASSERT_NE(a->getImage(), nullptr);
+    ASSERT_NE(b->getImage(), nullptr);
+    ASSERT_TRUE(tall->prepareRows({{100, 116}}));
+    EXPECT_TRUE(takeWarnings().empty());
+    EXPECT_TRUE(a->isDecoded() && b->isDecoded());
+    EXPECT_EQ(tall->getDecodedBytes(), 16 * kSide * 4);
+    EXPECT_EQ(cache.getDecodedBytes(), 2 * kBytes + 16 * kSide * 4);
+    engine::Image whole;
+    ASSERT_TRUE(engine::loadPngFile(tallPath, whole));
+    engine::TextureRows* band = tall->rowsFor(100, 116);
+    ASSERT_NE(band, nullptr);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < static_cast<int>(kSide); ++x)
+            ASSERT_EQ(band->image.at(x, y), whole.at(x, 100 + y)) << x << ", " << y;
+}
+
 TEST_F(DecodedLimitTest, AnAtlasLargerThanTheDesignNeedsIsRefusedWithItsSize) {
     struct Case {
         std::uint32_t width, height;
@@ -375,6 +402,116 @@ TEST_F(DecodedLimitTest, AnAtlasLargerThanTheDesignNeedsIsRefusedWithItsSize) {
     takeWarnings();
     EXPECT_EQ(wide->getImage(), nullptr);
     EXPECT_TRUE(oneWarningAbout("is 4097 x 16, larger than a texture may be"));
+}
+
+// A PNG written by hand: the header, the chunks given, the rows (filter 0 each) in one IDAT, the end.
+std::vector<unsigned char> HandMadePng(std::uint32_t width, std::uint32_t height, int depth, int colourType,
+                                       int interlace, const std::vector<unsigned char>& pixels,
+                                       const std::vector<std::pair<std::string, std::string>>& chunks = {}) {
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        put32(static_cast<std::uint32_t>(data.size()));
+        const std::string body = type + data;
+        out.insert(out.end(), body.begin(), body.end());
+        put32(static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string header(13, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<char>(width >> (24 - 8 * i));
+        header[4 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    header[8] = static_cast<char>(depth);
+    header[9] = static_cast<char>(colourType);
+    header[12] = static_cast<char>(interlace);
+    chunk("IHDR", header);
+    for (const auto& [type, data] : chunks)
+        chunk(type, data);
+    const std::size_t stride = pixels.size() / height;
+    std::vector<unsigned char> raw;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), pixels.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                   pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(size);
+    EXPECT_EQ(compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+    chunk("IDAT", std::string(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size)));
+    chunk("IEND", "");
+    return out;
+}
+
+TEST_F(TextureCacheTest, BandsOfAPlainPngAreReadRowByRowAsTheWholeDecodeGivesThem) {
+    constexpr std::uint32_t kWidth = 7;
+    constexpr std::uint32_t kHeight = 16;
+    std::mt19937 random(5);
+    auto noise = [&random](std::size_t bytes) {
+        std::vector<unsigned char> v(bytes);
+        for (unsigned char& c : v)
+            c = static_cast<unsigned char>(random());
+        return v;
+    };
+    const std::vector<unsigned char> rgba = noise(kWidth * kHeight * 4);
+    const std::vector<unsigned char> rgb = noise(kWidth * kHeight * 3);
+    const std::string gamma("\x00\x00\xaf\xc8", 4);  // 0.45
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> png;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"RGBA", HandMadePng(kWidth, kHeight, 8, 6, 0, rgba), true},
+        {"RGB", HandMadePng(kWidth, kHeight, 8, 2, 0, rgb), true},
+        {"RGBA with sRGB and text",
+         HandMadePng(kWidth, kHeight, 8, 6, 0, rgba,
+                     {{"sRGB", std::string(1, '\0')}, {"tEXt", std::string("a\0b", 3)}}),
+         true},
+        {"RGBA with a gamma", HandMadePng(kWidth, kHeight, 8, 6, 0, rgba, {{"gAMA", gamma}}), false},
+        {"RGB with a transparent colour",
+         HandMadePng(kWidth, kHeight, 8, 2, 0, rgb, {{"tRNS", std::string(6, '\0')}}), false},
+        {"grey", HandMadePng(kWidth, kHeight, 8, 0, 0, noise(kWidth * kHeight)), false},
+        {"16-bit RGBA", HandMadePng(kWidth, kHeight, 16, 6, 0, noise(kWidth * kHeight * 8)), false},
+        {"interlaced", HandMadePng(kWidth, kHeight, 8, 6, 1, rgba), false},
+    };
+    const std::vector<std::pair<int, int>> bands = {{0, 1}, {5, 9}, {15, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<engine::Image> rows;
+        bool plain = !c.plain;
+        std::string error;
+        const bool read = engine::decodePngRows(c.png, bands, rows, &plain, &error);
+        EXPECT_EQ(plain, c.plain);
+        EXPECT_EQ(read, c.plain) << error;
+        if (!c.plain) continue;
+        engine::Image whole;
+        ASSERT_TRUE(engine::decodePng(c.png, whole, &error)) << error;
+        ASSERT_EQ(rows.size(), bands.size());
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            ASSERT_EQ(rows[b].width, static_cast<int>(kWidth));
+            ASSERT_EQ(rows[b].height, bands[b].second - bands[b].first);
+            for (int y = 0; y < rows[b].height; ++y)
+                for (int x = 0; x < rows[b].width; ++x)
+                    ASSERT_EQ(rows[b].at(x, y), whole.at(x, bands[b].first + y)) << x << ", " << y;
+        }
+    }
+    // A plain file cut short inside its pixels: refused with libpng's reason, not taken for another kind.
+    std::vector<unsigned char> cut = HandMadePng(kWidth, kHeight, 8, 6, 0, rgba);
+    cut.resize(cut.size() - 40);
+    std::vector<engine::Image> rows;
+    bool plain = false;
+    std::string error;
+    EXPECT_FALSE(engine::decodePngRows(cut, bands, rows, &plain, &error));
+    EXPECT_TRUE(plain);
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(rows.empty());
+    // Bands out of order or outside the picture are refused.
+    EXPECT_FALSE(engine::decodePngRows(cases[0].png, {{5, 9}, {0, 1}}, rows, &plain, &error));
+    EXPECT_FALSE(engine::decodePngRows(cases[0].png, {{10, 17}}, rows, &plain, &error));
 }
 
 TEST_F(TextureCacheTest, PngEncodingGivesLibpngsOwnBytes) {
