@@ -65,7 +65,7 @@ public:
     void addPlayer(int index, PlayerLayer* piece);
     // Lets every piece go and forgets the current mover.
     void Clear();
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) override;
     void GoToStartTileCoord(const engine::Vec2& tile);
     void GoToStartTileCoord(const engine::Vec2& ownTile, const engine::Vec2& otherTile);
     void GoToStartPosition(const engine::Vec2& point);
