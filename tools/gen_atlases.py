@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
-"""Writes the sample atlases: assets/Atlas/<name>.plist and the texture <name>.png it names, where each
-frame's cell is drawn in a colour of its own with the frame's name written on it.
+"""Writes the sample atlases: assets/Atlas/<name>.plist and the texture <name>.png it names, each frame's
+cell drawn as what it stands for (tools/sample_art.py); and docs/atlas_preview.html, a page that shows
+every frame with its name, for people.
 
 Each atlas is an XML property list (format 2) naming every frame the sprite-image setters and the busy
 spinner can ask for, laid out on a grid of equal cells of one texture. Names that depend on game data
 (lord and general resource names, cup and dice art numbers, shop and dice images, emblems, flags) are
 read from the sample tables in assets/data. Run from anywhere; the output is committed:
 
-    python3 tools/gen_atlases.py            # rewrite assets/Atlas/*.plist and *.png
+    python3 tools/gen_atlases.py            # rewrite assets/Atlas/*.plist and *.png and the preview
     python3 tools/gen_atlases.py --check    # fail when a committed file differs
 """
+import html
 import json
+import multiprocessing
 import os
+import re
 import struct
 import sys
 import zlib
+
+import sample_art
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DATA = os.path.join(ROOT, "assets", "data")
@@ -190,7 +196,7 @@ def indicator_set():
     return ["indicator_ani_%02d.png" % n for n in range(1, 19)]
 
 
-def ingame_ui(artifices):
+def ingame_ui(artifices, fortunes):
     """The match HUD's own pictures: panels, buttons, badges, bubbles, indicators, the toll and the dice board,
     and the artifice pictures its bubbles show."""
     names = []
@@ -212,6 +218,9 @@ def ingame_ui(artifices):
                                          "perfect_effect", "tutorial_point")]
     names += ["UI_game_gage_tutorial.png"]
     names += ["%s.png" % r["image"] for r in artifices]
+    # The pictures of the cell speeches: the fortune and misfortune cards, the upgrade and warp cells.
+    names += ["UI_dice_event_%02d.png" % n for n in range(1, fortunes + 1)]
+    names += ["UI_popup_trick_icon_upgradecastle.png", "UI_popup_trick_icon_danki.png"]
     return names
 
 
@@ -220,140 +229,57 @@ def texture_size(count):
     return CELL * min(COLUMNS, count), CELL * rows
 
 
-# A 5 x 7 pixel font for the frame names drawn on the cells ("#" = ink), one row per string.
-GLYPHS = {
-    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
-    "b": ["#....", "#....", "####.", "#...#", "#...#", "#...#", "####."],
-    "c": [".....", ".....", ".###.", "#....", "#....", "#....", ".###."],
-    "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
-    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
-    "f": ["..##.", ".#...", "###..", ".#...", ".#...", ".#...", ".#..."],
-    "g": [".....", ".####", "#...#", "#...#", ".####", "....#", ".###."],
-    "h": ["#....", "#....", "####.", "#...#", "#...#", "#...#", "#...#"],
-    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
-    "j": ["...#.", ".....", "..##.", "...#.", "...#.", "#..#.", ".##.."],
-    "k": ["#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."],
-    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
-    "m": [".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"],
-    "n": [".....", ".....", "####.", "#...#", "#...#", "#...#", "#...#"],
-    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
-    "p": [".....", "####.", "#...#", "#...#", "####.", "#....", "#...."],
-    "q": [".....", ".####", "#...#", "#...#", ".####", "....#", "....#"],
-    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
-    "s": [".....", ".....", ".####", "#....", ".###.", "....#", "####."],
-    "t": [".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."],
-    "u": [".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"],
-    "v": [".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
-    "w": [".....", ".....", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
-    "x": [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
-    "y": [".....", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
-    "z": [".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"],
-    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
-    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
-    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
-    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
-    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
-    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
-    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"],
-    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
-    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
-    "J": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
-    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
-    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
-    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
-    "N": ["#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"],
-    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
-    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
-    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
-    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
-    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
-    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
-    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
-    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
-    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
-    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
-    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
-    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
-    "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
-    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
-    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
-    "3": ["#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."],
-    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
-    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
-    "6": ["..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."],
-    "7": ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
-    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
-    "9": [".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."],
-    "_": [".....", ".....", ".....", ".....", ".....", ".....", "#####"],
-    "-": [".....", ".....", ".....", ".###.", ".....", ".....", "....."],
-    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
-    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
-}
-GLYPH_W, GLYPH_H, ADVANCE, LINE = 5, 7, 6, 9
+def canonical(name):
+    """Frames that show the same picture share one drawing: the frames of one pose of a board figure,
+    and a person's small and large pictures."""
+    name = re.sub(r"^(in_char_.+_(?:color\d_|up_)\d\d)_\d\d\.png$", r"\1_00.png", name)
+    return re.sub(r"^UI_char_(?!2_)", "UI_char_2_", name)
 
 
-def cell_colour(name):
-    """A light colour of its own for each frame name (hue from the name's CRC)."""
-    h = (zlib.crc32(name.encode("utf-8")) % 360) / 60.0
-    s, v = 0.55, 0.92
-    i, f = int(h), h - int(h)
-    p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
-    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
-    return bytes((int(r * 255), int(g * 255), int(b * 255)))
+_PICTURES = {}
 
 
-def label_lines(name, width):
-    """The name without ".png", cut into lines of at most `width` characters, after "_" where possible."""
-    text = name[:-4] if name.endswith(".png") else name
-    lines = []
-    while text:
-        if len(text) <= width:
-            lines.append(text)
-            break
-        cut = text.rfind("_", 1, width)
-        cut = cut + 1 if cut > 0 else width
-        lines.append(text[:cut])
-        text = text[cut:]
-    return lines
+def _draw(key):
+    return key, [bytes(row) for row in sample_art.draw(key[0], key[1]).rgba()]
 
 
-def draw_cell(rows, x0, y0, name):
-    """Fills a CELL x CELL square at (x0, y0) of an RGB picture (a list of bytearray rows): the frame's
-    colour, a darker one-pixel border, and its name in black."""
-    fill = cell_colour(name)
-    border = bytes(c * 3 // 5 for c in fill)
-    for y in range(y0, y0 + CELL):
-        row = rows[y]
-        edge = y in (y0, y0 + CELL - 1)
-        row[x0 * 3:(x0 + CELL) * 3] = (border if edge else fill) * CELL
-        row[x0 * 3:x0 * 3 + 3] = border
-        row[(x0 + CELL - 1) * 3:(x0 + CELL) * 3] = border
-    lines = label_lines(name, (CELL - 4) // ADVANCE)[:(CELL - 4) // LINE]
-    top = y0 + (CELL - len(lines) * LINE + 2) // 2
-    for n, line in enumerate(lines):
-        left = x0 + (CELL - len(line) * ADVANCE + 1) // 2
-        for k, ch in enumerate(line):
-            glyph = GLYPHS.get(ch, GLYPHS["."])
-            for gy in range(GLYPH_H):
-                row = rows[top + n * LINE + gy]
-                for gx in range(GLYPH_W):
-                    if glyph[gy][gx] == "#":
-                        px = (left + k * ADVANCE + gx) * 3
-                        row[px:px + 3] = b"\x00\x00\x00"
+def draw_pictures(names, size):
+    """Draws the pictures of these frames that are not drawn yet, a few processes at a time (each
+    picture depends on its name alone, so the order of the work changes nothing)."""
+    keys = sorted(set((canonical(n), size) for n in names) - set(_PICTURES))
+    if len(keys) > 64:
+        with multiprocessing.get_context("fork").Pool(min(4, os.cpu_count() or 1)) as pool:
+            _PICTURES.update(pool.imap_unordered(_draw, keys, chunksize=16))
+    else:
+        _PICTURES.update(_draw(k) for k in keys)
 
 
-def png(width, height, names=()):
-    """An 8-bit RGB PNG of that size: each frame's cell (in grid order) drawn in its own colour with its
-    name, the rest dark grey, so a screenshot reads as a labelled mock-up of the screen."""
+def picture(name, size):
+    """The RGBA rows of one frame's picture (sample_art.py)."""
+    key = (canonical(name), size)
+    if key not in _PICTURES:
+        draw_pictures([name], size)
+    return _PICTURES[key]
+
+
+def png_rgba(width, height, rows):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    rows = [bytearray(b"\x30" * (width * 3)) for _ in range(height)]
-    for i, name in enumerate(names):
-        draw_cell(rows, CELL * (i % COLUMNS), CELL * (i // COLUMNS), name)
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def png(width, height, names=(), cell=CELL, columns=COLUMNS):
+    """An 8-bit RGBA PNG of that size: each frame's picture in its cell (in grid order), the rest clear."""
+    draw_pictures(names, cell)
+    rows = [bytearray(width * 4) for _ in range(height)]
+    for i, name in enumerate(names):
+        x0, y0 = cell * (i % columns), cell * (i // columns)
+        for y, line in enumerate(picture(name, cell)):
+            rows[y0 + y][x0 * 4:(x0 + cell) * 4] = line
+    return png_rgba(width, height, rows)
 
 
 def plist(names, texture):
@@ -391,8 +317,53 @@ def atlases():
         "icon_set": icon_set(table("countrycode"), table("vip")),
         "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
         "indicator_set": indicator_set(),
-        "InGameUI": ingame_ui(table("artifice")),
+        "InGameUI": ingame_ui(table("artifice"), len(table("goodfortune")) + len(table("misfortune"))),
     }
+
+
+PREVIEW = os.path.join(ROOT, "docs", "atlas_preview.html")
+
+
+def preview(every):
+    """One page for people: every frame of every atlas (and of the boards' own atlas), drawn from the
+    committed textures, with its name under it."""
+    board = os.path.join(ROOT, "assets", "maps", "map_set.plist")
+    sources = [(atlas, "../assets/Atlas/%s.png" % atlas, CELL, COLUMNS, list(dict.fromkeys(names)))
+               for atlas, names in every.items()]
+    if os.path.exists(board):
+        with open(board, encoding="utf-8") as f:
+            text = f.read()
+        size = re.search(r"<key>size</key><string>\{(\d+),(\d+)\}</string>", text)
+        board_names = re.findall(r"<key>([^<]+\.png)</key>", text)
+        sources.append(("map_set", "../assets/maps/map_set.png", 128, int(size.group(1)) // 128, board_names))
+    out = ["<!DOCTYPE html>", '<html lang="en">', "<head>", '<meta charset="utf-8">',
+           "<title>The sample atlases</title>",
+           "<style>",
+           "body { background: #2b2f3a; color: #e8e8e8; font: 12px sans-serif; margin: 16px; }",
+           "h2 { font-size: 16px; margin: 24px 0 8px; }",
+           "div { display: flex; flex-wrap: wrap; gap: 6px; }",
+           "p.f { width: 96px; margin: 0; text-align: center; word-break: break-all; }",
+           "p.f i { display: block; width: 64px; height: 64px; margin: 0 auto 2px; background-repeat: no-repeat; "
+           "background-color: #4a5060; }"]
+    for n, (atlas, texture, cell, columns, names) in enumerate(sources):
+        scale = 64.0 / cell
+        width = cell * min(columns, len(names)) * scale
+        height = cell * ((len(names) + columns - 1) // columns) * scale
+        out.append(".a%d { background-image: url(%s); background-size: %gpx %gpx; }" % (n, texture, width, height))
+    out += ["</style>", "</head>", "<body>", "<h1>The sample atlases</h1>",
+            "<p>Every frame of the sample atlases as the game draws it, with its name (written by "
+            "tools/gen_atlases.py; the boards' own atlas at half size).</p>"]
+    for n, (atlas, texture, cell, columns, names) in enumerate(sources):
+        scale = 64.0 / cell
+        out.append("<h2>%s (%d frames)</h2>" % (html.escape(atlas), len(names)))
+        out.append("<div>")
+        for i, name in enumerate(names):
+            x, y = (i % columns) * cell * scale, (i // columns) * cell * scale
+            out.append('<p class="f"><i class="a%d" style="background-position:-%gpx -%gpx"></i>%s</p>'
+                       % (n, x, y, html.escape(name)))
+        out.append("</div>")
+    out += ["</body>", "</html>", ""]
+    return "\n".join(out)
 
 
 def main():
@@ -400,7 +371,18 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     seen = {}
     stale = []
-    for atlas, names in atlases().items():
+    every = atlases()
+    page = preview(every).encode("utf-8")
+    if check:
+        with open(PREVIEW, "rb") as f:
+            if f.read() != page:
+                stale.append(PREVIEW)
+    else:
+        os.makedirs(os.path.dirname(PREVIEW), exist_ok=True)
+        with open(PREVIEW, "wb") as f:
+            f.write(page)
+    draw_pictures([n for names in every.values() for n in names], CELL)
+    for atlas, names in every.items():
         unique = list(dict.fromkeys(names))
         for name in unique:
             if name in seen:

@@ -336,14 +336,19 @@ STEPS = [
     "S2_MANAGEFORTRESS_CLICK2", "S3_MANAGEFORTRESS_CLICK1", "S3_MANAGEFORTRESS_CLICK2",
     "S3_MANAGEFORTRESS_CLICK3", "S3_MANAGEFORTRESS_CLICK4", "S3_MANAGEFORTRESS_CLICK5", "S3_SELECTGENERAL1"
 ]
+# The words of the steps the tutorial matches show are in tools/sample_texts.json; the other steps keep
+# a placeholder until their screens exist.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample_texts.json"), encoding="utf-8") as f:
+    STEP_TEXTS = json.load(f)
 st = []
 for word in STEPS:
     # Steps count from 0; the text keys from 1.
     for n in range(1, 3):
         rid = len(st) + 1
+        title, content = "tutorial_title_%s_%d" % (word.lower(), n), "tutorial_%s_%d" % (word.lower(), n)
         st.append([rid, word, n - 1, 0, 1, "%d,%d" % (400, 200 + 40 * n), 1 + rid % 4,
-                   T("tutorial_title_%s_%d" % (word.lower(), n), word.replace("_", " ").title()),
-                   T("tutorial_%s_%d" % (word.lower(), n), "Tutorial: %s, step %d." % (word.title(), n))])
+                   T(title, STEP_TEXTS.get(title, word.replace("_", " ").title())),
+                   T(content, STEP_TEXTS.get(content, "Tutorial: %s, step %d." % (word.title(), n)))])
 table("systemtutorial", ["id", "type", "step", "mode", "text_box", "position", "picture", "title", "content"], st)
 table("tutorialquiz", ["id", "question", "gold", "answer_1", "answer_2", "answer_3", "right"],
       [[1, T("quiz_q_1", "What do you win when every rival goes bankrupt?"), 500, T("quiz_a_1_1", "The match"),
