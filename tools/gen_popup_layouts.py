@@ -128,29 +128,31 @@ def board(pos, size, frame="UI_popup_notice_bg.png", member=None):
 
 # ---- the popups ---------------------------------------------------------------------------------
 def battle_select():
+    # The slots stand at y 280 (the code puts the first one there, alone in the middle or first of five),
+    # under the two header lines.
     slots = []
     for k in range(1, 6):
         x = 96 + 152 * (k - 1)
-        slots.append(group("_characterNode_%d" % k, (x, 238), [
-            panel("UI_popup_bg_01.png", (0, -12), (144, 306)),
-            sprite("_generalSprite_%d" % k, "UI_sin_char_gen01.png", (0, 92), 1.1),
-            sprite("_horseSprite_%d" % k, "UI_sin_horse_02_a.png", (-46, 66), 0.5),
-            sprite("_weaponeSprite_%d" % k, "weapon_02.png", (46, 66), 0.5),
-            group("_nTired_%d" % k, (0, 126), [label("_tTired_%d" % k, "", (0, 0), 12, (130, 1))], visible=False),
-            group("_nExhaustion_%d" % k, (0, 126), [label("_tExhaustion_%d" % k, "", (0, 0), 12, (130, 1))],
+        slots.append(group("_characterNode_%d" % k, (x, 280), [
+            panel("UI_popup_bg_01.png", (0, -34), (144, 290)),
+            sprite("_generalSprite_%d" % k, "UI_sin_char_gen01.png", (0, 70), 1.05),
+            sprite("_horseSprite_%d" % k, "UI_sin_horse_02_a.png", (-46, 46), 0.5),
+            sprite("_weaponeSprite_%d" % k, "weapon_02.png", (46, 46), 0.5),
+            group("_nTired_%d" % k, (0, 100), [label("_tTired_%d" % k, "", (0, 0), 12, (130, 1))], visible=False),
+            group("_nExhaustion_%d" % k, (0, 100), [label("_tExhaustion_%d" % k, "", (0, 0), 12, (130, 1))],
                   visible=False),
-            label("_generalNameLabel_%d" % k, "", (0, 40), 14, (136, 1)),
-            label("_hpLabel_%d" % k, "", (0, 20), 14, (130, 1)),
-            group("_forceNode_%d" % k, (0, -2), [label("_attackTimeLabel_%d" % k, "", (-34, 0), 12, (66, 1)),
-                                                label("_attackTurnLabel_%d" % k, "", (34, 0), 12, (66, 1))]),
-            group("_intNode_%d" % k, (0, -2), [label("_intDamageLabel_%d" % k, "", (-34, 0), 12, (66, 1)),
-                                              label("_intDamegeNumLabel_%d" % k, "", (34, 0), 12, (66, 1))]),
-            label("_strLabel_%d" % k, "", (-34, -24), 15, (66, 1)),
-            label("_intLabel_%d" % k, "", (34, -24), 15, (66, 1)),
-            group("_nodeReduceHealth%d" % k, (0, -50), [label("_tReduceHealthValue%d" % k, "", (0, 0), 13, (130, 1))]),
-            sprite("_sGinseng%d" % k, "icon_reward_mandu.png", (50, -50), 0.4, visible=False),
-            button("_selectButton_%d" % k, "onSelect_%d" % k, (0, -110), (124, 40), enabled=False),
-            label("_goingLabel_%d" % k, "", (0, -110), 16, (116, 1)),
+            label("_generalNameLabel_%d" % k, "", (0, 20), 14, (136, 1)),
+            label("_hpLabel_%d" % k, "", (0, 0), 14, (130, 1)),
+            group("_forceNode_%d" % k, (0, -22), [label("_attackTimeLabel_%d" % k, "", (-34, 0), 12, (66, 1)),
+                                                 label("_attackTurnLabel_%d" % k, "", (34, 0), 12, (66, 1))]),
+            group("_intNode_%d" % k, (0, -22), [label("_intDamageLabel_%d" % k, "", (-34, 0), 12, (66, 1)),
+                                               label("_intDamegeNumLabel_%d" % k, "", (34, 0), 12, (66, 1))]),
+            label("_strLabel_%d" % k, "", (-34, -44), 15, (66, 1)),
+            label("_intLabel_%d" % k, "", (34, -44), 15, (66, 1)),
+            group("_nodeReduceHealth%d" % k, (0, -68), [label("_tReduceHealthValue%d" % k, "", (0, 0), 13, (130, 1))]),
+            sprite("_sGinseng%d" % k, "icon_reward_mandu.png", (50, -68), 0.4, visible=False),
+            button("_selectButton_%d" % k, "onSelect_%d" % k, (0, -130), (124, 40), enabled=False),
+            label("_goingLabel_%d" % k, "", (0, -130), 16, (116, 1)),
         ]))
     children = [
         board((400, 240), (784, 460)),
