@@ -194,7 +194,6 @@ protected:
         harness_.stepSeconds(3.0);  // the HUD's fade-in
         layer_ = session.GetPlayLayer();
         ASSERT_NE(layer_, nullptr);
-        popups_ = std::make_unique<FactoryMatchPopUps>(layer_);
         hud_ = dynamic_cast<InGameUI*>(session.GetObjectSet()->inGameUI != nullptr
                                            ? session.GetObjectSet()->inGameUI->GetNode()
                                            : nullptr);
@@ -207,20 +206,11 @@ protected:
     }
     void TearDown() override {
         ui_.reset();
-        popups_.reset();
         GameManager& session = *GameManager::Instance();
         if (session.GetGameType() != GameManager::EGameType::None) session.EndGame();
         session.SetRulesFactory(nullptr);
         scopedRandom_.reset();
         MatchAppTest::TearDown();
-    }
-
-    // The players of the match in turn order.
-    std::vector<int> Players() const {
-        std::vector<int> players;
-        for (const auto& entry : match_->GetPlayerDataMap())
-            players.push_back(entry.first);
-        return players;
     }
 
     // The faults of every shown node over the play layer (the HUD, the dice board, the popups).
@@ -260,7 +250,6 @@ protected:
     std::unique_ptr<ScopedRandomSource> scopedRandom_;
     engine::Node* layer_ = nullptr;
     InGameUI* hud_ = nullptr;
-    std::unique_ptr<FactoryMatchPopUps> popups_;
     std::unique_ptr<SingleMatchUI> ui_;
     GamePlayingData* match_ = nullptr;
 };
@@ -392,6 +381,10 @@ private:
     int local_ = 0;
     int other_ = 0;
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 std::shared_ptr<IMatchPopUp> Element() {
     return std::make_shared<HudElement>();
