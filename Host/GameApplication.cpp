@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "Common/Classes/App/AppDelegate.h"
+#include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/UI/Login/LoginLayer.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioIntro.h"
 #include "Common/Classes/Network/HttpDownloader.h"
 #include "Host/ApplicationFactory.h"
 
@@ -14,6 +16,9 @@ std::unique_ptr<engine::Application> createApplication() {
         std::printf("start-up: %s (%d%%)\n", text.c_str(), static_cast<int>(ratio * 100.0f + 0.5f));
         std::fflush(stdout);
     });
+    // The container screens the application has: the scenario intro.
+    ContainerScreens::Register(SelectScenarioIntro::kLoaderName,
+                               [] { return static_cast<engine::Node*>(SelectScenarioIntro::create()); });
     AppDelegate::SetManager("HttpDownloader", nullptr, [] { HttpDownloader::DestroyInstance(); });
     return std::make_unique<AppDelegate>();
 }

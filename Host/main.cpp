@@ -5,6 +5,7 @@
 //          [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]
 //          [--frames N] [--screenshot FRAME:FILE]...
 //   morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]... (and the options above)
+//   morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]
 //
 // It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
 // the stage when one is named, starts the application (its delegate starts the managers and the session
@@ -31,10 +32,13 @@
 // --language   text language 0-4 (default: the "Language" setting, English when none is chosen)
 // --screenshot after frame FRAME (1 = the first), save the frame as a PNG file at the design resolution;
 //              repeatable. Nothing is drawn unless a screenshot is asked for.
+// --tour       draw every scene, page and popup of the application to DIR/NAME.png, with DIR/index.html
+//              (the screen tour, Common/Classes/App/ScreenTour), instead of a match
 //
-// Exit status: 0 the match ended properly (or the start-up ran its frames); 1 it did not (the frame limit,
-// a board that could not be loaded, data that could not be read, a screenshot not taken); 2 a bad
-// argument (the usage is printed).
+// Exit status: 0 the match ended properly (or the start-up ran its frames, or every screen of the tour
+// opened cleanly); 1 it did not (the frame limit, a board that could not be loaded, data that could not be
+// read, a screenshot not taken, a tour folder that cannot be written, a screen that did not open cleanly);
+// 2 a bad argument (the usage is printed).
 
 #include <sys/resource.h>
 
@@ -50,7 +54,7 @@
 #include <vector>
 
 #include "Common/Classes/App/DataReport.h"
-#include "Common/Classes/Data/Tables/SampleDataCheck.h"
+#include "Common/Classes/App/ScreenTour/ScreenTour.h"
 #include "Common/Classes/Game/Logic/Map/BoardReport.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Match/TouchScript.h"
@@ -92,6 +96,8 @@ struct Arguments {
     bool framesGiven = false;
     bool realtime = false;
     bool startup = false;
+    bool tourGiven = false;
+    std::string tour;
     bool quiet = false;
     bool stats = false;
     std::string resources;
@@ -133,6 +139,7 @@ void usage() {
                  "              [--stage ID | --tutorial N] [--seed N] [--seats LIST] [--touches FILE]\n"
                  "              [--frames N] [--screenshot FRAME:FILE]...\n"
                  "       morvel --startup [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
+                 "       morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]\n"
                  "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
                  "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n");
 }
@@ -195,10 +202,13 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             args.seats = argv[++i];
         } else if (flag == "--touches" && hasValue) {
             args.touches = argv[++i];
+        } else if (flag == "--tour" && hasValue) {
+            args.tour = argv[++i];
+            args.tourGiven = true;
         } else {
             static const char* const kValued[] = {"--frames",     "--resources", "--writable", "--language",
                                                   "--screenshot", "--stage",     "--tutorial", "--seed",
-                                                  "--seats",      "--touches"};
+                                                  "--seats",      "--touches",   "--tour"};
             bool valued = false;
             for (const char* name : kValued)
                 valued = valued || flag == name;
@@ -209,6 +219,19 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
     if (args.stage >= 0 && args.tutorial >= 0) {
         *error = "--stage and --tutorial name two games";
         return false;
+    }
+    if (args.tourGiven) {
+        if (args.tour.empty()) {
+            *error = "--tour needs a folder";
+            return false;
+        }
+        const bool plays = args.startup || args.stage >= 0 || args.tutorial >= 0 || !args.seats.empty() ||
+                           !args.touches.empty() || !args.screenshots.empty() || args.framesGiven ||
+                           args.realtime || args.seed != OfflineMatchSetup::kDefaultSeed;
+        if (plays) {
+            *error = "--tour draws the screens; it takes no match, start-up or screenshot options";
+            return false;
+        }
     }
     if (args.realtime && !args.startup) {
         *error = "--realtime only with --startup (a match runs at the fixed step)";
@@ -266,6 +289,7 @@ bool matchSetup(const Arguments& args, OfflineMatchSetup& setup, std::string* er
 }
 
 int run(Arguments& args);
+int runTour(const Arguments& args);
 
 }  // namespace
 
@@ -282,6 +306,11 @@ namespace {
 
 int run(Arguments& args) {
     std::string error;
+    // A tour folder that cannot be written ends the run before anything is read or written.
+    if (args.tourGiven && !screen_tour::PrepareFolder(args.tour, &error)) {
+        std::fprintf(stderr, "morvel: %s\n", error.c_str());
+        return 1;
+    }
     engine::markGLThread();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(args.resources.empty() ? defaultResources() : args.resources);
@@ -294,10 +323,12 @@ int run(Arguments& args) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }
-    if (CheckSampleData(report) != 0) {
+    if (CheckShippedData(report) != 0) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }
+
+    if (args.tourGiven) return runTour(args);
 
     OfflineMatchSetup setup;
     if (!args.startup && !matchSetup(args, setup, &error)) return badArgument(error);
@@ -369,6 +400,35 @@ int run(Arguments& args) {
                          static_cast<unsigned long long>(outcome.frames));
             return 1;
     }
+}
+
+// The screen tour: the application launched as for a match, then every screen of the tour's table drawn
+// into the folder, one line each, and the index page.
+int runTour(const Arguments& args) {
+    std::unique_ptr<engine::Application> app = createApplication();
+    if (app->run() != 0) return 1;
+    screen_tour::Options options;
+    options.progress = &std::cout;
+    screen_tour::Report report;
+    std::string error;
+    const bool written = screen_tour::Run(screen_tour::Screens(), args.tour, options, &report, &error);
+    const std::vector<std::string> failed = report.Failed();
+    std::cout << "tour: " << report.screens.size() << " screens drawn to " << args.tour << ", "
+              << report.screens.size() - failed.size() << " opened cleanly; the index is "
+              << (std::filesystem::path(args.tour) / "index.html").string() << "\n";
+    std::cout.flush();
+    if (!written) {
+        std::fprintf(stderr, "morvel: %s\n", error.c_str());
+        return 1;
+    }
+    if (!failed.empty()) {
+        std::string names;
+        for (const std::string& name : failed)
+            names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "morvel: %zu screens did not open cleanly: %s\n", failed.size(), names.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ def indicator_set():
     return ["indicator_ani_%02d.png" % n for n in range(1, 19)]
 
 
-def ingame_ui(artifices, fortunes):
+def ingame_ui(artifices):
     """The match HUD's own pictures: panels, buttons, badges, bubbles, indicators, the toll and the dice board,
     and the artifice pictures its bubbles show."""
     names = []
@@ -218,9 +218,10 @@ def ingame_ui(artifices, fortunes):
                                          "perfect_effect", "tutorial_point")]
     names += ["UI_game_gage_tutorial.png"]
     names += ["%s.png" % r["image"] for r in artifices]
-    # The pictures of the cell speeches: the fortune and misfortune cards, the upgrade and warp cells.
-    names += ["UI_dice_event_%02d.png" % n for n in range(1, fortunes + 1)]
-    names += ["UI_popup_trick_icon_upgradecastle.png", "UI_popup_trick_icon_danki.png"]
+    # The fortune cards' pictures in the dice event bubble (the good cards, then the bad ones) and the
+    # pictures of the warp and upgrade cells' bubbles.
+    names += ["UI_dice_event_%02d.png" % n for n in range(1, 13)]
+    names += ["UI_popup_trick_icon_danki.png", "UI_popup_trick_icon_upgradecastle.png"]
     return names
 
 
@@ -317,7 +318,7 @@ def atlases():
         "icon_set": icon_set(table("countrycode"), table("vip")),
         "lobby_set": lobby_set(cups, table("shop"), table("emblem")),
         "indicator_set": indicator_set(),
-        "InGameUI": ingame_ui(table("artifice"), len(table("goodfortune")) + len(table("misfortune"))),
+        "InGameUI": ingame_ui(table("artifice")),
     }
 
 

@@ -118,13 +118,14 @@ BOARDS.append({
 
 # The fourth tutorial walks a ring of 24: the local player's scripted throws land on cell 4 (his buy of
 # 2001), 13 (the siege of the second seat's 2012), 21 (the first artifice lesson's card), 9 (the second)
-# and 21 again (the third, swapping 2001 for 2009, the second seat's buy on cell 7).
+# and 21 again (the third, swapping 2001 for 2009, the second seat's buy on cell 7). The recruiting centre
+# (12) stands where no scripted throw ends: the script's recruiting choice (2009) is the second seat's.
 BOARDS.append({
     "name": "board_tutorial_4",
     "size": (13, 13),
     "rect": (3, 3, 9, 9),
     "start_offset": 2,
-    "pattern": "FFFFPFF345FPFFF6FFPF4FP",
+    "pattern": "FFFFPFFP45F3FFF6FFPF4FP",
     "fortress_ids": [2004, 2017, 2016, 2001, 2018, 2009, 2019, 2012, 2020, 2021, 2022, 2023, 1063, 1064],
     "pre_owned": {},
     "bridge": None,

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the start-up and loading pictures under assets/pictures/: the logo shown first (U8SDKLogo.png),
-the start pictures UI_game_start*.png, one per text language, and the loading pictures that the
-"loadingimage" table names (loading_01.png ...). Plain pictures made for the sample assets: a castle on a
-hill under the sky, in a light of its own for each picture, so that a screenshot shows which one is up.
+the start pictures UI_game_start*.png, one per text language, the loading pictures that the
+"loadingimage" table names (loading_01.png ...; a match opens on one of them) and the board under the
+loading tip, UI_loading_tip_board.png (the loading page is up before any atlas is read). Plain pictures
+made for the sample assets: a castle on a hill under the sky, in a light of its own for each picture, so
+that a screenshot shows which one is up.
 
     python3 tools/gen_login_pictures.py
 """
@@ -95,6 +97,10 @@ def main():
         top, bottom = lights[n % len(lights)]
         save(os.path.join(OUT, name), landscape(top, bottom, (70, 120 - 10 * (n % 3), 70), sample_art.SEAT[1 + n % 4],
                                                 n + 2))
+    # The board under a loading tip, stretched to the tip's size.
+    tip = sample_canvas.Canvas(64, 64)
+    sample_art.panel(sample_art.Pen(tip), top=(40, 46, 66), bottom=(24, 28, 42))
+    save(os.path.join(OUT, "UI_loading_tip_board.png"), tip)
 
 
 if __name__ == "__main__":

@@ -450,19 +450,28 @@ def decide_turn_item():
         sprite("_sUserNameCard", "UI_game_tag_1.png", (0, 26), [2.5, 0.6]),
         label("_tUserName", "", (0, 26), 14, (150, 1)),
         sprite("_sGrade", "UI_ingame_profile_star_1.png", (64, 150), 0.4),
-        group("_nodeStatGraph", (0, graph_y)),
-    ] + [group(name, (pos[0], pos[1] + graph_y)) for name, pos in axes] + [
+        # The axes' tips are the graph's children: the graph's points are their positions scaled.
+        group("_nodeStatGraph", (0, graph_y), [group(name, pos) for name, pos in axes]),
+    ] + [
         label("_tStaticSoldier", "", (0, graph_y + 68), 10, (80, 1)),
         label("_tStaticBuilding", "", (58, graph_y + 34), 10, (58, 1)),
         label("_tStaticLife", "", (46, graph_y - 60), 10, (64, 1)),
         label("_tStaticFortress", "", (-46, graph_y - 60), 10, (64, 1)),
         label("_tStaticDice", "", (-58, graph_y + 34), 10, (58, 1)),
-        sprite("_sOredrResult", "UI_game_turn_1.png", (-58, 150), 0.6),
-        label("_vOrderNum_1", "", (-58, 150), 20, (40, 1)),
-        label("_vOrderNum_234", "", (58, 124), 20, (40, 1)),
-        label("_tFirst", "", (0, 4), 13, (160, 1))])]
+        shown_in(sprite("_sOredrResult", "UI_game_turn_1.png", (-58, 150), 0.7, visible=False),
+                 "TurnVSResult", "TurnResult1", "TurnResult234", "TurnOutro"),
+        shown_in(label("_vOrderNum_1", "", (-40, 4), 20, (30, 1), visible=False, color=[255, 214, 90]),
+                 "TurnResult1"),
+        label("_vOrderNum_234", "", (58, 124), 20, (40, 1), visible=False),
+        shown_in(label("_tFirst", "", (0, 4), 13, (70, 1), visible=False), "TurnResult1")])]
     names = ["TurnIntro", "TurnIntroStatus", "TurnVS", "TurnVSResult", "TurnResult1", "TurnResult234", "TurnOutro"]
     return document("DecideTurnItem", kids, seqs(names, 0.6), size=(CARD_W, CARD_H))
+
+
+def shown_in(desc, *sequences):
+    """A node hidden but while one of those timelines runs (or rests at its end)."""
+    desc["animations"] = {name: {"visible": [{"time": 0, "value": True}]} for name in sequences}
+    return desc
 
 
 def fortress_management():
@@ -569,15 +578,19 @@ def user_betting():
 def user_information():
     kids = [colour_layer("_frameLayer", (100, 110), (600, 260), (20, 24, 36)),
             panel("UI_popup_notice_bg.png", (400, 240), (620, 280), member="_sFrame")]
+    # The rows' signs on the left: health, strength, intellect and level.
+    kids += [sprite(None, frame, (126, y), 0.42) for frame, y in
+             (("button_general_health.png", 300), ("button_general_power.png", 262),
+              ("button_general_intel.png", 234), ("UI_ingame_profile_star_1.png", 170))]
     for n in range(1, 6):
-        x = 160 + 120 * (n - 1)
-        kids += [label("_vName_%d" % n, "", (x, 336), 12, (116, 2)), label("_vHp_%d" % n, "", (x, 300), 13, (112, 1)),
-                 label("_vInfo_%d_1" % n, "", (x, 262), 13, (112, 1)),
-                 label("_vInfo_%d_2" % n, "", (x, 234), 13, (112, 1)),
-                 label("_vInfo_%d_3" % n, "", (x, 206), 13, (112, 1)),
-                 label("_vLevel_%d" % n, "", (x, 170), 13, (112, 1)),
-                 panel("UI_popup_check_box.png", (x, 254), (112, 220), member="_sPromoteFrame_%d" % n, visible=False),
-                 sprite("_sPromoteIcon_%d" % n, "UI_popup_check.png", (x + 44, 350), 0.35, visible=False)]
+        x = 190 + 112 * (n - 1)
+        kids += [label("_vName_%d" % n, "", (x, 336), 12, (106, 2)), label("_vHp_%d" % n, "", (x, 300), 13, (104, 1)),
+                 label("_vInfo_%d_1" % n, "", (x, 262), 13, (104, 1)),
+                 label("_vInfo_%d_2" % n, "", (x, 234), 13, (104, 1)),
+                 label("_vInfo_%d_3" % n, "", (x, 206), 13, (104, 1)),
+                 label("_vLevel_%d" % n, "", (x, 170), 13, (104, 1)),
+                 panel("UI_popup_check_box.png", (x, 254), (106, 220), member="_sPromoteFrame_%d" % n, visible=False),
+                 sprite("_sPromoteIcon_%d" % n, "UI_popup_check.png", (x + 40, 350), 0.35, visible=False)]
     return document("UserInformationPopUp", kids)
 
 

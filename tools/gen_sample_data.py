@@ -72,11 +72,15 @@ BOARDS = {
 }
 # The tutorial board's two: the first tutorial is won by holding both, 1063 given at its start and 2017
 # taken in the siege its script ends with.
-IMPORTANT = {1005, 1012, 1018, 1024, 1031, 1037, 1045, 1052, 1060, 1063, 2017}
+IMPORTANT = {1005, 1012, 1018, 1031, 1037, 1045, 1052, 1060, 1063, 2017}
 # Free fortresses that stand at size 2 before anybody buys them (on the third tutorial's board only): a
 # computer on a warp cell goes to the first free one of size 2 ahead, and one conquered at size 2 can be
 # raised to the largest size at once.
 STANDING_SIZE = {2013: 2, 2014: 2, 2024: 2}
+# Fortresses a seat of that colour holds when a stage starts (at their standing size): on the first board
+# the third seat's, which only its three-seat stage (Plunder) has; on the second the two important ones,
+# the local player's and the first computer's (Hold the Crown is won by taking the other).
+STARTING_OWNER = {1007: "YELLOW", 1014: "YELLOW", 1018: "RED", 1031: "BLUE"}
 fortress_rows = []
 for board, ids in BOARDS.items():
     for n, fid in enumerate(ids):
@@ -86,13 +90,15 @@ for board, ids in BOARDS.items():
         if fid > 1032 and fid < 2000:
             suffix = " Keep"
         name = T("fortress_name_%d" % fid, place + suffix)
-        tolls = [500 * tier, 1500 * tier, 3000 * tier, 6000 * tier]
-        tribute = [5, 10, 15, 20]
+        # One pass of an own fortress pays about half the toll it asks of others (with the lord's soldier
+        # stat, 1.15 to 1.45 times the percent below).
+        tolls = [750 * tier, 2250 * tier, 4500 * tier, 9000 * tier]
+        tribute = [15, 15, 18, 22]
         soldiers = [2000 * tier, 6000 * tier, 12000 * tier, 20000 * tier]
         row = [fid, name]
         for s in range(4):
             row += [tolls[s], tribute[s]]
-        row += soldiers + [1 if fid in IMPORTANT else 0, STANDING_SIZE.get(fid, 0), ""]
+        row += soldiers + [1 if fid in IMPORTANT else 0, STANDING_SIZE.get(fid, 0), STARTING_OWNER.get(fid, "")]
         fortress_rows.append(row)
 table("fortress", ["id", "name", "toll_0", "tribute_0", "toll_1", "tribute_1", "toll_2", "tribute_2", "toll_3",
                    "tribute_3", "soldier_0", "soldier_1", "soldier_2", "soldier_3", "important", "size",
@@ -138,12 +144,22 @@ table("artifice", ["id", "name", "kind", "description", "message", "value", "inv
       [[i, T("artifice_name_%d" % i, n), k, T("artifice_desc_%d" % i, d), T("artifice_msg_%d" % i, m), 0, t,
         "icon_artifice_%02d" % i] for (i, n, k, d, m, t) in ART])
 
-GOOD = [("Rich Harvest", "military", [3000, 0, 0, 0]), ("Trade Winds", "interest", [10, 2, 0, 0]),
-        ("Healing Spring", "hp", [30, 0, 0, 0]), ("Festival", "general_hp", [20, 0, 0, 0]),
-        ("Volunteers", "military", [5000, 0, 0, 0]), ("Good Omen", "interest", [20, 1, 0, 0])]
-BAD = [("Plague", "military", [-3000, 0, 0, 0, 0]), ("Drought", "interest", [-10, 2, 0, 0, 0]),
-       ("Ambush", "hp", [-30, 0, 0, 0, 0]), ("Fever", "general_hp", [-20, 0, 0, 0, 0]),
-       ("Deserters", "military", [-5000, 0, 0, 0, 1]), ("Bad Omen", "interest", [-20, 1, 0, 0, 0])]
+# A fortune card's values: soldiers cards draw a base from value_2..value_3 and add the round times a
+# draw from value_0..value_1 (a misfortune takes them, never more than 80 % of the thrower's soldiers);
+# tribute cards raise (or lower) this move's tribute by value_0 percent; health cards draw from
+# value_2..value_3. The name is the text shown, with the amount for %d (and a general's name for %s).
+GOOD = [("Rich harvest: %d soldiers join you", "military", [100, 200, 2000, 4000]),
+        ("Trade winds: more tribute on this move", "interest", [10, 0, 0, 0]),
+        ("Healing spring: your generals recover %d health", "hp", [0, 0, 20, 30]),
+        ("Festival: %s recovers %d health", "general_hp", [0, 0, 15, 25]),
+        ("Volunteers: %d soldiers come to your banner", "military", [150, 300, 3000, 5000]),
+        ("Good omen: much more tribute on this move", "interest", [20, 0, 0, 0])]
+BAD = [("Plague: %d soldiers fall ill and leave", "military", [100, 200, 2000, 4000, 0]),
+       ("Drought: less tribute on this move", "interest", [10, 0, 0, 0, 0]),
+       ("Ambush: your generals lose %d health", "hp", [0, 0, 20, 30, 0]),
+       ("Fever: %s loses %d health", "general_hp", [0, 0, 15, 25, 0]),
+       ("Deserters: %d soldiers run away", "military", [150, 300, 3000, 5000, 0]),
+       ("Bad omen: much less tribute on this move", "interest", [20, 0, 0, 0, 0])]
 table("goodfortune", ["id", "name", "effect", "value_0", "value_1", "value_2", "value_3"],
       [[i + 1, T("goodfortune_%d" % (i + 1), n), e] + v for i, (n, e, v) in enumerate(GOOD)])
 table("misfortune", ["id", "name", "effect", "value_0", "value_1", "value_2", "value_3", "value_4"],
@@ -212,7 +228,7 @@ table("scenario_artificechance", ["id"] + ["chance_%d" % i for i in range(1, 18)
 table("scenario_third_dicechance", ["id"] + ["chance_%d" % i for i in range(1, 7)],
       [[1, 200.0, 200.0, 200.0, 200.0, 100.0, 100.0], [2, 100.0, 100.0, 200.0, 200.0, 200.0, 200.0]])
 
-scol = ["id", "title", "description", "map", "defeat_image", "defeat_text", "loading_text", "kind",
+scol = ["id", "title", "description", "map", "defeat_image", "map_atlas", "loading_text", "kind",
         "recommend_players", "players", "match_players", "turn_limit", "user_color"]
 for s in range(4):
     scol += ["seat%d_lord" % s, "seat%d_soldiers" % s, "seat%d_dice" % s, "seat%d_position" % s]
@@ -224,6 +240,7 @@ for g in range(5):
 scol += ["value_73", "text_74", "value_75"]
 assert len(scol) == 76
 POS = ["LEFTTOP", "RIGHTTOP", "RIGHTBOTTOM", "LEFTBOTTOM"]
+MAP_OBJECT_ATLAS = "common/Atlas/map_set.plist"  # written by tools/gen_boards.py
 COLORS = ["RED", "BLUE", "YELLOW", "GREEN"]
 
 
@@ -232,13 +249,18 @@ def lord_row_id(unique, grade=1):
 
 
 def stage(sid, kind, title, desc, board, players, turn, wins, seat_lords, soldiers=100000, rewards=None,
-          open_level=0, policy=2, third=0, art=(1, 1)):
+          open_level=0, policy=2, third=0, art=(1, 1), dice=None):
+    """One "singlescenario" row. soldiers: one count for every seat, or one per seat; dice: the fortune die
+    of each seat (by default the seat's own)."""
+    # Column 5: the atlas of the board's map objects, which the board adds to the frame cache.
     row = [sid, T("stage_title_%d" % sid, title), T("stage_desc_%d" % sid, desc), board,
-           "UI_defeat_%02d" % (1 + sid % 3), T("stage_defeat_%d" % sid, "The stage is lost. Try again!"),
+           "UI_defeat_%02d" % (1 + sid % 3), MAP_OBJECT_ATLAS,
            T("stage_loading_%d" % sid, "Preparing " + title + "..."), kind, players, players, players, turn, "RED"]
     for s in range(4):
         lord = seat_lords[s] if s < len(seat_lords) else 0
-        row += [lord, soldiers if lord else "", 1 + (s % len(DICE)) if lord else "", POS[s]]
+        count = (soldiers[s] if s < len(soldiers) else 0) if isinstance(soldiers, list) else soldiers
+        die = dice[s] if dice and s < len(dice) else 1 + (s % len(DICE))
+        row += [lord, count if lord else "", die if lord else "", POS[s]]
     row += ["LEVEL", open_level]
     wins = (wins + [("", 0)] * 3)[:3]
     for w, v in wins:
@@ -254,30 +276,52 @@ def stage(sid, kind, title, desc, board, players, turn, wins, seat_lords, soldie
 
 
 stages = []
-SINGLE = [
-    ("The First Siege", [("BANKRUPTCY", 0)]),
-    ("Hold the Crown", [("IMPORTANTFORTRESS", 0), ("TURN", 20)]),
-    ("Three in a Row", [("NEARTHREEFORTRESS", 3), ("BANKRUPTCY", 0)]),
-    ("Great Walls", [("LARGEFORTRESS", 4)]),
-    ("Small Beginnings", [("SMALLFORTRESS", 6), ("TURN", 25)]),
-    ("Middle March", [("MIDDLEFORTRESS", 4)]),
-    ("The King's Seat", [("KINGFORTRESS", 1), ("TURN", 30)]),
-    ("Trickster", [("ARTIFICE", 5)]),
-    ("Duel at Dawn", [("MTOMBATTLE", 3)]),
-    ("Games of Chance", [("CASINO", 3), ("BANKRUPTCY", 0)]),
-    ("Muster", [("RECRUITMILITARY", 200000)]),
-    ("The Long Road", [("RUNLAP", 5)]),
-    ("Plunder", [("DESPOILFORTRESS", 3)]),
-    ("The Rival", [("BANKRUPTCYTARGET", 2), ("TURN", 30)]),
-]
+# Column 41: the computer players' policy plus one.
+IDIOT, SMART, TUTORIAL_POLICY, GENIUS = 1, 2, 3, 4
 boards = ["map/board_01.tmx", "map/board_02.tmx", "map/board_03.tmx"]
-for i, (title, wins) in enumerate(SINGLE):
+# The single-player stages: title, winning conditions, board, seats, round limit, the computers' policy,
+# and where a stage needs it, the seats' soldiers and fortune dice. The local player (red, seat 0) plays
+# with lord 1; each computer seat with one of the other twelve, by the stage's number. A stage is won only by
+# its conditions within its round limit; at the limit a computer seat wins.
+SINGLE = [
+    dict(title="The First Siege", wins=[("BANKRUPTCY", 0)], board=0, players=2, turn=30, policy=IDIOT,
+         soldiers=[100000, 75000]),
+    dict(title="Hold the Crown", wins=[("IMPORTANTFORTRESS", 0), ("TURN", 30)], board=1, players=2, turn=30,
+         policy=SMART),
+    dict(title="Three in a Row", wins=[("NEARTHREEFORTRESS", 2), ("BANKRUPTCY", 0)], board=2, players=4, turn=30,
+         policy=SMART),
+    dict(title="Great Walls", wins=[("LARGEFORTRESS", 3)], board=0, players=2, turn=30, policy=GENIUS),
+    dict(title="Small Beginnings", wins=[("SMALLFORTRESS", 8), ("TURN", 25)], board=1, players=3, turn=25,
+         policy=SMART),
+    dict(title="Middle March", wins=[("MIDDLEFORTRESS", 4)], board=2, players=4, turn=30, policy=GENIUS),
+    dict(title="The King's Seat", wins=[("KINGFORTRESS", 1), ("TURN", 25)], board=0, players=2, turn=25,
+         policy=GENIUS),
+    # The local player throws the sage's die, whose artifice faces (the first two, the likelier ones of the
+    # stage's third-die chances) lead to the artifice shop.
+    dict(title="Trickster", wins=[("ARTIFICE", 3)], board=1, players=3, turn=30, policy=IDIOT, dice=[6, 2, 3],
+         third=1),
+    dict(title="Duel at Dawn", wins=[("MTOMBATTLE", 2)], board=2, players=4, turn=30, policy=SMART),
+    dict(title="Games of Chance", wins=[("CASINO", 3), ("BANKRUPTCY", 0)], board=0, players=2, turn=30,
+         policy=SMART, soldiers=[100000, 75000]),
+    dict(title="Muster", wins=[("RECRUITMILITARY", 150000)], board=1, players=3, turn=25, policy=GENIUS),
+    dict(title="The Long Road", wins=[("RUNLAP", 6)], board=2, players=4, turn=30, policy=IDIOT),
+    # The third seat (yellow) holds the board's two yellow fortresses at the start; both must be taken.
+    dict(title="Plunder", wins=[("DESPOILFORTRESS", 2)], board=0, players=3, turn=30, policy=IDIOT,
+         soldiers=[100000, 100000, 70000]),
+    # The rival is the first computer seat (its lord is the target).
+    dict(title="The Rival", wins=[("BANKRUPTCYTARGET", "rival"), ("TURN", 30)], board=1, players=2, turn=30,
+         policy=IDIOT, soldiers=[100000, 50000]),
+]
+for i, st in enumerate(SINGLE):
     sid = i + 1
-    players = 2 + (i % 3)
-    lords = [1] + [lord_row_id(1 + (i + k) % 13) for k in range(1, players)]
-    stages.append(stage(sid, 1, title, "Win the stage: " + title + ".", boards[i % 3], players,
-                        20 + 5 * (i % 3), wins, lords, open_level=1 + i, policy=1 + (i % 4),
-                        third=1 + (i % 2), art=(1 + i % 3, 1 + (i + 1) % 3)))
+    players = st["players"]
+    # The computers' lords: the twelve after the local player's, in turn.
+    lords = [1] + [lord_row_id(2 + (i + k - 1) % 12) for k in range(1, players)]
+    wins = [(w, lords[1] if v == "rival" else v) for w, v in st["wins"]]
+    stages.append(stage(sid, 1, st["title"], "Win the stage: " + st["title"] + ".", boards[st["board"]], players,
+                        st["turn"], wins, lords, soldiers=st.get("soldiers", 100000), open_level=1 + i,
+                        policy=st["policy"], third=st.get("third", 1 + (i % 2)), art=(1 + i % 3, 1 + (i + 1) % 3),
+                        dice=st.get("dice")))
 # Tutorial stages (the user's seat is seat 0; computer seats U + 1 .. U + 3 follow in seat order).
 TUT = [
     (1001, "Tutorial 1: First Steps", 2, [1, lord_row_id(8)]),
@@ -288,10 +332,13 @@ TUT = [
 # Each tutorial on the board whose fortresses stand where its scripted dice walk (tools/gen_boards.py).
 TUT_BOARDS = {1001: "map/board_tutorial.tmx", 1002: "map/board_tutorial_2.tmx", 1003: "map/board_tutorial_3.tmx",
               1004: "map/board_tutorial_4.tmx"}
+# The third tutorial opens with fortresses of the largest size and their tolls: its seats start rich
+# enough to fight the duel its script ends with rather than pay the toll.
+TUT_SOLDIERS = {1003: 400000}
 for sid, title, players, lords in TUT:
     stages.append(stage(sid, 2, title, "Learn the game: " + title + ".", TUT_BOARDS[sid], players, 15,
-                        [("BANKRUPTCY", 0), ("TURN", 15)], lords, policy=3,
-                        rewards=[("COIN", 1000, 1000, 0), ("LORD_PACK", 1, 1, 1)]))
+                        [("BANKRUPTCY", 0), ("TURN", 15)], lords, soldiers=TUT_SOLDIERS.get(sid, 100000),
+                        policy=TUTORIAL_POLICY, rewards=[("COIN", 1000, 1000, 0), ("LORD_PACK", 1, 1, 1)]))
 # Multiplayer maps: id = map + 100.
 for m, (board, players) in enumerate([("map/board_01.tmx", 4), ("map/board_02.tmx", 2), ("map/board_03.tmx", 3),
                                       ("map/board_01.tmx", 2)]):
@@ -359,15 +406,22 @@ table("tutorialquiz", ["id", "question", "gold", "answer_1", "answer_2", "answer
         T("quiz_a_3_2", "Less toll"), T("quiz_a_3_3", "More toll"), 3]])
 
 # ------------------------------------------------------------------------------------------------
-# Generals: five per lord, ids 1..65.
+# Generals: five per lord, ids 1..65. Each lord's five have the same roles: a fighter (strength, the
+# attacker's ability), a strategist (intellect, what a besieged fortress defends with), a balanced one, a
+# second fighter and a second strategist; a few points apart from lord to lord. A siege lasts fewer rounds
+# the stronger the attacker, and costs more the cleverer the defender, so it can fail. (A person's first
+# three generals fight with their rage values.)
+ROLES = [(79, 46), (46, 95), (64, 70), (72, 58), (52, 84)]
 gens = []
 for gid in range(1, 66):
     name = "%s %s" % (GEN_FIRST[(gid - 1) % 26], GEN_LAST[(gid - 1) % 13])
-    hp = 80 + (gid * 7) % 40
-    st_ = 40 + (gid * 13) % 55
-    it = 40 + (gid * 29) % 55
+    lord_u, role = 1 + (gid - 1) // 5, (gid - 1) % 5
+    spread = (lord_u * 7 + role * 3) % 9 - 4
+    hp = 95 + (gid * 7) % 26
+    st_ = ROLES[role][0] + spread
+    it = ROLES[role][1] - spread
     res = "gen%02d" % gid if gid % 16 else "noname_%02d" % gid
-    gens.append([gid, 1 + (gid - 1) // 5, T("general_name_%d" % gid, name), hp, st_, it, hp + 20, st_ + 10, it + 10,
+    gens.append([gid, 1 + (gid - 1) // 5, T("general_name_%d" % gid, name), hp, st_, it, hp + 20, st_ + 10, it + 4,
                  res, "weapon_%02d" % (1 + gid % 8), 1 + gid % 10, 1 + gid % 7, 0, 1 if gid % 6 == 0 else 0,
                  1 if gid % 9 == 0 else 0, 0, 0, 0, 0, 1 + (gid - 1) % NATIONS])
 table("general", ["id", "unlock_level", "name", "hp", "strength", "intellect", "rage_hp", "rage_strength",
@@ -378,7 +432,9 @@ lords = []
 for u in range(1, 14):
     for grade in range(1, 6):
         lid = lord_row_id(u, grade)
-        base = [1000 + 100 * grade + 10 * u, 20 + 5 * grade, 20 + 4 * grade, 20 + 3 * grade, 10 + 2 * grade]
+        # The soldier stat raises the tribute by 1 % a point: 15 to 43, so a lord's tribute is 1.15 to 1.43
+        # times the fortress's rate.
+        base = [10 + 5 * grade + 2 * (u % 5), 20 + 5 * grade, 20 + 4 * grade, 20 + 3 * grade, 10 + 2 * grade]
         keys = [1 + (u % 2) * 5 + s for s in range(5)]
         generals = [5 * (u - 1) + k for k in range(1, 6)]
         lords.append([lid, u, T("lord_name_%d" % u, LORD_NAMES[u - 1]), grade] + base + keys + generals +

@@ -1320,7 +1320,7 @@ def draw_into(p, name):
         colour = {1: (236, 190, 60), 2: (190, 196, 206), 3: (196, 130, 80)}.get(nums[0], (110, 120, 150))
         badge(p, colour, digit=nums[0], ribbon=True)
     elif re.match(r"UI_game_turn_(\d)", n):
-        badge(p, {1: (236, 190, 60), 2: (190, 196, 206), 3: (196, 130, 80)}[nums[0]], digit=nums[0], ribbon=True)
+        hand_sign(p, nums[0])
     elif re.match(r"fl_(\w+)\.png", n):
         flag_of(p, n[3:-4])
     elif re.match(r"lobby_rank_emblem_\d+", n):

@@ -21,9 +21,10 @@ void HostRunner::addEvent(const HostEvent& event) {
 }
 
 void HostRunner::setScript(const std::vector<HostEvent>& events) {
-    script_.clear();
-    for (const HostEvent& event : events)
-        addEvent(event);
+    // Sorted once (events of one frame keep their order), so a script in any order costs n log n.
+    script_ = events;
+    std::stable_sort(script_.begin(), script_.end(),
+                     [](const HostEvent& l, const HostEvent& r) { return l.frame < r.frame; });
 }
 
 void HostRunner::deliver(const HostEvent& event) {

@@ -63,6 +63,8 @@ public:
     // Events are kept sorted by frame; events of the same frame keep the order they were added in.
     void addEvent(const HostEvent& event);
     void setScript(const std::vector<HostEvent>& events);
+    // The events in the order they are given.
+    const std::vector<HostEvent>& getScript() const { return script_; }
 
     // Runs frames; returns how many ran.
     std::uint64_t run();

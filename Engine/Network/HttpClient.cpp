@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Engine/Base/Log.h"
@@ -25,6 +26,9 @@ struct HttpClient::Job {
     std::vector<char> body;
     long timeoutMs = 0;
     long connectTimeoutMs = 0;
+    std::size_t maxResponseSize = 0;
+    long lowSpeedBytes = 0;
+    long lowSpeedSeconds = 0;
     std::string caFile;
     std::shared_ptr<HttpTransferProgress> progress;
 };
@@ -46,6 +50,8 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
+    bool overLimit = false;        // the body went past the job's limit: the transfer was stopped
+    bool headerOverLimit = false;  // so did the header block
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -57,21 +63,8 @@ namespace {
 
 HttpClient* instance = nullptr;
 
-// Worker thread.
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::vector<char>*>(out)->insert(static_cast<std::vector<char>*>(out)->end(), data,
-                                                 data + size * count);
-    return size * count;
-}
-
-// Worker thread. A new status line starts a new header block (after a redirect or a 100 Continue).
-std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* out) {
-    std::string& header = *static_cast<std::string*>(out);
-    std::size_t n = size * count;
-    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) header.clear();
-    header.append(data, n);
-    return n;
-}
+// The header block a response may have.
+constexpr std::size_t kMaxHeaderBytes = 256u << 10;
 
 long toMilliseconds(double seconds) {
     if (!(seconds > 0)) return 0;
@@ -80,6 +73,35 @@ long toMilliseconds(double seconds) {
 }
 
 }  // namespace
+
+// Worker thread. The body as the library decodes it; a piece that would take it past the limit stops the
+// transfer (a count short of the piece makes the library end it with a write error).
+std::size_t HttpClient::appendBody(char* data, std::size_t size, std::size_t count, void* transfer) {
+    Transfer& t = *static_cast<Transfer*>(transfer);
+    std::vector<char>& body = t.result->data;
+    const std::size_t n = size * count;
+    if (n > t.job->maxResponseSize || body.size() > t.job->maxResponseSize - n) {
+        t.overLimit = true;
+        return n == 0 ? 1 : 0;
+    }
+    body.insert(body.end(), data, data + n);
+    return n;
+}
+
+// Worker thread. A new status line starts a new header block (after a redirect or a 100 Continue); a
+// block past kMaxHeaderBytes stops the transfer.
+std::size_t HttpClient::appendHeader(char* data, std::size_t size, std::size_t count, void* transfer) {
+    Transfer& t = *static_cast<Transfer*>(transfer);
+    std::string& header = t.result->header;
+    const std::size_t n = size * count;
+    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) header.clear();
+    if (n > kMaxHeaderBytes - header.size()) {
+        t.headerOverLimit = true;
+        return 0;
+    }
+    header.append(data, n);
+    return n;
+}
 
 HttpClient* HttpClient::getInstance() {
     ENGINE_ASSERT_GL_THREAD();
@@ -134,6 +156,11 @@ void HttpClient::send(HttpRequest* request) {
     job->body = request->getRequestData();
     job->timeoutMs = toMilliseconds(request->getTimeout() > 0 ? request->getTimeout() : readTimeout_);
     job->connectTimeoutMs = toMilliseconds(connectTimeout_);
+    job->maxResponseSize =
+        request->getMaxResponseSize() > 0 ? request->getMaxResponseSize() : maxResponseSize_;
+    const bool ownLowSpeed = request->getLowSpeedBytes() > 0 && request->getLowSpeedSeconds() > 0;
+    job->lowSpeedBytes = ownLowSpeed ? request->getLowSpeedBytes() : lowSpeedBytes_;
+    job->lowSpeedSeconds = ownLowSpeed ? request->getLowSpeedSeconds() : lowSpeedSeconds_;
     job->caFile = caFile_;
     job->progress = request->progress_;
     job->progress->received = 0;
@@ -284,22 +311,30 @@ bool HttpClient::start(std::unique_ptr<Job> job, std::vector<std::unique_ptr<Tra
 
     curl_easy_setopt(curl, CURLOPT_URL, j.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https, whatever the first address was.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!j.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, j.caFile.c_str());
     if (j.timeoutMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, j.timeoutMs);
     if (j.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, j.connectTimeoutMs);
+    if (j.lowSpeedBytes > 0 && j.lowSpeedSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, j.lowSpeedBytes);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, j.lowSpeedSeconds);
+    }
+    // An announced length past the limit fails before any of the body is taken.
+    if (j.maxResponseSize < static_cast<std::size_t>(INT64_MAX))
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.maxResponseSize));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever the library can decode
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer->result->data);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer->result->header);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpClient::appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpClient::appendHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transfer.get());
@@ -326,7 +361,27 @@ std::unique_ptr<HttpClient::Result> HttpClient::finish(Transfer& transfer, int c
     Result& result = *transfer.result;
     const CURLcode rc = static_cast<CURLcode>(code);
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.code);
-    if (rc != CURLE_OK) {
+    if (transfer.overLimit || rc == CURLE_FILESIZE_EXCEEDED) {
+        result.error = "the reply is larger than its limit of " +
+                       std::to_string(transfer.job->maxResponseSize) + " bytes";
+        result.succeed = false;
+        result.data.clear();
+        result.data.shrink_to_fit();
+    } else if (transfer.headerOverLimit) {
+        result.error = "the reply's headers are larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
+        result.succeed = false;
+    } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && result.code >= 300 && result.code <= 399) {
+        result.error = "refused a redirect to an address that is not https";
+        result.succeed = false;
+    } else if (rc == CURLE_TOO_MANY_REDIRECTS) {
+        result.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+        result.succeed = false;
+    } else if (rc == CURLE_OPERATION_TIMEDOUT && transfer.job->lowSpeedBytes > 0 &&
+               std::string(transfer.errorBuffer).find("too slow") != std::string::npos) {
+        result.error = "the transfer stalled: slower than " + std::to_string(transfer.job->lowSpeedBytes) +
+                       " bytes a second for " + std::to_string(transfer.job->lowSpeedSeconds) + " s";
+        result.succeed = false;
+    } else if (rc != CURLE_OK) {
         result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(rc);
         result.succeed = false;
     } else if (result.code < 200 || result.code > 299) {

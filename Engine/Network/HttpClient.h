@@ -9,9 +9,14 @@
 // that does not depend on which transfer happened to finish first.
 //
 // TLS peer and host verification are always on (the system's CA store, or the file given to
-// setCACertificateFile). Each transfer is bounded by its request's time-out, or the client's read
-// time-out, and by the connect time-out. Failures (no connection, time-out, TLS, non-2xx status) are
-// delivered like successes, with isSucceed() false and an error text. Each request's progress is its
+// setCACertificateFile). Redirects are followed (at most kMaxRedirects) only to https addresses: a reply
+// that redirects anywhere else fails the request with that reason, so nothing of it (a POST body, a
+// download) is sent off https. Each transfer is bounded by its request's time-out, or the client's read
+// time-out, by the connect time-out, by its low-speed limit (aborted when it moves fewer than so many
+// bytes a second for so many seconds), and by the most body bytes it may keep after decoding (the
+// request's limit, or the client's): a reply past its limit fails at once, without growing further.
+// Failures (no connection, time-out, TLS, a refused redirect, a reply over its limit, non-2xx status)
+// are delivered like successes, with isSucceed() false and an error text. Each request's progress is its
 // own (HttpRequest::getProgress).
 //
 // Threads: every public function is for the GL thread; the functions marked "worker thread" in the
@@ -35,6 +40,10 @@ class HttpClient {
 public:
     // Transfers running at the same time.
     static constexpr std::size_t kMaxTransfers = 8;
+    // Redirects followed by one request.
+    static constexpr long kMaxRedirects = 5;
+    // The body bytes a response may keep unless the client or the request says otherwise.
+    static constexpr std::size_t kDefaultMaxResponseSize = 16u << 20;
 
     // Created on first use (starts the worker and registers the frame-start handler).
     static HttpClient* getInstance();
@@ -58,6 +67,16 @@ public:
     int getTimeoutForConnect() const { return connectTimeout_; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
+    // The most body bytes a response keeps after decoding, for requests that do not set their own.
+    void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
+    std::size_t getMaxResponseSize() const { return maxResponseSize_; }
+    // The low-speed abort of requests that do not set their own (0 for either: none).
+    void setLowSpeedLimit(long bytesPerSecond, long seconds) {
+        lowSpeedBytes_ = bytesPerSecond;
+        lowSpeedSeconds_ = seconds;
+    }
+    long getLowSpeedBytes() const { return lowSpeedBytes_; }
+    long getLowSpeedSeconds() const { return lowSpeedSeconds_; }
     // A PEM file of trusted certificates used instead of the system store ("" = system store).
     void setCACertificateFile(const std::string& path) { caFile_ = path; }
     const std::string& getCACertificateFile() const { return caFile_; }
@@ -80,11 +99,16 @@ private:
     void workerLoop();
     bool start(std::unique_ptr<Job> job, std::vector<std::unique_ptr<Transfer>>& transfers);
     std::unique_ptr<Result> finish(Transfer& transfer, int code);
+    static std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* transfer);
     static int progressCallback(void* transfer, std::int64_t dlTotal, std::int64_t dlNow, std::int64_t,
                                 std::int64_t);
 
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
+    std::size_t maxResponseSize_ = kDefaultMaxResponseSize;
+    long lowSpeedBytes_ = 0;
+    long lowSpeedSeconds_ = 0;
     std::string caFile_;
     std::size_t pending_ = 0;
     std::uint64_t sent_ = 0;  // requests sent so far: the next one's sequence number

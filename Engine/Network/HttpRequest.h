@@ -57,6 +57,18 @@ public:
     // Limit for the whole transfer in seconds; 0 uses the client's read time-out.
     void setTimeout(double seconds) { timeout_ = seconds; }
     double getTimeout() const { return timeout_; }
+    // The most body bytes the response may keep, counted after decoding (a compressed reply is counted
+    // as it inflates); 0 uses the client's limit. A reply that goes past it fails at once.
+    void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
+    std::size_t getMaxResponseSize() const { return maxResponseSize_; }
+    // The transfer is aborted when it moves fewer than bytesPerSecond for seconds in a row; 0 for either
+    // uses the client's setting.
+    void setLowSpeedLimit(long bytesPerSecond, long seconds) {
+        lowSpeedBytes_ = bytesPerSecond;
+        lowSpeedSeconds_ = seconds;
+    }
+    long getLowSpeedBytes() const { return lowSpeedBytes_; }
+    long getLowSpeedSeconds() const { return lowSpeedSeconds_; }
     void setResponseCallback(HttpResponseCallback callback) {
         callback_ = std::move(callback);
         safeRelease(target_);
@@ -89,6 +101,9 @@ private:
     std::vector<char> body_;
     std::string tag_;
     double timeout_ = 0;
+    std::size_t maxResponseSize_ = 0;
+    long lowSpeedBytes_ = 0;
+    long lowSpeedSeconds_ = 0;
     HttpResponseCallback callback_;
     Ref* target_ = nullptr;
     std::shared_ptr<HttpTransferProgress> progress_ = std::make_shared<HttpTransferProgress>();

@@ -48,7 +48,59 @@ bool fail(std::string* error, const std::string& what, int code) {
     return false;
 }
 
+std::string describeMode(mode_t mode) {
+    if (S_ISREG(mode)) return std::string();
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 }  // namespace
+
+std::string describeNonRegularFile(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return std::string();
+    return describeMode(st.st_mode);
+}
+
+bool appendToFile(const std::string& path, const void* data, std::size_t size, std::size_t maxSize,
+                  unsigned mode, std::string* error) {
+    if (path.empty()) return fail(error, "no file name", EINVAL);
+    if (size > 0 && !data) return fail(error, "no data", EINVAL);
+    const std::string planted = describeNonRegularFile(path);
+    if (!planted.empty()) {
+        if (error) *error = path + " is " + planted + ", not a regular file; it is left as it is";
+        return false;
+    }
+    // O_NOFOLLOW: a link made since the check fails the open; O_NONBLOCK: a pipe never holds it.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) return fail(error, "cannot open " + path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = path + " is not a regular file; it is left as it is";
+        return false;
+    }
+    const char* step = nullptr;
+    int code = 0;
+    if (maxSize > 0 && static_cast<std::size_t>(st.st_size) + size > maxSize && ::ftruncate(fd, 0) != 0) {
+        step = "cannot start over";
+        code = errno;
+    } else if (!writeAll(fd, static_cast<const unsigned char*>(data), size)) {
+        step = "cannot write";
+        code = errno;
+    }
+    if (::close(fd) != 0 && !step) {
+        step = "cannot close";
+        code = errno;
+    }
+    if (step) return fail(error, std::string(step) + " " + path, code);
+    return true;
+}
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, unsigned mode,
                          std::string* error) {

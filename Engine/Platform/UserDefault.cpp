@@ -10,6 +10,7 @@
 
 #include "Engine/Base/JsonReader.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Platform/AtomicFile.h"
 #include "Engine/Platform/FileUtils.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
@@ -69,16 +70,21 @@ void UserDefault::load() {
         return;
     }
     removeStaleTemporaries(FileUtils::getInstance().getWritablePath(), fileName());
-    if (!FileUtils::getInstance().isFileExist(path)) return;  // first run
+    // A link (dangling or not), a pipe or a device planted in the settings file's place is never read
+    // through, nor replaced without a word: it is moved aside like a corrupt file.
+    const std::string planted = describeNonRegularFile(path);
+    if (planted.empty() && !FileUtils::getInstance().isFileExist(path)) return;  // first run
 
     std::string problem;
     std::vector<unsigned char> bytes;
     rapidjson::Document doc;
-    const bool readable = FileUtils::getInstance().getFileData(path, "rb", bytes);
+    const bool readable = planted.empty() && FileUtils::getInstance().getFileData(path, "rb", bytes);
     JsonResult parsed;
     if (readable)
         parsed = parseJson<kParseFlags>(doc, reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!readable) {
+    if (!planted.empty()) {
+        problem = planted + ", not a regular file";
+    } else if (!readable) {
         problem = "unreadable";
     } else if (!parsed) {
         problem = describeJsonError(parsed);
@@ -127,12 +133,13 @@ void UserDefault::load() {
         std::string aside = path + ".corrupt";
         for (int n = 1; n < 100 && ::access(aside.c_str(), F_OK) == 0; ++n)
             aside = path + ".corrupt." + std::to_string(n);
+        const char* what = planted.empty() ? "corrupt" : "refused";
         if (std::rename(path.c_str(), aside.c_str()) == 0)
-            logWarning("UserDefault: %s is corrupt (%s); defaults are used, the file was moved to %s",
-                       path.c_str(), problem.c_str(), aside.c_str());
+            logWarning("UserDefault: %s is %s (%s); defaults are used, the file was moved to %s",
+                       path.c_str(), what, problem.c_str(), aside.c_str());
         else
-            logWarning("UserDefault: %s is corrupt (%s); defaults are used; moving it aside failed: %s",
-                       path.c_str(), problem.c_str(), std::strerror(errno));
+            logWarning("UserDefault: %s is %s (%s); defaults are used; moving it aside failed: %s",
+                       path.c_str(), what, problem.c_str(), std::strerror(errno));
         return;
     }
     values_.swap(loaded);

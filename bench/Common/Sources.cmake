@@ -21,3 +21,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/Network.cmake)
 morvel_add_benchmark(morvel_match_bench ${CMAKE_CURRENT_LIST_DIR}/MatchBench.cpp)
 target_link_libraries(morvel_match_bench PRIVATE morvel_match)
 add_dependencies(morvel_match_bench morvel_assets)
+
+# The whole screen tour over the launched application (the host's composition compiled in).
+morvel_add_benchmark(morvel_tour_bench ${CMAKE_CURRENT_LIST_DIR}/TourBench.cpp ${PROJECT_SOURCE_DIR}/Host/GameApplication.cpp)
+target_link_libraries(morvel_tour_bench PRIVATE morvel_tour)
+add_dependencies(morvel_tour_bench morvel_assets)
+
+# The computer policies against each other over many whole matches (figures, not timings): how often each
+# ends richest, its perfect throws and fortune cards, its sieges and duels. Run by hand.
+add_executable(morvel_policy_stats ${CMAKE_CURRENT_LIST_DIR}/PolicyStats.cpp)
+target_link_libraries(morvel_policy_stats PRIVATE morvel_match morvel_flags)
+add_dependencies(morvel_policy_stats morvel_assets)

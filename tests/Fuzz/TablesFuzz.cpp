@@ -22,6 +22,8 @@
 namespace {
 
 DataCryptor::Key g_key{};
+// The longest name a file of the scratch folder may have (NAME_MAX of Linux file systems).
+constexpr std::size_t kLongestFileName = 255;
 
 void writeEnciphered(const std::string& relative, const std::uint8_t* data, std::size_t size) {
     const std::vector<unsigned char> file = fuzz::encipher(g_key, data, size);
@@ -59,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.EndArray();
     writeEnciphered(std::string(DataManager::kDataFolder) + DataManager::kTableListFile,
                     reinterpret_cast<const std::uint8_t*>(list.GetString()), list.GetSize());
-    // Only a name the manager accepts may be written: anything else would land outside the folder.
-    if (DataManager::IsTableFileName(file))
-        writeEnciphered(DataManager::kDataFolder + file, table, tableSize);
+    // Only a name the manager accepts, and the file system can hold, may be written: anything else would
+    // land outside the folder or cannot be made. The manager still reads the list that names it.
+    const bool writable = DataManager::IsTableFileName(file) && file.size() <= kLongestFileName;
+    if (writable) writeEnciphered(DataManager::kDataFolder + file, table, tableSize);
 
     DataManager* manager = DataManager::Instance();
     manager->Destroy();
@@ -71,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSampleData(report);
     manager->Destroy();
     ReleaseParserManager();
-    if (DataManager::IsTableFileName(file))
+    if (writable)
         engine::FileUtils::getInstance().removeFile(fuzz::scratchFolder() + DataManager::kDataFolder + file);
     return 0;
 }

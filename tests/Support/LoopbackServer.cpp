@@ -247,8 +247,30 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
     for (Rule& rule : m_rules) {
         if (rule.command != command || rule.uses == 0) continue;
         if (rule.uses > 0) --rule.uses;
+        const Clock::time_point arrived = Clock::now();
+        if (rule.script) {
+            bool now = false;
+            for (const Outbound& reply : rule.script(packet.payload, packet.peer)) {
+                Outgoing out;
+                out.due = arrived + std::chrono::milliseconds(reply.delayMs);
+                out.bytes = Frame(reply.payload);
+                if (reply.cutTo != 0 && reply.cutTo < out.bytes.size()) out.bytes.resize(reply.cutTo);
+                out.peer = peer;
+                now = now || reply.delayMs == 0;
+                m_outgoing.push_back(std::move(out));
+            }
+            if (rule.disconnect) {
+                Outgoing out;
+                out.due = arrived + std::chrono::milliseconds(rule.delayMs);
+                out.peer = peer;
+                out.disconnectAfter = true;
+                m_outgoing.push_back(std::move(out));
+            }
+            if (now) SendDue();
+            return;
+        }
         const std::vector<Payload> replies = rule.respond ? rule.respond(packet.payload) : rule.replies;
-        const Clock::time_point due = Clock::now() + std::chrono::milliseconds(rule.delayMs);
+        const Clock::time_point due = arrived + std::chrono::milliseconds(rule.delayMs);
         for (const Payload& reply : replies) {
             Outgoing out;
             out.due = due;
@@ -259,6 +281,7 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
         if (rule.disconnect) {
             Outgoing out;
             out.due = due;
+            out.packet = false;
             out.peer = peer;
             out.disconnectAfter = true;
             m_outgoing.push_back(std::move(out));
@@ -269,8 +292,13 @@ void LoopbackServer::HandleRequest(ENetPeer* peer, const void* data, std::size_t
 }
 
 void LoopbackServer::SendBytes(ENetPeer* peer, const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) return;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    // ENet's range coder reads the data of an empty packet made the usual way, which has none: an empty
+    // packet points at a byte of ours instead, which it neither copies nor frees.
+    static const std::uint8_t kNothing = 0;
+    ENetPacket* packet =
+        bytes.empty()
+            ? enet_packet_create(&kNothing, 0, ENET_PACKET_FLAG_RELIABLE | ENET_PACKET_FLAG_NO_ALLOCATE)
+            : enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
 }
 
@@ -287,7 +315,7 @@ void LoopbackServer::SendDue() {
         if (out.peer != nullptr && std::find(peers.begin(), peers.end(), out.peer) == peers.end()) continue;
         std::vector<ENetPeer*> targets = out.peer != nullptr ? std::vector<ENetPeer*>{out.peer} : peers;
         for (ENetPeer* peer : targets) {
-            SendBytes(peer, out.bytes);
+            if (out.packet) SendBytes(peer, out.bytes);
             if (out.disconnectAfter) enet_peer_disconnect_later(peer, 0);
         }
         sent = true;

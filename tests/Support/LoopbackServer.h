@@ -3,11 +3,12 @@
 //
 // Scripting. Rules say what the server does when a request arrives: a rule matches a command id, answers
 // with fixed replies or with replies computed from the request, after an optional delay, and may end the
-// connection afterwards; a rule can be limited to a number of uses. Rules are tried in the order they
-// were added; a request that no rule matches is recorded and not answered (a lost reply). Pushes send
-// payloads to every connected client unasked; raw sends put arbitrary bytes on the wire (malformed
-// packets). Everything the server receives is recorded with its framing (size, key index, length) and,
-// when the framing is sound, its deciphered payload.
+// connection afterwards; a rule can be limited to a number of uses. A scripted rule computes each reply
+// with its own delay, and may put it on the wire cut short (a framing the client drops). Rules are tried in
+// the order they were added; a request that no rule matches is recorded and not answered (a lost reply).
+// Pushes send payloads to every connected client unasked; raw sends put arbitrary bytes on the wire
+// (malformed packets). Everything the server receives is recorded with its framing (size, key index, length)
+// and, when the framing is sound, its deciphered payload.
 //
 // Threads. The server owns one thread, the only one that touches its ENet host. The scripting and
 // observing calls may come from any thread; scripting calls are queued for the server thread and take
@@ -38,10 +39,20 @@ public:
     using Payload = ServerProtocol::_payload;
     using Responder = std::function<std::vector<Payload>(const Payload& request)>;
 
+    // One reply of a scripted rule.
+    struct Outbound {
+        Payload payload{};
+        std::uint32_t delayMs = 0;  // after the request arrived
+        std::size_t cutTo = 0;      // when non-zero, only the first cutTo bytes of the packet are sent
+    };
+    // The replies to one request; peer is the connection it came on (ENet's incoming peer id).
+    using Script = std::function<std::vector<Outbound>(const Payload& request, std::uint32_t peer)>;
+
     struct Rule {
         ServerProtocol::command_t command = 0;
         std::vector<Payload> replies;  // sent in order
         Responder respond;             // when set, computes the replies instead
+        Script script;                 // when set, computes the replies with their own delays instead
         std::uint32_t delayMs = 0;     // before the replies go out
         bool disconnect = false;       // end the connection after the replies
         int uses = -1;                 // how many requests it answers; -1 = every one
@@ -74,7 +85,7 @@ public:
     void Reply(ServerProtocol::command_t command, const Payload& reply, std::uint32_t delayMs = 0);
     // Sends payload to every connected client, after delayMs.
     void Push(const Payload& payload, std::uint32_t delayMs = 0);
-    // Sends bytes exactly as given to every connected client.
+    // Sends bytes exactly as given to every connected client; no bytes at all make an empty packet.
     void PushRaw(std::vector<std::uint8_t> bytes);
     // Ends every connection from the server's side (the clients see an ordinary disconnection).
     void DisconnectAll();
@@ -100,6 +111,7 @@ private:
     struct Outgoing {
         Clock::time_point due;
         std::vector<std::uint8_t> bytes;  // a whole packet as it goes on the wire
+        bool packet = true;               // false: nothing is sent (a disconnection alone)
         _ENetPeer* peer = nullptr;        // null: every connected peer
         bool disconnectAfter = false;
     };

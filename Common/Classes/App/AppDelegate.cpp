@@ -12,10 +12,12 @@
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
+#include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Network/ResourceUpdater.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
@@ -48,6 +50,9 @@ std::map<std::string, Slot> DefaultSlots() {
                                 MatchParts::Uninstall(*GameManager::Instance());
                                 TearDown<GameManager>();
                             }};
+    // The network layer with queued delivery: the screens' updates hand its notifications on.
+    slots["MessageManager"] = {[] { MessageManager::Instance()->Initialize(false); },
+                               &TearDown<MessageManager>};
     slots["IndicatorManager"] = {[] { IndicatorManager::Instance()->Initialize(); },
                                  &TearDown<IndicatorManager>};
     slots["AchievementAlarmManager"] = {[] { AchievementAlarmManager::Instance()->Initialize(); },
@@ -139,6 +144,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
             "start-up: the deployment settings give no texture key; protected textures cannot be read");
     }
     director.setPVRImagesHavePremultipliedAlpha(true);
+    // A resource patch that a kill interrupted is finished (or dropped) before anything reads its files.
+    ResourceUpdater::RecoverInterruptedPatch();
     for (const std::string& name : StartupOrder()) {
         if (Step initialize = GetInitialize(name)) {
             initialize();

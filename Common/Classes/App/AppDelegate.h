@@ -1,15 +1,16 @@
 // The application delegate: how the engine starts, pauses, resumes and ends the game.
 //
 // Launch puts the director into its fixed configuration (800 x 480 exact fit, no statistics, the texture
-// key from the deployment settings, premultiplied PVR textures), initialises the managers in the
-// start-up order, sets the 1/45 s frame interval and runs the login scene. Going to the background stops
-// and pauses the director and the audio, posts "close_webview" and notes the time; coming back resumes
-// them (the music stays stopped while it is muted) and hands the seconds spent away to the account.
-// The destructor tears the managers down in the teardown order.
+// key from the deployment settings, premultiplied PVR textures), finishes or drops a resource patch that
+// a kill interrupted, initialises the managers in the start-up order (the message manager with queued
+// delivery, which starts the network layer), sets the 1/45 s frame interval and runs the login scene. Going
+// to the background stops and pauses the director and the audio, posts "close_webview" and notes the time;
+// coming back resumes them (the music stays stopped while it is muted) and hands the seconds spent away to
+// the account. The destructor tears the managers down in the teardown order.
 //
 // Managers are slots by name: those whose classes exist are filled here; the areas that build the
-// others (the message manager, the platform and payment managers, the services, the downloader) fill
-// their slots with SetManager before launch. An empty slot is skipped.
+// others (the platform and payment managers, the services, the downloader) fill their slots with
+// SetManager before launch. An empty slot is skipped.
 //
 // The time away is measured on a monotonic millisecond clock (SetClock for tests), never negative.
 // GL thread only.

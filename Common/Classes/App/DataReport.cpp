@@ -1,8 +1,12 @@
 #include "Common/Classes/App/DataReport.h"
 
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/SampleDataCheck.h"
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Common/Classes/Util/JSONParser.h"
@@ -65,4 +69,25 @@ int RunDataReport(const std::string& resourceRoot, std::ostream& out, int langua
         }
     }
     return textsLoaded ? 0 : 1;
+}
+
+int CheckShippedData(std::ostream& out) {
+    std::ostringstream tables;
+    int faults = CheckSampleData(tables);
+    // Its faults, without its own verdict.
+    std::istringstream lines(tables.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line != "sample data complete") out << line << "\n";
+    }
+    const TextManager* texts = TextManager::Instance();
+    std::set<std::string> reported;
+    for (const NamedText& named : NamedTexts::All()) {
+        if (texts->CheckExistText(named.key.c_str())[0] != '\0' || !reported.insert(named.key).second)
+            continue;
+        out << "text \"" << named.key << "\" (" << named.owner << ") is missing\n";
+        ++faults;
+    }
+    if (faults == 0) out << "sample data complete\n";
+    return faults;
 }

@@ -7,7 +7,8 @@ target_link_libraries(morvel_app PUBLIC morvel_flags engine_base engine_platform
 
 # The application delegate: start-up, background and foreground, shutdown.
 target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp)
-target_link_libraries(morvel_app PUBLIC morvel_scene morvel_ui morvel_popupfactory engine_host engine_audio)
+target_link_libraries(morvel_app PUBLIC morvel_scene morvel_ui morvel_popupfactory engine_host engine_audio
+  morvel_message morvel_web)
 
 # The parts a match is played with, installed into the session at start-up.
 target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MatchParts.cpp)

@@ -12,6 +12,22 @@
 namespace {
 
 const std::string kNoPath;
+const std::string kNoSource;
+
+// The connection of the notification this thread is delivering (null outside a delivery).
+thread_local const std::string* t_source = nullptr;
+
+// Names the source for the observers while it lives.
+class SourceScope {
+public:
+    explicit SourceScope(const std::string& source) : m_previous(t_source) { t_source = &source; }
+    ~SourceScope() { t_source = m_previous; }
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+private:
+    const std::string* m_previous;
+};
 // The platform kind of no login platform.
 constexpr int kNoPlatform = 6;
 
@@ -105,6 +121,10 @@ void MessageManager::UnregisterObjerver(IMessageObjerver* observer) {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
+std::size_t MessageManager::GetRegistrationCount(const IMessageObjerver* observer) const {
+    return static_cast<std::size_t>(std::count(m_observers.begin(), m_observers.end(), observer));
+}
+
 void MessageManager::ConnectToLobbyServer(const std::string& host, int port) {
     m_network.AddENetClient(LOBBY_SERVER, host, port);
 }
@@ -129,6 +149,15 @@ bool MessageManager::IsConnectedGameServer() const {
     return m_network.IsConnected(GAME_SERVER);
 }
 
+const std::string& MessageManager::GetNotificationSource() {
+    return t_source != nullptr ? *t_source : kNoSource;
+}
+
+void MessageManager::Notify(ENetworkNoti::Type type, const void* data, const std::string& source) {
+    SourceScope scope(source);
+    Notify(type, data);
+}
+
 void MessageManager::Notify(ENetworkNoti::Type type, const void* data) {
     // A copy: an observer may register or unregister observers while it is called. One removed meanwhile
     // is skipped (it may be gone); each remaining entry is called once per registration.
@@ -147,7 +176,8 @@ void MessageManager::Deliver(const _NotificationData& record) {
     if (record.kind == _NotificationData::HttpRecord) {
         Notify(record.type, &static_cast<const _HTTPData&>(record).response);
     } else {
-        Notify(record.type, static_cast<const _PayloadData&>(record).payload.bytes);
+        const auto& payload = static_cast<const _PayloadData&>(record);
+        Notify(record.type, payload.payload.bytes, payload.source);
     }
 }
 
@@ -174,10 +204,12 @@ std::size_t MessageManager::GetQueueSize() const {
     return m_queued.load(std::memory_order_acquire);
 }
 
-void MessageManager::PushNotificationData(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) {
+void MessageManager::PushNotificationData(ENetworkNoti::Type type, const ServerProtocol::_payload* payload,
+                                          const std::string& source) {
     auto record = std::make_shared<_PayloadData>();
     record->kind = _NotificationData::PayloadRecord;
     record->type = type;
+    record->source = source;
     if (payload != nullptr) {
         record->payload = *payload;
     } else {
@@ -200,10 +232,16 @@ void MessageManager::PushNotificationData(ENetworkNoti::Type type, const _HTTPRe
 
 // receive thread (or the GL thread for a connection that could not be attempted)
 void MessageManager::OnReceive(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) {
+    OnReceiveFrom(kNoSource, type, payload);
+}
+
+// receive thread (or the GL thread for a connection that could not be attempted)
+void MessageManager::OnReceiveFrom(const std::string& connection, ENetworkNoti::Type type,
+                                   const ServerProtocol::_payload* payload) {
     if (m_direct) {
-        Notify(type, payload != nullptr ? payload->bytes : nullptr);
+        Notify(type, payload != nullptr ? payload->bytes : nullptr, connection);
     } else {
-        PushNotificationData(type, payload);
+        PushNotificationData(type, payload, connection);
     }
 }
 

@@ -49,6 +49,7 @@ struct _NotificationData {
 
 struct _PayloadData : _NotificationData {
     ServerProtocol::_payload payload;
+    std::string source;  // the connection it came on ("" when none is known)
 };
 
 struct _HTTPData : _NotificationData {
@@ -85,11 +86,16 @@ public:
     bool Initialize(bool direct);
     // Ends every connection (their threads are joined) and shuts the network layer down.
     void Destroy() override;
+    // Whether Initialize ran (and Destroy did not since), and with which delivery.
+    bool IsInitialized() const { return m_initialized; }
+    bool IsDirectDelivery() const { return m_direct; }
 
     // Observers, in registration order; registering twice gives two deliveries.
     void RegisterObjerver(IMessageObjerver* observer);
     // Removes every entry of observer.
     void UnregisterObjerver(IMessageObjerver* observer);
+    // How many times observer is registered (each registration gets its own delivery).
+    std::size_t GetRegistrationCount(const IMessageObjerver* observer) const;
 
     // Connections.
     void ConnectToLobbyServer(const std::string& host, int port);
@@ -103,20 +109,28 @@ public:
     // Hands every queued notification to every observer in arrival order; the queue is empty afterwards
     // except for what was queued during the delivery.
     void Notify();
-    // Hands one notification to every observer at once.
+    // Hands one notification to every observer at once; source names the connection it came on.
     void Notify(ENetworkNoti::Type type, const void* data);
+    void Notify(ENetworkNoti::Type type, const void* data, const std::string& source);
+    // During a delivery, the name of the connection the notification came on ("Lobby" or "Game Server",
+    // also for 1 and 3); "" outside a delivery and for web notifications. Observers check that a payload
+    // came from the server it belongs to. Any thread (each sees its own delivery).
+    static const std::string& GetNotificationSource();
     // Empties the queue without delivering.
     void Clear();
     // Notifications waiting for the next Notify().
     std::size_t GetQueueSize() const;
 
     // Queue one notification (any thread).
-    void PushNotificationData(ENetworkNoti::Type type, const ServerProtocol::_payload* payload);
+    void PushNotificationData(ENetworkNoti::Type type, const ServerProtocol::_payload* payload,
+                              const std::string& source = std::string());
     void PushNotificationData(ENetworkNoti::Type type, const _HTTPResponseData* response);
 
     // From the network layer (INetworkDelegate). OnReceive: receive threads. OnHttpResponse: GL thread;
     // type 5 when failed, else 4.
     void OnReceive(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) override;
+    void OnReceiveFrom(const std::string& connection, ENetworkNoti::Type type,
+                       const ServerProtocol::_payload* payload) override;
     void OnHttpResponse(int httpType, std::string text, bool failed) override;
     // A web request that failed before it could be sent: notification 5 for its type, on a later frame.
     void ReportHttpFailure(HTTPProtocol::Type type, const std::string& error);

@@ -105,7 +105,7 @@ const std::vector<PopUpManager::Kind>& Table() {
         {POPUP_GAME_RESULT_EVENT, "GameResultEvent", "common/ccbi/GameResultEvent", &Make<GameResultEvent>},
         {POPUP_TUTORIAL_QUIZ, "TutorialQuiz", "common/ccbi/TutorialQuiz.ccbi", &Make<TutorialQuiz>},
         {POPUP_ALERT_INPUT, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Make<AlertPopUp_Input>},
-        {POPUP_LOADING_DICE, "LoadingDicePopUp", "common/ccbi/LoadingDice.ccbi", &Make<LoadingDicePopUp>},
+        {POPUP_LOADING_DICE, "LoadingDice", "common/ccbi/LoadingDice.ccbi", &Make<LoadingDicePopUp>},
         {POPUP_GAME_RESULT_MULTI, "GameResultPopUpMulti", "common/ccbi/GameResultPopUpMulti.ccbi",
          &Make<GameResultPopUpMulti>},
         {POPUP_GAME_RESULT_SINGLE, "GameResultPopUpSingle", "common/ccbi/GameResultPopUpSingle.ccbi",

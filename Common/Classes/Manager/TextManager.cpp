@@ -72,6 +72,7 @@ const std::string* TextManager::FindText(std::string_view key) const {
 const char* TextManager::GetText(const char* key) const {
     if (key == nullptr) return key;
     const std::string* text = FindText(key);
+    if (m_lookupListener) m_lookupListener(key, text);
     return text == nullptr ? key : text->c_str();
 }
 

@@ -37,6 +37,11 @@ public:
     // The text of key, or null when there is none (the table loader's lookup: no copy, no strlen).
     const std::string* FindText(std::string_view key) const;
 
+    // Hears every GetText: the key and its text, or null for a key there is no text for (the screen tour
+    // marks a screen that shows a key). An empty function removes it.
+    using LookupListener = std::function<void(const char* key, const std::string* text)>;
+    void SetLookupListener(LookupListener listener) { m_lookupListener = std::move(listener); }
+
     // The language folder of code ("kor", "chn", "twn", "eng", "jpn"); "kor" for any other value.
     static const char* GetNationalPath(NOTIONALCODE code);
     // The folder of the current language; "" when none is chosen.
@@ -61,6 +66,7 @@ private:
     std::string m_file;
     bool m_encrypted = false;
     unsigned m_loadCount = 0;
+    LookupListener m_lookupListener;
 };
 
 // A copy of source with every occurrence of from replaced by to, scanning left to right and resuming

@@ -198,8 +198,10 @@ void ENetClient::RecvThreadFunc(ThreadContext context) {
                         break;
                     case ENET_EVENT_TYPE_RECEIVE:
                         length = event.packet->dataLength;
-                        std::memcpy(buffer, event.packet->data,
-                                    length < sizeof(buffer) ? length : sizeof(buffer));
+                        // An empty packet has no data at all (a null pointer): nothing to copy.
+                        if (length > 0 && event.packet->data != nullptr)
+                            std::memcpy(buffer, event.packet->data,
+                                        length < sizeof(buffer) ? length : sizeof(buffer));
                         enet_packet_destroy(event.packet);
                         break;
                     case ENET_EVENT_TYPE_DISCONNECT:

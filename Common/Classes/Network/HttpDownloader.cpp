@@ -1,6 +1,7 @@
 #include "Common/Classes/Network/HttpDownloader.h"
 
 #include "Common/Classes/Network/WebProtocol.h"
+#include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Thread.h"
@@ -37,6 +38,8 @@ void HttpDownloader::Initialize() {
     m_url.clear();
     m_targetFilePath.clear();
     m_md5.clear();
+    m_timeout = kReadTimeout;
+    m_maxSize = kDefaultMaxSize;
     m_count = 0;
     m_total = 0;
 }
@@ -72,7 +75,10 @@ int HttpDownloader::StartDownload() {
     request->setUrl(m_url);
     request->setRequestType(engine::HttpRequest::Type::Get);
     request->setTag(RequestTag(m_relativePath, m_targetFilePath));
-    request->setTimeout(kReadTimeout);
+    request->setTimeout(m_timeout);
+    request->setMaxResponseSize(m_maxSize);
+    const DeploymentConfig& config = DeploymentConfig::Current();
+    request->setLowSpeedLimit(config.downloadLowSpeedBytes, config.downloadLowSpeedSeconds);
     request->setResponseCallback(this, &HttpDownloader::onHttpRequestCompleted);
     engine::safeAssign(m_request, request);
     m_inFlight[request] = std::move(settings);

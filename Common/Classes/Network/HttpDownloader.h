@@ -17,9 +17,12 @@
 // response record from its own download's settings just before it is delivered. The received bytes
 // are valid only while the notification is delivered.
 //
-// Every download carries its own time-out (kReadTimeout); the HTTP client's own time-outs, and so any
-// later request, are left as they are. Only https:// addresses are fetched; any other is answered as a
-// failure on the next frame.
+// Every download carries its own time-out (kReadTimeout unless SetTimeout says otherwise), its own
+// low-speed abort (the deployment's "downloadLowSpeedBytes" a second for "downloadLowSpeedSeconds": a
+// stalled server ends the download) and its own size limit (kDefaultMaxSize unless SetMaxSize says
+// otherwise, counted after decoding: a reply past it fails at once); the HTTP client's own settings, and
+// so any later request, are left as they are. Only https:// addresses are fetched, redirects included;
+// any other is answered as a failure on the next frame.
 //
 // GL thread only.
 #pragma once
@@ -50,6 +53,8 @@ struct _RESPONSE_DATA {
 class HttpDownloader : public engine::Ref {
 public:
     static constexpr double kReadTimeout = 3600.0;
+    // What a download keeps unless told otherwise: enough for a list or a page, never a patch archive.
+    static constexpr std::size_t kDefaultMaxSize = 1u << 20;
 
     // The shared downloader, created on first use.
     static HttpDownloader* SharedInstance();
@@ -57,8 +62,8 @@ public:
     // their completion.
     static void DestroyInstance();
 
-    // Releases the request still held, empties URL, paths and digest and zeroes the counters. The
-    // notify tag is kept.
+    // Releases the request still held, empties URL, paths and digest, zeroes the counters and puts the
+    // time-out and the size limit back to their defaults. The notify tag is kept.
     virtual void Initialize();
     virtual void Destroy() {}
 
@@ -67,6 +72,12 @@ public:
     void SetRelativePath(const std::string& path) { m_relativePath = path; }
     void SetNotifyTag(const std::string& name) { m_notifyTag = name; }
     void SetMd5(const std::string& hex) { m_md5 = hex; }
+    // The time-out of the next download in seconds (0: kReadTimeout).
+    void SetTimeout(double seconds) { m_timeout = seconds > 0 ? seconds : kReadTimeout; }
+    // The most bytes the next download may bring (0: kDefaultMaxSize).
+    void SetMaxSize(std::size_t bytes) { m_maxSize = bytes > 0 ? bytes : kDefaultMaxSize; }
+    double GetTimeout() const { return m_timeout; }
+    std::size_t GetMaxSize() const { return m_maxSize; }
 
     const std::string& GetURL() const { return m_url; }
     const std::string& GetTargetFilePath() const { return m_targetFilePath; }
@@ -118,6 +129,8 @@ private:
     std::string m_relativePath;
     std::string m_notifyTag;
     std::string m_md5;
+    double m_timeout = kReadTimeout;
+    std::size_t m_maxSize = kDefaultMaxSize;
     int m_count = 0;
     int m_total = 0;
     std::map<const engine::HttpRequest*, Settings> m_inFlight;

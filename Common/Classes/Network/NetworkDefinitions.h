@@ -48,6 +48,13 @@ public:
     // valid during the call only. The receiver must not wait for the GL thread here (the GL thread may
     // be joining this very thread).
     virtual void OnReceive(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) = 0;
+    // The same with the name of the connection it came on ("Lobby", "Game Server"); the network layer
+    // reports through this one. By default it forgets the name and calls OnReceive.
+    virtual void OnReceiveFrom(const std::string& connection, ENetworkNoti::Type type,
+                               const ServerProtocol::_payload* payload) {
+        (void)connection;
+        OnReceive(type, payload);
+    }
     // The reply (failed false) or failure (failed true) of a web request; GL thread.
     virtual void OnHttpResponse(int httpType, std::string text, bool failed) = 0;
 

@@ -9,6 +9,7 @@
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
+#include "Engine/Platform/AtomicFile.h"
 #include "Engine/Platform/FileUtils.h"
 
 using ServerProtocol::_encodedPacket;
@@ -216,18 +217,19 @@ void NetworkManager::WriteNetworkStatus(int type) {
             return;
     }
     const std::string path = engine::FileUtils::getInstance().getWritablePath() + "network_status.txt";
-    FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) {
-        engine::logWarning("cannot append to %s", path.c_str());
-        return;
-    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::fprintf(file, "%s[%04d-%02d-%02d %02d:%02d:%02d] [%s]\n", prefix, local.tm_year + 1900,
-                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                 GetIPAddress(true, true).c_str());
-    std::fclose(file);
+    char line[160];
+    const int length = std::snprintf(line, sizeof line, "%s[%04d-%02d-%02d %02d:%02d:%02d] [%s]\n", prefix,
+                                     local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                     local.tm_min, local.tm_sec, GetIPAddress(true, true).c_str());
+    std::string error;
+    if (length <= 0 ||
+        !engine::appendToFile(path, line,
+                              std::min<std::size_t>(sizeof line - 1, static_cast<std::size_t>(length)),
+                              kNetworkStatusBytes, engine::kSharedFileMode, &error))
+        engine::logWarning("cannot append to %s: %s", path.c_str(), error.c_str());
 }
 
 std::string NetworkManager::GetIPAddress(bool, bool) {
@@ -255,7 +257,7 @@ void NetworkManager::ReportName(ENetworkNoti::Type type, const std::string& name
     _payload payload;
     std::memset(payload.bytes, 0, sizeof(payload.bytes));
     std::memcpy(payload.bytes, name.data(), std::min(name.size(), sizeof(payload.bytes) - 1));
-    delegate->OnReceive(type, &payload);
+    delegate->OnReceiveFrom(name, type, &payload);
 }
 
 // receive thread
@@ -272,9 +274,10 @@ void NetworkManager::OnENetConnect(const ENetClient* client) {
 
 // receive thread
 void NetworkManager::OnENetReceive(const ENetClient* client, const void* data, std::size_t length) {
+    std::string name;
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
-        if (FindLive(client, nullptr) == nullptr) return;  // a silenced client
+        if (FindLive(client, &name) == nullptr) return;  // a silenced client
     }
     _payload payload;
     const PacketCodec::DecodeResult result =
@@ -284,7 +287,7 @@ void NetworkManager::OnENetReceive(const ENetClient* client, const void* data, s
         return;
     }
     INetworkDelegate* delegate = m_delegate.load();
-    if (delegate != nullptr) delegate->OnReceive(ENetworkNoti::Payload, &payload);
+    if (delegate != nullptr) delegate->OnReceiveFrom(name, ENetworkNoti::Payload, &payload);
 }
 
 // receive thread

@@ -97,7 +97,9 @@ public:
     WebClient& GetWebClient() { return m_web; }
 
     // Network status trace: appends one line to "network_status.txt" in the writable directory for types
-    // 6, 7 and 8 (others write nothing).
+    // 6, 7 and 8 (others write nothing); the file starts over past kNetworkStatusBytes, and is never
+    // written through a link or into anything but a regular file.
+    static constexpr std::size_t kNetworkStatusBytes = 64u << 10;
     void OnChangedNetworkStatus(int type);
     void WriteNetworkStatus(int type);
     static std::string GetIPAddress(bool ipv4, bool wifi);

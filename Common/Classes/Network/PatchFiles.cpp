@@ -122,9 +122,21 @@ bool ExtractArchive(const std::string& root, const std::string& archive, std::st
     // The archive's own folder (relative to the root), "" for one at the top.
     const std::size_t slash = archive.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string() : archive.substr(0, slash + 1);
+    if (!ExtractArchiveTo(WithSlash(root) + archive, root, folder, nullptr, std::string(), error))
+        return false;
+    RemoveFile(root, archive);
+    return true;
+}
 
+std::string FirstComponent(const std::string& path) {
+    const std::vector<std::string> parts = Components(path);
+    return parts.empty() ? std::string() : parts.front();
+}
+
+bool ExtractArchiveTo(const std::string& archivePath, const std::string& root, const std::string& folder,
+                      std::uint64_t* budget, const std::string& skipTop, std::string* error) {
     engine::ZipReader zip;
-    if (!zip.openFile(WithSlash(root) + archive)) return Fail(error, "cannot open the archive");
+    if (!zip.openFile(archivePath)) return Fail(error, "cannot open the archive");
     for (bool more = zip.goToFirstEntry(); more; more = zip.goToNextEntry()) {
         const engine::ZipEntryInfo& entry = zip.currentEntry();
         if (entry.name.size() > kMaxEntryName) return Fail(error, "an entry's name is too long");
@@ -133,25 +145,41 @@ bool ExtractArchive(const std::string& root, const std::string& archive, std::st
             continue;
         }
         const std::string target = folder + entry.name;
+        if (!skipTop.empty() && FirstComponent(target) == skipTop) {
+            engine::logWarning("patch: an archive entry in the reserved folder %s is not written",
+                               skipTop.c_str());
+            continue;
+        }
         if (entry.isDirectory) {
             if (!MakeDirectories(root, target)) return Fail(error, "cannot make a folder of the archive");
             continue;
         }
+        if (budget != nullptr && entry.uncompressedSize > *budget)
+            return Fail(error, "the archive expands beyond the size its list gives");
         if (!zip.openCurrentEntry()) return Fail(error, "cannot read an entry of the archive");
         const int fd = OpenForWrite(root, target);
         if (fd < 0) return Fail(error, "cannot write a file of the archive");
         char buffer[kCopyChunk];
         long n = 0;
         bool written = true;
-        while (written && (n = zip.readCurrentEntry(buffer, sizeof buffer)) > 0)
+        bool overBudget = false;
+        while (written && (n = zip.readCurrentEntry(buffer, sizeof buffer)) > 0) {
+            if (budget != nullptr) {
+                if (static_cast<std::uint64_t>(n) > *budget) {
+                    overBudget = true;
+                    break;
+                }
+                *budget -= static_cast<std::uint64_t>(n);
+            }
             written = WriteAll(fd, buffer, static_cast<std::size_t>(n));
+        }
         const bool closed = ::close(fd) == 0;
         zip.closeCurrentEntry();
+        if (overBudget) return Fail(error, "the archive expands beyond the size its list gives");
         if (!written || n < 0 || !closed) return Fail(error, "cannot copy an entry of the archive");
     }
     if (!zip.lastError().empty()) return Fail(error, "cannot move to the next entry of the archive");
     zip.close();
-    RemoveFile(root, archive);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace PatchFiles {
@@ -39,5 +40,16 @@ bool RemoveFile(const std::string& root, const std::string& relative);
 // kMaxEntryName, a folder or file that cannot be made) ends with false. On success the archive is
 // deleted. *error (when given) receives the reason of a failure.
 bool ExtractArchive(const std::string& root, const std::string& archive, std::string* error = nullptr);
+
+// The same unpacking from the archive file at archivePath (used as given) into root + folder (folder a
+// safe relative path ending in "/", or ""), keeping the archive. With a budget, the bytes written may
+// not pass *budget (an entry's announced size is checked before it is opened, the bytes themselves as
+// they are copied): past it the unpacking fails; *budget is lowered by what was written. skipTop, when
+// not empty, is a first path component that no entry may write under (skipped like an unsafe name).
+bool ExtractArchiveTo(const std::string& archivePath, const std::string& root, const std::string& folder,
+                      std::uint64_t* budget, const std::string& skipTop, std::string* error = nullptr);
+
+// The first component of a relative path ("" for none).
+std::string FirstComponent(const std::string& path);
 
 }  // namespace PatchFiles

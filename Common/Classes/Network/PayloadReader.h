@@ -5,15 +5,18 @@
 // an empty text) and marks the reader failed. A text is read up to its terminating zero but never past
 // its field. A count taken from the payload is cut to the entries that fit before it is used
 // (ClampCount); a cut marks the reader clamped. Lists sent without a count read every entry to the end
-// of the payload, and those lists and the fixed slot lists drop their trailing zero entries.
+// of the payload, and those lists and the fixed slot lists drop their trailing zero entries. Lists of
+// records (Records, FixedRecords) read each entry with the record's own layout (OffsetIO).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "Common/Classes/Network/PayloadOffset.h"
 #include "Common/Classes/Network/ServerProtocol.h"
 
 class PayloadReader {
@@ -65,6 +68,45 @@ public:
                      std::vector<int>& out);
     void List(std::size_t firstOffset, std::size_t entryWidth, std::vector<int>& out);
     void Slots(std::size_t firstOffset, std::size_t entryWidth, std::size_t slots, std::vector<int>& out);
+
+    // One record laid out from offset (its Layout's offsets count from there).
+    template <class R>
+    void Entry(std::size_t offset, R& record) {
+        OffsetIO<PayloadReader> at(*this, offset);
+        record.Layout(at);
+    }
+    // A list of records: a count of countWidth bytes (1, 2 or 4) at countOffset, then one record of
+    // entryWidth bytes per entry from firstOffset. The count is cut to maxCount (the entries that fit
+    // before the next field) and to what fits in the payload; a cut marks the reader clamped.
+    template <class R>
+    void Records(std::size_t countOffset, std::size_t countWidth, std::size_t firstOffset,
+                 std::size_t entryWidth, std::vector<R>& out,
+                 std::size_t maxCount = std::numeric_limits<std::size_t>::max()) {
+        out.clear();
+        if (countWidth != 1 && countWidth != 2 && countWidth != 4) {
+            m_ok = false;
+            return;
+        }
+        std::size_t count = static_cast<std::size_t>(ReadBits(countOffset, countWidth));
+        if (count > maxCount) {
+            count = maxCount;
+            m_clamped = true;
+        }
+        FixedRecords(firstOffset, entryWidth, count, out);
+    }
+    // count records of entryWidth bytes from firstOffset (no count field), cut to what fits.
+    template <class R>
+    void FixedRecords(std::size_t firstOffset, std::size_t entryWidth, std::size_t count,
+                      std::vector<R>& out) {
+        out.clear();
+        if (entryWidth == 0) {
+            m_ok = false;
+            return;
+        }
+        out.resize(ClampCount(count, firstOffset, entryWidth));
+        for (std::size_t k = 0; k < out.size(); ++k)
+            Entry(firstOffset + k * entryWidth, out[k]);
+    }
 
     // The number of entries of entryWidth bytes that may be read from firstOffset: count, cut to what
     // fits in the payload. Marks the reader clamped when it cuts.

@@ -19,6 +19,15 @@ bool PayloadWriter::Fits(std::size_t offset, std::size_t size) const {
     return offset <= kPayloadSize && size <= kPayloadSize - offset;
 }
 
+bool PayloadWriter::FitsRecords(std::size_t firstOffset, std::size_t entryWidth, std::size_t count) {
+    if (entryWidth == 0 || count > Capacity(firstOffset, entryWidth)) {
+        Refuse(std::to_string(count) + " records of " + std::to_string(entryWidth) + " bytes at offset " +
+               std::to_string(firstOffset) + " do not fit in the payload");
+        return false;
+    }
+    return true;
+}
+
 void PayloadWriter::Refuse(const std::string& why) {
     if (m_error.empty()) m_error = why;
 }

@@ -14,10 +14,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "Common/Classes/Network/PayloadOffset.h"
 #include "Common/Classes/Network/ServerProtocol.h"
 
 class PayloadWriter {
@@ -66,6 +68,49 @@ public:
     void Slots(std::size_t firstOffset, std::size_t entryWidth, std::size_t slots,
                const std::vector<int>& list);
 
+    // One record laid out from offset (its Layout's offsets count from there).
+    template <class R>
+    void Entry(std::size_t offset, R& record) {
+        OffsetIO<PayloadWriter> at(*this, offset);
+        record.Layout(at);
+    }
+    // A count of countWidth bytes (1, 2 or 4) at countOffset, then one record of entryWidth bytes per
+    // element from firstOffset. Refused when the list has more entries than maxCount, than the count
+    // field holds or than fit in the payload.
+    template <class R>
+    void Records(std::size_t countOffset, std::size_t countWidth, std::size_t firstOffset,
+                 std::size_t entryWidth, std::vector<R>& list,
+                 std::size_t maxCount = std::numeric_limits<std::size_t>::max()) {
+        if (countWidth != 1 && countWidth != 2 && countWidth != 4) {
+            Refuse("a record count of " + std::to_string(countWidth) + " bytes");
+            return;
+        }
+        const std::uint64_t countLimit = countWidth == 4 ? 0xFFFFFFFFull : (1ull << (8 * countWidth)) - 1;
+        if (list.size() > maxCount || list.size() > countLimit) {
+            Refuse("a list of " + std::to_string(list.size()) + " records at offset " +
+                   std::to_string(firstOffset) + " is longer than its count allows");
+            return;
+        }
+        if (!FitsRecords(firstOffset, entryWidth, list.size())) return;
+        WriteInteger(countOffset, countWidth, list.size());
+        for (std::size_t k = 0; k < list.size(); ++k)
+            Entry(firstOffset + k * entryWidth, list[k]);
+    }
+    // The records of list in count slots of entryWidth bytes from firstOffset (no count field): slots
+    // past the list's end stay zero. Refused when the list is longer than count or the slots do not fit.
+    template <class R>
+    void FixedRecords(std::size_t firstOffset, std::size_t entryWidth, std::size_t count,
+                      std::vector<R>& list) {
+        if (list.size() > count) {
+            Refuse("a list of " + std::to_string(list.size()) + " records for " + std::to_string(count) +
+                   " slots at offset " + std::to_string(firstOffset));
+            return;
+        }
+        if (!FitsRecords(firstOffset, entryWidth, count)) return;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            Entry(firstOffset + k * entryWidth, list[k]);
+    }
+
     // False once any field was refused; Error() then describes the first refusal (offsets and sizes only,
     // never a value).
     bool Ok() const { return m_error.empty(); }
@@ -92,6 +137,8 @@ private:
         }
     }
     bool Fits(std::size_t offset, std::size_t size) const;
+    // Refuses (false) when count entries of entryWidth bytes do not fit from firstOffset.
+    bool FitsRecords(std::size_t firstOffset, std::size_t entryWidth, std::size_t count);
     void Refuse(const std::string& why);
     void WriteInteger(std::size_t offset, std::size_t size, std::uint64_t bits);
 

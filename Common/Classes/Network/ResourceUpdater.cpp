@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "Common/Classes/Network/HttpDownloader.h"
-#include "Common/Classes/Network/PatchFiles.h"
-#include "Common/Classes/Util/DataCryptor.h"
+#include "Common/Classes/Network/PatchInstaller.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Thread.h"
@@ -26,7 +25,30 @@ const std::string& WritableRoot() {
     return engine::FileUtils::getInstance().getWritablePath();
 }
 
+bool StoreInstalledVersion(int version) {
+    auto& settings = engine::UserDefault::getInstance();
+    settings.setIntegerForKey(ResourceUpdater::kVersionKey, version);
+    return settings.flush();
+}
+
 }  // namespace
+
+std::size_t ResourceUpdater::DownloadLimit(float sizeMegabytes) {
+    const double listed = sizeMegabytes > 0 ? static_cast<double>(sizeMegabytes) * kMegabyte : 0.0;
+    // A quarter more than listed, and a megabyte more: a list rounds its sizes.
+    const double limit = std::ceil(listed * 1.25) + kMegabyte;
+    return limit > 1e12 ? static_cast<std::size_t>(1e12) : static_cast<std::size_t>(limit);
+}
+
+std::uint64_t ResourceUpdater::ExpansionLimit(float sizeMegabytes) {
+    return kMaxExpansion * static_cast<std::uint64_t>(DownloadLimit(sizeMegabytes));
+}
+
+void ResourceUpdater::RecoverInterruptedPatch() {
+    const std::string& root = WritableRoot();
+    if (root.empty()) return;
+    PatchInstaller::Recover(root, &StoreInstalledVersion);
+}
 
 ResourceUpdater* ResourceUpdater::create() {
     auto* updater = new ResourceUpdater();
@@ -45,6 +67,7 @@ void ResourceUpdater::init(const std::string& url, int targetVersion) {
     center.addObserver(this, &ResourceUpdater::response_download, kFileNotification);
     m_url = url;
     m_targetVersion = targetVersion;
+    RecoverInterruptedPatch();
     m_installedVersion = engine::UserDefault::getInstance().getIntegerForKey(kVersionKey, 0);
     m_state = STATE_IDLE;
 }
@@ -60,6 +83,7 @@ void ResourceUpdater::RequestResourceVersion() {
     downloader->Initialize();
     downloader->SetURL(m_url);
     downloader->SetNotifyTag(kListNotification);
+    downloader->SetMaxSize(kMaxListSize);
     downloader->StartDownload();
 }
 
@@ -85,6 +109,7 @@ void ResourceUpdater::RequestDownloadFile() {
     downloader->SetNotifyTag(kFileNotification);
     downloader->SetURL(file.url);
     downloader->SetMd5(file.md5);
+    downloader->SetMaxSize(DownloadLimit(VersionSize(file.version)));
     downloader->StartDownload();
     engine::HttpRequest* request = downloader->GetRequest();
     m_progress = request != nullptr ? request->getProgress() : nullptr;
@@ -101,6 +126,8 @@ void ResourceUpdater::next() {
 }
 
 void ResourceUpdater::End() {
+    // A version left half staged would only be dropped at the next start: drop it now.
+    if (m_state == STATE_DOWNLOADING && !WritableRoot().empty()) PatchInstaller::Discard(WritableRoot());
     m_installedVersion = 0;
     m_targetVersion = 0;
     m_url.clear();
@@ -177,43 +204,64 @@ void ResourceUpdater::response_download(engine::Ref* object) {
         Retry("the transfer failed: " + response.errorText);
         return;
     }
-    const std::string& root = WritableRoot();
-    if (!PatchFiles::WriteFile(root, file.relativePath, response.data, response.length)) {
-        Retry("the archive could not be written");
+    std::string error;
+    if (!doExtract(response.data, response.length, &error)) {
+        Retry(error);
         return;
     }
-    const std::string digest = DataCryptor::GenerateMd5FromFile(root + file.relativePath);
-    if (!SameMd5(digest, file.md5)) {
-        PatchFiles::RemoveFile(root, file.relativePath);
-        Retry("the archive's digest differs");
-        return;
-    }
-    if (!doExtract(file.relativePath)) {
-        PatchFiles::RemoveFile(root, file.relativePath);
-        Retry("the archive could not be unpacked");
-        return;
-    }
-    finish_current();
+    if (!finish_current()) return;
     next();
 }
 
-void ResourceUpdater::finish_current() {
-    if (m_currentIndex >= m_patchList.size()) return;
-    const int version = m_patchList[m_currentIndex].version;
-    for (std::size_t i = m_currentIndex + 1; i < m_patchList.size(); ++i) {
-        if (m_patchList[i].version == version) return;
+float ResourceUpdater::VersionSize(int version) const {
+    for (const _RESOURCE_PATCH_VERSION& entry : m_versionList) {
+        if (entry.version == version) return entry.size;
     }
-    auto& settings = engine::UserDefault::getInstance();
-    settings.setIntegerForKey(kVersionKey, version);
-    settings.flush();
+    return 0.0f;
 }
 
-bool ResourceUpdater::doExtract(const std::string& relativePath) {
-    return PatchFiles::ExtractArchive(WritableRoot(), relativePath);
+bool ResourceUpdater::FirstOfItsVersion() const {
+    return m_currentIndex == 0 ||
+           m_patchList[m_currentIndex - 1].version != m_patchList[m_currentIndex].version;
+}
+
+bool ResourceUpdater::doExtract(const char* data, std::size_t length, std::string* error) {
+    if (m_currentIndex >= m_patchList.size()) return false;
+    const PATCHFILE& file = m_patchList[m_currentIndex];
+    const std::string& root = WritableRoot();
+    // A version is staged from its first archive on: whatever an earlier attempt staged goes.
+    if (FirstOfItsVersion()) {
+        PatchInstaller::Discard(root);
+        m_versionExpanded = 0;
+    }
+    const std::uint64_t limit = ExpansionLimit(VersionSize(file.version));
+    std::uint64_t budget = limit > m_versionExpanded ? limit - m_versionExpanded : 0;
+    const std::uint64_t before = budget;
+    if (!PatchInstaller::StageArchive(root, file.relativePath, data, length, file.md5, &budget, error))
+        return false;
+    m_versionExpanded += before - budget;
+    return true;
+}
+
+bool ResourceUpdater::finish_current() {
+    if (m_currentIndex >= m_patchList.size()) return false;
+    const int version = m_patchList[m_currentIndex].version;
+    for (std::size_t i = m_currentIndex + 1; i < m_patchList.size(); ++i) {
+        if (m_patchList[i].version == version) return true;
+    }
+    std::string error;
+    if (!PatchInstaller::CommitVersion(WritableRoot(), version, &StoreInstalledVersion, &error)) {
+        Fail("version " + std::to_string(version) + " could not be put in place: " + error);
+        return false;
+    }
+    m_installedVersion = version;
+    return true;
 }
 
 void ResourceUpdater::Fail(const std::string& reason) {
     engine::logWarning("ResourceUpdater: %s", reason.c_str());
+    // What the failed version staged goes; the live files keep the last complete version.
+    if (m_state == STATE_DOWNLOADING && !WritableRoot().empty()) PatchInstaller::Discard(WritableRoot());
     m_failure = reason;
     m_state = STATE_FAILED;
 }

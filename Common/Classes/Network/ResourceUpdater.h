@@ -2,10 +2,15 @@
 //
 // It fetches the version list (ResourcePatchList.h) with the shared HttpDownloader, picks the zip
 // archives of the versions above the installed one and up to the target, downloads them one after
-// another, checks each against its MD5 digest, unpacks it into its folder under the writable directory
-// (PatchFiles.h) and records the installed version in the stored setting "res_ver" once the last
-// archive of a version is in place, so an interrupted update resumes with the first version not yet
-// complete.
+// another, checks each against its MD5 digest and unpacks it into the staging folder; once the last
+// archive of a version is staged, the version is put in place whole and only then recorded in the
+// stored setting "res_ver" (PatchInstaller.h), so the live files are always one version's, and an
+// interrupted update resumes with the first version not yet complete. init() first finishes or drops
+// what an interrupted run left staged (RecoverInterruptedPatch).
+//
+// Limits: the list may bring at most kMaxListSize bytes; an archive may bring at most its version's
+// listed size (megabytes) with a margin (DownloadLimit), and a version's archives may unpack to at most
+// kMaxExpansion times that (ExpansionLimit); past either the file fails.
 //
 // States (GetState):
 //   0 idle            after construction, init() and End()
@@ -20,11 +25,13 @@
 //     1 -> 3 (files to fetch) | 6 (none) | 7;  3 -> 4 (caller) -> 5 -> 6 | 7;  End() -> 0 at any time
 //
 // A file counts as failed when its transfer failed, its digest differs (compared regardless of case),
-// or it cannot be written or unpacked; it is then fetched again at once, kMaxAttempts times in all.
+// or it cannot be written or unpacked; it is then fetched again at once, kMaxAttempts times in all. A
+// version that cannot be put in place fails the update at once.
 //
 // GL thread only: the downloads complete through the notification centre on the GL thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +63,17 @@ public:
     static constexpr const char* kListNotification = "request_res_ver";
     static constexpr const char* kFileNotification = "request_download";
     static constexpr int kMaxAttempts = 3;
+    static constexpr std::size_t kMaxListSize = 1u << 20;
+    static constexpr double kMegabyte = 1024.0 * 1024.0;
+    static constexpr std::uint64_t kMaxExpansion = 8;
+
+    // The most bytes an archive of a version listed at sizeMegabytes may bring, and the most its
+    // archives may unpack to.
+    static std::size_t DownloadLimit(float sizeMegabytes);
+    static std::uint64_t ExpansionLimit(float sizeMegabytes);
+    // Finishes a version that a kill interrupted while it was being put in place, or drops one that was
+    // only staged (PatchInstaller::Recover); the start-up calls it before anything reads a patched file.
+    static void RecoverInterruptedPatch();
 
     // Autoreleased, idle.
     static ResourceUpdater* create();
@@ -106,16 +124,19 @@ public:
     // The patch list from the version list: versions above the installed one, up to the target,
     // zip archives only (extension in any case); the total is the chosen versions' sizes.
     void makePatchList();
-    // Stores the current file's version in "res_ver" when no later file carries the same version.
-    void finish_current();
-    // Unpacks the archive at the relative path into its folder (see PatchFiles::ExtractArchive).
-    bool doExtract(const std::string& relativePath);
+    // When no later file carries the current file's version, puts the staged version in place and
+    // stores it in "res_ver"; false when it could not be put in place.
+    bool finish_current();
+    // Stages the current file's archive (its bytes, digest, unpacking; see PatchInstaller::StageArchive).
+    bool doExtract(const char* data, std::size_t length, std::string* error);
 
 private:
     ResourceUpdater() = default;
     void Fail(const std::string& reason);
     // The current file failed: fetch it again, or fail the update after the last attempt.
     void Retry(const std::string& reason);
+    float VersionSize(int version) const;
+    bool FirstOfItsVersion() const;
 
     int m_installedVersion = 0;
     int m_targetVersion = 0;
@@ -126,6 +147,7 @@ private:
     std::vector<PATCHFILE> m_patchList;
     float m_totalSize = 0.0f;
     int m_attempts = 0;
+    std::uint64_t m_versionExpanded = 0;  // bytes the current version's staged archives unpacked to
     std::string m_failure;
     std::shared_ptr<const engine::HttpTransferProgress> m_progress;  // of the current file's transfer
 };

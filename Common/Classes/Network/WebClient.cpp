@@ -126,6 +126,7 @@ void WebClient::Send(const std::string& baseUrl, const std::string& path, int ty
     request->setUrl(url);
     request->setTag(std::to_string(type));
     request->setTimeout(m_requestTimeout);
+    request->setMaxResponseSize(kMaxReplySize);
     if (m_messenger == nullptr) {
         m_messenger = HttpResponseMessenger::create();
         m_messenger->retain();

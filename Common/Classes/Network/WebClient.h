@@ -25,7 +25,8 @@
 // The endpoint table stays with the network layer (NetworkManager::AddHttpClient); its Request(name,
 // path, type) looks the name up and hands the URL to Send. An unknown name sends and answers nothing.
 //
-// Each request carries its own time-out (GetRequestTimeout), independent of the HTTP client's.
+// Each request carries its own time-out (GetRequestTimeout), independent of the HTTP client's, and a
+// reply may bring at most kMaxReplySize bytes (counted after decoding; a larger one fails at once).
 // GL thread only.
 #pragma once
 
@@ -70,6 +71,8 @@ private:
 class WebClient {
 public:
     static constexpr double kDefaultRequestTimeout = 45.0;
+    // The web server's replies are short JSON texts.
+    static constexpr std::size_t kMaxReplySize = 256u << 10;
     static constexpr std::size_t kParameterKeyLength = 20;
     static constexpr const char* kFailureKey = "web_client_failures";
 

@@ -5,6 +5,7 @@ include_guard(GLOBAL)
 add_library(morvel_web STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HttpDownloader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatchFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PatchInstaller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcePatchList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourceUpdater.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebCipher.cpp

@@ -115,6 +115,17 @@ bool DeploymentConfig::Parse(const std::string& text, DeploymentConfig& out, std
             config.storeUrls.emplace_back(entry.GetString(), entry.GetStringLength());
         }
     }
+    for (auto [name, target] :
+         {std::pair<const char*, int*>{"downloadLowSpeedBytes", &config.downloadLowSpeedBytes},
+          std::pair<const char*, int*>{"downloadLowSpeedSeconds", &config.downloadLowSpeedSeconds}}) {
+        auto member = doc.FindMember(name);
+        if (member == doc.MemberEnd()) continue;
+        if (!member->value.IsInt() || member->value.GetInt() < 1) {
+            SetError(error, std::string("\"") + name + "\" must be a whole number of at least 1");
+            return false;
+        }
+        *target = member->value.GetInt();
+    }
     auto development = doc.FindMember("development");
     config.development =
         development != doc.MemberEnd() && development->value.IsBool() && development->value.GetBool();

@@ -15,6 +15,9 @@
 //   "webTrustedCertificates" string: a PEM file of the authorities the web client trusts ("" or absent:
 //                      the system's store)
 //   "storeUrls"        array of strings: the address prefixes a store page may have
+//   "downloadLowSpeedBytes", "downloadLowSpeedSeconds"  whole numbers of at least 1: a download that
+//                      moves fewer bytes a second than the first for as many seconds as the second is
+//                      ended as stalled (defaults kDefaultLowSpeedBytes and kDefaultLowSpeedSeconds)
 //   "development"      true when the values are the project's development values
 #pragma once
 
@@ -28,6 +31,8 @@
 struct DeploymentConfig {
     static constexpr const char* kEnvironmentVariable = "MORVEL_DEPLOYMENT_CONFIG";
     static constexpr const char* kFileName = "deployment.json";
+    static constexpr int kDefaultLowSpeedBytes = 512;
+    static constexpr int kDefaultLowSpeedSeconds = 30;
 
     DataCryptor::Key dataFileKey{};
     bool hasTextureKey = false;
@@ -37,6 +42,8 @@ struct DeploymentConfig {
     std::string webBaseUrl;
     std::string webTrustedCertificates;
     std::vector<std::string> storeUrls;
+    int downloadLowSpeedBytes = kDefaultLowSpeedBytes;
+    int downloadLowSpeedSeconds = kDefaultLowSpeedSeconds;
     bool development = false;
 
     // Parses the text of a configuration file. False with a message in *error on any fault.

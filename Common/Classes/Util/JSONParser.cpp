@@ -45,7 +45,7 @@ void JSONParser::Fail() {
     std::vector<unsigned char>().swap(m_buffer);
 }
 
-bool JSONParser::ParseBuffer(std::size_t offset) {
+bool JSONParser::ParseBuffer(std::size_t offset, const std::string& what) {
     // Each load starts from a fresh document, so the pool holds one document at a time. The text is
     // parsed in place: strings stay in m_buffer instead of being copied into the pool.
     rapidjson::Document fresh(nullptr, kParseStackCapacity);
@@ -55,7 +55,8 @@ bool JSONParser::ParseBuffer(std::size_t offset) {
     const engine::JsonResult parsed =
         engine::parseJsonInsitu(m_document, reinterpret_cast<char*>(m_buffer.data() + offset));
     if (!parsed) {
-        engine::logWarning("JSONParser: %s", engine::describeJsonError(parsed).c_str());
+        engine::logWarning("JSONParser: %s cannot be read: %s", what.c_str(),
+                           engine::describeJsonError(parsed).c_str());
         Fail();
         return false;
     }
@@ -83,7 +84,7 @@ bool JSONParser::LoadData(const char* text, std::size_t length) {
     std::memcpy(buffer.data(), text, length);
     buffer[length] = 0;
     m_buffer.swap(buffer);
-    return ParseBuffer(0);
+    return ParseBuffer(0, "the text");
 }
 
 bool JSONParser::LoadEncryptedFile(const char* fileName, const char* folder) {
@@ -101,6 +102,7 @@ bool JSONParser::LoadEncryptedFile(const char* fileName, const char* folder) {
     engine::FileUtils::getInstance().getFileData(path, "rb", file);
     std::uint32_t length = 0;
     if (!DataCryptor::CheckForm(file.data(), file.size(), &length)) {
+        engine::logWarning("JSONParser: %s cannot be read: %s", path.c_str(), DescribeBadForm(file).c_str());
         Fail();
         return false;
     }
@@ -115,7 +117,7 @@ bool JSONParser::LoadEncryptedFile(const char* fileName, const char* folder) {
         file.push_back(0);
     }
     m_buffer.swap(file);
-    return ParseBuffer(DataCryptor::kHeaderSize);
+    return ParseBuffer(DataCryptor::kHeaderSize, path);
 }
 
 bool JSONParser::LoadFile(const char* fileName, const char* folder) {
@@ -129,7 +131,19 @@ bool JSONParser::LoadFile(const char* fileName, const char* folder) {
         file.resize(static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - file.data()));
     file.push_back(0);
     m_buffer.swap(file);
-    return ParseBuffer(0);
+    return ParseBuffer(0, path);
+}
+
+std::string JSONParser::DescribeBadForm(const std::vector<unsigned char>& file) {
+    if (file.empty()) return "it is missing or empty";
+    if (file.size() < DataCryptor::kHeaderSize)
+        return "it is cut short: " + std::to_string(file.size()) + " bytes, less than its header";
+    const std::size_t body = file.size() - DataCryptor::kHeaderSize;
+    if (body % DataCryptor::kBlockSize != 0)
+        return "it is cut short or damaged: its " + std::to_string(body) +
+               " bytes after the header are not whole blocks of " + std::to_string(DataCryptor::kBlockSize);
+    return "it is cut short: its header announces more than the " + std::to_string(body) +
+           " bytes that follow";
 }
 
 JSONParser* GetParserManager() {

@@ -48,8 +48,11 @@ public:
 private:
     // Parses m_buffer from offset in place (a NUL byte is added at its end when missing). The document
     // points into the buffer.
-    bool ParseBuffer(std::size_t offset);
+    // what names the text in a refusal (a file's path).
+    bool ParseBuffer(std::size_t offset, const std::string& what);
     void Fail();
+    // Why an enciphered file's bytes are not the enciphered form (DataCryptor::CheckForm refused them).
+    static std::string DescribeBadForm(const std::vector<unsigned char>& file);
 
     rapidjson::Document m_document;
     // The text of the current document (parsed in place, so it lives as long as the document).

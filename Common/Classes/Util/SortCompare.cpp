@@ -1,6 +1,7 @@
 #include "Common/Classes/Util/SortCompare.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "Common/Classes/Data/DataManager.h"
@@ -36,7 +37,7 @@ CardStats StatsOf(const _InvenGeneralCardInfo& card) {
     }
     if (const GeneralTrainNewData* train = Table<GeneralTrainNewData>("general_train_new")) {
         if (const _GENERALTRAIN_NEW_DATA* bonus =
-                train->GetData(static_cast<int>(card.generalClass), static_cast<int>(card.level))) {
+                train->GetData(static_cast<int>(card.grade), static_cast<int>(card.level))) {
             stats.hp += bonus->hpBonus;
             stats.strength += bonus->strengthBonus;
             stats.intellect += bonus->intellectBonus;
@@ -58,6 +59,14 @@ int EffectiveStrength(const GeneralPair& g) {
 
 int EffectiveIntellect(const GeneralPair& g) {
     return g.first != nullptr ? EffectiveGeneralStat(g.first->GetIntellect(), g.first->GetHP()) : 0;
+}
+
+// The card's uid as the orders compare it: unsigned.
+std::uint32_t Uid(const _InvenGeneralCardInfo& card) {
+    return static_cast<std::uint32_t>(card.uid);
+}
+std::uint32_t Uid(const _InvenLordCardInfo& card) {
+    return static_cast<std::uint32_t>(card.uid);
 }
 
 }  // namespace
@@ -100,7 +109,7 @@ bool GeneralIntCompare(const GeneralPair& a, const GeneralPair& b) {
 void RefreshGeneralCards(std::vector<_InvenGeneralCardInfo>& cards) {
     if (g_cardSource == nullptr) return;
     for (_InvenGeneralCardInfo& card : cards) {
-        if (const _InvenGeneralCardInfo* current = g_cardSource->GetGeneralCardInfo(card.inventoryId)) {
+        if (const _InvenGeneralCardInfo* current = g_cardSource->GetGeneralCardInfo(card.uid)) {
             card = *current;
         }
     }
@@ -123,49 +132,46 @@ bool SortGeneralChangeInt(const _InvenGeneralCardInfo& a, const _InvenGeneralCar
 
 bool SortGeneralChangeBClass(const _InvenGeneralCardInfo& a, const _InvenGeneralCardInfo& b) {
     // class desc, level desc, general id asc, inventory id asc.
-    return std::make_tuple(b.generalClass, b.level, a.generalId, a.inventoryId) <
-           std::make_tuple(a.generalClass, a.level, b.generalId, b.inventoryId);
+    return std::make_tuple(b.grade, b.level, a.generalId, Uid(a)) <
+           std::make_tuple(a.grade, a.level, b.generalId, Uid(b));
 }
 
 bool SortGeneralSellBClass(const _InvenGeneralCardInfo& a, const _InvenGeneralCardInfo& b) {
-    return std::make_tuple(a.generalClass, a.level, a.generalId, a.inventoryId) <
-           std::make_tuple(b.generalClass, b.level, b.generalId, b.inventoryId);
+    return std::make_tuple(a.grade, a.level, a.generalId, Uid(a)) <
+           std::make_tuple(b.grade, b.level, b.generalId, Uid(b));
 }
 
 bool SortGeneralSellLevel(const _InvenGeneralCardInfo& a, const _InvenGeneralCardInfo& b) {
-    return std::make_tuple(a.level, a.inventoryId) < std::make_tuple(b.level, b.inventoryId);
+    return std::make_tuple(a.level, Uid(a)) < std::make_tuple(b.level, Uid(b));
 }
 
 bool SortGeneralSellGet(const _InvenGeneralCardInfo& a, const _InvenGeneralCardInfo& b) {
-    return a.inventoryId < b.inventoryId;
+    return Uid(a) < Uid(b);
 }
 
 bool SortLordInventoryIDCompare(const _InvenLordCardInfo& a, const _InvenLordCardInfo& b) {
-    return a.inventoryId > b.inventoryId;
+    return Uid(a) > Uid(b);
 }
 
 bool SortLordLevelCompare(const _InvenLordCardInfo& a, const _InvenLordCardInfo& b) {
     // level desc, grade desc, inventory id desc.
-    return std::make_tuple(b.level, GradeOf(b), b.inventoryId) <
-           std::make_tuple(a.level, GradeOf(a), a.inventoryId);
+    return std::make_tuple(b.level, GradeOf(b), Uid(b)) < std::make_tuple(a.level, GradeOf(a), Uid(a));
 }
 
 bool SortLordGradeCompare(const _InvenLordCardInfo& a, const _InvenLordCardInfo& b) {
     // grade desc, level desc, inventory id desc.
-    return std::make_tuple(GradeOf(b), b.level, b.inventoryId) <
-           std::make_tuple(GradeOf(a), a.level, a.inventoryId);
+    return std::make_tuple(GradeOf(b), b.level, Uid(b)) < std::make_tuple(GradeOf(a), a.level, Uid(a));
 }
 
 bool SortLordStuffCompare(const _InvenLordCardInfo& a, const _InvenLordCardInfo& b) {
     // grade desc, level asc, inventory id asc.
-    return std::make_tuple(GradeOf(b), a.level, a.inventoryId) <
-           std::make_tuple(GradeOf(a), b.level, b.inventoryId);
+    return std::make_tuple(GradeOf(b), a.level, Uid(a)) < std::make_tuple(GradeOf(a), b.level, Uid(b));
 }
 
 bool SortLordGradeSell(const _InvenLordCardInfo& a, const _InvenLordCardInfo& b) {
     // grade asc, lord id asc, level asc, inventory id desc.
-    return std::make_tuple(GradeOf(a), a.lordId, a.level, b.inventoryId) <
-           std::make_tuple(GradeOf(b), b.lordId, b.level, a.inventoryId);
+    return std::make_tuple(GradeOf(a), a.lordId, a.level, Uid(b)) <
+           std::make_tuple(GradeOf(b), b.lordId, b.level, Uid(a));
 }
 
 // Rows of another shop kind order by kind, so the order is total (a row of another kind "never less"

@@ -47,6 +47,14 @@ ServerReply route(const ServerRequest& r) {
     // time-out can end it.
     if (r.path == "/slow") return {200, {}, "late", kSlowHoldMs};
     if (r.path == "/late") return {200, {}, "after a while", kLateMs};
+    if (r.path == "/redirect-here") return {302, {"Location: /get"}, "", 0};
+    if (r.path == "/big") return {200, {}, std::string(3000, 'b'), 0};
+    if (r.path == "/many-headers") {
+        ServerReply reply{200, {}, "fine", 0};
+        for (int i = 0; i < 4000; ++i)
+            reply.headers.push_back("X-Filler-" + std::to_string(i) + ": " + std::string(100, 'h'));
+        return reply;
+    }
     return {500, {}, "unexpected path " + r.path, 0};
 }
 
@@ -63,8 +71,8 @@ protected:
 
     // Sends a request whose completion is recorded into deliveries.
     HttpRequest* send(const std::string& url, HttpRequest::Type type, const std::string& tag,
-                      const std::string& body = "", std::vector<std::string> headers = {},
-                      double timeout = 0) {
+                      const std::string& body = "", std::vector<std::string> headers = {}, double timeout = 0,
+                      std::function<void(HttpRequest*)> prepare = nullptr) {
         HttpRequest* request = HttpRequest::create();
         request->setUrl(url);
         request->setRequestType(type);
@@ -72,6 +80,7 @@ protected:
         request->setHeaders(headers);
         if (type == HttpRequest::Type::Post) request->setRequestData(body.data(), body.size());
         request->setTimeout(timeout);
+        if (prepare) prepare(request);
         request->setResponseCallback([this](HttpClient* client, HttpResponse* response) {
             EXPECT_EQ(client, HttpClient::getInstance());
             Delivery d;
@@ -477,6 +486,51 @@ TEST_F(HttpClientTest, TlsCertificatesAndHostNamesAreVerified) {
             EXPECT_NE(deliveries[0].error.find("certificate"), std::string::npos) << deliveries[0].error;
         }
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(HttpClientTest, ARedirectIsFollowedOnlyToHttpsEvenFromPlainHttp) {
+    LoopbackServer server(route);
+    send(server.url("/redirect-here"), HttpRequest::Type::Get, "redirect");
+    runFramesUntil(1);
+    EXPECT_FALSE(deliveries[0].succeed);
+    EXPECT_EQ(deliveries[0].code, 302);
+    EXPECT_NE(deliveries[0].error.find("not https"), std::string::npos) << deliveries[0].error;
+    ASSERT_EQ(server.requests().size(), 1u) << "the http target is never asked";
+}
+
+TEST_F(HttpClientTest, AReplyPastItsLimitFailsTheRequestOrTheClientsLimit) {
+    LoopbackServer server(route);
+    HttpRequest* own = send(server.url("/big"), HttpRequest::Type::Get, "own");
+    own->setMaxResponseSize(2999);  // read at sending: too late for this one, which keeps the client's
+    send(server.url("/big"), HttpRequest::Type::Get, "small", "", {}, 0,
+         [](HttpRequest* request) { request->setMaxResponseSize(2999); });
+    HttpClient::getInstance()->setMaxResponseSize(3000);
+    send(server.url("/big"), HttpRequest::Type::Get, "client at the size");
+    HttpClient::getInstance()->setMaxResponseSize(100);
+    send(server.url("/big"), HttpRequest::Type::Get, "client below");
+    runFramesUntil(4);
+    EXPECT_TRUE(deliveries[0].succeed) << deliveries[0].error;
+    EXPECT_EQ(deliveries[0].body.size(), 3000u);
+    EXPECT_FALSE(deliveries[1].succeed);
+    EXPECT_TRUE(deliveries[1].body.empty());
+    EXPECT_NE(deliveries[1].error.find("limit of 2999 bytes"), std::string::npos) << deliveries[1].error;
+    EXPECT_TRUE(deliveries[2].succeed) << deliveries[2].error;
+    EXPECT_FALSE(deliveries[3].succeed);
+    EXPECT_NE(deliveries[3].error.find("limit of 100 bytes"), std::string::npos) << deliveries[3].error;
+}
+
+TEST_F(HttpClientTest, ATooLargeHeaderBlockFailsTheRequest) {
+    LoopbackServer server(route);
+    send(server.url("/many-headers"), HttpRequest::Type::Get, "headers");
+    runFramesUntil(1);
+    EXPECT_FALSE(deliveries[0].succeed);
+    EXPECT_NE(deliveries[0].error.find("headers are larger"), std::string::npos) << deliveries[0].error;
 }
 
 }  // namespace

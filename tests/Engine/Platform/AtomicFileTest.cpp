@@ -136,4 +136,59 @@ TEST(AtomicFileTest, RefusalsSayWhy) {
     EXPECT_TRUE(folderEntries(tmp.path()).empty());
 }
 
+TEST(AtomicFileTest, AppendingGrowsAFileAndStartsItOverPastItsLimit) {
+    TempDir tmp;
+    const std::string path = tmp / "trace.txt";
+    ASSERT_TRUE(engine::appendToFile(path, "abc", 3, 8, engine::kSharedFileMode));
+    ASSERT_TRUE(engine::appendToFile(path, "defgh", 5, 8, engine::kSharedFileMode));
+    EXPECT_EQ(readFile(path), "abcdefgh");
+    ASSERT_TRUE(engine::appendToFile(path, "ij", 2, 8, engine::kSharedFileMode));
+    EXPECT_EQ(readFile(path), "ij") << "past its limit the file starts over";
+    ASSERT_TRUE(engine::appendToFile(path, "k", 1, 0, engine::kSharedFileMode));
+    EXPECT_EQ(readFile(path), "ijk");
+}
+
+TEST(AtomicFileTest, AppendingRefusesAnythingButARegularFile) {
+    TempDir tmp;
+    const std::string victim = tmp / "victim";
+    ASSERT_TRUE(writeFile(victim, "keep me"));
+    struct Case {
+        const char* what;
+        std::string path;
+        int (*plant)(const std::string& victim, const std::string& path);
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file", tmp / "a",
+         [](const std::string& v, const std::string& p) { return ::symlink(v.c_str(), p.c_str()); },
+         "a symbolic link"},
+        {"a dangling link", tmp / "b",
+         [](const std::string& v, const std::string& p) {
+             return ::symlink((v + ".gone").c_str(), p.c_str());
+         },
+         "a symbolic link"},
+        {"a link to a device", tmp / "c",
+         [](const std::string&, const std::string& p) { return ::symlink("/dev/null", p.c_str()); },
+         "a symbolic link"},
+        {"a named pipe", tmp / "d",
+         [](const std::string&, const std::string& p) { return ::mkfifo(p.c_str(), 0600); }, "a named pipe"},
+        {"a folder", tmp / "e",
+         [](const std::string&, const std::string& p) { return ::mkdir(p.c_str(), 0700); }, "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.plant(victim, c.path), 0);
+        EXPECT_EQ(engine::describeNonRegularFile(c.path), c.named);
+        std::string error;
+        EXPECT_FALSE(engine::appendToFile(c.path, "x", 1, 0, engine::kSharedFileMode, &error));
+        EXPECT_NE(error.find(c.path + " is " + c.named), std::string::npos) << error;
+        EXPECT_EQ(readFile(victim), "keep me");
+        struct stat st;
+        ASSERT_EQ(::lstat(c.path.c_str(), &st), 0) << "left as it is";
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+    }
+    EXPECT_EQ(engine::describeNonRegularFile(victim), "");
+    EXPECT_EQ(engine::describeNonRegularFile(tmp / "missing"), "");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -329,6 +330,49 @@ TEST_F(UserDefaultTest, CorruptOrTruncatedFileIsKeptAsideAndDefaultsUsed) {
         restart();
         EXPECT_EQ(settings().getIntegerForKey("Language"), 1);
         settings().reset();
+    }
+}
+
+TEST_F(UserDefaultTest, AFileThatIsNotARegularOneIsRefusedWithAWarningThatNamesIt) {
+    const std::string path = settings().filePath();
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string victim = folder + "victim.json";
+    ASSERT_TRUE(writeFile(victim, R"({"format":1,"count":1,"values":{"Language":{"int":2}}})"));
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a device", [&] { ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); },
+         "a symbolic link"},
+        {"a dangling link", [&] { ASSERT_EQ(::symlink((folder + "nowhere").c_str(), path.c_str()), 0); },
+         "a symbolic link"},
+        {"a link to another settings file", [&] { ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0); },
+         "a symbolic link"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a named pipe"},
+    };
+    const std::string aside = path + ".corrupt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(aside.c_str());
+        c.plant();
+        LogCapture log;
+        restart();
+        EXPECT_EQ(settings().getIntegerForKey("Language", 5), 5) << "nothing is read through it";
+        EXPECT_TRUE(log.contains(path)) << "the warning names the file";
+        EXPECT_TRUE(log.contains(c.named));
+        struct stat st;
+        EXPECT_NE(::lstat(path.c_str(), &st), 0) << "moved aside";
+        ASSERT_EQ(::lstat(aside.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "what was planted is kept as it was";
+        settings().setIntegerForKey("Language", 1);
+        ASSERT_TRUE(settings().flush());
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(readFile(victim), R"({"format":1,"count":1,"values":{"Language":{"int":2}}})");
+        settings().reset();
+        ::unlink(path.c_str());
     }
 }
 

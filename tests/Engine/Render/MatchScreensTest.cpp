@@ -421,7 +421,7 @@ const Screen kScreens[] = {
      },
      0.6, 2.5},
     // The popups.
-    {"decide_turn", [](Opener& o) { return o.PopUps().ShowDecideTurn(o.Local(), 0); }, 2.0, 6.0},
+    {"decide_turn", [](Opener& o) { return o.PopUps().ShowDecideTurn(o.Local(), 0); }, 2.7, 6.0},
     {"winning_condition",
      [](Opener& o) {
          o.Tap("_nCondition", "_btnCondition");

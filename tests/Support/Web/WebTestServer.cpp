@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include "Common/Classes/Network/WebCipher.h"
+#include "Support/TestAccounts.h"
 
 namespace morvel::test {
 namespace {
@@ -34,6 +36,16 @@ const char* Reason(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
         case 404:
             return "Not Found";
         case 500:
@@ -70,15 +82,20 @@ void AddExtensions(X509* cert, X509* issuer, const std::vector<std::pair<int, st
     }
 }
 
-// Reads or writes through the TLS session.
+// Reads or writes through the TLS session, or the bare socket when there is none.
 struct Connection {
     int fd;
     SSL* ssl;
-    long read(char* buffer, std::size_t size) { return SSL_read(ssl, buffer, static_cast<int>(size)); }
+    long read(char* buffer, std::size_t size) {
+        if (ssl == nullptr) return static_cast<long>(::recv(fd, buffer, size, 0));
+        return SSL_read(ssl, buffer, static_cast<int>(size));
+    }
     bool writeAll(const char* data, std::size_t size) {
         std::size_t done = 0;
         while (done < size) {
-            const int n = SSL_write(ssl, data + done, static_cast<int>(size - done));
+            const long n = ssl != nullptr
+                               ? SSL_write(ssl, data + done, static_cast<int>(size - done))
+                               : static_cast<long>(::send(fd, data + done, size - done, MSG_NOSIGNAL));
             if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
@@ -103,7 +120,32 @@ std::string HeaderValue(const std::string& headers, const std::string& name) {
     return "";
 }
 
+// A listening socket on an ephemeral port of 127.0.0.1; its port in *port.
+int Listen(int* port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+        std::perror("web test server");
+        std::abort();
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
 }  // namespace
+
+WebServerReply WebServerReply::Redirect(int status, const std::string& location) {
+    WebServerReply reply;
+    reply.status = status;
+    reply.headers.push_back("Location: " + location);
+    return reply;
+}
 
 TestAuthority::TestAuthority(const std::string& serverName) {
     EVP_PKEY* caKey = EVP_EC_gen("P-256");
@@ -156,20 +198,8 @@ std::string WebServerRequest::pair(const std::string& name) const {
 
 WebTestServer::WebTestServer(const TestAuthority& authority, std::string parameterKey)
     : tls_(authority.serverContext()), key_(std::move(parameterKey)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0) {
-        std::perror("web test server");
-        std::abort();
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = Listen(&port_);
+    plainListenFd_ = Listen(&plainPort_);
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -184,6 +214,7 @@ WebTestServer::~WebTestServer() {
     for (std::thread& t : connections)
         t.join();
     ::close(listenFd_);
+    ::close(plainListenFd_);
 }
 
 std::string WebTestServer::address() const {
@@ -192,6 +223,14 @@ std::string WebTestServer::address() const {
 
 std::string WebTestServer::url(const std::string& path) const {
     return address() + path;
+}
+
+std::string WebTestServer::plainAddress() const {
+    return "http://127.0.0.1:" + std::to_string(plainPort_);
+}
+
+std::string WebTestServer::plainUrl(const std::string& path) const {
+    return plainAddress() + path;
 }
 
 void WebTestServer::route(const std::string& path, Handler handler) {
@@ -226,6 +265,90 @@ void WebTestServer::serveSequence(const std::string& path, std::vector<WebServer
     });
 }
 
+namespace {
+
+// A JSON object of string members, in order.
+std::string JsonOf(const std::vector<std::pair<std::string, std::string>>& members) {
+    std::string json = "{";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i != 0) json += ",";
+        json += "\"" + members[i].first + "\":\"";
+        for (char c : members[i].second) {
+            if (c == '"' || c == '\\') json += '\\';
+            json += c;
+        }
+        json += "\"";
+    }
+    return json + "}";
+}
+
+WebServerReply JsonReply(const std::vector<std::pair<std::string, std::string>>& members) {
+    WebServerReply reply;
+    reply.body = JsonOf(members);
+    return reply;
+}
+
+WebServerReply Identity(const testsupport::TestAccount& account) {
+    return JsonReply({{"code", "0"}, {"userID", std::to_string(account.uid)}, {"key", account.sessionKey}});
+}
+
+std::uint32_t UidOf(const std::string& text) {
+    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+void WebTestServer::serveAccountCalls(std::shared_ptr<testsupport::TestAccountBook> book) {
+    using testsupport::TestAccount;
+    const WebServerReply refused = JsonReply({{"code", "1"}});
+    route("/morvel/platform/plogin.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered) return refused;
+        const auto account = book->FindByToken(request.pair("token"));
+        if (!account) return JsonReply({{"code", "0"}, {"userID", "0"}, {"key", ""}});
+        return Identity(*account);
+    });
+    route("/morvel/platform/pjoin.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered || request.pair("token").empty()) return refused;
+        if (const auto account = book->FindByToken(request.pair("token"))) return Identity(*account);
+        if (book->FindByNickname(request.pair("name"))) return JsonReply({{"code", "5"}});
+        return Identity(book->Create(request.pair("name"), request.pair("token")));
+    });
+    route("/morvel/platform/pmapping.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered) return refused;
+        const std::uint32_t id = UidOf(request.pair("id"));
+        const std::string token = request.pair("token");
+        if (!book->FindByUid(id) || token.empty()) return refused;
+        const auto other = book->FindByToken(token);
+        if (other && other->uid != id) {
+            return JsonReply({{"code", "0"},
+                              {"complete", "0"},
+                              {"oldID", std::to_string(other->uid)},
+                              {"oldName", other->user.nickname},
+                              {"oldLevel", std::to_string(other->user.level)},
+                              {"changeKey1", "change-" + std::to_string(id)},
+                              {"changeKey2", "change-" + std::to_string(other->uid)}});
+        }
+        book->Update(id, [&](TestAccount& account) { account.linkedToken = token; });
+        const auto linked = book->FindByUid(id);
+        return JsonReply({{"code", "0"},
+                          {"complete", "1"},
+                          {"userID", std::to_string(linked->uid)},
+                          {"key", linked->sessionKey}});
+    });
+    route("/morvel/platform/pmapping_select.php", [book, refused](const WebServerRequest& request) {
+        if (!request.deciphered) return refused;
+        const std::string key1 = request.pair("key1");
+        const std::string key2 = request.pair("key2");
+        const std::uint32_t chosen = UidOf(request.pair("select_id"));
+        const bool handedOut = key1.rfind("change-", 0) == 0 && key2.rfind("change-", 0) == 0;
+        const bool oneOfThem =
+            key1 == "change-" + std::to_string(chosen) || key2 == "change-" + std::to_string(chosen);
+        const auto account = book->FindByUid(chosen);
+        if (!handedOut || !oneOfThem || !account) return refused;
+        return Identity(*account);
+    });
+}
+
 std::vector<WebServerRequest> WebTestServer::requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -245,19 +368,23 @@ int WebTestServer::countFor(const std::string& path) const {
 
 void WebTestServer::acceptLoop() {
     while (!stop_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        std::lock_guard<std::mutex> lock(mutex_);
-        connections_.emplace_back([this, fd] {
-            serveConnection(fd);
-            ::close(fd);
-        });
+        pollfd p[2] = {{listenFd_, POLLIN, 0}, {plainListenFd_, POLLIN, 0}};
+        if (::poll(p, 2, 20) <= 0) continue;
+        for (const pollfd& ready : p) {
+            if ((ready.revents & POLLIN) == 0) continue;
+            const int fd = ::accept4(ready.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            const bool tls = ready.fd == listenFd_;
+            std::lock_guard<std::mutex> lock(mutex_);
+            connections_.emplace_back([this, fd, tls] {
+                serveConnection(fd, tls);
+                ::close(fd);
+            });
+        }
     }
 }
 
-void WebTestServer::serveConnection(int fd) {
+void WebTestServer::serveConnection(int fd, bool tls) {
     // A client that hangs up while we write must not end the test with SIGPIPE.
     sigset_t pipe;
     sigemptyset(&pipe);
@@ -267,13 +394,16 @@ void WebTestServer::serveConnection(int fd) {
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 
-    SSL* ssl = SSL_new(tls_);
-    SSL_set_fd(ssl, fd);
-    if (SSL_accept(ssl) != 1) {  // e.g. the client refused our certificate
-        ERR_clear_error();
-        SSL_free(ssl);
-        ++failedHandshakes_;
-        return;
+    SSL* ssl = nullptr;
+    if (tls) {
+        ssl = SSL_new(tls_);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1) {  // e.g. the client refused our certificate
+            ERR_clear_error();
+            SSL_free(ssl);
+            ++failedHandshakes_;
+            return;
+        }
     }
     Connection c{fd, ssl};
     std::string in;
@@ -353,12 +483,21 @@ void WebTestServer::serveConnection(int fd) {
             if (c.writeAll(head) && c.writeAll(reply.body.data(), first) &&
                 waitFor(std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs)))
                 c.writeAll(reply.body.data() + first, reply.body.size() - first);
+        } else if (reply.mode == WebServerReply::Mode::Trickle) {
+            const std::size_t piece = std::max<std::size_t>(1, reply.trickleBytes);
+            bool going = c.writeAll(head);
+            for (std::size_t sent = 0; going && sent < reply.body.size(); sent += piece) {
+                going = c.writeAll(reply.body.data() + sent, std::min(piece, reply.body.size() - sent)) &&
+                        waitFor(std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs));
+            }
         } else if (c.writeAll(head)) {
             c.writeAll(reply.body.data(), bodyBytes);
         }
     }
-    SSL_shutdown(ssl);
-    SSL_free(ssl);
+    if (ssl != nullptr) {
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    }
 }
 
 std::string MakeZip(const std::vector<ZipItem>& items) {
@@ -391,6 +530,21 @@ std::string MakeZip(const std::vector<ZipItem>& items) {
         zip_source_close(source);
     }
     zip_source_free(source);
+    return out;
+}
+
+std::string Gzip(const std::string& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        std::abort();
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) std::abort();
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
     return out;
 }
 

@@ -80,6 +80,10 @@ ReplyPath MapLogicRulesBoard::MovePath(const Vec2& from, const Vec2& previous, i
 ReplyPath MapLogicRulesBoard::DirectMovePath(const Vec2& from, const Vec2& previous, const Vec2& target) {
     return m_board != nullptr ? m_board->directMovePath(from, previous, target) : ReplyPath{};
 }
+ReplyPath MapLogicRulesBoard::ReachPath(const Vec2& from, const Vec2& previous, const Vec2& target,
+                                        int maxSteps) {
+    return m_board != nullptr ? m_board->reachPath(from, previous, target, maxSteps) : ReplyPath{};
+}
 int MapLogicRulesBoard::GetShopDistance(const Vec2& from, const Vec2& previous, int shopId) {
     return m_board != nullptr ? m_board->getShopDistance(from, previous, shopId) : -1;
 }
@@ -728,7 +732,9 @@ void LocalListener::Warp(int player, int x, int y) {
     if (Seat(player, "warp") == nullptr) return Refuse("warp", "missing seat");
     if (!Cells(player, &cell, &previous) || m_context.board == nullptr) return Refuse("warp", "no piece");
     if (!m_context.board->IsPathCell(CellOf(x, y))) return Refuse("warp", "target off the path");
-    ReplyPath path = m_context.board->DirectMovePath(cell, previous, CellOf(x, y));
+    // The card reaches 12 cells ahead, along any branch of a fork: the walk that arrives there.
+    ReplyPath path = m_context.board->ReachPath(cell, previous, CellOf(x, y), kWarpSteps);
+    if (path.empty()) return Refuse("warp", "target out of reach");
     const int next = GenerateArtificeIndex(GameId(), player);
     const bool toll = HasTollArtifice(player);
     const int hint = CasinoBonus(player, true);
@@ -743,7 +749,10 @@ void LocalListener::MapWarp(int player, int x, int y) {
     if (seat == nullptr) return Refuse("map warp", "missing seat");
     if (!Cells(player, &cell, &previous) || m_context.board == nullptr) return Refuse("map warp", "no piece");
     if (!m_context.board->IsPathCell(CellOf(x, y))) return Refuse("map warp", "target off the path");
-    ReplyPath direct = m_context.board->DirectMovePath(cell, previous, CellOf(x, y));
+    // Anywhere within one lap, along any branch of a fork: the walk that arrives there.
+    ReplyPath direct = m_context.board->ReachPath(cell, previous, CellOf(x, y),
+                                                  static_cast<int>(m_context.board->GetPathList().size()));
+    if (direct.empty()) return Refuse("map warp", "target out of reach");
     ReplyPath path;
     int laps = 0;
     if (seat->GetLordData().GetPassiveType() == kIncreaseRunLapPassive) {

@@ -47,6 +47,14 @@ public:
     virtual ReplyPath MovePath(const engine::Vec2& from, const engine::Vec2& previous, int steps) = 0;
     virtual ReplyPath DirectMovePath(const engine::Vec2& from, const engine::Vec2& previous,
                                      const engine::Vec2& target) = 0;
+    // The shortest walk that arrives on the target within maxSteps, whatever the forks; empty when none.
+    // By default the direct walk, when it arrives in time.
+    virtual ReplyPath ReachPath(const engine::Vec2& from, const engine::Vec2& previous,
+                                const engine::Vec2& target, int maxSteps) {
+        ReplyPath path = DirectMovePath(from, previous, target);
+        if (path.empty() || path.back() != target || static_cast<int>(path.size()) > maxSteps) return {};
+        return path;
+    }
     // 1-based steps to the first cell of that shop id; -1 when none.
     virtual int GetShopDistance(const engine::Vec2& from, const engine::Vec2& previous, int shopId) = 0;
     // The fortress id at a cell, 0 when none.
@@ -114,6 +122,8 @@ public:
     ReplyPath MovePath(const engine::Vec2& from, const engine::Vec2& previous, int steps) override;
     ReplyPath DirectMovePath(const engine::Vec2& from, const engine::Vec2& previous,
                              const engine::Vec2& target) override;
+    ReplyPath ReachPath(const engine::Vec2& from, const engine::Vec2& previous, const engine::Vec2& target,
+                        int maxSteps) override;
     int GetShopDistance(const engine::Vec2& from, const engine::Vec2& previous, int shopId) override;
     int GetFortressIdAt(const engine::Vec2& cell) const override;
     bool IsPathCell(const engine::Vec2& cell) const override;
@@ -162,6 +172,7 @@ public:
     static constexpr int kArtificeShop = 4;
     static constexpr int kIncreaseRunLapPassive = 11;
     static constexpr int kGardenRecovery = 20;
+    static constexpr int kWarpSteps = 12;  // how far the warp card reaches
 
     LocalListener(GameCommunicator* owner, LocalRulesContext context);
     ~LocalListener() override = default;

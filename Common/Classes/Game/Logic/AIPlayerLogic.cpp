@@ -144,7 +144,8 @@ void AIPlayerLogic::UpdateCellChoice(float dt) {
     choice->Update(dt);
     if (choice->GetState() != CellInterface::kDescribed) return;
     if (choice->WaitAction(false) == 0) {
-        CellChoiceDone(choice->GetKind());
+        // A computer seat reports 1 for the upgrade cell and 0 for the warp and recruiting cells.
+        CellChoiceDone(choice->GetKind() == ECellInterface::Upgrade ? 1 : 0);
         return;
     }
     if (choice->IsChosen()) {

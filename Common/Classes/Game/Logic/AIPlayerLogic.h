@@ -41,6 +41,8 @@ public:
     void Progress(const Action& action) override;
     void Update(float dt) override;
     bool UpdateCommunicationData(EReply::Type kind, IReplyData* reply) override;
+    // A policy answers the pay-or-fight question on arrival only.
+    bool AsksBeforeArrival() const override { return false; }
 
     // ---- the policies
     void FillAILogicState();

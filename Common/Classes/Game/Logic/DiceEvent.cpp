@@ -134,7 +134,7 @@ void DiceEvent::Occur(int player) {
         switch (row->effect) {
             case kMilitary:
                 text = FormatString(row->name, shown);
-                m_writer->AddPlayerMilitary(player, m_value);
+                m_writer->AddPlayerMilitary(player, m_value, EMilitaryCause::Fortune);
                 break;
             case kInterest:
                 m_tributePercent = IsMisfortune() ? -row->values[0] : row->values[0];

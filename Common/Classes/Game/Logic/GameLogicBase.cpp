@@ -15,6 +15,7 @@
 #include "Common/Classes/Game/Logic/NetworkPlayerLogic.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Base/Log.h"
@@ -30,6 +31,18 @@ template <typename Record>
 const Record* As(const IReplyData* reply) {
     return dynamic_cast<const Record*>(reply);
 }
+
+// The lords' passive speeches (ShowPlayerSpeaking) and the alerts before a return to the lobby.
+const NamedTextList kNamedTexts(
+    "GameLogicBase",
+    {"lordpassive_speak_dicemilitary", "lordpassive_speak_userconfliction", "lordpassive_speak_interestbonus",
+     "lordpassive_speak_randomproperty", "lordpassive_speak_casinobonus",
+     "lordpassive_speak_siegedamagebonus", "lordpassive_speak_propertybonus",
+     "lordpassive_speak_lastinterestbonus", "lordpassive_speak_ignoremisfortune",
+     "lordpassive_speak_mantomaninfinitehealth", "lordpassive_speak_increasehealthdicefortune",
+     "lordpassive_speak_increaserunlap", "lordpassive_speak_poison_garden",
+     "lordpassive_speak_library_double", "alert_error_returnlobby", "alert_player_returnlobby",
+     "alert_kick_returnlobby", "alert_disconnect_returnlobby"});
 
 }  // namespace
 

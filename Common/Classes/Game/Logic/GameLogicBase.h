@@ -132,6 +132,8 @@ public:
     const DiceEvent& GetDiceEvent() const { return m_diceEvent; }
     ArtificeEvent& GetArtificeEvent() { return m_artificeEvent; }
     int GetTotalTribute() const { return m_totalTribute; }
+    // The cells of the move under way (or the last one), whose own fortresses pay the tribute.
+    const std::vector<engine::Vec2>& GetInterestPath() const { return m_interestPath; }
     bool IsPreCellAction() const { return m_preCellAction; }
     bool IsCellChoiceActive() const { return m_cellChoiceActive; }
     const std::vector<int>& GetWinners() const { return m_winners; }
@@ -202,6 +204,14 @@ public:
     virtual bool ShowGameFinishWaring();
     virtual void CheckInterest();
     virtual bool AvailablePreCellAction();
+    // The points of the arrival (WaitCellAction) that a rules variant may turn:
+    // the treasure chest on the cell is picked up;
+    virtual bool PicksUpTreasureChest() const { return true; }
+    // the early pay-or-fight choice needs, besides soldiers that cover the toll, no toll-time artifice in
+    // hand and a game other than the tutorial;
+    virtual bool EarlyChoiceHasFurtherConditions() const { return true; }
+    // the controller's cell choice waits for the arrival (and is let act once the action is given).
+    virtual bool MarksCellChoiceWait() const { return true; }
 
     // ---- shared steps
     void CheckCommunicationData(int target);
@@ -222,7 +232,9 @@ public:
     void ShowSystemMessage(int kind, int value);
 
     // Dice and movement.
-    void MoveByEvent(int nextArtifice, const std::vector<engine::Vec2>& path);
+    // A move the cell gave (a warp): the piece walks the path and acts where it lands. The path is a copy:
+    // the controller that reported it is cleared here.
+    void MoveByEvent(int nextArtifice, std::vector<engine::Vec2> path);
     void CalculateTotalInterest(const std::vector<engine::Vec2>& path);
     int GetTribute(int fortress) const;
     int GetPureTribute(int fortress) const;

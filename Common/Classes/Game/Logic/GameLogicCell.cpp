@@ -118,15 +118,19 @@ void GameLogicBase::WaitCellAction() {
     Pieces().PrepareForArrival(player);
     m_artificeEvent.Clear();
     PlayerLogic::Action action(EAction::None);
-    if (Board() != nullptr) Board()->checkAcquireTreasureChest(tile);
+    if (Board() != nullptr && PicksUpTreasureChest()) Board()->checkAcquireTreasureChest(tile);
+    const bool marks = MarksCellChoiceWait();
 
     if (fortress != nullptr) {
         const int owner = fortress->GetOwnerPlayerIndex();
         if (owner != 0 && owner != player) {
             const GamePlayerData* seat = Match().GetPlayerData(player);
-            if (!m_taxArtifice && m_preCellAction && AvailablePreCellAction() && seat != nullptr &&
-                seat->GetMilitary() >= fortress->GetTax() &&
-                Session().GetGameType() != IGameSession::EGameType::Tutorial) {
+            const bool further =
+                !EarlyChoiceHasFurtherConditions() ||
+                (!m_taxArtifice && Session().GetGameType() != IGameSession::EGameType::Tutorial);
+            // Asked only of a seat that answers before its piece arrives (a person, not a policy).
+            if (m_preCellAction && AvailablePreCellAction() && current->AsksBeforeArrival() &&
+                seat != nullptr && seat->GetMilitary() >= fortress->GetTax() && further) {
                 m_preCellAction = false;
                 PreWaitBattleAction();
                 return;
@@ -154,7 +158,7 @@ void GameLogicBase::WaitCellAction() {
                 PlaySound(kSoundShop);
                 GetCellInterface(player, ECellInterface::Recruiting);
                 m_cellChoiceActive = true;
-                current->SetWaitCellInterface(false);
+                if (marks) current->SetWaitCellInterface(false);
                 break;
             case MapLogic::kShopArtifice:
                 if (m_nextArtificeIndex < 1 || m_nextArtificeIndex > ArtificeEvent::kArtificeCount) {
@@ -173,14 +177,14 @@ void GameLogicBase::WaitCellAction() {
                 PlaySound(kSoundWarp);
                 GetCellInterface(player, ECellInterface::Warp);
                 m_cellChoiceActive = true;
-                current->SetWaitCellInterface(false);
+                if (marks) current->SetWaitCellInterface(false);
                 break;
             case MapLogic::kShopUpgrade:
                 action = PlayerLogic::Action(EAction::UpgradeCell);
                 PlaySound(kSoundShop);
                 GetCellInterface(player, ECellInterface::Upgrade);
                 m_cellChoiceActive = true;
-                current->SetWaitCellInterface(false);
+                if (marks) current->SetWaitCellInterface(false);
                 break;
             case MapLogic::kShopGarden:
                 action = PlayerLogic::Action(EAction::RecoveryCenter);
@@ -196,7 +200,7 @@ void GameLogicBase::WaitCellAction() {
     if (m_preCellAction) return;  // the piece is still moving; the arrival completes the action
     m_status = EGameStatus::CellAction;
     m_cellChoiceActive = false;
-    current->SetWaitCellInterface(true);
+    if (marks) current->SetWaitCellInterface(true);
 }
 
 void GameLogicBase::PreWaitBattleAction() {

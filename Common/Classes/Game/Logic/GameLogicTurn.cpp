@@ -171,7 +171,7 @@ void GameLogicBase::Move() {
     }
 }
 
-void GameLogicBase::MoveByEvent(int nextArtifice, const std::vector<Vec2>& path) {
+void GameLogicBase::MoveByEvent(int nextArtifice, std::vector<Vec2> path) {
     const int player = m_currentPlayer;
     MapLogic* board = Board();
     m_nextArtificeIndex = nextArtifice;
@@ -300,7 +300,7 @@ void GameLogicBase::GetSalary(const Vec2& position) {
         UI().SetUseGameItem(*seat, IInGameUI::kItemDoubleLap);
         salary *= 2;
     }
-    Writer().AddPlayerMilitary(player, salary);
+    Writer().AddPlayerMilitary(player, salary, EMilitaryCause::Salary);
     Effects().PlaySalarySoldier(position, salary);
     ShowPlayerSpeaking(player, ELordPassiveKind::RecruitingBonus, 0.0f);
 }
@@ -350,7 +350,7 @@ void GameLogicBase::FinishMove() {
         Board()->getFortressIDForCharacter(Pieces().getCurCellTileCoord(player)) == m_lastInterestFortress) {
         ShowPlayerSpeaking(player, ELordPassiveKind::LastInterestBonus, 0.0f);
     }
-    Writer().AddPlayerMilitary(player, m_totalTribute);
+    Writer().AddPlayerMilitary(player, m_totalTribute, EMilitaryCause::Tribute);
     if (Board() != nullptr) Board()->hideWarpClickEffect();
     Pieces().TurnEnd(player);
     CheckPlayerConfliction();

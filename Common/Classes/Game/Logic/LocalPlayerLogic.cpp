@@ -400,11 +400,12 @@ void LocalPlayerLogic::UpdateCasino() {
         ReleasePopUp();
         return;
     }
-    if (casino == nullptr) return;
+    // One request at a time: a press made while a request waits for its reply stays pressed in the
+    // popup (which takes no other meanwhile) and goes once the reply has come.
+    if (casino == nullptr || !m_casinoInputReady) return;
     const int button = casino->GetPressedButton();
     if (button == ICasinoPopUp::kNone) return;
     casino->SetPressedButton(ICasinoPopUp::kNone);
-    if (!m_casinoInputReady) return;  // one request at a time: a press before the reply is dropped
     GameCommunicator* communicator = Communicator();
     if (communicator == nullptr) return;
     switch (button) {

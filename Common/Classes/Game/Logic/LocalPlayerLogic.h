@@ -4,9 +4,9 @@
 //
 // The pay-or-fight question asked while the piece still walks is answered to the rules engine (the
 // pre-battle answer) instead of as a request. The casino sends one button at a time: a press made
-// while a casino request waits for its reply is dropped. A popup that cannot be shown, or that goes away
-// unanswered, reads as its default answer (leave the fortress, pay the toll, the first general), so the
-// seat never waits for ever.
+// while a casino request waits for its reply stays pressed and goes after it. A popup that cannot be
+// shown, or that goes away unanswered, reads as its default answer (leave the fortress, pay the toll, the
+// first general), so the seat never waits for ever.
 //
 // GL thread only.
 #pragma once

@@ -55,6 +55,10 @@ void LocalPlayerLogicWithAI::DoNotification(engine::Ref* payload) {
     if (GetPopUp() != nullptr && IsCloseNumberOf(payload, GetPopUp()->GetPopUpCode())) SetAnswered(true);
 }
 
+bool LocalPlayerLogicWithAI::AsksBeforeArrival() const {
+    return !Objects()->Session().IsAutoDice();
+}
+
 void LocalPlayerLogicWithAI::Progress(const Action& action) {
     m_automatic = Objects()->Session().IsAutoDice();
     if (!m_automatic) {

@@ -25,6 +25,8 @@ public:
     void Progress(const Action& action) override;
     void Update(float dt) override;
     void DoNotification(engine::Ref* payload) override;
+    // On automatic play the policy answers the pay-or-fight question on arrival only.
+    bool AsksBeforeArrival() const override;
 
     void FillAILogicState();
     std::shared_ptr<AutoLocalPlayerLogicState> CurrentAIPlayerLogicState() const;

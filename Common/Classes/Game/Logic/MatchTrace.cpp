@@ -1,7 +1,7 @@
 #include "Common/Classes/Game/Logic/MatchTrace.h"
 
-#include <cstdio>
-
+#include "Engine/Base/Log.h"
+#include "Engine/Platform/AtomicFile.h"
 #include "Engine/Platform/FileUtils.h"
 
 std::string MatchTrace::FullPath() const {
@@ -12,16 +12,13 @@ std::string MatchTrace::FullPath() const {
 bool MatchTrace::Append(const std::string& block) {
     const std::string path = FullPath();
     if (path.empty() || block.size() > m_maxBytes) return false;
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) return false;
-    long size = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size < 0 || static_cast<std::size_t>(size) + block.size() > m_maxBytes) {
-        std::fclose(file);
-        file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr) return false;
+    std::string error;
+    if (engine::appendToFile(path, block.data(), block.size(), m_maxBytes, engine::kSharedFileMode, &error)) {
+        m_warned = false;
+        return true;
     }
-    const bool written = std::fwrite(block.data(), 1, block.size(), file) == block.size();
-    std::fclose(file);
-    return written;
+    // Once until it can be written again: a trace is appended to every turn.
+    if (!m_warned) engine::logWarning("match trace: %s", error.c_str());
+    m_warned = true;
+    return false;
 }

@@ -1,8 +1,10 @@
 // An append-only trace file of the match in the writable directory ("status.txt", "tribute.txt").
 //
 // The file is bounded: a block that would take it past its size limit starts the file over, so a long
-// session never fills the storage; the block counter keeps counting. Nothing happens when the file
-// cannot be opened (no writable directory, a read-only folder).
+// session never fills the storage; the block counter keeps counting. Nothing is written when the file
+// cannot be opened (no writable directory, a read-only folder), and nothing but a regular file is ever
+// written: a symbolic link, a pipe or a device planted under the trace's name is refused and left as it
+// is, with one warning that names it.
 //
 // GL thread only.
 #pragma once
@@ -30,4 +32,5 @@ private:
     std::string m_fileName;
     std::size_t m_maxBytes;
     int m_counter = 0;
+    bool m_warned = false;
 };

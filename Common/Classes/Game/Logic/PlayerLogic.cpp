@@ -208,9 +208,9 @@ void PlayerLogic::ArtificeDone() {
     Finish(EResult::ArtificeFinished);
 }
 
-void PlayerLogic::CellChoiceDone(int kind) {
+void PlayerLogic::CellChoiceDone(int value) {
     m_result = Result();
-    m_result.value1 = kind;
+    m_result.value1 = value;
     Finish(EResult::CellChoiceDone);
 }
 

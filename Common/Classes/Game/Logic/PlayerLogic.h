@@ -83,7 +83,7 @@ public:
             SiegeResult = 14,     // its siege-result reply
             DuelResult = 15,      // its man-to-man-result reply
             SiegeDefence = 17,    // value 1 = 1 when the impregnable artifice was used
-            CellChoiceDone = 18,  // value 1 = ECellInterface::Type
+            CellChoiceDone = 18,  // value 1: the cell (a computer seat: 1 upgrade, else 0)
             RecoveryCenter = 19,
             Volcano = 20,  // value 1 = 1 when the fireguard was used
             Nothing = 21,
@@ -147,8 +147,8 @@ public:
     void EndAction();
     // Result 5; done.
     void ArtificeDone();
-    // Result 18 with the cell choice's kind (ECellInterface::Type); done.
-    void CellChoiceDone(int kind);
+    // Result 18 with that value (a person's seat: the cell choice's ECellInterface::Type); done.
+    void CellChoiceDone(int value);
     // Result 0 with the winnings (a positive amount scaled by the lord's casino bonus); done.
     void CasinoDone(int winnings);
     // Hands the target player to the held offence card, which sends its request.
@@ -204,6 +204,9 @@ public:
     bool GetUpgradeChooseDone() const;
     // Arms (or disarms) the cell choice's decision.
     void SetWaitCellInterface(bool wait);
+    // Whether the seat answers the pay-or-fight question while its piece still walks (a person's seat
+    // does; a seat played by a policy answers it on arrival).
+    virtual bool AsksBeforeArrival() const { return true; }
 
     int GetCasinoHint() const { return m_casinoHint; }
     void SetCasinoHint(int hint) { m_casinoHint = hint; }

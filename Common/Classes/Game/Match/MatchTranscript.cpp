@@ -57,6 +57,51 @@ int FortressOwner(const GamePlayingData& match, int fortress) {
     return record != nullptr ? record->GetOwnerPlayerIndex() : 0;
 }
 
+int Soldiers(const GamePlayingData& match, int player) {
+    const GamePlayerData* seat = match.GetPlayerData(player);
+    return seat != nullptr ? seat->GetMilitary() : 0;
+}
+
+// The player whose turn it is (0 before the first turn).
+int TurnPlayer(const GamePlayingData& match) {
+    const GameStatus& status = match.GetGameStatus();
+    const std::vector<int>& order = status.GetTurnOrder();
+    const int position = status.GetCurrentOrder();
+    return position >= 0 && position < static_cast<int>(order.size())
+               ? order[static_cast<std::size_t>(position)]
+               : 0;
+}
+
+// Why a seat's soldiers changed, after "gains N soldiers" (empty for a change of no named kind).
+const char* ChangeReason(EMilitaryCause::Type cause) {
+    switch (cause) {
+        case EMilitaryCause::Tribute:
+            return " in tribute";
+        case EMilitaryCause::Salary:
+            return ", the salary of a lap";
+        case EMilitaryCause::Fortune:
+            return " by the fortune card";
+        case EMilitaryCause::Volcano:
+            return " to the volcano";
+        case EMilitaryCause::Revival:
+            return " by the revival artifice";
+        case EMilitaryCause::Prosperity:
+            return " in tribute by the prosperity artifice";
+        case EMilitaryCause::PropertyBonus:
+            return " by the lord's bonus";
+        case EMilitaryCause::Scripted:
+            return " by the tutorial's script";
+        default:
+            return "";
+    }
+}
+
+// "gains 1200 soldiers" or "loses 1200 soldiers".
+std::string GainsOrLoses(int delta) {
+    return std::string(delta < 0 ? "loses " : "gains ") + std::to_string(delta < 0 ? -delta : delta) +
+           " soldiers";
+}
+
 }  // namespace
 
 const char* MatchTranscript::ColourName(int colour) {
@@ -128,6 +173,8 @@ const char* MatchTranscript::StageWinningName(int kind) {
             return "the fortresses taken from their first owner";
         case Kind::BankruptcyTarget:
             return "the rival's bankruptcy";
+        case Kind::Left:
+            return "the player's leaving";
         default:
             return "no winner";
     }
@@ -141,15 +188,31 @@ std::string MatchTranscript::Seat(const GamePlayingData& match, int player) cons
 }
 
 std::string MatchTranscript::Prefix(const GamePlayingData& match) const {
-    const GameStatus& status = match.GetGameStatus();
-    const std::vector<int>& order = status.GetTurnOrder();
-    const int position = status.GetCurrentOrder();
-    const int player = position >= 0 && position < static_cast<int>(order.size())
-                           ? order[static_cast<std::size_t>(position)]
-                           : 0;
     char round[16];
-    std::snprintf(round, sizeof round, "r%02d ", status.GetRound());
-    return round + Seat(match, player) + ": ";
+    std::snprintf(round, sizeof round, "r%02d ", match.GetGameStatus().GetRound());
+    return round + Seat(match, TurnPlayer(match)) + ": ";
+}
+
+std::string MatchTranscript::Actor(const GamePlayingData& match, int player) const {
+    return player == TurnPlayer(match) ? std::string() : Seat(match, player) + " ";
+}
+
+std::string MatchTranscript::OwnFortressesOnWalk(const GamePlayingData& match, int player) const {
+    std::vector<int> owned;
+    if (m_board != nullptr && m_rules != nullptr) {
+        for (const engine::Vec2& cell : m_rules->GetInterestPath()) {
+            const int fortress = m_board->getFortressIDForCharacter(cell);
+            if (fortress != 0 && FortressOwner(match, fortress) == player &&
+                std::find(owned.begin(), owned.end(), fortress) == owned.end())
+                owned.push_back(fortress);
+        }
+    }
+    if (owned.empty()) return std::string();
+    std::ostringstream text;
+    text << (owned.size() == 1 ? "fortress " : "fortresses ");
+    for (std::size_t i = 0; i < owned.size(); ++i)
+        text << (i == 0 ? "" : ", ") << owned[i];
+    return text.str();
 }
 
 std::string MatchTranscript::Cell(const engine::Vec2& cell) const {
@@ -189,7 +252,12 @@ std::string MatchTranscript::Cell(const engine::Vec2& cell) const {
 }
 
 void MatchTranscript::Line(const GamePlayingData& match, const std::string& text) {
-    m_out << Prefix(match) << text << "\n";
+    const std::string line = Prefix(match) + text;
+    // A throw the seat makes again before anything else happened (the tutorial's lesson throw, thrown
+    // again as its script says) reads the same: it is printed once.
+    if (text.rfind("dice ", 0) == 0 && line == m_lastLine) return;
+    m_out << line << "\n";
+    m_lastLine = line;
     ++m_lines;
 }
 
@@ -198,6 +266,7 @@ void MatchTranscript::Note(const std::string& text) {
         Line(*m_match, text);
     } else {
         m_out << text << "\n";
+        m_lastLine.clear();
         ++m_lines;
     }
 }
@@ -231,9 +300,14 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
     m_ranking.clear();
     m_stageKind = -1;
     m_stageWinners.clear();
+    m_leaver = 0;
     m_bankrupt.clear();
     m_warnings = match.GetWarnings();
     m_replyCounts.clear();
+    m_rules = nullptr;
+    m_local = 0;
+    m_purchases.clear();
+    m_computers.clear();
 
     const GameStatus& status = match.GetGameStatus();
     std::ostringstream head;
@@ -261,8 +335,78 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
         m_out << line.str() << "\n";
         ++m_lines;
         m_bankrupt[player] = seat->IsBankruptcy();
+        if (seat->GetType() == EPlayerType::Local) {
+            m_local = player;
+        } else {
+            m_computers.push_back(seat->GetColor());
+        }
     }
     Standings(match, "start");
+    // What the set-up changed before the rules started (the lords' bonus), as events after the start.
+    std::vector<MatchStateChange> early;
+    early.swap(m_early);
+    for (const MatchStateChange& change : early)
+        DescribeChange(change, match);
+}
+
+void MatchTranscript::OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) {
+    if (m_ended) return;
+    if (!m_started) {
+        m_early.push_back(change);
+        return;
+    }
+    DescribeChange(change, match);
+}
+
+void MatchTranscript::DescribeChange(const MatchStateChange& change, const GamePlayingData& match) {
+    std::ostringstream text;
+    switch (change.kind) {
+        case MatchStateChange::Recovery:
+            if (change.delta == 0) return;
+            text << (change.delta > 0 ? "garden: the generals of " : "poisoned garden: the generals of ")
+                 << Seat(match, change.player) << (change.delta > 0 ? " recover " : " lose ")
+                 << (change.delta > 0 ? change.delta : -change.delta) << " health";
+            Line(match, text.str());
+            return;
+        case MatchStateChange::FortressGiven:
+            text << "fortress " << change.fortress << " is given to " << Seat(match, change.player)
+                 << " with a garrison of " << change.delta;
+            Line(match, text.str());
+            return;
+        case MatchStateChange::Military:
+            break;
+    }
+    const std::string actor = Actor(match, change.player);
+    switch (change.cause) {
+        // Each of these comes with a reply, whose line named the change.
+        case EMilitaryCause::FortressManagement:
+        case EMilitaryCause::TaxPayment:
+        case EMilitaryCause::Battle:
+        case EMilitaryCause::Steal:
+        case EMilitaryCause::Conflict:
+        case EMilitaryCause::Casino:
+        case EMilitaryCause::SiegeResult:
+        case EMilitaryCause::ManToManResult:
+            return;
+        case EMilitaryCause::Toll: {
+            // The payer's loss names the toll; the owner gains as much.
+            if (change.delta > 0) return;
+            const int owner = FortressOwner(match, change.fortress);
+            text << actor << "pays a toll of " << -change.delta;
+            if (owner != 0) text << " to " << Seat(match, owner);
+            text << " at fortress " << change.fortress;
+            break;
+        }
+        default: {
+            // "gains 1200 soldiers" or "loses ..." and why.
+            text << actor << GainsOrLoses(change.delta) << ChangeReason(change.cause);
+            const std::string fortresses =
+                change.cause == EMilitaryCause::Tribute ? OwnFortressesOnWalk(match, change.player) : "";
+            if (!fortresses.empty()) text << " from " << fortresses;
+            break;
+        }
+    }
+    Line(match, text.str());
 }
 
 void MatchTranscript::OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) {
@@ -288,7 +432,13 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
         case EReply::PlayerConflict: {
             const auto& d = static_cast<const PlayerConflictReplyData&>(data);
             if (d.loser == 0) return;
-            text << "meets " << Seat(match, d.loser) << " on the cell: " << Seat(match, d.winner) << " wins";
+            const GamePlayerData* winner = match.GetPlayerData(d.winner);
+            const int amount = winner != nullptr ? WritableGameDataAccessor::ConflictAmount(*winner) : 0;
+            const int had = Soldiers(match, d.loser);
+            const int other = d.loser == TurnPlayer(match) ? d.winner : d.loser;
+            text << "meets " << Seat(match, other) << " on the cell: " << Seat(match, d.winner) << " takes "
+                 << amount << " soldiers from " << Seat(match, d.loser);
+            if (had < amount) text << ", who had " << had;
             break;
         }
         case EReply::Cancel:
@@ -296,18 +446,27 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
         case EReply::FortressMng: {
             const auto& d = static_cast<const FortressMngReplyData&>(data);
             const int owner = FortressOwner(match, d.fortress);
-            text << (owner == d.player ? "raises" : "buys") << " fortress " << d.fortress << " for "
-                 << d.price << " soldiers, garrison " << d.military;
+            if (owner != d.player) {
+                if (const GamePlayerData* buyer = match.GetPlayerData(d.player))
+                    ++m_purchases[buyer->GetColor()];
+            }
+            text << Actor(match, d.player) << (owner == d.player ? "raises" : "buys") << " fortress "
+                 << d.fortress << " for " << d.price << " soldiers, garrison " << d.military;
             break;
         }
         case EReply::TaxPayment: {
             const auto& d = static_cast<const TaxPaymentReplyData&>(data);
-            text << "pays a toll of " << d.amount << " to " << Seat(match, FortressOwner(match, d.fortress))
-                 << " at fortress " << d.fortress;
+            const int owner = FortressOwner(match, d.fortress);
+            const int had = Soldiers(match, d.payer);
+            text << Actor(match, d.payer) << "pays a toll of " << d.amount;
+            if (owner != 0) text << " to " << Seat(match, owner);
+            text << " at fortress " << d.fortress;
+            if (had < d.amount) text << ", having " << had;
             break;
         }
         case EReply::Battle: {
             const auto& d = static_cast<const BattleReplyData&>(data);
+            m_battle = d.battle;
             text << "attacks fortress " << d.fortress << " of "
                  << Seat(match, FortressOwner(match, d.fortress)) << ": " << BattleName(d.battle)
                  << ", general " << d.generalSlot;
@@ -315,9 +474,16 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
         }
         case EReply::Nomination: {
             const auto& d = static_cast<const NominationReplyData&>(data);
+            // The attacker ends with the soldiers the record names; the owner gains what a taken siege
+            // gives him, or what a lost duel costs the attacker.
+            const int attacker = TurnPlayer(match);
+            const int change = d.attackerMilitary - Soldiers(match, attacker);
             text << "battle: " << Seat(match, d.defender) << " defends with general " << d.generalSlot << ", "
-                 << (d.result == 1 ? "the attacker wins" : "the defender holds") << ", attacker "
-                 << d.attackerMilitary << " soldiers, fortress " << d.fortressMilitary;
+                 << (d.result == 1 ? "the attacker wins" : "the defender holds") << ", fortress "
+                 << d.fortressMilitary << "; " << GainsOrLoses(change);
+            const int gain = d.result == 1 ? (m_battle == EBattle::Siege ? d.defenderGain : 0)
+                                           : (m_battle == EBattle::ManToMan ? -change : 0);
+            if (gain != 0) text << ", " << Seat(match, d.defender) << " " << GainsOrLoses(gain);
             break;
         }
         case EReply::Book: {
@@ -335,6 +501,7 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
             break;
         case EReply::Casino: {
             const auto& d = static_cast<const CasinoReplyData&>(data);
+            text << Actor(match, d.player);
             if (d.bowl == 0) {
                 text << "casino: stops";
             } else {
@@ -375,7 +542,9 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
         }
         case EReply::Steal: {
             const auto& d = static_cast<const StealReplyData&>(data);
+            const int had = Soldiers(match, d.target);
             text << "steals " << d.amount << " soldiers from " << Seat(match, d.target);
+            if (had < d.amount) text << ", who had " << had;
             break;
         }
         case EReply::GeneralDisease: {
@@ -453,23 +622,35 @@ void MatchTranscript::Describe(EReply::Type kind, const IReplyData& data, const 
         }
         case EReply::SiegeBattleResult: {
             const auto& d = static_cast<const SiegeBattleResultReplyData&>(data);
-            text << "siege of fortress " << d.fortress << ": "
+            text << Actor(match, d.attacker) << "siege of fortress " << d.fortress << ": "
                  << (d.result == 1    ? "taken"
                      : d.result == -1 ? "repelled"
                                       : "undecided")
-                 << " in " << d.rounds << " rounds, attacker loses " << d.attackerLoss << ", fortress loses "
-                 << d.fortressLoss;
+                 << " in " << d.rounds << " rounds, attacker loses " << d.attackerLoss;
+            if (d.result == 1) {
+                text << ", fortress loses " << d.fortressLoss;
+                // The owner's soldiers become what the record names.
+                const int owner = FortressOwner(match, d.fortress);
+                const int change = owner != 0 ? d.defenderMilitary - Soldiers(match, owner) : 0;
+                if (change != 0) text << ", " << Seat(match, owner) << " " << GainsOrLoses(change);
+            } else {
+                text << ", the fortress keeps its garrison";
+            }
             if (d.undefended != 0) text << ", undefended";
             break;
         }
         case EReply::ManToManBattleResult: {
             const auto& d = static_cast<const ManToManBattleResultReplyData&>(data);
-            text << "duel at fortress " << d.fortress << ": "
+            text << Actor(match, d.attacker) << "duel at fortress " << d.fortress << ": "
                  << (d.result == 1    ? "won"
                      : d.result == -1 ? "lost"
                                       : "undefended")
                  << ", power " << d.attackerPower << " to " << d.defenderPower;
-            if (d.toll != 0) text << ", toll " << d.toll;
+            if (d.toll != 0) {
+                text << ", toll " << d.toll;
+                const int owner = FortressOwner(match, d.fortress);
+                if (owner != 0) text << " to " << Seat(match, owner);
+            }
             break;
         }
         case EReply::DegradeFortress: {
@@ -494,6 +675,7 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
         const bool decided = stage->GetWinningKind() != ScenarioGameLogic::EWinningType::None;
         m_stageKind = decided ? stage->GetWinningKind() : -1;
         m_stageWinners = decided ? stage->GetWinners() : std::vector<int>();
+        m_leaver = decided ? stage->GetLeaver() : 0;
     }
     // A walk begins and ends: the cell the piece landed on.
     if (state == GameLogicBase::EGameStatus::Moving && m_lastStatus != state) {
@@ -502,6 +684,7 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
         Line(match, "lands on " + Cell(objects.Pieces().getCurCellTileCoord(m_mover)));
         m_mover = 0;
     }
+    m_rules = rules;
     if (status.GetRound() != m_round) {
         m_round = status.GetRound();
         Standings(match, "round");
@@ -547,8 +730,12 @@ void MatchTranscript::OnMatchEnded(const GamePlayingData& match) {
     if (!m_started || m_ended) return;
     Standings(match, "end");
     m_ended = true;
-    m_out << "end: after " << m_playedRound << " rounds, "
-          << (m_stageKind >= 0 ? StageWinningName(m_stageKind) : WinningName(m_winningKind)) << "\n";
+    m_out << "end: after " << m_playedRound << " rounds, ";
+    if (m_leaver != 0) {
+        m_out << Seat(match, m_leaver) << " left the stage and lost it\n";
+    } else {
+        m_out << (m_stageKind >= 0 ? StageWinningName(m_stageKind) : WinningName(m_winningKind)) << "\n";
+    }
     ++m_lines;
     // The rules' ranking; without one in their finish record (a scenario's), the standings: the most
     // soldiers in all first (in turn order between equals), the bankrupt last.
@@ -581,6 +768,8 @@ void MatchTranscript::OnMatchEnded(const GamePlayingData& match) {
     }
     m_match = nullptr;
     m_board = nullptr;
+    m_rules = nullptr;
+    m_early.clear();
 }
 
 void MatchTranscript::OnMatchAbandoned(int gameId) {

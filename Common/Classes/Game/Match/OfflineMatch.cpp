@@ -10,13 +10,12 @@
 #include "Common/Classes/Game/Match/NewPlayerHand.h"
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
 #include "Common/Classes/Game/Match/SeededMatchRandom.h"
+#include "Common/Classes/Game/Match/StoredSettingsKept.h"
 #include "Common/Classes/Game/Scene/GameLogicFactory.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/UI/InGame/DiceBoard.h"
 #include "Engine/Host/HostRunner.h"
-#include "Engine/Platform/FileUtils.h"
-#include "Engine/Platform/UserDefault.h"
 #include "Engine/Scene/Director.h"
 
 namespace {
@@ -47,6 +46,9 @@ public:
     }
     void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override {
         m_transcript.OnReply(kind, data, match);
+    }
+    void OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) override {
+        m_transcript.OnStateChanged(change, match);
     }
     void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
                  const _GAMEOBJECT_SET& objects) override {
@@ -113,6 +115,14 @@ bool OfflineMatch::Check(const OfflineMatchSetup& setup, std::string* error) {
     for (int seat : seats)
         localSeated = localSeated || seat == local;
     if (!localSeated) return refuse(game + " has no local seat");
+    // A seat list longer than the stage's seats names players the stage does not have.
+    if (setup.seats.Named() > static_cast<int>(seats.size())) {
+        std::string names;
+        for (int seat : seats)
+            names += std::string(names.empty() ? "" : ", ") + MatchTranscript::ColourName(seat);
+        return refuse("the seat list names " + std::to_string(setup.seats.Named()) + " seats; " + game +
+                      " has " + std::to_string(seats.size()) + " (" + names + ")");
+    }
     const int misplaced = setup.seats.MisplacedPerson(local);
     if (misplaced >= 0) {
         return refuse("seat " + std::to_string(misplaced) + " (" + MatchTranscript::ColourName(misplaced) +
@@ -123,43 +133,6 @@ bool OfflineMatch::Check(const OfflineMatchSetup& setup, std::string* error) {
         return refuse("a touch script needs the local seat to be \"touch\"");
     return true;
 }
-
-namespace {
-
-// What a match stores in the settings (a hint shown once per stage, the tutorial reached) would change
-// how the next one plays: every match starts from the settings it found, and they are put back after it,
-// so that a seed repeats its match however many were played before it, in this process or an earlier one.
-class StoredSettingsKept {
-public:
-    StoredSettingsKept() {
-        engine::UserDefault& settings = engine::UserDefault::getInstance();
-        m_path = settings.filePath();
-        if (m_path.empty()) return;
-        settings.flush();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        m_existed = files.isFileExist(m_path);
-        if (m_existed) m_content = files.getStringFromFile(m_path);
-    }
-    ~StoredSettingsKept() {
-        if (m_path.empty()) return;
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        if (m_existed) {
-            files.writeToFile(m_path, m_content.data(), m_content.size());
-        } else {
-            files.removeFile(m_path);
-        }
-        engine::UserDefault::getInstance().reset();
-    }
-    StoredSettingsKept(const StoredSettingsKept&) = delete;
-    StoredSettingsKept& operator=(const StoredSettingsKept&) = delete;
-
-private:
-    std::string m_path;
-    std::string m_content;
-    bool m_existed = false;
-};
-
-}  // namespace
 
 OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostream& out,
                                        const FrameObserver& frameObserver) {
@@ -279,6 +252,9 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
     outcome.screenTaps = tapper.Taps();
     outcome.handTouches = hand.Touches();
     outcome.lines = transcript.Lines();
+    outcome.localWon = transcript.LocalWon();
+    outcome.purchases = transcript.Purchases();
+    outcome.computerSeats = transcript.ComputerSeats();
 
     session.SetMatchObserver(nullptr);
     session.SetRulesFactory(nullptr);

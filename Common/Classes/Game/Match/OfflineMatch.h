@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,18 +51,21 @@ struct OfflineMatchOutcome {
     int rounds = 0;
     int winningKind = -1;
     std::vector<int> ranking;
-    int screenTaps = 0;     // taps on the end screens
-    int handTouches = 0;    // touches of the new player's hand (a "hand" local seat)
-    int tutorialStep = -1;  // the tutorial's step when the match stopped; -1 for a stage
-    int lines = 0;          // transcript lines
+    int screenTaps = 0;              // taps on the end screens
+    int handTouches = 0;             // touches of the new player's hand (a "hand" local seat)
+    int tutorialStep = -1;           // the tutorial's step when the match stopped; -1 for a stage
+    int lines = 0;                   // transcript lines
+    bool localWon = false;           // the rules ranked the local seat first
+    std::map<int, int> purchases;    // fortresses bought, by seat colour
+    std::vector<int> computerSeats;  // the colours of the computer seats
 };
 
 class OfflineMatch {
 public:
     using FrameObserver = std::function<void(std::uint64_t frame)>;
 
-    // Checks the setup against the loaded tables: the stage (or tutorial) exists, and only its local
-    // seat is given to a person. False with a message.
+    // Checks the setup against the loaded tables: the stage (or tutorial) exists, the seat list names no
+    // more seats than it has, and only its local seat is given to a person. False with a message.
     static bool Check(const OfflineMatchSetup& setup, std::string* error);
     // The seat (colour) of the stage's local player; -1 when the stage does not exist.
     static int LocalSeat(int gameId);

@@ -93,6 +93,7 @@ bool SeatPlan::Parse(const std::string& list, SeatPlan* out, std::string* error)
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
+    plan.m_named = seat;
     if (out != nullptr) *out = plan;
     return true;
 }

@@ -43,6 +43,8 @@ public:
     static bool Parse(const std::string& list, SeatPlan* out, std::string* error);
 
     const SeatKind& Get(int seat) const;
+    // How many seats the list named (0 for the default plan).
+    int Named() const { return m_named; }
     void Set(int seat, const SeatKind& kind);
     // The kind of the local seat.
     const SeatKind& Local(int localSeat) const { return Get(localSeat); }
@@ -60,4 +62,5 @@ public:
 
 private:
     std::array<SeatKind, kSeats> m_seats{};
+    int m_named = 0;
 };

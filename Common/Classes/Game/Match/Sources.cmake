@@ -2,6 +2,7 @@
 # printed as it goes, with the person at the end screens.
 add_library(morvel_match STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SeededMatchRandom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoredSettingsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SeatPlan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TouchScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatchTranscript.cpp

@@ -7,9 +7,12 @@
 //   FRAME back          the back key
 //
 // FRAME is the frame of the run before which the touch is given (1 = the first frame), X and Y a point
-// of the 800 x 480 design screen. Blank lines and lines starting with '#' are skipped. A line that is
-// not one of these is refused with its number and what is wrong with it; a script with a bad line is
-// not used at all.
+// of the 800 x 480 design screen (digits with at most one decimal point, as many as wanted). Words are
+// separated by blanks (space, tab, carriage return, vertical tab, form feed). Blank lines and lines
+// starting with '#' are skipped. A line that is not one of these (any other control byte or a byte
+// outside ASCII included) is refused with its number, what is wrong with it and a printable excerpt
+// (other bytes written as \xNN); a script with a bad line is not used at all. Reading costs time in
+// proportion to the script's length; the host sorts the touches by frame once.
 #pragma once
 
 #include <cstdint>

@@ -147,10 +147,25 @@ private:
     const GameManager* m_session;
 };
 
+// Hands every change the match state's writer reports to the session's match observer.
+class GameManager::StateRelay : public IMatchStateWatcher {
+public:
+    explicit StateRelay(const GameManager* session) : m_session(session) {}
+    void OnStateChanged(const MatchStateChange& change) override {
+        IMatchObserver* observer = m_session->m_observer;
+        if (observer == nullptr || m_session->m_gameType == EGameType::None) return;
+        observer->OnStateChanged(change, *m_session->m_playingData);
+    }
+
+private:
+    const GameManager* m_session;
+};
+
 GameManager::GameManager()
     : m_rulesBoard(std::make_unique<RulesBoard>(&m_objects)),
       m_rulesPieces(std::make_unique<RulesPieces>(this)),
-      m_replyRelay(std::make_unique<ReplyRelay>(this)) {
+      m_replyRelay(std::make_unique<ReplyRelay>(this)),
+      m_stateRelay(std::make_unique<StateRelay>(this)) {
     m_objects.session = this;
     m_objects.effects = &m_effects;
     m_objects.tables = &m_turnTables;
@@ -187,6 +202,7 @@ void GameManager::Initialize() {
     // The first observer: the match observer sees each reply before the rules take it.
     m_communicator->RegisterObserver(m_replyRelay.get());
     m_writer = std::make_shared<WritableGameDataAccessor>(m_playingData);
+    m_writer->SetWatcher(m_stateRelay.get());
     InstallListenerFactory();
     m_communicator->Initialize(m_writer);
     m_playingData->Initialize();
@@ -766,7 +782,8 @@ int GameManager::CheckPreGameProcess() {
                 const int bonus = record->GetLordData().GetPropertyBonus();
                 if (bonus != 0) {
                     m_writer->AddPlayerMilitary(
-                        player, DataCalculator::Data.GetValueFromPercent(bonus, record->GetMilitary()));
+                        player, DataCalculator::Data.GetValueFromPercent(bonus, record->GetMilitary()),
+                        EMilitaryCause::PropertyBonus);
                 }
             }
             if (board != nullptr) {

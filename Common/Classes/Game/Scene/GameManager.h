@@ -195,6 +195,7 @@ private:
     class RulesBoard;
     class RulesPieces;
     class ReplyRelay;
+    class StateRelay;
 
     void InstallListenerFactory();
     void MakeRules();
@@ -243,4 +244,5 @@ private:
     IMatchObserver* m_observer = nullptr;
     // Hands the communicator's replies to the observer; registered first, so it sees them first.
     std::unique_ptr<ReplyRelay> m_replyRelay;
+    std::unique_ptr<StateRelay> m_stateRelay;
 };

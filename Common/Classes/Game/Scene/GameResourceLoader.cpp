@@ -34,11 +34,10 @@ const char* const kMatchAtlases[] = {
     "common/Atlas/popup_twobutton.plist",  "common/Atlas/s_ingame_set.plist",
 };
 const char* const kMapAtlas = "common/Atlas/s_map.plist";
-// The atlases the shipped sample layouts draw from, and the sample boards' own (fortresses, shops and
-// marks on the board).
+// The atlases the shipped sample layouts draw from.
 const char* const kSampleAtlases[] = {
     "common/Atlas/battle_set.plist", "common/Atlas/icon_set.plist",  "common/Atlas/ingame_set.plist",
-    "common/Atlas/lobby_set.plist",  "common/Atlas/popup_set.plist", "common/Atlas/map_set.plist",
+    "common/Atlas/lobby_set.plist",  "common/Atlas/popup_set.plist",
 };
 
 engine::Vec2 ScreenCorner() {

@@ -17,6 +17,7 @@
 
 #include "Common/Classes/Game/Communication/ReplyData.h"
 #include "Common/Classes/Game/Logic/Map/BoardSeams.h"
+#include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 
 namespace engine {
 class Node;
@@ -71,6 +72,9 @@ public:
     // objects (the board, the pieces) as the rules see them.
     virtual void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
                          const _GAMEOBJECT_SET& objects) = 0;
+    // A change the match state's writer made (a seat's soldiers, a garden's health, a fortress the rules
+    // hand out), as it happens, with the state after it.
+    virtual void OnStateChanged(const MatchStateChange& /*change*/, const GamePlayingData& /*match*/) {}
     // A started match ends (EndGame): the state as the rules left it, before the session clears it.
     virtual void OnMatchEnded(const GamePlayingData& match) = 0;
     // The match could not start: the board of the game could not be loaded.

@@ -44,6 +44,20 @@ bool WritableGameDataAccessor::FindBattleParties(int attacker, int fortressId, i
     return out->attackerGeneral != nullptr && (defenderSlot == -1 || out->defenderGeneral != nullptr);
 }
 
+int WritableGameDataAccessor::MoveMilitary(GamePlayerData* seat, int delta, EMilitaryCause::Type cause,
+                                           int fortress) {
+    const int applied = seat->AddMilitary(delta);
+    if (applied != 0 && m_watcher != nullptr) {
+        MatchStateChange change;
+        change.cause = cause;
+        change.player = seat->GetPlayerIndex();
+        change.delta = applied;
+        change.fortress = fortress;
+        m_watcher->OnStateChanged(change);
+    }
+    return applied;
+}
+
 void WritableGameDataAccessor::ResetFortressesOf(int player) {
     const GamePlayerData* seat = m_match->GetPlayerData(player);
     if (seat == nullptr || !seat->IsBankruptcy()) return;
@@ -69,7 +83,7 @@ bool WritableGameDataAccessor::UpdateFortressManagement(const FortressMngReplyDa
     if (player == nullptr || fortress == nullptr) return Reject("UpdateFortressManagement");
     if (reply->player != fortress->GetOwnerPlayerIndex()) player->SetManifesto(false);
     if (fortress->GetOwnerPlayerIndex() == 0) fortress->ChangeOwnerPlayerIndex(reply->player);
-    player->AddMilitary(-reply->price);
+    MoveMilitary(player, -reply->price, EMilitaryCause::FortressManagement, reply->fortress);
     fortress->AddMilitary(reply->military - fortress->GetMilitary());
     CheckBankruptcy(reply->player);
     if (fortress->GetMilitary() == 0) fortress->ChangeOwnerPlayerIndex(0);
@@ -83,8 +97,8 @@ bool WritableGameDataAccessor::UpdateTaxPayment(const TaxPaymentReplyData* reply
     GameFortressData* fortress = m_match->GetFortressData_NConst(reply->fortress);
     if (payer == nullptr || fortress == nullptr) return Reject("UpdateTaxPayment");
     GamePlayerData* owner = fortress->GetOwnerPlayerData_NConst();
-    payer->AddMilitary(-reply->amount);
-    if (owner != nullptr) owner->AddMilitary(reply->amount);
+    MoveMilitary(payer, -reply->amount, EMilitaryCause::TaxPayment, reply->fortress);
+    if (owner != nullptr) MoveMilitary(owner, reply->amount, EMilitaryCause::TaxPayment, reply->fortress);
     CheckBankruptcy(reply->payer);
     return true;
 }
@@ -101,15 +115,15 @@ bool WritableGameDataAccessor::UpdateBattleResult(const BattleReplyData* battle,
     GameFortressData* fortress = parties.fortress;
     GamePlayerData* defender = parties.defender;
     const int diff = nomination->attackerMilitary - attacker->GetMilitary();
-    attacker->AddMilitary(diff);
+    MoveMilitary(attacker, diff, EMilitaryCause::Battle, battle->fortress);
     fortress->AddMilitary(nomination->fortressMilitary - fortress->GetMilitary());
     if (battle->battle != EBattle::ManToMan && nomination->result == 1) fortress->SetIsStill(true);
     if (nomination->result == 1) {
         if (fortress->GetMilitary() == 0) fortress->ChangeOwnerPlayerIndex(0);
         if (battle->battle == EBattle::Siege && defender != nullptr)
-            defender->AddMilitary(nomination->defenderGain);
+            MoveMilitary(defender, nomination->defenderGain, EMilitaryCause::Battle, battle->fortress);
     } else if (battle->battle == EBattle::ManToMan && defender != nullptr) {
-        defender->AddMilitary(-diff);
+        MoveMilitary(defender, -diff, EMilitaryCause::Battle, battle->fortress);
     }
     parties.attackerGeneral->AddHP(-nomination->attackerHpLoss);
     if (parties.defenderGeneral != nullptr) parties.defenderGeneral->AddHP(-nomination->defenderHpLoss);
@@ -122,8 +136,8 @@ bool WritableGameDataAccessor::UpdateSteal(const StealReplyData* reply) {
     GamePlayerData* victim = m_match->GetPlayerData_NConst(reply->target);
     GamePlayerData* current = m_match->GetCurrentPlayerData_NConst();
     if (victim == nullptr || current == nullptr) return Reject("UpdateSteal");
-    victim->AddMilitary(-reply->amount);
-    current->AddMilitary(reply->amount);
+    MoveMilitary(victim, -reply->amount, EMilitaryCause::Steal);
+    MoveMilitary(current, reply->amount, EMilitaryCause::Steal);
     return true;
 }
 
@@ -199,20 +213,24 @@ bool WritableGameDataAccessor::UpdatePlayerConfliction(const PlayerConflictReply
     GamePlayerData* winner = m_match->GetPlayerData_NConst(reply->winner);
     GamePlayerData* loser = m_match->GetPlayerData_NConst(reply->loser);
     if (winner == nullptr || loser == nullptr) return Reject("UpdatePlayerConfliction");
-    const int amount = winner->GetLordData().GetPassiveType() == ELordPassiveKind::UserConfliction
-                           ? kConflictAmountWithPassive
-                           : kConflictAmount;
-    winner->AddMilitary(amount);
-    loser->AddMilitary(-amount);
+    const int amount = ConflictAmount(*winner);
+    MoveMilitary(winner, amount, EMilitaryCause::Conflict);
+    MoveMilitary(loser, -amount, EMilitaryCause::Conflict);
     CheckBankruptcy(reply->loser);
     return true;
+}
+
+int WritableGameDataAccessor::ConflictAmount(const GamePlayerData& winner) {
+    return winner.GetLordData().GetPassiveType() == ELordPassiveKind::UserConfliction
+               ? kConflictAmountWithPassive
+               : kConflictAmount;
 }
 
 bool WritableGameDataAccessor::UpdateCasinoResult(const CasinoReplyData* reply) {
     if (reply == nullptr) return false;
     GamePlayerData* player = m_match->GetPlayerData_NConst(reply->player);
     if (player == nullptr) return Reject("UpdateCasinoResult");
-    if (reply->ends != 0) player->AddMilitary(reply->reward);
+    if (reply->ends != 0) MoveMilitary(player, reply->reward, EMilitaryCause::Casino);
     CheckBankruptcy(reply->player);
     return true;
 }
@@ -273,12 +291,15 @@ bool WritableGameDataAccessor::UpdateSiegeBattleResult(const SiegeBattleResultRe
         attackerGeneral->AddHP(-reply->attackerHpLoss);
         defenderGeneral->AddHP(-reply->defenderHpLoss);
     }
-    attacker->AddMilitary(-reply->attackerLoss);
+    MoveMilitary(attacker, -reply->attackerLoss, EMilitaryCause::SiegeResult, reply->fortress);
     if (reply->result == 1) {
         fortress->AddMilitary(-reply->fortressLoss);
         fortress->SetIsStill(true);
         if (fortress->GetMilitary() == 0) fortress->ChangeOwnerPlayerIndex(0);
-        if (defender != nullptr) defender->AddMilitary(reply->defenderMilitary - defender->GetMilitary());
+        if (defender != nullptr) {
+            MoveMilitary(defender, reply->defenderMilitary - defender->GetMilitary(),
+                         EMilitaryCause::SiegeResult, reply->fortress);
+        }
     }
     CheckBankruptcy(reply->attacker);
     attacker->SetGinSeng(false);
@@ -298,8 +319,10 @@ bool WritableGameDataAccessor::UpdateManToManBattleResult(const ManToManBattleRe
     parties.attackerGeneral->AddHP(-reply->attackerHpLoss);
     if (parties.defenderGeneral != nullptr) parties.defenderGeneral->AddHP(-reply->defenderHpLoss);
     const int before = attacker->GetMilitary();
-    attacker->AddMilitary(-reply->toll);
-    if (defender != nullptr) defender->AddMilitary(std::min(reply->toll, before));
+    MoveMilitary(attacker, -reply->toll, EMilitaryCause::ManToManResult, reply->fortress);
+    if (defender != nullptr)
+        MoveMilitary(defender, std::min(reply->toll, before), EMilitaryCause::ManToManResult,
+                     reply->fortress);
     CheckBankruptcy(reply->attacker);
     attacker->SetGinSeng(false);
     if (defender != nullptr) defender->SetGinSeng(false);
@@ -315,16 +338,16 @@ bool WritableGameDataAccessor::PayTax(int payer, int fortressId, int amount) {
     if (seat == nullptr || fortress == nullptr) return Reject("PayTax");
     GamePlayerData* owner = fortress->GetOwnerPlayerData_NConst();
     const int before = seat->GetMilitary();
-    seat->AddMilitary(-amount);
-    if (owner != nullptr) owner->AddMilitary(std::min(before, amount));
+    MoveMilitary(seat, -amount, EMilitaryCause::Toll, fortressId);
+    if (owner != nullptr) MoveMilitary(owner, std::min(before, amount), EMilitaryCause::Toll, fortressId);
     CheckBankruptcy(payer);
     return true;
 }
 
-bool WritableGameDataAccessor::AddPlayerMilitary(int player, int delta) {
+bool WritableGameDataAccessor::AddPlayerMilitary(int player, int delta, EMilitaryCause::Type cause) {
     GamePlayerData* seat = m_match->GetPlayerData_NConst(player);
     if (seat == nullptr) return Reject("AddPlayerMilitary");
-    seat->AddMilitary(delta);
+    MoveMilitary(seat, delta, cause);
     CheckBankruptcy(player);
     return true;
 }
@@ -345,6 +368,13 @@ bool WritableGameDataAccessor::AddPlayerGeneralHP(int player, int general, int h
 }
 
 bool WritableGameDataAccessor::UpdateRecoveryCenterResult(int player, int hp) {
+    if (m_watcher != nullptr && m_match->ExistentPlayerData(player)) {
+        MatchStateChange change;
+        change.kind = MatchStateChange::Recovery;
+        change.player = player;
+        change.delta = hp;
+        m_watcher->OnStateChanged(change);
+    }
     return AddPlayerGeneralHP(player, 0, hp);
 }
 
@@ -352,9 +382,9 @@ bool WritableGameDataAccessor::UpdateVolcano(int player, int damage) {
     GamePlayerData* seat = m_match->GetPlayerData_NConst(player);
     if (seat == nullptr) return Reject("UpdateVolcano");
     if (damage < seat->GetMilitary()) {
-        seat->AddMilitary(-damage);
+        MoveMilitary(seat, -damage, EMilitaryCause::Volcano);
     } else {
-        seat->AddMilitary(1 - seat->GetMilitary());
+        MoveMilitary(seat, 1 - seat->GetMilitary(), EMilitaryCause::Volcano);
     }
     CheckBankruptcy(player);
     return true;
@@ -380,7 +410,7 @@ bool WritableGameDataAccessor::RevivalPlayer(int player) {
     GamePlayerData* seat = m_match->GetPlayerData_NConst(player);
     if (seat == nullptr) return Reject("RevivalPlayer");
     seat->SetArtifice(0);
-    seat->AddMilitary(kRevivalSoldiers);
+    MoveMilitary(seat, kRevivalSoldiers, EMilitaryCause::Revival);
     return true;
 }
 
@@ -514,6 +544,14 @@ void WritableGameDataAccessor::UpdateDataFromReconnectInfo(
         fortress->ChangeOwnerPlayerIndex(snapshot.owner);
         if (snapshot.owner != 0) {
             const int added = fortress->AddMilitary(snapshot.soldiers);
+            if (m_watcher != nullptr) {
+                MatchStateChange change;
+                change.kind = MatchStateChange::FortressGiven;
+                change.player = snapshot.owner;
+                change.delta = added;
+                change.fortress = snapshot.fortressId;
+                m_watcher->OnStateChanged(change);
+            }
             if (!raiseTotals) {
                 if (GamePlayerData* owner = fortress->GetOwnerPlayerData_NConst())
                     owner->AddTotalMilitary(-added);

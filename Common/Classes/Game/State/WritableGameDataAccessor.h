@@ -18,6 +18,50 @@
 #include "Common/Classes/Game/Communication/ReplyData.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 
+// Why the soldiers of a seat changed: the operation of the writer, and for the direct additions the
+// rule that asked for them.
+struct EMilitaryCause {
+    enum Type {
+        FortressManagement = 0,  // a purchase or a raise (reply)
+        TaxPayment,              // a toll reply of the game server
+        Battle,                  // a normal battle's outcome (reply)
+        Steal,                   // the steal artifice (reply)
+        Conflict,                // two pieces on one cell (reply)
+        Casino,                  // the casino's winnings (reply)
+        SiegeResult,             // a siege's outcome (reply)
+        ManToManResult,          // a duel's outcome (reply)
+        Toll,                    // a toll paid on the device
+        Volcano,                 // the volcano's damage
+        Revival,                 // the revival artifice
+        Salary,                  // the salary of a lap, paid at the recruiting centre
+        Tribute,                 // the tribute of the own fortresses passed
+        Fortune,                 // a fortune card or a volunteer card of the fortune die
+        Prosperity,              // the prosperity artifice's tribute
+        PropertyBonus,           // the lord's bonus at the start of the match
+        Scripted,                // a gift or a loss a tutorial's script hands out
+        Other,
+    };
+};
+
+// One change the writer made that a watcher is told of: a seat's soldiers (after the clamp at 0), the
+// health a garden gives (or its poison takes) every general of a seat, or a fortress the rules hand to a
+// seat with its garrison (a stage's starting fortresses, a tutorial's gifts).
+struct MatchStateChange {
+    enum Kind { Military = 0, Recovery = 1, FortressGiven = 2 };
+    Kind kind = Military;
+    EMilitaryCause::Type cause = EMilitaryCause::Other;
+    int player = 0;
+    int delta = 0;     // soldiers, health, or the garrison given
+    int fortress = 0;  // the fortress it concerns, when there is one
+};
+
+// Told of every change listed above as it happens (not owned; WritableGameDataAccessor::SetWatcher).
+class IMatchStateWatcher {
+public:
+    virtual ~IMatchStateWatcher() = default;
+    virtual void OnStateChanged(const MatchStateChange& change) = 0;
+};
+
 // The united count of one fortress as the board computes it.
 struct FortressUnitedCount {
     int fortressId = 0;
@@ -85,6 +129,11 @@ public:
         return &m_match->GetTreasureChestDataContainer();
     }
     const std::shared_ptr<GamePlayingData>& GetPlayingData() const { return m_match; }
+    // The soldiers the winner of a meeting on one cell takes from the loser (the loser gives no more than
+    // he has).
+    static int ConflictAmount(const GamePlayerData& winner);
+    // The watcher told of every change of a seat's soldiers (null for none).
+    void SetWatcher(IMatchStateWatcher* watcher) { m_watcher = watcher; }
 
     // --- Reply operations (each returns whether it changed the state) ---
     bool UpdateFortressManagement(const FortressMngReplyData* reply);
@@ -107,7 +156,7 @@ public:
 
     // --- Operations the rules engine calls directly ---
     bool PayTax(int payer, int fortressId, int amount);
-    bool AddPlayerMilitary(int player, int delta);
+    bool AddPlayerMilitary(int player, int delta, EMilitaryCause::Type cause = EMilitaryCause::Other);
     bool AddPlayerGeneralHP(int player, int general, int hp);
     bool UpdateRecoveryCenterResult(int player, int hp);
     bool UpdateVolcano(int player, int damage);
@@ -153,7 +202,10 @@ private:
     // The bankruptcy check of a payer (revival card exempts; a flagged seat's fortresses are reset).
     void CheckBankruptcy(int player);
     void ResetFortressesOf(int player);
+    // Adds delta to the seat's soldiers (clamped at 0) and tells the watcher; returns the change applied.
+    int MoveMilitary(GamePlayerData* seat, int delta, EMilitaryCause::Type cause, int fortress = 0);
     bool Reject(const char* operation) const;
 
     std::shared_ptr<GamePlayingData> m_match;
+    IMatchStateWatcher* m_watcher = nullptr;
 };

@@ -21,23 +21,7 @@
 #include <vector>
 
 #include "Common/Classes/Game/UI/OnlineServices.h"
-
-// GIFTTYPE, as the reward records number their kinds.
-namespace GIFTTYPE {
-enum Type {
-    LordCard = 0,
-    GeneralCard = 1,
-    Coin = 2,
-    Cash = 3,
-    Energy = 4,
-    Jade = 5,
-    RewardCube = 6,
-    Peach = 9,
-    Elixir = 10,
-    Flag = 11,
-    Glaze = 12,
-};
-}  // namespace GIFTTYPE
+#include "Common/Classes/Util/AccountRecords.h"  // GIFTTYPE
 
 // SERVER_REWARD_TYPE: the kinds of the single-game reward list.
 namespace SERVER_REWARD_TYPE {

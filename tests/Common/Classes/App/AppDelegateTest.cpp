@@ -11,6 +11,7 @@
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
+#include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Engine/Audio/AudioEngine.h"
@@ -101,6 +102,18 @@ TEST_F(AppDelegateTest, TeardownDestroysEveryBuiltManagerEvenOneNeverUsed) {
     EXPECT_FALSE(TextManager::HasInstance());
     EXPECT_FALSE(AchievementAlarmManager::HasInstance());
     EXPECT_FALSE(StoryModeManager::HasInstance());
+    EXPECT_FALSE(MessageManager::HasInstance());
+}
+
+TEST_F(AppDelegateTest, TheLaunchStartsTheMessageManagerWithQueuedDelivery) {
+    {
+        AppDelegate app;
+        ASSERT_EQ(app.run(), 0);
+        ASSERT_TRUE(MessageManager::HasInstance());
+        EXPECT_TRUE(MessageManager::Instance()->IsInitialized());
+        EXPECT_FALSE(MessageManager::Instance()->IsDirectDelivery());
+    }
+    EXPECT_FALSE(MessageManager::HasInstance());
 }
 
 TEST_F(AppDelegateTest, TwoAbsencesAreHandedOnSeparately) {

@@ -1,6 +1,9 @@
 // Localised texts: lookups, reloads, the backslash-n rule, folders.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Common/Classes/Data/DataTestSupport.h"
 #include "Common/Classes/Manager/TextManager.h"
 
@@ -27,6 +30,25 @@ TEST_F(TextManagerTest, LooksUpTextsAndFallsBackToTheKey) {
     texts->Destroy();
     EXPECT_EQ(texts->GetTextCount(), 0u);
     EXPECT_STREQ(texts->GetLanguageCodeToString(), "eng");  // the language stays
+}
+
+TEST_F(TextManagerTest, TheLookupListenerHearsEveryLookupWithItsTextOrNone) {
+    WritePlain("strings/eng/systext.json", R"({"hello":"Hello"})");
+    TextManager* texts = TextManager::Instance();
+    ASSERT_TRUE(texts->InitializeFromJSON("strings/", "systext.json", NOTIONAL_ENG, false));
+    std::vector<std::string> heard;
+    texts->SetLookupListener([&heard](const char* key, const std::string* text) {
+        heard.push_back(std::string(key) + "=" + (text != nullptr ? *text : std::string("<none>")));
+    });
+    EXPECT_STREQ(texts->GetText("hello"), "Hello");
+    EXPECT_STREQ(texts->GetText("no_such_key"), "no_such_key");
+    EXPECT_EQ(texts->GetText(nullptr), nullptr);
+    EXPECT_STREQ(texts->CheckExistText("other"), "");  // a check for a text, not a lookup of one
+    EXPECT_EQ(heard, (std::vector<std::string>{"hello=Hello", "no_such_key=<none>"}));
+    texts->SetLookupListener(nullptr);
+    texts->GetText("hello");
+    EXPECT_EQ(heard.size(), 2u);
+    texts->Destroy();
 }
 
 TEST_F(TextManagerTest, SwitchingLanguageReloadsOnlyWhenItChanges) {

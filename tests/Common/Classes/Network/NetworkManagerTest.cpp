@@ -2,10 +2,15 @@
 // removal, replacement, sends that go nowhere, unreachable servers, threads that end.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Common/Classes/Network/NetworkManager.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
+#include "Engine/Base/Log.h"
 #include "NetworkTestSupport.h"
 #include "Support/LoopbackServer.h"
 
@@ -260,6 +265,35 @@ TEST_F(NetworkManagerTest, MalformedPacketsAreDroppedAndTheConnectionGoesOn) {
     ASSERT_EQ(recorder_.Count(ENetworkNoti::Payload), 1);
     EXPECT_TRUE(SamePayload(recorder_.Events().back().payload, good));
     EXPECT_TRUE(manager_.IsConnected("Lobby"));
+}
+
+TEST_F(NetworkManagerTest, AnEmptyPacketIsDroppedAndTheConnectionGoesOn) {
+    // Shared with the hook, which the receive thread may still hold a copy of after the test.
+    struct Lines {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    };
+    auto seen = std::make_shared<Lines>();
+    engine::setLogHook(
+        [seen](engine::LogLevel, const std::string& line) {
+            std::lock_guard<std::mutex> hold(seen->lock);
+            seen->lines.push_back(line);
+        },
+        false);
+    ConnectLobby();
+    server_.PushRaw({});
+    const _payload good = MakePayload(56, 4);
+    server_.Push(good);
+    ASSERT_TRUE(recorder_.WaitForCount(ENetworkNoti::Payload, 1, 2s));
+    engine::setLogHook(nullptr, false);
+    EXPECT_EQ(recorder_.Count(ENetworkNoti::Payload), 1);
+    EXPECT_TRUE(SamePayload(recorder_.Events().back().payload, good));
+    EXPECT_TRUE(manager_.IsConnected("Lobby"));
+    std::lock_guard<std::mutex> hold(seen->lock);
+    bool dropped = false;
+    for (const std::string& line : seen->lines)
+        dropped = dropped || line.find("packet of 0 bytes") != std::string::npos;
+    EXPECT_TRUE(dropped) << "the empty packet reached the client and was dropped";
 }
 
 TEST_F(NetworkManagerTest, RequestsAndPushesCrossingAtOnceAllArriveInOrder) {

@@ -17,7 +17,8 @@ TEST(DeploymentConfigTest, ParsesEveryMember) {
                              R"(", "textureKey": "0123456789abcdef0011223344556677",
         "packetKeyTable": [")" +
                              std::string(64, 'b') +
-                             R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/"})";
+                             R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/",
+        "downloadLowSpeedBytes": 100, "downloadLowSpeedSeconds": 7})";
     DeploymentConfig config;
     std::string error;
     ASSERT_TRUE(DeploymentConfig::Parse(text, config, &error)) << error;
@@ -29,7 +30,14 @@ TEST(DeploymentConfigTest, ParsesEveryMember) {
     EXPECT_EQ(config.packetKeyTable.size(), 1u);
     EXPECT_EQ(config.webParameterKey, "wp");
     EXPECT_EQ(config.webBaseUrl, "http://h/");
+    EXPECT_EQ(config.downloadLowSpeedBytes, 100);
+    EXPECT_EQ(config.downloadLowSpeedSeconds, 7);
     EXPECT_TRUE(config.development);
+
+    // Absent, the download limits keep their defaults.
+    ASSERT_TRUE(DeploymentConfig::Parse(R"({"dataFileKey":")" + kKey + R"("})", config, &error)) << error;
+    EXPECT_EQ(config.downloadLowSpeedBytes, DeploymentConfig::kDefaultLowSpeedBytes);
+    EXPECT_EQ(config.downloadLowSpeedSeconds, DeploymentConfig::kDefaultLowSpeedSeconds);
 }
 
 TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
@@ -51,6 +59,8 @@ TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
         {"bad packet key", R"({"dataFileKey":")" + kKey + R"(","packetKeyTable":["xyz"]})"},
         {"packet keys not an array", R"({"dataFileKey":")" + kKey + R"(","packetKeyTable":"x"})"},
         {"url not a string", R"({"dataFileKey":")" + kKey + R"(","webBaseUrl":1})"},
+        {"low-speed rate of 0", R"({"dataFileKey":")" + kKey + R"(","downloadLowSpeedBytes":0})"},
+        {"low-speed time not a number", R"({"dataFileKey":")" + kKey + R"(","downloadLowSpeedSeconds":"9"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,14 @@
 // The shared JSON document: enciphered and plain loads, parse failures, replacement, release.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "Common/Classes/Data/DataTestSupport.h"
 #include "Common/Classes/Util/JSONParser.h"
+#include "Engine/Base/Log.h"
 
 namespace {
 
@@ -57,6 +63,42 @@ TEST_F(JSONParserTest, FailuresPrintNeedToReinstallAndLeaveTheRootNull) {
         EXPECT_EQ(out, "Need To Reinstall\n");
         EXPECT_TRUE(parser->GetRoot().IsNull());
         EXPECT_TRUE(parser->GetElement("before").IsNull());
+    }
+}
+
+TEST_F(JSONParserTest, ARefusedFileIsNamedWithWhyItCannotBeRead) {
+    const std::string text = R"({"ui_text_btnok":"OK","ui_text_btncancel":"Cancel","more":"texts here"})";
+    WriteEncrypted("strings/eng/whole.kxd", text);
+    std::ifstream in(root() + "strings/eng/whole.kxd", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 40u);
+    WritePlain("strings/eng/cut-mid-block.kxd", whole.substr(0, whole.size() - 5));
+    WritePlain("strings/eng/cut-at-a-block.kxd", whole.substr(0, whole.size() - 16));
+    WritePlain("strings/eng/cut-in-header.kxd", whole.substr(0, 3));
+    WritePlain("strings/eng/empty.kxd", "");
+    WriteEncrypted("strings/eng/bad-json.kxd", text.substr(0, text.size() / 2));
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"cut-mid-block.kxd", "cut short or damaged"},
+        {"cut-at-a-block.kxd", "cut short: its header announces more"},
+        {"cut-in-header.kxd", "cut short: 3 bytes, less than its header"},
+        {"empty.kxd", "missing or empty"},
+        {"bad-json.kxd", "cannot be read: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> lines;
+        engine::setLogHook([&](engine::LogLevel, const std::string& line) { lines.push_back(line); }, true);
+        Printed([&] { EXPECT_FALSE(GetParserManager()->LoadEncryptedFile(c.file, "strings/eng/")); });
+        engine::setLogHook(nullptr);
+        bool named = false;
+        for (const std::string& line : lines)
+            named = named || (line.find(std::string("strings/eng/") + c.file) != std::string::npos &&
+                              line.find(c.why) != std::string::npos);
+        EXPECT_TRUE(named) << (lines.empty() ? "no warning" : lines.back());
     }
 }
 

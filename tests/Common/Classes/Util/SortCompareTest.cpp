@@ -87,7 +87,8 @@ TEST_F(SortCompareTest, MatchGenerals) {
 
 _InvenGeneralCardInfo Card(std::uint32_t inventory, std::uint32_t general, std::uint32_t cls,
                            std::uint32_t level) {
-    return _InvenGeneralCardInfo{inventory, general, cls, level};
+    return _InvenGeneralCardInfo{static_cast<std::int32_t>(inventory), static_cast<std::uint16_t>(general),
+                                 static_cast<std::uint8_t>(cls), static_cast<std::uint8_t>(level)};
 }
 
 TEST_F(SortCompareTest, GeneralCards) {
@@ -128,9 +129,9 @@ TEST_F(SortCompareTest, GeneralCards) {
 
 class FakeAccount : public IGeneralCardInfoSource {
 public:
-    const _InvenGeneralCardInfo* GetGeneralCardInfo(std::uint32_t id) const override {
+    const _InvenGeneralCardInfo* GetGeneralCardInfo(std::int32_t id) const override {
         for (const auto& card : cards) {
-            if (card.inventoryId == id) return &card;
+            if (card.uid == id) return &card;
         }
         return nullptr;
     }
@@ -144,12 +145,13 @@ TEST_F(SortCompareTest, CardsAreRefreshedFromTheAccountOnceBeforeSorting) {
     std::vector<_InvenGeneralCardInfo> cards = {Card(1, 1, 0, 0), Card(2, 2, 1, 1)};
     RefreshGeneralCards(cards);
     SetGeneralCardInfoSource(nullptr);
-    EXPECT_EQ(cards[0].generalClass, 7u);  // the account's current record
-    EXPECT_EQ(cards[1].generalClass, 1u);  // not the account's: kept as given
+    EXPECT_EQ(cards[0].grade, 7u);  // the account's current record
+    EXPECT_EQ(cards[1].grade, 1u);  // not the account's: kept as given
 }
 
 _InvenLordCardInfo Lord(std::uint32_t inventory, std::uint32_t lord, std::uint32_t level) {
-    return _InvenLordCardInfo{inventory, lord, level};
+    return _InvenLordCardInfo{static_cast<std::int32_t>(inventory), static_cast<std::uint16_t>(lord),
+                              static_cast<std::uint8_t>(level)};
 }
 
 TEST_F(SortCompareTest, LordCards) {

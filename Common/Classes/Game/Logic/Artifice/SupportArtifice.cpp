@@ -104,7 +104,8 @@ void ProsperityArtifice::Invoke() {
                 Objects().Effects().PlayAcquireSoldier(tilePosFromTileCoord(cell), amount, 0, panel);
             m_collected += amount;
         }
-        if (Writer() != nullptr) Writer()->AddPlayerMilitary(GetUser(), m_collected);
+        if (Writer() != nullptr)
+            Writer()->AddPlayerMilitary(GetUser(), m_collected, EMilitaryCause::Prosperity);
     }
     if (m_collected <= 0) {
         Objects().Pieces().SadPlayer(GetUser());

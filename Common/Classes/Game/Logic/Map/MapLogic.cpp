@@ -563,6 +563,50 @@ const std::vector<Vec2>& MapLogic::directMovePath(const Vec2& from, const Vec2& 
     return m_lastPath;
 }
 
+std::vector<Vec2> MapLogic::reachPath(const Vec2& from, const Vec2& previous, const Vec2& target,
+                                      int maxSteps) const {
+    // Breadth first over (cell, the cell it was entered from): the first arrival is the shortest walk.
+    struct Step {
+        Vec2 cell;
+        Vec2 previous;
+        int parent;
+    };
+    std::vector<Step> steps{{from, previous, -1}};
+    std::vector<std::pair<Vec2, Vec2>> seen{{from, previous}};
+    std::size_t level = 0;
+    std::size_t levelEnd = 1;
+    for (int depth = 1; depth <= maxSteps && level < steps.size(); ++depth) {
+        for (std::size_t i = level; i < levelEnd; ++i) {
+            const Step here = steps[i];
+            const auto& around = getNeighbours(here.cell);
+            std::vector<Vec2> next;
+            if (i == 0 && IsNoCell(previous) && around.size() < 3) {
+                // Without a cell it came from, a piece leaves a plain cell towards its first neighbour.
+                if (!around.empty()) next.push_back(around.front());
+            } else {
+                for (const Vec2& cell : around)
+                    if (cell != here.previous) next.push_back(cell);
+            }
+            for (const Vec2& cell : next) {
+                const std::pair<Vec2, Vec2> state{cell, here.cell};
+                if (std::find(seen.begin(), seen.end(), state) != seen.end()) continue;
+                seen.push_back(state);
+                steps.push_back({cell, here.cell, static_cast<int>(i)});
+                if (cell != target) continue;
+                std::vector<Vec2> path;
+                for (int k = static_cast<int>(steps.size()) - 1; k > 0;
+                     k = steps[static_cast<std::size_t>(k)].parent)
+                    path.push_back(steps[static_cast<std::size_t>(k)].cell);
+                std::reverse(path.begin(), path.end());
+                return path;
+            }
+        }
+        level = levelEnd;
+        levelEnd = steps.size();
+    }
+    return {};
+}
+
 int MapLogic::getShopDistance(const Vec2& from, const Vec2& previous, int shopId) {
     const std::vector<Vec2>& lap = movePath(from, previous, m_pathLength);
     for (std::size_t i = 0; i < lap.size(); ++i) {

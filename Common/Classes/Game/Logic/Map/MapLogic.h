@@ -121,6 +121,10 @@ public:
                                               int steps);
     const std::vector<engine::Vec2>& directMovePath(const engine::Vec2& from, const engine::Vec2& previous,
                                                     const engine::Vec2& target);
+    // The shortest walk (never stepping back, as the walks go) that arrives on the target within
+    // maxSteps steps, whatever branch the forks on the way take; empty when there is none. Draws nothing.
+    std::vector<engine::Vec2> reachPath(const engine::Vec2& from, const engine::Vec2& previous,
+                                        const engine::Vec2& target, int maxSteps) const;
     // 1-based steps after which a lap first stands on a cell of that shop id; -1 when none.
     int getShopDistance(const engine::Vec2& from, const engine::Vec2& previous, int shopId);
     // The same for the start cell.

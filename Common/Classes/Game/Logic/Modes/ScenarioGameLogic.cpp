@@ -95,6 +95,7 @@ void ScenarioGameLogic::Clear() {
     m_startingStates.clear();
     m_lapStartPending = true;
     m_winningKind = EWinningType::None;
+    m_leaver = 0;
     m_finishStep = kFinishIdle;
     m_stageId = Session().GetGameId();
     if (!m_stageOverride && !ScenarioStage::FromTables(m_stageId, &m_stage))
@@ -130,7 +131,7 @@ void ScenarioGameLogic::Update(float dt) {
         // Left here, not in the dialog's notification: the session drops the rules as it ends the match,
         // and the frame's caller keeps them alive meanwhile.
         m_exitRequested = false;
-        ScenarioGameEnd();
+        LeaveAsLost();
         return;
     }
     GameLogicBase::Update(dt);
@@ -145,9 +146,8 @@ void ScenarioGameLogic::MakePlayerLogic() {
 }
 
 bool ScenarioGameLogic::AvailablePreCellAction() {
-    // The local player by player index, whatever the game type. With automatic dice nobody answers the
-    // early choice, and the arrival would wait for that answer, so it is not offered then.
-    return IsLocalPlayer(m_currentPlayer) && !Session().IsAutoDice();
+    // The local player by player index, whatever the game type and the automatic-play setting.
+    return IsLocalPlayer(m_currentPlayer);
 }
 
 int ScenarioGameLogic::LocalPlayer() const {
@@ -489,11 +489,20 @@ void ScenarioGameLogic::RequestReward() {
 
 void ScenarioGameLogic::RequestRewardOrEnd() {
     const bool won = !m_winners.empty() && m_winners.front() == LocalPlayer();
-    const bool deserved = won || m_winningKind != EWinningType::Bankruptcy;
+    const bool deserved =
+        won || (m_winningKind != EWinningType::Bankruptcy && m_winningKind != EWinningType::Left);
     if (deserved && Service().GetScenarioPlaysToday() < Service().GetDailyScenarioLimit()) {
         RequestReward();
         return;
     }
+    EndFinishSteps();
+}
+
+void ScenarioGameLogic::EndLostByTurnLimit() {
+    // A stage lost by the round limit earns nothing: no reward is asked. The finish record asked for
+    // when the limit was reached is the one the result waits for.
+    m_winningKind = EWinningType::Turn;
+    SetFinishStep(kFinishRewardWait);
     EndFinishSteps();
 }
 
@@ -607,8 +616,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
         case kFinishTurnRetry:
             if (!m_popUpClosed) return;
             if (declined()) {
-                m_winningKind = EWinningType::Turn;
-                RequestRewardOrEnd();
+                EndLostByTurnLimit();
                 return;
             }
             StartLogin(kFinishTurnLogin);
@@ -617,8 +625,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
         case kFinishAddTurn:
             if (!m_popUpClosed) return;
             if (declined()) {
-                m_winningKind = EWinningType::Turn;
-                RequestRewardOrEnd();
+                EndLostByTurnLimit();
                 return;
             }
             if (Service().GetGold() < Service().GetExtensionPrice()) {
@@ -656,8 +663,7 @@ void ScenarioGameLogic::UpdateCheckGameFinish(float dt) {
         case kFinishExtendFail:
             if (!m_popUpClosed) return;
             ReleasePopUp();
-            m_winningKind = EWinningType::Turn;
-            RequestRewardOrEnd();
+            EndLostByTurnLimit();
             return;
         case kFinishUnused:
             if (m_popUpClosed) SetFinishStep(kFinishIdle);
@@ -683,6 +689,28 @@ void ScenarioGameLogic::UpdateEnd(float /*dt*/) {
     ReleasePopUp();
     StopSpinner();
     LeaveMatch(true);
+}
+
+void ScenarioGameLogic::LeaveAsLost() {
+    if (m_status == EGameStatus::CheckGameFinish || m_status == EGameStatus::End ||
+        m_status == EGameStatus::Idle)
+        return;  // the match is ending already
+    const int local = LocalPlayer();
+    m_winners.clear();
+    Match().FillPlayersRanking(local, &m_winners);
+    m_winners.erase(std::remove(m_winners.begin(), m_winners.end(), local), m_winners.end());
+    m_winners.push_back(local);
+    m_winningKind = EWinningType::Left;
+    m_leaver = local;
+    if (ISingleMatchSession* session = ModeSession()) session->SetScenarioExitAsked(false);
+    // What the rules held open (a question, a popup of theirs) goes; the controllers' own replies that
+    // still arrive are dropped by the finish steps.
+    m_question.reset();
+    ReleasePopUp();
+    m_popUpClosed = true;
+    m_presentationStep = kNothingStarted;
+    SetFinishStep(kFinishLogin);
+    m_status = EGameStatus::CheckGameFinish;
 }
 
 void ScenarioGameLogic::ScenarioGameEnd() {

@@ -55,6 +55,8 @@ public:
             DespoilFortress = 13,
             BankruptcyTarget = 14,
             None = 16,
+            // The local player left the stage (the exit question answered yes): it counts as lost.
+            Left = 17,
         };
     };
 
@@ -91,7 +93,8 @@ public:
     void Destroy() override;
     void Clear() override;
     void Start() override;
-    // An exit confirmed in the exit question is carried out here, at the start of the next frame.
+    // An exit confirmed in the exit question is carried out here, at the start of the next frame
+    // (LeaveAsLost).
     void Update(float dt) override;
     void WinningRequirement() override;
     void ShowOpening() override;
@@ -112,6 +115,11 @@ public:
     void ShowResult() override;
     bool ShowGameFinishWaring() override;
     bool AvailablePreCellAction() override;
+    // A stage's arrival picks up no treasure chest, offers the early pay-or-fight choice whenever the
+    // soldiers cover the toll, and lets the cell choices act without waiting for the arrival.
+    bool PicksUpTreasureChest() const override { return false; }
+    bool EarlyChoiceHasFurtherConditions() const override { return false; }
+    bool MarksCellChoiceWait() const override { return false; }
 
     // ---- the winning conditions
     // The kind that decided the match (0-14), or 16; fills the winners (the ranking from the winner)
@@ -143,8 +151,12 @@ public:
     void AskRetry();
     void ShowAddTurn();
     void ShowAddTurnFail();
-    // Leaves at once: no result, no reward.
+    // Leaves at once: no result, no reward (a failed login after the match, answered "leave").
     void ScenarioGameEnd();
+    // The exit question answered yes: the stage is lost. The leaver is ranked last (after the others in
+    // their standing), and the end runs as after a loss without a reward: no interlude, the login, the
+    // result popup of a defeat, then the lobby.
+    void LeaveAsLost();
     // "NoticePopUpUI" while the exit question is open: "1" leaves the match, "2" goes on.
     void doNotificationInEndGame(engine::Ref* payload);
 
@@ -161,6 +173,8 @@ public:
     int GetLaps() const { return m_scenarioLaps; }
     const std::vector<int>& GetStartingFortresses() const { return m_startingFortresses; }
     int GetWinningKind() const { return m_winningKind; }
+    // The player index of the seat that left the stage; 0 when nobody did.
+    int GetLeaver() const { return m_leaver; }
     // The reached count of a kind as last written (0 when never written).
     int GetWinningCount(int kind) const;
     bool IsEnding() const { return m_ending; }
@@ -185,6 +199,8 @@ private:
     void RequestReward();
     // Ends the finish steps: the result follows once the finish reply is there (or its wait ran out).
     void EndFinishSteps();
+    // The match is lost by the round limit (the offer declined or not had): the result, without a reward.
+    void EndLostByTurnLimit();
     // True when the ticket settled (ok says how) or its wait ran out (a failure).
     bool TicketSettled(int ticket, float dt, bool* ok);
     void StartSpinner();
@@ -208,6 +224,7 @@ private:
     std::vector<int> m_startingFortresses;
     std::vector<ReconnectFortressState> m_startingStates;
     int m_winningKind = EWinningType::None;
+    int m_leaver = 0;
     std::shared_ptr<PlayerLogic> m_lastController;
     std::array<int, kWinningKinds> m_counts{};
     bool m_diceHintOffered = false;

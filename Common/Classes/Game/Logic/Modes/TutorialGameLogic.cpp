@@ -11,6 +11,7 @@
 #include "Common/Classes/Game/State/GameTableSource.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Base/Log.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr const char* kSkipNotification = "NoticeSkipTutorial";
 constexpr const char* kCompleteNotification = "NoticeAskTutorialComplete";
 constexpr float kRequirementSeconds = 2.0f;
+// The notices the tutorial asks with (title and question).
+const NamedTextList kNamedTexts("TutorialGameLogic", {"ui_notice_common_title", "ingameui_tutorialend_title",
+                                                      "ui_notice_disconnect_server_ask"});
 
 int PayloadCode(const engine::Ref* payload) {
     const auto* text = dynamic_cast<const engine::String*>(payload);

@@ -232,7 +232,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {3, Handler::Opening, kAny,
          [](T& t, float) {
              const int local = t.LocalPlayer();
-             t.Writer().AddPlayerMilitary(local, -50000);
+             t.Writer().AddPlayerMilitary(local, -50000, EMilitaryCause::Scripted);
              t.UI().updatePlayer(false);
              t.GiveFortress(1063, local, false);
              t.GiveFortress(1064, local + 1, false);

@@ -201,6 +201,7 @@ void InGameUI::onEnter() {
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
     center.removeAllObservers(this);
     center.addObserver(this, &InGameUI::onPopUpNotification, PopUpBase::kNotification);
+    center.addObserver(this, &InGameUI::onPopUpGoneNotification, PopUpBase::kGoneNotification);
     center.addObserver(this, &InGameUI::onNoticeNotification, NoticePopUpUI::kNotification);
     center.addObserver(this, &InGameUI::onTutorialSkipNotification, NoticePopUpUI::kSkipTutorialNotification);
     m_tollState = kTollIdle;
@@ -633,6 +634,11 @@ void InGameUI::setVisiblePayTax(bool visible) {
         Show(line, visible);
     Show(_nTax, visible);
     Show(_nTaxSoldier, visible);
+    // The poles and boards come with the toll's timelines and leave the board with it.
+    for (engine::Sprite* stick : _stickSprite)
+        Show(stick, visible);
+    for (engine::Sprite* board : _boardSprite)
+        Show(board, visible);
 }
 
 void InGameUI::setTaxSoldierColor(int colour) {
@@ -859,10 +865,14 @@ void InGameUI::UpdatePopUpTimers(float dt) {
         const int code = m_expiring[i].code;
         m_expiring.erase(m_expiring.begin() + static_cast<std::ptrdiff_t>(i));
         // Only the popup that may have left without a close is forgotten.
-        m_popUps.Forget(code);
-        for (InGameUiItem* item : m_items) {
-            if (item != nullptr) item->ForgetPopUp(code);
-        }
+        ForgetPopUp(code);
+    }
+}
+
+void InGameUI::ForgetPopUp(int openCode) {
+    m_popUps.Forget(openCode);
+    for (InGameUiItem* item : m_items) {
+        if (item != nullptr) item->ForgetPopUp(openCode);
     }
 }
 
@@ -945,6 +955,11 @@ void InGameUI::HandlePopUpCode(int code) {
     m_popUps.Note(code);
     // The library result, artifice and garden alerts may leave without a close.
     if (code == 22 || code == 24 || code == 98) Expire(code, kAlertHold);
+}
+
+void InGameUI::onPopUpGoneNotification(engine::Ref* payload) {
+    // A popup whose close "PopUp" never heard (a silent close, or a close on its own notification).
+    ForgetPopUp(PopUpBase::CodeOf(payload));
 }
 
 void InGameUI::onNoticeNotification(engine::Ref* payload) {

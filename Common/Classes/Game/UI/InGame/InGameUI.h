@@ -17,9 +17,11 @@
 // done flag on; each step on the end of the timeline before it. A toll whose timeline another timeline
 // replaced ends at that timeline's end, toll done, so the rules never wait for a timeline that cannot end.
 //
-// Popup-open: true while a match popup is open, from the "PopUp" codes (PopUpOpenTracker). The library,
-// artifice and garden alerts (22, 24, 98) and the HUD's own winning-condition popup (58) may leave without a
-// close; 2 s (2.5 s for 58) after they opened the HUD forgets that popup, and only that one.
+// Popup-open: true while a match popup is open, from the "PopUp" codes (PopUpOpenTracker). A popup whose
+// close "PopUp" does not hear (a silent close, the two-button question's own notification) is forgotten
+// when it leaves the screen ("PopUpGone"). The library, artifice and garden alerts (22, 24, 98) and the
+// HUD's own winning-condition popup (58) may leave without a close; 2 s (2.5 s for 58) after they opened
+// the HUD forgets that popup, and only that one.
 //
 // Leaving: the end button asks (scenario: notice 106) or marks the leave (tutorial); the back key asks
 // notice 100 (or acts as the end button while it shows). The leave-requested flag follows the answer to
@@ -171,6 +173,9 @@ public:
     // IInGameUI: a popup code handed over directly ("1" for a popup that posts nothing).
     void doNotification(const std::string& value) override;
     void onPopUpNotification(engine::Ref* payload);
+    void onPopUpGoneNotification(engine::Ref* payload);
+    // Forgets the open popup of that opening code, in the HUD's list and in every panel's.
+    void ForgetPopUp(int openCode);
     void onNoticeNotification(engine::Ref* payload);
     void onTutorialSkipNotification(engine::Ref* payload);
     void HandlePopUpCode(int code);

@@ -243,6 +243,7 @@ void LoginLayer::requestVersionInfo() {
     downloader->Initialize();
     downloader->SetURL(LoginPlatform::Get()->GetVersionCheckUrl());
     downloader->SetNotifyTag(kVersionNotification);
+    downloader->SetTimeout(kVersionCheckTimeout);
     downloader->StartDownload();
 }
 

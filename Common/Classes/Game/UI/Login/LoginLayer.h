@@ -67,6 +67,9 @@ public:
     static constexpr float WAITING_TIME = 2.0f;
     static constexpr int kMaxVersionRetries = 2;  // retry questions answered "1" before notice 80
     static constexpr int kMaxPatchRetries = 2;
+    // The version check's own time-out: a server that does not answer soon gets the retry question
+    // instead of holding the start-up (a download's time-out is an hour).
+    static constexpr double kVersionCheckTimeout = 20.0;
     static constexpr const char* kLogoPicture = "U8SDKLogo.png";
     static constexpr const char* kVersionNotification = "getversion_complete";
     static constexpr const char* kNoticeNotification = "NoticePopUpUI";

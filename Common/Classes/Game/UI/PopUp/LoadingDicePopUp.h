@@ -2,7 +2,7 @@
 // scenario match (popup kind 43; "PopUp" 90 on opening, 91 on closing): the dice's picture and name and
 // the stage's dice text. It closes itself when its "play" timeline ends and remembers, for the life of
 // the installation, that it was shown for that stage ("scenario_loadingdice_<id>").
-// Layout "common/ccbi/LoadingDice.ccbi", loader "LoadingDicePopUp". GL thread only.
+// Layout "common/ccbi/LoadingDice.ccbi", loader "LoadingDice". GL thread only.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
 
+#include <cstring>
+
 #include "Common/Classes/Game/UI/PopUp/CountDownWidget.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
 #include "Engine/Base/Log.h"
@@ -49,16 +51,26 @@ void PopUpBase::onEnter() {
 void PopUpBase::onExit() {
     engine::Layer::onExit();
     engine::NotificationCenter::getInstance().removeObserver(this, kCountDownNotification);
-    if (m_openPosted && !m_closePosted && !m_silent) {
+    const bool announce = m_openPosted && !m_closePosted && !m_silent;
+    // "PopUp" heard the open but hears no close: a silent close, or one announced elsewhere.
+    const bool gone = m_openPosted && !m_gonePosted &&
+                      (m_silent || std::strcmp(GetCloseNotification(), kNotification) != 0);
+    if (!announce && !gone) return;
+    retain();  // an observer may release the popup meanwhile
+    if (announce) {
         // Shown, and gone without a close: no owner may wait for it.
         engine::logWarning("PopUp: popup %d left the screen without closing; announcing its close",
                            m_openCode);
         m_answer = ANSWER_NO;
         SetPayload(GetCloseCode());
-        retain();
         AnnounceClose();
-        release();
     }
+    if (gone) {
+        m_gonePosted = true;
+        engine::NotificationCenter::getInstance().postNotification(
+            kGoneNotification, engine::String::create(std::to_string(m_openCode)));
+    }
+    release();
 }
 
 void PopUpBase::AnnounceClose() {

@@ -13,6 +13,10 @@
 //   - a popup that was shown and leaves the screen without having announced its close (its parent was
 //     removed, the scene changed) announces its closing code then, with answer 1, so that no owner waits
 //     for a popup that is gone. doCloseWithoutNoti() closes silently on purpose.
+// A popup whose open was announced on "PopUp" and whose close was not (a silent close, or a close
+// announced on the popup's own notification) posts "PopUpGone" with its opening code when it leaves the
+// screen, so that the lists of open popups forget it whichever way it closed; owners waiting for a close
+// do not observe it.
 // Owners take their popup's closing code or the time-out code "1" as the close (IsClosingCode).
 //
 // The count-down expiry ("CountDown" with "0") is taken only from this popup's own count-down widget:
@@ -45,6 +49,7 @@ class PopUpBase : public engine::Layer,
                   public IBoundMemberList {
 public:
     static constexpr const char* kNotification = "PopUp";
+    static constexpr const char* kGoneNotification = "PopUpGone";
     static constexpr const char* kCountDownNotification = "CountDown";
     static constexpr const char* kTouchNotification = "touch";
     static constexpr const char* kCountDownLayoutFile = "common/ccbi/Z_ingameUiCountdown.ccbi";
@@ -145,5 +150,6 @@ private:
     engine::LayoutAnimationManager* m_animations = nullptr;
     bool m_openPosted = false;
     bool m_closePosted = false;
+    bool m_gonePosted = false;
     bool m_silent = false;
 };

@@ -1,11 +1,19 @@
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/LabelHelpers.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Layout/LayoutBinding.h"
 #include "Engine/Sprites/Label.h"
+
+namespace {
+
+const NamedTextList kNamedTexts("TutorialAlertPopup",
+                                {"tutorial_skip", "ui_text_btnok", "ui_text_btncancel"});
+
+}  // namespace
 
 TutorialAlertPopup* TutorialAlertPopup::create() {
     auto* popup = new TutorialAlertPopup();

@@ -2,6 +2,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
@@ -20,6 +21,8 @@ const SystemTutorialData* Rows() {
 void Show(engine::Node* node, bool shown) {
     if (node != nullptr) node->setVisible(shown);
 }
+
+const NamedTextList kNamedTexts("SystemTutorialUI", {"tutorial_skip_buton_desc"});
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Common/Classes/Util/SpriteImage.h"
@@ -37,6 +38,30 @@ const char* const kDiceTexts[] = {"tutorial_new_text_15", "tutorial_new_text_16"
 const char* const kSpecialTexts[] = {"tutorial_new_text_27", "tutorial_new_text_157", "tutorial_new_text_29",
                                      "tutorial_new_text_30", "tutorial_new_text_31",  "tutorial_new_text_32"};
 const char* const kPerfectTexts[] = {"tutorial_new_text_178", "tutorial_new_text_179"};
+// The one text of the states without pages, by state (none for the paged states).
+const char* const kSingle[] = {nullptr,
+                               nullptr,
+                               "tutorial_new_text_182",
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               "tutorial_new_text_20",
+                               "tutorial_new_text_19",
+                               "tutorial_new_text_21",
+                               "tutorial_new_text_22",
+                               "tutorial_new_text_71",
+                               "tutorial_new_text_180",
+                               "tutorial_new_text_86",
+                               "tutorial_new_text_94",
+                               nullptr,
+                               "tutorial_new_text_174"};
+const NamedTextList kNamedStats("TutorialPopUp", kStatTexts);
+const NamedTextList kNamedFirst("TutorialPopUp", kFirstTexts);
+const NamedTextList kNamedDice("TutorialPopUp", kDiceTexts);
+const NamedTextList kNamedSpecial("TutorialPopUp", kSpecialTexts);
+const NamedTextList kNamedPerfect("TutorialPopUp", kPerfectTexts);
+const NamedTextList kNamedSingle("TutorialPopUp", kSingle);
+const NamedTextList kNamedLabels("TutorialPopUp", {"ui_ingameui_totalmilitary"});
 // The dice pages: the highlighted face of the first sprite, and the dice row shown.
 const int kDicePageFace[] = {3, 4, 6, 3};
 const int kDicePageSet[] = {8, 3, 4, 6};
@@ -213,22 +238,6 @@ void TutorialPopUp::SetPopUp(int state) {
         default:
             break;
     }
-    static const char* const kSingle[] = {nullptr,
-                                          nullptr,
-                                          "tutorial_new_text_182",
-                                          nullptr,
-                                          nullptr,
-                                          nullptr,
-                                          "tutorial_new_text_20",
-                                          "tutorial_new_text_19",
-                                          "tutorial_new_text_21",
-                                          "tutorial_new_text_22",
-                                          "tutorial_new_text_71",
-                                          "tutorial_new_text_180",
-                                          "tutorial_new_text_86",
-                                          "tutorial_new_text_94",
-                                          nullptr,
-                                          "tutorial_new_text_174"};
     if (state < 0 || state > 15 || kSingle[state] == nullptr) return;
     Show(_contentNodeSingle, true);
     Show(_pointNode, true);

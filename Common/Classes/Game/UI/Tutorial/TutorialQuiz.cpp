@@ -2,6 +2,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/Formatting.h"
@@ -19,6 +20,9 @@ void Show(engine::Node* node, bool shown) {
 void SetText(engine::Label* label, const std::string& text) {
     if (label != nullptr) label->setString(text);
 }
+
+const NamedTextList kNamedTexts("TutorialQuiz", {"tutorial_new_text_35", "tutorial_new_text_36",
+                                                 "tutorial_new_text_37", "tutorial_new_text_38"});
 
 }  // namespace
 

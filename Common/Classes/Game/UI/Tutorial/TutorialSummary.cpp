@@ -1,5 +1,6 @@
 #include "Common/Classes/Game/UI/Tutorial/TutorialSummary.h"
 
+#include "Common/Classes/Manager/NamedTexts.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Layout/LayoutAnimationManager.h"
 #include "Engine/Layout/LayoutBinding.h"
@@ -23,6 +24,8 @@ const Step kSteps[3][3] = {
      {"Tutorial_Default", "tutorial_multi_text_02"},
      {"Tutorial_Outro", nullptr}},
 };
+const NamedTextList kNamedTexts("TutorialSummary",
+                                {"tutorial_summury_1", "tutorial_multi_text_01", "tutorial_multi_text_02"});
 
 }  // namespace
 

@@ -159,6 +159,31 @@ TEST_F(TurnCell, ASiegeWithoutDefenceGivesBothSidesTheGeneralChoiceWithKind2) {
     EXPECT_EQ(std::vector<int>(siege.args, siege.args + 4), (std::vector<int>{1, 2, 101, EBattle::Siege}));
 }
 
+// The warp card's result is the only copy of its path: the piece walks it to the chosen cell (and stands
+// there facing the way the board walks), and the arrival there is the next cell action.
+TEST_F(TurnCell, AWarpByCardWalksThePieceToTheChosenCellAndActsThere) {
+    const std::vector<Vec2> warp = Walk(2, 4);  // steps 3 to 6: fortress 104 is the target
+    StartScripted([&] {
+        Scripted(1).answers[A::None] = [&warp](ScriptedPlayer& p, const PlayerLogic::Action&) {
+            PlayerLogic::Result& result = p.Outcome();
+            result = PlayerLogic::Result();
+            result.value1 = 4;
+            result.value2 = static_cast<int>(warp.size());
+            result.cells = warp;
+            p.Done(R::ArtificeWarp);
+        };
+    });
+    ThrowAndLand(WalkFromStart(2));
+    ASSERT_TRUE(RunUntil([&] { return pieces.moves.size() == 2; }));
+    EXPECT_EQ(pieces.moves.back(), warp);
+    ASSERT_TRUE(RunUntil(
+        [&] { return Scripted(1).given.size() >= 3 && Scripted(1).given.back().action.kind != A::None; }));
+    EXPECT_EQ(pieces.getCurCellTileCoord(1), StepCell(6));
+    EXPECT_EQ(pieces.getPrevTileCoord(1), StepCell(5));
+    EXPECT_EQ(Scripted(1).given.back().action.kind, A::FortressManagement) << "fortress 104 is acted on";
+    EXPECT_EQ(logic->GetNextArtificeIndex(), 4);
+}
+
 // A siege of fortress 104 (blue, seat 2, paired with 103) that seat 1 wins.
 class TurnSiege : public TurnCell {
 public:

@@ -87,6 +87,8 @@ public:
         return kinds;
     }
     void Done(int result) { Finish(result); }
+    // The result to report before Done.
+    Result& Outcome() { return MutableResult(); }
     void Wait() { SetState(EState::RequestSent); }
 
     std::map<int, Answer> answers;

@@ -1,9 +1,16 @@
 // The turn state machine's statuses: each status, the event that leaves it, the status that follows;
 // the extra throw, the round limit, popup waits, system messages and the reply routing.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Common/Classes/Game/Logic/TurnRig.h"
+#include "Engine/Base/Log.h"
 
 namespace {
 
@@ -442,6 +449,45 @@ TEST(MatchTraceTest, TheFileStartsOverInsteadOfGrowingPastItsLimit) {
     EXPECT_NE(text.str().find("block 30 "), std::string::npos);
     EXPECT_EQ(text.str().find("block 1 "), std::string::npos);
     EXPECT_FALSE(trace.Append(std::string(101, 'x'))) << "a block larger than the limit is not written";
+}
+
+TEST(MatchTraceTest, ALinkOrPipePlantedUnderTheTracesNameIsRefusedAndLeftAlone) {
+    engine::testing::EngineHarness harness;
+    const std::string victim = harness.writableDir() + "victim.txt";
+    std::ofstream(victim) << "keep me";
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file", [&](const std::string& p) { return ::symlink(victim.c_str(), p.c_str()) == 0; }},
+        {"a dangling link",
+         [&](const std::string& p) {
+             return ::symlink((harness.writableDir() + "nowhere").c_str(), p.c_str()) == 0;
+         }},
+        {"a link to a device", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }},
+        {"a named pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchTrace trace("status.txt", 1000);
+        std::filesystem::remove(trace.FullPath());
+        ASSERT_TRUE(c.plant(trace.FullPath()));
+        std::vector<std::string> warnings;
+        engine::setLogHook([&](engine::LogLevel, const std::string& line) { warnings.push_back(line); },
+                           true);
+        EXPECT_FALSE(trace.Append("block\n"));
+        EXPECT_FALSE(trace.Append("block\n"));
+        engine::setLogHook(nullptr);
+        ASSERT_EQ(warnings.size(), 1u) << "one warning, not one a block";
+        EXPECT_NE(warnings.front().find(trace.FullPath()), std::string::npos) << warnings.front();
+        EXPECT_NE(warnings.front().find("not a regular file"), std::string::npos) << warnings.front();
+        std::ifstream in(victim);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "keep me");
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(trace.FullPath())));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentCase{
             "too_many_seats", {"--seats", "auto,smart,smart,smart,smart"}, "more than four seats"},
         BadArgumentCase{"person_on_a_computer_seat", {"--seats", "smart,auto"}, "is a computer seat"},
+        BadArgumentCase{"more_seats_than_the_stage_has",
+                        {"--stage", "1", "--seats", "auto,smart,genius"},
+                        "the seat list names 3 seats; stage 1 has 2 (red, blue)"},
         BadArgumentCase{"missing_stage", {"--stage", "999"}, "there is no stage 999"},
         BadArgumentCase{"online_board", {"--stage", "101"}, "online rooms"},
         BadArgumentCase{"tutorial_out_of_range", {"--tutorial", "5"}, "not a tutorial"},
@@ -141,6 +145,36 @@ TEST_F(HostMatchTest, ATouchScriptWithBadLinesIsRefusedLineByLine) {
     EXPECT_NE(run.err.find("is refused:\n  line 3: no touch \"swipe\""), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\n  line 4: the point 900 1 is not on the 800 x 480 screen"), std::string::npos)
         << run.err;
+}
+
+TEST_F(HostMatchTest, ATouchScriptWithAControlByteIsRefusedWithAPrintableExcerpt) {
+    // A line of a vertical tab alone is a blank line; a control byte inside a line is refused, shown
+    // as text.
+    const std::string script =
+        Write("touches.txt", std::string("10 tap 400 240\n\v\n\f\n30 tap 4\x01\x7f 1\n"));
+    const HostRun run = Host({"--stage", "1", "--touches", script});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("line 4: \"30 tap 4\\x01\\x7f 1\" holds a byte that is not text (\\x01)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x01'), std::string::npos) << "no raw byte is echoed";
+}
+
+TEST_F(HostMatchTest, AStageLeftByItsPlayerIsLostWithItsResultScreens) {
+    // The HUD's Leave button, then OK on the question.
+    const std::string script = Write("leave.txt", "600 tap 744 240\n640 tap 310 160\n");
+    const HostRun run =
+        Host({"--quiet", "--stage", "1", "--seed", "5", "--seats", "touch,smart", "--touches", script});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("finish: the player's leaving, ranking 1.blue 2.red"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("screen 46: "), std::string::npos) << "the defeat's result screen";
+    EXPECT_NE(run.out.find("_tResult2=\"Defeat\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nend: after 1 rounds, red left the stage and lost it\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nranking: 1. blue \"Brannoc Hale\" 100000; 2. red \"Player\" 100000"),
+              std::string::npos)
+        << run.out;
 }
 
 struct SpoiledBoardCase {
@@ -183,6 +217,92 @@ TEST_F(HostMatchTest, AGoodRunPrintsTheMatchAndExits0) {
     EXPECT_EQ(run.out.find("language:"), std::string::npos) << "--quiet leaves the data report out";
     EXPECT_NE(run.err.find("morvel: the match ended after "), std::string::npos);
     EXPECT_NE(run.err.find("peak resident memory "), std::string::npos);
+}
+
+// The main command on the shipped data, every sample stage and tutorial with its own seats: it ends
+// properly and says nothing is amiss (no warning, error or fault on standard error).
+class HostCleanRunTest : public HostMatchTest,
+                         public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(HostCleanRunTest, PrintsNoWarning) {
+    const HostRun run = Host(GetParam(), 120);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("sample data complete"), std::string::npos) << run.out;
+    std::istringstream lines(run.err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const bool amiss = line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0 ||
+                           line.rfind("assert: ", 0) == 0;
+        EXPECT_FALSE(amiss) << line;
+    }
+}
+
+std::vector<std::vector<std::string>> EveryGame() {
+    std::vector<std::vector<std::string>> games;
+    for (int stage = 1; stage <= 14; ++stage)
+        games.push_back({"--stage", std::to_string(stage)});
+    for (int tutorial = 1; tutorial <= 4; ++tutorial)
+        games.push_back({"--tutorial", std::to_string(tutorial)});
+    return games;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, HostCleanRunTest, ::testing::ValuesIn(EveryGame()),
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return info.param[0].substr(2) + (info.param[1].size() < 2 ? "0" : "") +
+                                    info.param[1];
+                         });
+
+// A line of the README's excerpt where "..." stands for anything: its first piece starts the line, its
+// last piece ends it, and the pieces come in order.
+bool MatchesElided(const std::string& line, const std::string& excerpt) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t dots = excerpt.find("...", from);
+        std::string piece = excerpt.substr(from, dots == std::string::npos ? std::string::npos : dots - from);
+        while (!piece.empty() && piece.back() == ' ')
+            piece.pop_back();
+        while (!piece.empty() && piece.front() == ' ')
+            piece.erase(0, 1);
+        pieces.push_back(piece);
+        if (dots == std::string::npos) break;
+        from = dots + 3;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::size_t found = line.find(pieces[i], at);
+        if (found == std::string::npos || (i == 0 && found != 0)) return false;
+        at = found + pieces[i].size();
+    }
+    return pieces.back().empty() || at == line.size();
+}
+
+// The README's excerpt of the main command is what the command prints: every line of it is a line of
+// `--stage 3 --seed 1`, in the same order.
+TEST_F(HostMatchTest, TheReadmesExcerptIsARealRun) {
+    std::ifstream readme(std::string(std::getenv("MORVEL_SOURCE_DIR")) + "/README.md");
+    ASSERT_TRUE(readme);
+    std::vector<std::string> excerpt;
+    std::string line;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (line.find("`./run.sh --stage 3 --seed 1`, after the data report") != std::string::npos) {
+            inside = true;
+        } else if (inside && line.rfind("    ", 0) == 0) {
+            if (line != "    ...") excerpt.push_back(line.substr(4));
+        } else if (inside && !excerpt.empty()) {
+            break;
+        }
+    }
+    ASSERT_GT(excerpt.size(), 10u);
+    const HostRun run = Host({"--stage", "3", "--seed", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream printed(run.out);
+    std::size_t next = 0;
+    while (next < excerpt.size() && std::getline(printed, line)) {
+        if (MatchesElided(line, excerpt[next])) ++next;
+    }
+    EXPECT_EQ(next, excerpt.size()) << "not printed, or not in this order: "
+                                    << (next < excerpt.size() ? excerpt[next] : std::string());
 }
 
 TEST_F(HostMatchTest, AMatchThatDoesNotEndWithinTheFrameLimitExits1) {

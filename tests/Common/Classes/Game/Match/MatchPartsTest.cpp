@@ -199,11 +199,13 @@ TEST(TouchScriptTest, RefusesEveryBadLineByNumberAndUsesNothing) {
         "line 3: \"x\" is not a frame number (1 or more)",
         "line 4: no touch \"poke\" (tap, down, move, up or back)",
         "line 5: \"tap\" takes a point X Y",
-        "line 6: the point 801 10 is not on the 800 x 480 screen",
-        "line 7: the point -1 10 is not on the 800 x 480 screen",
+        "line 6: the point 801 10 is not on the 800 x 480 screen: x 801 is past 800",
+        "line 7: the point -1 10 is refused: x \"-1\" is not a number (digits with at most one decimal "
+        "point)",
         "line 8: \"back\" takes no point",
         "line 9: no touch after the frame",
-        "line 10: the point 1.2.3 4 is not on the 800 x 480 screen",
+        "line 10: the point 1.2.3 4 is refused: x \"1.2.3\" is not a number (digits with at most one decimal "
+        "point)",
     };
     EXPECT_EQ(errors, expected);
 }
@@ -299,12 +301,27 @@ TEST_F(TranscriptTest, EachEventIsOneLineWithTheRoundAndTheSeatWhoseTurnItIs) {
     EXPECT_EQ(transcript_.Ranking(), (std::vector<int>{101, 100}));
 }
 
+// The first tutorial's lesson throw is thrown again at once, and its reply reads the same: one line.
+TEST_F(TranscriptTest, AThrowMadeAgainBeforeAnythingElseHappenedIsPrintedOnce) {
+    const DiceNumberReplyData lesson(3, 2, 0, 0, -1, 0, 0, {}, 0, 0, 0, 0, 20, 0, 0);
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "r01 red: dice 3+2\n");
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "") << "thrown again";
+    EXPECT_EQ(Reply(EReply::DiceNumber, DiceNumberReplyData(3, 3, 0, 0, -1, 0, 0, {}, 0, 0, 0, 0, 20, 0, 0)),
+              "r01 red: dice 3+3 (double)\n")
+        << "another throw prints";
+    EXPECT_EQ(Reply(EReply::FortressMng, FortressMngReplyData(100, 1001, 2000, 1861)),
+              "r01 red: buys fortress 1001 for 1861 soldiers, garrison 2000\n");
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "r01 red: dice 3+2\n") << "after something else happened";
+    Turn(1);
+    EXPECT_EQ(Reply(EReply::DiceNumber, lesson), "r01 blue: dice 3+2\n") << "another seat's";
+}
+
 TEST_F(TranscriptTest, RestsAndEmptyMeetingsPrintNothing) {
     EXPECT_EQ(Reply(EReply::Cancel, CancelReplyData()), "");
     EXPECT_EQ(Reply(EReply::PlayerConflict, PlayerConflictReplyData(100, 0)), "");
     EXPECT_EQ(Reply(EReply::TurnSync, TurnSyncReplyData({1, 2})), "");
     EXPECT_EQ(Reply(EReply::PlayerConflict, PlayerConflictReplyData(100, 101)),
-              "r01 red: meets blue on the cell: red wins\n");
+              "r01 red: meets blue on the cell: red takes 3000 soldiers from blue, who had 300\n");
 }
 
 TEST_F(TranscriptTest, TheStateShowsANewRoundAndABankruptcyOnce) {

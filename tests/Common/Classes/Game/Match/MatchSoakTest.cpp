@@ -1,6 +1,7 @@
 // The soak: many seeds on every stage and tutorial, each with its own mix of seats, played whole by the
 // launched application one after another in the same process. Every match ends (a winner or the round
-// limit) and leaves the lobby running, and nothing is logged as an error or a fault. One test per game,
+// limit) and leaves the lobby running, nothing is logged as an error or a fault, and its transcript
+// prints every change of every seat's soldiers (the standings of each round add up). One test per game,
 // so that CTest runs them side by side; each is bounded in time: it plays its first match, then goes on
 // with the next seeds while its time lasts (MORVEL_SOAK_SECONDS per game, default 3; under the sanitizers
 // the same budget plays fewer matches). A failing match is named by the main command's arguments that
@@ -18,6 +19,7 @@
 
 #include "Common/Classes/Game/Match/MatchAppFixture.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
+#include "Common/Classes/Game/Match/TranscriptLedger.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Engine/Base/Log.h"
@@ -137,6 +139,10 @@ TEST_P(MatchSoakTest, EveryMatchOfManySeedsEndsWithoutAnError) {
             << "morvel " << match.Arguments() << " did not end:\n"
             << tail;
         EXPECT_NE(text.find("\nend: after "), std::string::npos) << match.Arguments() << "\n" << tail;
+        const match_test::LedgerResult ledger = match_test::ReconcileSoldiers(text);
+        EXPECT_TRUE(ledger.faults.empty())
+            << "morvel " << match.Arguments() << ": the soldiers do not add up, " << ledger.faults.size()
+            << " times, first at " << (ledger.faults.empty() ? "" : ledger.faults.front());
         EXPECT_NE(dynamic_cast<LobbyScene*>(engine::Director::getInstance().getRunningScene()), nullptr)
             << match.Arguments();
         const std::vector<std::string> errors = TakeErrors();

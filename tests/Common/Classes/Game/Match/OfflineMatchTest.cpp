@@ -4,11 +4,14 @@
 // the session ready for the next; setups that do not do are refused before anything runs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "Common/Classes/Game/Communication/ReplyData.h"
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
+#include "Common/Classes/Game/Logic/GameObjectSet.h"
 #include "Common/Classes/Game/Match/MatchAppFixture.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
@@ -128,20 +131,124 @@ TEST_F(OfflineMatchTest, AMatchCutShortByTheFrameLimitLeavesTheSessionReadyForTh
     EXPECT_EQ(next.result, OfflineMatchOutcome::Ended) << transcript;
 }
 
-// A stage has its own round limit (20 rounds for the first): it warns five rounds and one round before
+// A stage has its own round limit (25 rounds for the seventh): it warns five rounds and one round before
 // it, and at the limit the stage is lost; the end names the stage's reason and ranks by its rules (the
-// first computer seat before the local one), not by the standings.
+// first computer seat before the local one, who has far more soldiers here), not by the standings.
 TEST_F(OfflineMatchTest, AStageEndedByItsRoundLimitWarnsBeforeItAndRanksByItsRules) {
     std::string transcript;
-    const OfflineMatchOutcome outcome = Play(Setup(1, 101, "auto,idiot"), &transcript);
+    const OfflineMatchOutcome outcome = Play(Setup(7, 105, "auto,idiot"), &transcript);
     ASSERT_EQ(outcome.result, OfflineMatchOutcome::Ended) << transcript;
-    ASSERT_EQ(outcome.rounds, 20) << transcript;
-    EXPECT_EQ(CountLines(transcript, R"(^r16 \w+: warning: five rounds left$)"), 1) << transcript;
-    EXPECT_EQ(CountLines(transcript, R"(^r20 \w+: warning: the last round$)"), 1);
-    EXPECT_EQ(CountLines(transcript, R"(^r21 \w+: finish: the round limit, ranking 1\.blue 2\.red$)"), 1);
-    EXPECT_EQ(CountLines(transcript, R"(^end: after 20 rounds, the round limit$)"), 1);
+    ASSERT_EQ(outcome.rounds, 25) << transcript;
+    EXPECT_EQ(CountLines(transcript, R"(^r21 \w+: warning: five rounds left$)"), 1) << transcript;
+    EXPECT_EQ(CountLines(transcript, R"(^r25 \w+: warning: the last round$)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^r26 \w+: finish: the round limit, ranking 1\.blue 2\.red$)"), 1);
+    EXPECT_EQ(CountLines(transcript, R"(^end: after 25 rounds, the round limit$)"), 1);
     EXPECT_EQ(CountLines(transcript, R"(^ranking: 1\. blue .*; 2\. red )"), 1);
     EXPECT_EQ(outcome.ranking, (std::vector<int>{2, 1}));
+}
+
+// Watches every warp of a match (passed on to the session's own observer): after a warp the piece stands
+// on the chosen cell, facing the way the board walks (the cell before it is the path's), and its next
+// throw walks on from there.
+class WarpWatch : public IMatchObserver {
+public:
+    struct Warp {
+        int player = 0;
+        engine::Vec2 start;
+        std::vector<engine::Vec2> path;
+        bool landed = false;
+        bool walkedOn = false;
+    };
+    explicit WarpWatch(IMatchObserver* next) : m_next(next) {}
+
+    void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override {
+        if (m_next != nullptr) m_next->OnMatchStarted(match, board);
+    }
+    void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override {
+        if (kind == EReply::Warp) {
+            const auto& warp = static_cast<const WarpReplyData&>(data);
+            Warp seen;
+            seen.player = warp.player;
+            seen.path = warp.path;
+            warps.push_back(seen);
+            m_pending = true;
+        } else if (kind == EReply::DiceNumber && !warps.empty() && warps.back().landed &&
+                   !warps.back().walkedOn && match.GetCurrentPlayerIndex() == warps.back().player) {
+            const auto& dice = static_cast<const DiceNumberReplyData&>(data);
+            Warp& last = warps.back();
+            last.walkedOn = true;
+            // The first cell of the next walk is not the one the piece came from.
+            if (!dice.path.empty() && last.path.size() >= 2 &&
+                dice.path.front() == last.path[last.path.size() - 2])
+                faults.push_back("the next throw walks back from the warp of seat " +
+                                 std::to_string(last.player));
+        }
+        if (m_next != nullptr) m_next->OnReply(kind, data, match);
+    }
+    void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
+                 const _GAMEOBJECT_SET& objects) override {
+        const int status = rules != nullptr ? rules->GetStatus() : -1;
+        if (m_pending && status == GameLogicBase::EGameStatus::Moving) {
+            m_moving = true;
+            m_pending = false;
+            warps.back().start = m_lastCell;
+        }
+        if (m_moving && status != GameLogicBase::EGameStatus::Moving) {
+            m_moving = false;
+            Warp& last = warps.back();
+            last.landed = true;
+            const engine::Vec2 cell = objects.Pieces().getCurCellTileCoord(last.player);
+            const engine::Vec2 before = objects.Pieces().getPrevTileCoord(last.player);
+            if (last.path.empty() || cell != last.path.back()) {
+                faults.push_back("seat " + std::to_string(last.player) + " did not land on the warp's cell");
+            } else if (before != (last.path.size() >= 2 ? last.path[last.path.size() - 2] : last.start)) {
+                faults.push_back("seat " + std::to_string(last.player) + " does not face the way it came");
+            }
+        }
+        if (rules != nullptr)
+            m_lastCell = objects.Pieces().getCurCellTileCoord(match.GetCurrentPlayerIndex());
+        if (m_next != nullptr) m_next->OnFrame(match, rules, objects);
+    }
+    void OnMatchEnded(const GamePlayingData& match) override {
+        if (m_next != nullptr) m_next->OnMatchEnded(match);
+    }
+    void OnMatchAbandoned(int gameId) override {
+        if (m_next != nullptr) m_next->OnMatchAbandoned(gameId);
+    }
+
+    std::vector<Warp> warps;
+    std::vector<std::string> faults;
+
+private:
+    IMatchObserver* m_next;
+    bool m_pending = false;
+    bool m_moving = false;
+    engine::Vec2 m_lastCell;
+};
+
+// Whole matches with warp cards drawn at the artifice shop: each one moves the piece to its cell.
+TEST_F(OfflineMatchTest, EveryWarpByCardLandsOnItsCellAndTheNextThrowGoesOn) {
+    int warps = 0;
+    for (const OfflineMatchSetup& setup :
+         {Setup(3, 403345604, "smart,idiot,smart,tutorial"), Setup(2, 1, "stage,stage,stage"),
+          Setup(2, 2, "stage,stage,stage")}) {
+        std::unique_ptr<WarpWatch> watch;
+        std::ostringstream out;
+        const OfflineMatchOutcome outcome = OfflineMatch::Play(setup, out, [&](std::uint64_t) {
+            GameManager* session = GameManager::Instance();
+            if (watch != nullptr || session->GetMatchObserver() == nullptr) return;
+            watch = std::make_unique<WarpWatch>(session->GetMatchObserver());
+            session->SetMatchObserver(watch.get());
+        });
+        ASSERT_EQ(outcome.result, OfflineMatchOutcome::Ended) << out.str();
+        ASSERT_NE(watch, nullptr);
+        EXPECT_TRUE(watch->faults.empty())
+            << "stage " << setup.gameId << " seed " << setup.seed << ": " << watch->faults.front();
+        for (const WarpWatch::Warp& warp : watch->warps)
+            EXPECT_TRUE(warp.landed) << "stage " << setup.gameId << " seed " << setup.seed;
+        warps += static_cast<int>(watch->warps.size());
+    }
+    EXPECT_GE(warps, 3) << "the matches hold warps by card";
 }
 
 // A tutorial waits at its steps for taps on its overlay: automatic play never gives them, so a tutorial's

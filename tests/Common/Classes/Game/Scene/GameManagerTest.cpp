@@ -107,21 +107,21 @@ TEST_F(SessionTest, TheUsersGeneralsAreTheDeckWithTheirTrainingAndTheLordsPartne
     const GamePlayingData& match = *session()->GetPlayingData();
     EXPECT_EQ(match.GetPlayerData(100)->GetGeneralList(), (std::vector<int>{10, 11, 12, 13, 14}));
     EXPECT_EQ(session()->GetDeckEntries(), (std::vector<int>{50, 51, 52, 53, 54}));
-    // General 10 (110 HP, 60, 55) with class 2 level 3 (+6, +2, +2).
+    // General 10 (113 HP, 56, 80) with class 2 level 3 (+6, +2, +2).
     const GameGeneralData* plain = match.GetGeneralData(100, 10);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->GetHP(), 116);
-    EXPECT_EQ(plain->GetMaxHP(), 116);
-    EXPECT_EQ(plain->GetStrength(), 62);
-    EXPECT_EQ(plain->GetIntellect(), 57);
+    EXPECT_EQ(plain->GetHP(), 119);
+    EXPECT_EQ(plain->GetMaxHP(), 119);
+    EXPECT_EQ(plain->GetStrength(), 58);
+    EXPECT_EQ(plain->GetIntellect(), 82);
     EXPECT_EQ(plain->GetClass(), 2);
     EXPECT_EQ(plain->GetLevel(), 3);
     EXPECT_EQ(plain->GetLordPartner(), 0);
-    // General 11 is assigned to the lord: its second set (137, 83, 94) plus the training.
+    // General 11 is assigned to the lord: its second set (140, 88, 51) plus the training.
     const GameGeneralData* partner = match.GetGeneralData(100, 11);
-    EXPECT_EQ(partner->GetHP(), 143);
-    EXPECT_EQ(partner->GetStrength(), 85);
-    EXPECT_EQ(partner->GetIntellect(), 96);
+    EXPECT_EQ(partner->GetHP(), 146);
+    EXPECT_EQ(partner->GetStrength(), 90);
+    EXPECT_EQ(partner->GetIntellect(), 53);
     EXPECT_EQ(partner->GetLordPartner(), 1);
     // A computer seat takes its lord's generals unchanged, class 1 and level 1.
     const GamePlayerData* computer = match.GetPlayerData(101);
@@ -387,6 +387,20 @@ TEST_F(SessionTest, EndGameThenReadyGameStartsClean) {
         << "no seat of the first match left";
     EXPECT_EQ(rules_.size(), 2u);
     EXPECT_EQ(rules()->started, 0);
+}
+
+// The end of a match forgets a result still marked pending (an end screen gone with its cube unshown), so
+// that the next match's end does not wait for it; the automatic-play setting stays as the player left it.
+TEST_F(SessionTest, EndGameDropsAPendingResultAndKeepsAutomaticPlay) {
+    session()->ReadyGame(1, 3, -1);
+    session()->LoadGameResource(RunPlayParent());
+    ASSERT_GT(UpdateUntilLoaded(), 0);
+    session()->SetResultPending(true);
+    session()->SetAutoDice(true);
+    session()->EndGame();
+    EXPECT_FALSE(session()->IsResultPending());
+    EXPECT_TRUE(session()->IsAutoDice());
+    session()->SetAutoDice(false);
 }
 
 TEST_F(SessionTest, TheSessionSeedsTheMatchRandomSourceAtInitialize) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Engine/Base/Log.h"
@@ -307,6 +309,88 @@ TEST_F(WriterFixture, ConflictWithPassiveMovesFourThousand) {
     writer.UpdatePlayerConfliction(&back);
     EXPECT_EQ(Seat(11).GetMilitary(), 3000);
     EXPECT_EQ(Seat(12).GetMilitary(), 2000);
+}
+
+// What a watcher of the writer is told: each change of a seat's soldiers as applied (after the clamp at
+// 0), with its cause; a change of nothing is not reported.
+class RecordingWatcher : public IMatchStateWatcher {
+public:
+    void OnStateChanged(const MatchStateChange& change) override { changes.push_back(change); }
+    std::vector<MatchStateChange> changes;
+};
+
+struct WatchedCase {
+    const char* name;
+    std::function<void(WritableGameDataAccessor&)> act;
+    // (cause, player, delta) of each change reported, in order
+    std::vector<std::tuple<EMilitaryCause::Type, int, int>> expected;
+};
+
+class WatchedChanges : public WriterFixture, public ::testing::WithParamInterface<WatchedCase> {};
+
+TEST_P(WatchedChanges, ReportEachChangeOfASeatsSoldiersAsApplied) {
+    RecordingWatcher watcher;
+    writer.SetWatcher(&watcher);
+    GetParam().act(writer);
+    std::vector<std::tuple<EMilitaryCause::Type, int, int>> seen;
+    for (const MatchStateChange& change : watcher.changes) {
+        EXPECT_EQ(change.kind, MatchStateChange::Military);
+        seen.emplace_back(change.cause, change.player, change.delta);
+    }
+    EXPECT_EQ(seen, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, WatchedChanges,
+    ::testing::Values(
+        // Seat 11 holds 700: a toll of 1000 takes 700 and the owner gains as much.
+        WatchedCase{"TollClampedAtWhatThePayerHas",
+                    [](WritableGameDataAccessor& w) { w.PayTax(11, 1, 1000); },
+                    {{EMilitaryCause::Toll, 11, -700}, {EMilitaryCause::Toll, 12, 700}}},
+        WatchedCase{
+            "SalaryWithItsCause",
+            [](WritableGameDataAccessor& w) { w.AddPlayerMilitary(12, 5000, EMilitaryCause::Salary); },
+            {{EMilitaryCause::Salary, 12, 5000}}},
+        WatchedCase{"NothingAppliedNothingReported",
+                    [](WritableGameDataAccessor& w) {
+                        w.AddPlayerMilitary(12, 0, EMilitaryCause::Tribute);
+                        w.AddPlayerMilitary(99, 500, EMilitaryCause::Tribute);
+                    },
+                    {}},
+        WatchedCase{"VolcanoLeavesOne",
+                    [](WritableGameDataAccessor& w) { w.UpdateVolcano(11, 5000); },
+                    {{EMilitaryCause::Volcano, 11, -699}}},
+        WatchedCase{"PurchaseByReply",
+                    [](WritableGameDataAccessor& w) {
+                        const FortressMngReplyData reply(12, 2, 3000, 600);
+                        w.UpdateFortressManagement(&reply);
+                    },
+                    {{EMilitaryCause::FortressManagement, 12, -600}}},
+        WatchedCase{"MeetingOnACell",
+                    [](WritableGameDataAccessor& w) {
+                        const PlayerConflictReplyData reply(12, 11);
+                        w.UpdatePlayerConfliction(&reply);
+                    },
+                    {{EMilitaryCause::Conflict, 12, 4000}, {EMilitaryCause::Conflict, 11, -700}}}),
+    [](const ::testing::TestParamInfo<WatchedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WriterFixture, WatcherHearsOfTheGardenAndOfFortressesGiven) {
+    RecordingWatcher watcher;
+    writer.SetWatcher(&watcher);
+    writer.UpdateRecoveryCenterResult(11, 20);
+    ReconnectFortressState given;
+    given.fortressId = 1;
+    given.owner = 11;
+    given.soldiers = 2000;
+    writer.UpdateDataFromReconnectInfo({}, {given}, true);
+    ASSERT_EQ(watcher.changes.size(), 2u);
+    EXPECT_EQ(watcher.changes[0].kind, MatchStateChange::Recovery);
+    EXPECT_EQ(watcher.changes[0].player, 11);
+    EXPECT_EQ(watcher.changes[0].delta, 20);
+    EXPECT_EQ(watcher.changes[1].kind, MatchStateChange::FortressGiven);
+    EXPECT_EQ(watcher.changes[1].player, 11);
+    EXPECT_EQ(watcher.changes[1].fortress, 1);
+    EXPECT_EQ(watcher.changes[1].delta, 2000);
 }
 
 TEST_F(WriterFixture, LibraryResultDoublesForFlaggedGenerals) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Network/PatchFiles.h"
 #include "Common/Classes/Network/ResourceUpdater.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Platform/UserDefault.h"
@@ -288,6 +289,113 @@ TEST_F(ResourceUpdaterTest, EndStopsListeningAtAnyTime) {
     PumpUntil([&] { return server->countFor("/morvel/res/list.json") == 1; });
     PumpFor(std::chrono::milliseconds(400));
     EXPECT_EQ(updater->GetState(), ResourceUpdater::STATE_IDLE);
+}
+
+// The byte offset of a zip entry's data: after its local header, name and extra field.
+std::size_t EntryData(const std::string& zip, const std::string& name) {
+    std::size_t at = zip.find("PK\x03\x04");
+    while (at != std::string::npos) {
+        const auto u16 = [&](std::size_t o) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(zip[o]) |
+                                            static_cast<unsigned char>(zip[o + 1]) << 8);
+        };
+        const std::size_t nameLength = u16(at + 26), extraLength = u16(at + 28);
+        if (zip.compare(at + 30, nameLength, name) == 0) return at + 30 + nameLength + extraLength;
+        at = zip.find("PK\x03\x04", at + 4);
+    }
+    return std::string::npos;
+}
+
+TEST_F(ResourceUpdaterTest, AnArchiveDamagedInItsSecondEntryChangesNoLiveFile) {
+    ASSERT_TRUE(PatchFiles::WriteFile(root, "a.txt", "old a", 5));
+    ASSERT_TRUE(PatchFiles::WriteFile(root, "b.txt", "old b", 5));
+    Archive a = AddArchive(
+        5, "v5.zip",
+        {{"a.txt", "new a " + std::string(5000, 'a')}, {"b.txt", "new b " + std::string(5000, 'b')}});
+    const std::size_t data = EntryData(a.bytes, "b.txt");
+    ASSERT_NE(data, std::string::npos);
+    a.bytes[data + 4] = static_cast<char>(a.bytes[data + 4] ^ 0x55);  // the digest is the damaged archive's
+    a.md5 = Md5Hex(a.bytes);
+    server->serveFile("/cdn/p5/v5.zip", a.bytes);
+    ServeList("[" + Entry(5, "1", {a}) + "]");
+    Begin(4, 5);
+    EXPECT_EQ(RunToEnd(), ResourceUpdater::STATE_FAILED);
+    EXPECT_EQ(ReadFile(root + "a.txt"), "old a");
+    EXPECT_EQ(ReadFile(root + "b.txt"), "old b");
+    EXPECT_EQ(InstalledVersion(), 4);
+    EXPECT_FALSE(Exists(root + ".patch")) << "nothing of the failed version is kept";
+}
+
+TEST_F(ResourceUpdaterTest, AVersionIsInstalledWholeOrNotAtAll) {
+    ASSERT_TRUE(PatchFiles::WriteFile(root, "a.txt", "old a", 5));
+    const Archive four = AddArchive(4, "v4.zip", {{"four.txt", "4"}});
+    const Archive first = AddArchive(5, "v5a.zip", {{"a.txt", "new a"}});
+    const Archive second = AddArchive(5, "v5b.zip", {{"b.txt", "new b"}});
+    WebServerReply broken;
+    broken.status = 503;
+    server->serve("/cdn/p5/v5b.zip", broken);
+    ServeList("[" + Entry(4, "1", {four}) + "," + Entry(5, "1", {first, second}) + "]");
+    Begin(3, 5);
+    EXPECT_EQ(RunToEnd(), ResourceUpdater::STATE_FAILED);
+    EXPECT_EQ(InstalledVersion(), 4);
+    EXPECT_EQ(ReadFile(root + "four.txt"), "4") << "version 4 is complete";
+    EXPECT_EQ(ReadFile(root + "a.txt"), "old a") << "half of version 5 is never live";
+    EXPECT_FALSE(Exists(root + "b.txt"));
+    EXPECT_EQ(server->countFor("/cdn/p5/v5a.zip"), 1);
+
+    // The next run fetches version 5 whole again.
+    updater->End();
+    engine::safeRelease(updater);
+    server->serveFile("/cdn/p5/v5b.zip", second.bytes);
+    Begin(InstalledVersion(), 5);
+    ASSERT_EQ(RunToEnd(), ResourceUpdater::STATE_COMPLETE) << updater->GetFailureReason();
+    EXPECT_EQ(ReadFile(root + "a.txt"), "new a");
+    EXPECT_EQ(ReadFile(root + "b.txt"), "new b");
+    EXPECT_EQ(InstalledVersion(), 5);
+}
+
+TEST_F(ResourceUpdaterTest, AnArchiveMayNotExpandFarBeyondItsListedSize) {
+    // 0.1 MB listed: an archive may bring some 1.1 MiB and unpack to eight times that.
+    const Archive fits = AddArchive(4, "v4.zip", {{"text.txt", std::string(2u << 20, 't')}});
+    const Archive bomb = AddArchive(5, "v5.zip", {{"zeros.bin", std::string(64u << 20, '\0')}});
+    ServeList("[" + Entry(4, "0.1", {fits}) + "," + Entry(5, "0.1", {bomb}) + "]");
+    Begin(3, 5);
+    EXPECT_EQ(RunToEnd(), ResourceUpdater::STATE_FAILED);
+    EXPECT_EQ(InstalledVersion(), 4);
+    EXPECT_EQ(ReadFile(root + "text.txt").size(), 2u << 20) << "a version within its limit installs";
+    EXPECT_FALSE(Exists(root + "zeros.bin"));
+    EXPECT_FALSE(Exists(root + ".patch"));
+    EXPECT_NE(updater->GetFailureReason().find("expands beyond"), std::string::npos)
+        << updater->GetFailureReason();
+}
+
+TEST_F(ResourceUpdaterTest, AnArchiveLargerThanItsListedSizeIsNotKept) {
+    std::string noise(3u << 20, '\0');
+    std::uint32_t x = 99;
+    for (char& c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    const Archive big = AddArchive(4, "v4.zip", {{"noise.bin", noise}});
+    ServeList("[" + Entry(4, "0.5", {big}) + "]");  // 3 MiB served, 0.5 MB listed
+    Begin(3, 4);
+    EXPECT_EQ(RunToEnd(), ResourceUpdater::STATE_FAILED);
+    EXPECT_EQ(InstalledVersion(), 3);
+    EXPECT_FALSE(Exists(root + "noise.bin"));
+    EXPECT_NE(updater->GetFailureReason().find("larger than its limit"), std::string::npos)
+        << updater->GetFailureReason();
+    EXPECT_EQ(ResourceUpdater::DownloadLimit(0.5f), (5u << 20) / 8 + (1u << 20));
+}
+
+TEST_F(ResourceUpdaterTest, WhatAnInterruptedRunLeftStagedIsDroppedAtTheStart) {
+    ASSERT_TRUE(PatchFiles::WriteFile(root, ".patch/tree/a.txt", "staged", 6));
+    engine::UserDefault::getInstance().setIntegerForKey("res_ver", 4);
+    updater = ResourceUpdater::create();
+    updater->retain();
+    updater->init(server->url("/morvel/res/list.json"), 5);
+    EXPECT_FALSE(Exists(root + ".patch"));
+    EXPECT_FALSE(Exists(root + "a.txt"));
+    EXPECT_EQ(updater->GetInstalledVersion(), 4);
 }
 
 TEST_F(ResourceUpdaterTest, CheckVersionComparesWithTheInstalledVersion) {

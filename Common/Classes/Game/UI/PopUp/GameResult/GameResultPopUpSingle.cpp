@@ -188,8 +188,10 @@ void GameResultPopUpSingle::SetPopUp(int /*kind*/, int scenarioId, bool won) {
     const auto* scenarios = Table<SingleScenarioData>("singlescenario");
     const _SINGLESCENARIO_DATA* stage =
         scenarios != nullptr ? scenarios->GetDataByIndex(scenarioId) : nullptr;
+    // The stage's defeat picture and text show after a defeat only; they are the stage row's intro columns.
+    ResultTexts::SetVisible(_nScenario_lose_lord, !won);
+    ResultTexts::SetVisible(_tScenario_lose_text, !won);
     if (!won && stage != nullptr) {
-        // The defeat picture and text are the stage row's intro columns.
         ResultTexts::SetFrame(_nScenario_lose_lord, "UI_char_2_" + stage->text42 + ".png");
         ResultTexts::SetLabel(_tScenario_lose_text, stage->text43);
     }

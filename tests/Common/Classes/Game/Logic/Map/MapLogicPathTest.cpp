@@ -118,6 +118,30 @@ TEST_F(MapLogicPathTest, DirectMovePathStopsOnTheTarget) {
     EXPECT_EQ(board->directMovePath(start, MapLogic::kNoCell, start).size(), 28u);
 }
 
+// A walk that must arrive: on the fork board the cell down the bridge and the far corner are each
+// reached by their own branch, whatever a random walk would draw, and never by stepping back.
+TEST_F(MapLogicPathTest, ReachPathTakesTheBranchThatArrivesAndDrawsNothing) {
+    MapLogic* board = Build(ForkBoard());
+    ASSERT_NE(board, nullptr);
+    MatchRandom::Srand48(5);
+    const long before = MatchRandom::Lrand48();
+    MatchRandom::Srand48(5);
+    struct Case {
+        Vec2 target;
+        int maxSteps;
+        std::vector<Vec2> path;
+    };
+    for (const Case& c : {Case{Vec2(4, 3), 12, Cells({{3, 1}, {4, 1}, {4, 2}, {4, 3}})},
+                          Case{Vec2(7, 2), 12, Cells({{3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {7, 2}})},
+                          Case{Vec2(7, 2), 5, {}}, Case{Vec2(1, 1), 3, {}}, Case{Vec2(0, 0), 30, {}}}) {
+        EXPECT_EQ(board->reachPath(Vec2(2, 1), Vec2(1, 1), c.target, c.maxSteps), c.path)
+            << c.target.x << "," << c.target.y << " in " << c.maxSteps;
+    }
+    // Back to the cell it came from only round the ring: never straight back.
+    EXPECT_EQ(board->reachPath(Vec2(2, 1), Vec2(1, 1), Vec2(1, 1), 30).size(), 11u) << "over the bridge";
+    EXPECT_EQ(MatchRandom::Lrand48(), before) << "no draw was taken";
+}
+
 TEST_F(MapLogicPathTest, WalkTowardsAnUnreachableTargetStopsAfterOneLap) {
     MapLogic* board = Build(boardtest::Ring28());
     ASSERT_NE(board, nullptr);

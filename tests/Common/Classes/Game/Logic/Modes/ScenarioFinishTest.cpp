@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ScenarioFinish,
                                                       {3, 5, 7, 3, 11},
                                                       K::Turn,
                                                       false,
-                                                      1,
+                                                      0,
                                                       false},
                                            FinishCase{"MoreRoundsWithoutGold",
                                                       Decided::TurnLimit,
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ScenarioFinish,
                                                       {3, 5, 7, 9, 3, 11},
                                                       K::Turn,
                                                       false,
-                                                      1,
+                                                      0,
                                                       false},
                                            FinishCase{"MoreRoundsForExactlyThePrice",
                                                       Decided::TurnLimit,
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ScenarioFinish,
                                                       {3, 5, 7, 8, 9, 3, 11},
                                                       K::Turn,
                                                       false,
-                                                      1,
+                                                      0,
                                                       false},
                                            FinishCase{"MoreRoundsLost",
                                                       Decided::TurnLimit,
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ScenarioFinish,
                                                       {3, 5, 7, 8, 9, 3, 11},
                                                       K::Turn,
                                                       false,
-                                                      1,
+                                                      0,
                                                       false},
                                            FinishCase{"TurnLoginRefusedAndDeclined",
                                                       Decided::TurnLimit,
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ScenarioFinish,
                                                       {3, 5, 6, 3, 11},
                                                       K::Turn,
                                                       false,
-                                                      1,
+                                                      0,
                                                       false},
                                            FinishCase{"TurnLoginRefusedThenRetried",
                                                       Decided::TurnLimit,
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ScenarioFinish,
                                                       {3, 5, 6, 5, 7, 3, 11},
                                                       K::Turn,
                                                       false,
-                                                      1,
+                                                      0,
                                                       false}),
                          [](const ::testing::TestParamInfo<FinishCase>& info) {
                              return std::string(info.param.name);
@@ -386,9 +386,37 @@ TEST_F(ScenarioRig, OnlyTheExitQuestionsAnswerLeavesTheMatch) {
     modeSession.scenarioExitAsked = true;
     post("1");
     Frames(2);
+    EXPECT_EQ(logic->GetStatus(), S::CheckGameFinish) << "leaving ends the match as lost";
+    EXPECT_FALSE(modeSession.scenarioExitAsked);
+    ASSERT_TRUE(RunUntil([&] { return !session.scenes.empty(); }));
     EXPECT_EQ(session.scenes, std::vector<int>{1});
-    EXPECT_EQ(modeUI->Count(46), 0) << "left without the result";
+    EXPECT_EQ(modeUI->Count(46), 1) << "the result of a defeat, as after any loss";
+    EXPECT_FALSE(modeUI->resultWon);
+    EXPECT_EQ(service.Count("reward 7"), 0) << "no reward for a stage left";
+}
+
+// A stage left by its player counts as lost: he is ranked last, after the others in their standing,
+// whatever he held; the end runs as after a bankrupt loss (no interlude, the login, the defeat).
+TEST_F(ScenarioRig, AStageLeftByItsPlayerIsLostWithTheLeaverRankedLast) {
+    MakeScenario(Stage({}));
+    ASSERT_TRUE(RunToStatus(S::DiceAction));
+    mf.match->GetPlayerData_NConst(kLocal)->SetTotalMilitary(900000);  // the richest seat leaves
+    modeSession.scenarioExitAsked = true;
+    engine::NotificationCenter::getInstance().postNotification("NoticePopUpUI", engine::String::create("1"));
+    Frames(2);
+    EXPECT_EQ(scenario->GetWinningKind(), K::Left);
+    EXPECT_EQ(scenario->GetLeaver(), kLocal);
+    ASSERT_FALSE(logic->GetWinners().empty());
+    EXPECT_EQ(logic->GetWinners().back(), kLocal);
+    EXPECT_EQ(logic->GetWinners().size(), mf.match->GetGameStatus().GetTurnOrder().size());
+    ASSERT_TRUE(RunUntil([&] { return !session.scenes.empty(); }));
+    EXPECT_EQ(modeUI->Count(39), 0) << "no interlude";
+    EXPECT_EQ(modeUI->Count(46), 1);
+    EXPECT_EQ(modeUI->resultKind, K::Left);
+    EXPECT_FALSE(modeUI->resultWon);
+    EXPECT_EQ(service.Count("login"), 1);
     EXPECT_EQ(service.Count("reward 7"), 0);
+    EXPECT_EQ(session.endGames, 1);
 }
 
 // The stage's dice hint opens once, at the local player's first throw, and never again.

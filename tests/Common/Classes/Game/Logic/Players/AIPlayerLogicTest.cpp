@@ -422,14 +422,15 @@ TEST_F(ComputerSeat, TheUpgradeAndRecruitingCellsPickTheOwnFortressWithStrictlyM
     }
 }
 
-TEST_F(ComputerSeat, ACellChoiceThatOffersNothingReportsItsOwnKind) {
+TEST_F(ComputerSeat, ACellChoiceThatOffersNothingReportsOneForTheUpgradeCellAndZeroOtherwise) {
     struct Case {
         int action;
         ECellInterface::Type kind;
+        int value;
     };
     for (const Case c :
-         {Case{A::WarpCell, ECellInterface::Warp}, Case{A::UpgradeCell, ECellInterface::Upgrade},
-          Case{A::RecruitingCell, ECellInterface::Recruiting}}) {
+         {Case{A::WarpCell, ECellInterface::Warp, 0}, Case{A::UpgradeCell, ECellInterface::Upgrade, 1},
+          Case{A::RecruitingCell, ECellInterface::Recruiting, 0}}) {
         auto choice = std::make_shared<FakeChoice>(c.kind, 0);
         auto seat = Seat(L::Smart);
         seat->SetCellInterface(choice);
@@ -437,7 +438,7 @@ TEST_F(ComputerSeat, ACellChoiceThatOffersNothingReportsItsOwnKind) {
         ControllerFrame(*seat);
         EXPECT_EQ(seat->GetState(), St::Done) << c.action;
         EXPECT_EQ(seat->GetResultKind(), R::CellChoiceDone) << c.action;
-        EXPECT_EQ(seat->GetResult().value1, c.kind) << "the recruiting cell reports 2, not the warp's 0";
+        EXPECT_EQ(seat->GetResult().value1, c.value) << c.action;
         EXPECT_TRUE(choice->decisions.empty());
     }
 }

@@ -200,18 +200,16 @@ TEST_F(LocalCasino, ButtonsGoOneAtATimeAndAStopSendsBowl0) {
     RunToCasinoState(ICasinoPopUp::kWaitBowl);
     Tap(2);  // bowl 1
     ControllerFrame(*seat);
-    Tap(3);  // bowl 2, before the reply
+    Tap(1);  // stop, before the reply
     ControllerFrame(*seat);
     ControllerFrame(*seat);
     EXPECT_EQ(Requests(), std::vector<std::string>{"casino 1 bowl 1"});
     EXPECT_FALSE(seat->IsCasinoInputReady());
+    EXPECT_EQ(Casino().GetPressedButton(), ICasinoPopUp::kStop) << "the press waits in the popup";
     ReplyBowl(1, 1);
-    RunToCasinoState(ICasinoPopUp::kWaitGoOnOrStop);
-    EXPECT_TRUE(seat->IsCasinoInputReady());
-    EXPECT_EQ(Requests().size(), 1u) << "the press made before the reply was dropped";
-    Tap(1);  // stop
-    ControllerFrame(*seat);
-    EXPECT_EQ(Requests().back(), "casino 1 bowl 0");
+    ASSERT_TRUE(RunControllerUntil(*seat, [&] { return Requests().size() == 2; }));
+    EXPECT_EQ(Requests().back(), "casino 1 bowl 0") << "the press made before the reply goes after it";
+    EXPECT_EQ(Casino().GetPressedButton(), ICasinoPopUp::kNone);
     ReplyBowl(0, 0, true, 5000);
     ASSERT_TRUE(RunControllerUntil(*seat, [&] { return seat->GetState() == St::Done; }));
     EXPECT_EQ(seat->GetResultKind(), R::Casino);

@@ -254,6 +254,8 @@ TEST_F(SingleTest, AWinShowsTheRewardCaptionAndTheStagesTitle) {
     EXPECT_EQ(popup_->GetActivePanel(), 0);
     EXPECT_EQ(PlayedEffects().front(), won);
     EXPECT_TRUE(Visible(harness_.find("_tReward")));
+    EXPECT_FALSE(Visible(harness_.find("_nScenario_lose_lord"))) << "the defeat picture only after a defeat";
+    EXPECT_FALSE(Visible(harness_.find("_tScenario_lose_text")));
     EXPECT_EQ(TextOf(Active().result), Text("ui_gameresult_single_win"));
     EXPECT_EQ(TextOf(Active().title), "Stage 3");
     EXPECT_EQ(TextOf(Active().subTitle), Text("stage_title_3") + "/" + Text("stage_desc_3"));
@@ -271,6 +273,8 @@ TEST_F(SingleTest, ADefeatShowsTheTiredLordTheStagesDefeatTextAndTurningEffects)
     EXPECT_FALSE(Visible(harness_.find("_tReward")));
     EXPECT_EQ(TextOf(Active().result), Text("ui_gameresult_single_lose"));
     EXPECT_EQ(TextOf(harness_.find("_tScenario_lose_text")), Text("stage_defeat_2"));
+    EXPECT_TRUE(Visible(harness_.find("_nScenario_lose_lord")));
+    EXPECT_TRUE(Visible(harness_.find("_tScenario_lose_text")));
     EXPECT_EQ(
         Active().lordImage->getTextureRect(),
         engine::SpriteFrameCache::getInstance().getSpriteFrameByName("UI_char_2_aldric_02.png")->getRect());

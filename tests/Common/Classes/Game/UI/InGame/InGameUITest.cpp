@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "Common/Classes/Game/Models/GamePlayers.h"
 #include "Common/Classes/Game/Models/Map/MapVolcano.h"
 #include "Common/Classes/Game/UI/InGame/InGameEmoticon.h"
 #include "Common/Classes/Game/UI/InGame/InGameUISpeech.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
+#include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Platform/FileUtils.h"
@@ -27,6 +31,13 @@ std::vector<NoticePopUpUI*> Notices(engine::Node* layer) {
     for (engine::Node* child : layer->getChildren())
         if (auto* notice = dynamic_cast<NoticePopUpUI*>(child)) out.push_back(notice);
     return out;
+}
+
+// Whether the node is drawn: it and every node above it are visible.
+bool OnScreen(const engine::Node* node) {
+    for (; node != nullptr; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -171,10 +182,17 @@ TEST_P(TollTest, RunsTheTimelinesOfBothSeatsAndIsDoneOnlyAfterTheLast) {
     const engine::Color3B receiverColour = HudColors::Main(session_.Player(c.receiver).GetColor());
     EXPECT_EQ(hud_->GetStick(c.getStick)->getColor(), receiverColour);
     EXPECT_EQ(hud_->GetBoard(c.getBoard)->getColor(), receiverColour);
+    EXPECT_TRUE(OnScreen(hud_->GetStick(c.getStick)));
+    EXPECT_TRUE(OnScreen(hud_->GetBoard(c.getBoard)));
 
     ASSERT_TRUE(harness_.stepUntil([this]() { return hud_->IsPayTaxFinished(); }, 90));
     EXPECT_EQ(hud_->GetTollState(), InGameUI::kTollIdle);
     EXPECT_FALSE(hud_->GetTaxSoldierNode()->isVisible());
+    harness_.step();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(OnScreen(hud_->GetStick(i))) << "pole " << i << " leaves the board with its toll";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(OnScreen(hud_->GetBoard(i))) << "board " << i << " leaves the board with its toll";
     hud_->hidePayTax();
     EXPECT_FALSE(hud_->IsPayTaxFinished());
 }
@@ -254,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AlarmTest,
                          ::testing::Values(AlarmCase{1, "Player3 holds 2 of 5 important fortresses!"},
                                            AlarmCase{2, "Player3 has united 2 of 5 neighbouring fortresses!"},
                                            AlarmCase{3, "Player3 holds 2 of 5 large fortresses!"},
-                                           AlarmCase{4, "Round 2: Player3 leads the match!"},
+                                           AlarmCase{4, "Rounds left: 2. Player3 leads the match!"},
                                            AlarmCase{5, "Defeat 5 players to win!"},
                                            AlarmCase{6, "Recruit 5 soldiers (2 gathered)"},
                                            AlarmCase{7, "Player3 holds 2 of 5 king fortresses!"}));
@@ -402,6 +420,73 @@ TEST_P(AlertTimerTest, ForgetsOnlyTheAlertAfterTwoSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, AlertTimerTest,
                          ::testing::Values(AlertCase{"22"}, AlertCase{"24"}, AlertCase{"98"}));
+
+// A popup leaves the list of open popups whichever way it closes: the two-button question announces its
+// close on its own notification, an alert may close without a word. After it every button of the HUD
+// works again: the condition button, a panel's character and toggle buttons, the back key and the end
+// button.
+struct ClosingCase {
+    const char* name;
+    int kind;  // POPUP_TYPE
+    std::function<void(PopUpBase&)> close;
+};
+
+class PopUpClosingTest : public HudMatchTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(PopUpClosingTest, EveryButtonWorksAfterThePopUpHasGone) {
+    const ClosingCase& c = GetParam();
+    session_.gameType = 1;
+    ASSERT_NE(MakeHud(), nullptr);
+    harness_.stepSeconds(0.5);
+    auto* popUp = dynamic_cast<PopUpBase*>(PopUpManager::Instance()->GetSpecificTypePopUp(c.kind, layer_));
+    ASSERT_NE(popUp, nullptr) << c.name;
+    if (auto* question = dynamic_cast<TwoButtonPopUp*>(popUp)) question->SetPopUp(0, "Use the card?", 1);
+    if (auto* alert = dynamic_cast<AlertPopUp_Text*>(popUp)) alert->SetPopUp_AlertText("A card", 60.0f);
+    popUp->setParentWithDefaultPosition(layer_);
+    harness_.step();
+    ASSERT_TRUE(hud_->IsPopUpOpen()) << c.name;
+    ASSERT_TRUE(Panel(3)->IsPopUpOpen()) << c.name;
+    c.close(*popUp);
+    harness_.step();
+    EXPECT_FALSE(hud_->IsPopUpOpen()) << c.name;
+    EXPECT_FALSE(Panel(3)->IsPopUpOpen()) << c.name;
+
+    hud_->onBtn_condition(nullptr, engine::control_event::kTouchUpInside);
+    EXPECT_EQ(session_.Count("ShowWinningCondition"), 1) << c.name;
+    Panel(3)->onBtn_character(nullptr, engine::control_event::kTouchUpInside);
+    EXPECT_EQ(session_.Count("MakeUserInformation 3"), 1) << c.name;
+    const int state = Panel(2)->GetState();
+    Panel(2)->onBtn_Toggle(nullptr, engine::control_event::kTouchUpInside);
+    EXPECT_NE(Panel(2)->GetState(), state) << c.name;
+    harness_.backKey();
+    auto notices = Notices(layer_);
+    ASSERT_EQ(notices.size(), 1u) << c.name << ": the back key asks as the end button does";
+    notices[0]->onBtn_cancel(nullptr, engine::control_event::kTouchUpInside);
+    harness_.step();
+    ASSERT_TRUE(Notices(layer_).empty());
+    hud_->onBtn_end(nullptr, engine::control_event::kTouchUpInside);
+    EXPECT_EQ(Notices(layer_).size(), 1u) << c.name << ": the end button asks";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, PopUpClosingTest,
+    ::testing::Values(ClosingCase{"the question answered yes", POPUP_TWO_BUTTON,
+                                  [](PopUpBase& p) {
+                                      static_cast<TwoButtonPopUp&>(p).onBtn_ok(
+                                          nullptr, engine::control_event::kTouchUpInside);
+                                  }},
+                      ClosingCase{"the question answered no", POPUP_TWO_BUTTON,
+                                  [](PopUpBase& p) {
+                                      static_cast<TwoButtonPopUp&>(p).onBtn_cancel(
+                                          nullptr, engine::control_event::kTouchUpInside);
+                                  }},
+                      ClosingCase{"the question taken off the screen", POPUP_TWO_BUTTON,
+                                  [](PopUpBase& p) { p.removeFromParentAndCleanup(true); }},
+                      ClosingCase{"an alert closed silently", POPUP_ALERT_TEXT,
+                                  [](PopUpBase& p) { p.doCloseWithoutNoti(); }},
+                      ClosingCase{"an alert closed with its code", POPUP_ALERT_TEXT,
+                                  [](PopUpBase& p) { p.CloseWithOwnCode(); }}),
+    [](const ::testing::TestParamInfo<ClosingCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(HudMatchTest, TheConditionButtonOpensTheConditionsWithTheCountsAndOwnedFortressNames) {
     session_.gameType = 1;

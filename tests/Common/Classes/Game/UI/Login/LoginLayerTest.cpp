@@ -262,6 +262,22 @@ TEST_F(LoginLayerTest, DecliningTheRetryGivesTheFailureNotice) {
     EXPECT_EQ(server->countFor(kVersionPage), 1);
 }
 
+TEST_F(LoginLayerTest, TheVersionCheckHasAShortTimeOutOfItsOwn) {
+    WebServerReply stall;
+    stall.mode = WebServerReply::Mode::Stall;
+    server->serve(kVersionPage, stall);
+    Start();
+    PassTheLogo();
+    ASSERT_TRUE(PumpUntil([&] { return HttpDownloader::SharedInstance()->GetRequest() != nullptr; }));
+    const engine::HttpRequest* request = HttpDownloader::SharedInstance()->GetRequest();
+    EXPECT_DOUBLE_EQ(request->getTimeout(), LoginLayer::kVersionCheckTimeout);
+    EXPECT_LE(request->getTimeout(), 30.0) << "a silent server must not hold the start-up for long";
+    EXPECT_EQ(request->getLowSpeedBytes(), DeploymentConfig::Current().downloadLowSpeedBytes);
+    // The downloads after it keep their own time-out.
+    HttpDownloader::SharedInstance()->Initialize();
+    EXPECT_DOUBLE_EQ(HttpDownloader::SharedInstance()->GetTimeout(), HttpDownloader::kReadTimeout);
+}
+
 TEST_F(LoginLayerTest, AnUnreadableVersionPageIsAFailedRequest) {
     server->serveFile(kVersionPage, "<html>maintenance</html>");
     Start();

@@ -284,7 +284,7 @@ TEST_F(FortressTest, TheInformationShowsTheRowAndLeavesSilently) {
     harness_.clearNotifications();
     Show(popup);
     EXPECT_EQ(LabelText(popup, "_vUserName"), "player 2");
-    EXPECT_EQ(LabelText(popup, "_vTax"), "1500");
+    EXPECT_EQ(LabelText(popup, "_vTax"), "2250");
     EXPECT_EQ(LabelText(popup, "_vMilitaryK"), "20,000");
     EXPECT_EQ(FrameOf(popup, "_sfortressImg"), "UI_cas_02_b.png");
     Touch(popup, "_btnOK");

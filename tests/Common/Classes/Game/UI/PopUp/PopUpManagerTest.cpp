@@ -29,6 +29,7 @@
 #include "Common/Classes/Game/UI/PopUp/Fortress/FortressManagementPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Fortress/FortressPayPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
+#include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/SelectArtificeTargetPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
@@ -126,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{34, "DeFeatPopup", "common/ccbi/InGameUiDefeatPopup.ccbi", &Is<DeFeatPopup>, 68},
         KindCase{35, "BattleSelectPopUp", "common/ccbi/BattleSelectPopUp.ccbi", &Is<BattleSelectPopUp>, 72},
         KindCase{42, "AlertPopUp_Input", "common/ccbi/AlertPopUp_Input", &Is<AlertPopUp_Input>, -1},
+        KindCase{43, "LoadingDice", "common/ccbi/LoadingDice.ccbi", &Is<LoadingDicePopUp>, 90},
         KindCase{47, "AlertPopUp_GardenResult", "common/ccbi/AlertPopUp_GardenResult.ccbi",
                  &Is<AlertPopUp_GardenResult>, 98},
         KindCase{48, "AlertPopUp_ExhaustedAll", "common/ccbi/AlertPopUp_ExhaustedAll.ccbi",

@@ -40,9 +40,12 @@ TEST(VersusRoundTest, TheFirstPlayersSignBeatsEveryOther) {
 
 class DecideTurnTest : public popup_test::MatchPopUpTest {
 protected:
-    DecideTurnPopUp* Open(int players, int first) {
-        for (int p = 1; p <= players; ++p)
-            AddPlayer(p, p - 1, p - 1, 10000, p);
+    // The last seat's lord plays at lordLevel (its stats grow with the level).
+    DecideTurnPopUp* Open(int players, int first, int lordLevel = 1) {
+        for (int p = 1; p <= players; ++p) {
+            GamePlayerData* seat = AddPlayer(p, p - 1, p - 1, 10000, p);
+            if (p == players && lordLevel > 1) seat->SetLordData(GameLordData(p, lordLevel, 1, 1));
+        }
         SetTurn(0, 1);
         auto* popup = Make<DecideTurnPopUp>(POPUP_DECIDE_TURN);
         popup->SetPopUp(first, 2);
@@ -74,7 +77,8 @@ TEST_P(DecideTurnPlacesTest, TheCardsTakeThePlacesOfTheirCount) {
 INSTANTIATE_TEST_SUITE_P(Players, DecideTurnPlacesTest, ::testing::Values(2, 3, 4));
 
 TEST_F(DecideTurnTest, TheMatchsLargestStatReachesTheTipOfItsAxis) {
-    DecideTurnPopUp* popup = Open(2, 2);
+    // A lord of level 60 has a stat above 100, which the graph scales down to the axis's tip.
+    DecideTurnPopUp* popup = Open(2, 2, 60);
     int best = -1;
     int bestAxis = 0;
     const int axisStat[5] = {0, 4, 3, 2, 1};  // soldier, dice, fortress, life, building
@@ -101,6 +105,32 @@ TEST_F(DecideTurnTest, TheMatchsLargestStatReachesTheTipOfItsAxis) {
     for (int a = 0; a < 5; ++a) {
         if (stats.full[axisStat[a]] == stats.own[axisStat[a]]) {
             EXPECT_EQ(card->GetCupPolygon()[a], card->GetOwnPolygon()[a]) << a;
+        }
+    }
+}
+
+TEST_F(DecideTurnTest, EachStatPointLiesTowardsItsAxisNameFromTheGraphsCentre) {
+    // The polygon is drawn about the graph's centre: a point must head for the name of its own axis, or
+    // the chart reads one stat as another (or is drawn off its axes altogether).
+    DecideTurnPopUp* popup = Open(4, 1, 30);
+    const char* names[5] = {"_tStaticSoldier", "_tStaticDice", "_tStaticFortress", "_tStaticLife",
+                            "_tStaticBuilding"};
+    for (DecideTurnItem* card : popup->GetCards()) {
+        engine::Node* graph = Find(card, "_nodeStatGraph");
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(card->GetOwnPolygon().size(), 5u);
+        for (int a = 0; a < 5; ++a) {
+            engine::Node* name = Find(card, names[a]);
+            ASSERT_NE(name, nullptr) << names[a];
+            const engine::Vec2 toName =
+                graph->convertToNodeSpace(name->getParent()->convertToWorldSpace(name->getPosition()));
+            const engine::Vec2 point = card->GetOwnPolygon()[a];
+            const float pointLength = std::hypot(point.x, point.y);
+            ASSERT_GT(pointLength, 1.0f) << names[a];
+            const float cosine =
+                (point.x * toName.x + point.y * toName.y) / (pointLength * std::hypot(toName.x, toName.y));
+            EXPECT_GT(cosine, 0.9f) << card->GetPlayerIndex() << " " << names[a] << " point " << point.x
+                                    << "," << point.y << " name " << toName.x << "," << toName.y;
         }
     }
 }
@@ -249,27 +279,27 @@ TEST_F(WinningConditionTest, AllTogetherWithTheRowsTurnLimitAndASilentCloseForTh
     EXPECT_EQ(LabelText(popup, "_tMaxTurn"), "Turn limit: 30");
     WinningConditionPopUp* stage = Open(2.0f, 2, false, false);
     EXPECT_EQ(Find(stage, "_nCondition_2")->getChildren().size(), 2u);
-    EXPECT_EQ(LabelText(stage, "_tMaxTurn"), "Turn limit: 25");
+    EXPECT_EQ(LabelText(stage, "_tMaxTurn"), "Turn limit: 30");
     harness_.stepSeconds(2.5);
     EXPECT_EQ(Posts("PopUp"), (std::vector<std::string>{"58", "58"}));
     EXPECT_EQ(popup->getParent(), nullptr);
 }
 
 TEST_F(WinningConditionTest, TheLinesShowTheirPiecesInTheTwoAndThreeLabelForms) {
-    WinningConditionPopUp* popup = Open(5.0f, 4, false, true);  // "Hold 4 large fortresses^(0/4)"
+    WinningConditionPopUp* popup = Open(5.0f, 4, false, true);  // "Hold 3 large fortresses^(0/3)"
     auto* line = dynamic_cast<WinningConditionItem*>(Find(popup, "_nCondition_1")->getChildren().front());
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->GetUnboundMembers().empty());
     EXPECT_TRUE(Visible(line, "_nTwoText"));
     EXPECT_FALSE(Visible(line, "_tDescription"));
-    EXPECT_EQ(LabelText(line, "_tTwoText_1"), "(0/4)");
-    EXPECT_EQ(LabelText(line, "_tTwoText_2"), "Hold 4 large fortresses");
+    EXPECT_EQ(LabelText(line, "_tTwoText_1"), "(0/3)");
+    EXPECT_EQ(LabelText(line, "_tTwoText_2"), "Hold 3 large fortresses");
     EXPECT_FLOAT_EQ(Find(line, "_tTwoText_1")->getPositionX(), 143.0f);
     EXPECT_EQ(line->getPosition(), Find(popup, "_nPos_Condition_1_1")->getPosition());
-    WinningConditionPopUp* laps = Open(5.0f, 12, false, true);  // "Run^5 laps^(0/5)"
+    WinningConditionPopUp* laps = Open(5.0f, 12, false, true);  // "Run^6 laps^(0/6)"
     auto* three = dynamic_cast<WinningConditionItem*>(Find(laps, "_nCondition_1")->getChildren().front());
     EXPECT_TRUE(Visible(three, "_nThreeText"));
-    EXPECT_EQ(LabelText(three, "_tthreeText_1"), "(0/5)");
+    EXPECT_EQ(LabelText(three, "_tthreeText_1"), "(0/6)");
     EXPECT_EQ(LabelText(three, "_tthreeText_3"), "Run");
     WinningConditionPopUp* plain = Open(5.0f, 1, false, true);
     auto* description =
@@ -284,7 +314,7 @@ TEST_F(WinningConditionTest, TheHudsOpeningFillsTheProgressAndClosesWithoutACode
     counts[9] = 2;
     ASSERT_TRUE(WinningConditionPopUp::SetUpFromHud(popup, counts, {}, 9));
     EXPECT_FALSE(WinningConditionPopUp::SetUpFromHud(layer_, counts, {}, 9));
-    EXPECT_EQ(popup->WinnigText(0), "Win 3 duels^(2/3)");
+    EXPECT_EQ(popup->WinnigText(0), "Win 2 duels^(2/2)");
     harness_.clearNotifications();
     Show(popup);
     EXPECT_EQ(Find(popup, "_nCondition_1")->getChildren().size(), 1u);
@@ -293,7 +323,7 @@ TEST_F(WinningConditionTest, TheHudsOpeningFillsTheProgressAndClosesWithoutACode
     EXPECT_EQ(Posts("PopUp"), (std::vector<std::string>{"58"}));
     auto* fresh = Make<WinningConditionPopUp>(POPUP_WINNING_CONDITION);
     fresh->SetPopUp(2.0f, 9, false, {}, true);
-    EXPECT_EQ(fresh->WinnigText(0), "Win 3 duels^(0/3)");
+    EXPECT_EQ(fresh->WinnigText(0), "Win 2 duels^(0/2)");
 }
 
 }  // namespace

@@ -1,0 +1,682 @@
+// The tour's table: every screen the application has, one row each. A screen that lands adds its row
+// here, in its section; a kind of the popup factory needs no row to be in the tour, but gets one to be
+// filled the way the game fills it.
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "Common/Classes/App/ScreenTour/ScreenTour.h"
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/Communication/ReplyData.h"
+#include "Common/Classes/Game/Logic/MatchInfoPopUps.h"
+#include "Common/Classes/Game/Logic/MatchPopUps.h"
+#include "Common/Classes/Game/Logic/SeatPopUps.h"
+#include "Common/Classes/Game/Scene/ContainerLayers.h"
+#include "Common/Classes/Game/Scene/GameManager.h"
+#include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/State/GamePlayingData.h"
+#include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Login/PatchGuideUI.h"
+#include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Image.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Input.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_MapWarp.h"
+#include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Upgrade.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleDefensePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleOffensePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Battle/BattleResultPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Fortress/FortressInformationPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpCasino.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/GameResultRankUp.h"
+#include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
+#include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
+#include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
+#include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialPopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialQuiz.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialSummary.h"
+#include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
+#include "Common/Classes/Manager/PopUpManager.h"
+#include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Util/Formatting.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scene.h"
+
+namespace screen_tour {
+namespace {
+
+using Opener = std::function<Opened(Stage&)>;
+
+Opened Failed(const std::string& why) {
+    Opened opened;
+    opened.failure = why;
+    return opened;
+}
+
+// A handle of the match's popups, held while the popup is shown.
+template <class H>
+Opened Hold(std::shared_ptr<H> handle) {
+    if (!handle) return Failed("the match's popups made nothing");
+    Opened opened;
+    opened.keep = std::move(handle);
+    return opened;
+}
+
+// Holds a node while the screen is shown.
+std::shared_ptr<void> Retained(engine::Node* node) {
+    node->retain();
+    return std::shared_ptr<void>(node, [](void* held) { static_cast<engine::Node*>(held)->release(); });
+}
+
+const char* Text(const char* key) {
+    return TextManager::Instance()->GetText(key);
+}
+
+// ---- the match backdrop's sample state
+
+// The first player in the turn order who is not the local one.
+int Rival(Stage& stage) {
+    for (int position = 0; position < 4; ++position) {
+        const int player = stage.PlayerAt(position);
+        if (player != 0 && player != stage.LocalPlayer()) return player;
+    }
+    return 0;
+}
+
+const GamePlayerData* Seat(Stage& stage, int player) {
+    return stage.Match() != nullptr ? stage.Match()->GetPlayerData(player) : nullptr;
+}
+
+int LordOf(Stage& stage, int player) {
+    const GamePlayerData* seat = Seat(stage, player);
+    return seat != nullptr ? seat->GetLordData().GetLordID() : 0;
+}
+
+int ColourOf(Stage& stage, int player) {
+    const GamePlayerData* seat = Seat(stage, player);
+    return seat != nullptr ? seat->GetColor() : 0;
+}
+
+// The n-th fortress of the board (0 when the board has fewer).
+int FortressAt(Stage& stage, std::size_t n) {
+    const std::vector<int> ids = stage.Fortresses();
+    return n < ids.size() ? ids[n] : 0;
+}
+
+std::string FortressName(int fortressId) {
+    const auto* table = DataManager::Instance()->GetTable<FortressData>("fortress");
+    const _FORTRESS_DATA* row = table != nullptr ? table->GetDataByIndex(fortressId) : nullptr;
+    return row != nullptr ? row->name : std::string();
+}
+
+std::string ArtificeName(int artifice) {
+    const auto* table = DataManager::Instance()->GetTable<ArtificeData>("artifice");
+    const _ARTIFICE_DATA* row = table != nullptr ? table->GetData(artifice) : nullptr;
+    return row != nullptr ? row->name : std::string();
+}
+
+// The n-th fortress of the board, given to the player at that size with a garrison.
+int Owned(Stage& stage, std::size_t n, int player, int size, int soldiers) {
+    const int id = FortressAt(stage, n);
+    WritableGameDataAccessor* writer = stage.Writer();
+    GameFortressData* fortress = writer != nullptr ? writer->GetGameFortressData(id) : nullptr;
+    if (fortress == nullptr) return id;
+    fortress->ChangeOwnerPlayerIndex(player);
+    fortress->SetSize(size);
+    if (fortress->GetMilitary() < soldiers) fortress->AddMilitary(soldiers - fortress->GetMilitary());
+    return id;
+}
+
+// ---- rows
+
+Screen Row(std::string name, Kind kind, std::string layout, Backdrop backdrop, Opener open,
+           float settleSeconds = 0.0f) {
+    Screen screen;
+    screen.name = std::move(name);
+    screen.kind = kind;
+    screen.layoutFile = std::move(layout);
+    screen.backdrop = backdrop;
+    screen.open = std::move(open);
+    screen.settleSeconds = settleSeconds;
+    return screen;
+}
+
+// The row shows the factory's kind.
+Screen OfKind(int kind, Screen screen) {
+    screen.factoryKind = kind;
+    return screen;
+}
+
+// A popup of the factory's kind shown as the match shows it, over the match.
+Screen MatchPopUp(std::string name, int kind, Opener open, float settleSeconds = 0.0f,
+                  std::string restAt = "") {
+    Screen screen =
+        Row(std::move(name), Kind::PopUp, std::string(), Backdrop::Match, std::move(open), settleSeconds);
+    screen.factoryKind = kind;
+    screen.restAt = std::move(restAt);
+    return screen;
+}
+
+// A popup of the factory's kind made by the factory on the match's play layer, filled by the row and
+// placed at the default position.
+template <class T>
+Screen FactoryPopUp(std::string name, int kind, std::function<void(T&, Stage&)> fill,
+                    float settleSeconds = 0.0f) {
+    return MatchPopUp(
+        std::move(name), kind,
+        [kind, fill](Stage& stage) {
+            engine::Node* node = PopUpManager::Instance()->GetSpecificTypePopUp(kind, stage.Layer());
+            T* popup = dynamic_cast<T*>(node);
+            if (popup == nullptr)
+                return Failed("the popup factory made no popup of kind " + std::to_string(kind));
+            if (fill) fill(*popup, stage);
+            popup->setParentWithDefaultPosition(stage.Layer());
+            return Opened();
+        },
+        settleSeconds);
+}
+
+// A screen of a class outside the factory, read from its layout file with its loader on the layer.
+template <class T>
+Opened ReadOnto(Stage& stage, const char* loader, const char* file, const std::function<void(T&)>& fill,
+                bool centred) {
+    engine::LayoutLoaderLibrary* library = engine::LayoutLoaderLibrary::create();
+    library->registerClass<T>(loader);
+    engine::LayoutReader* reader = engine::LayoutReader::create(library);
+    T* screen = dynamic_cast<T*>(reader->readNodeGraphFromFile(file, stage.Layer()));
+    if (screen == nullptr) return Failed(std::string("the layout ") + file + " gave no " + loader);
+    if (fill) fill(*screen);
+    if (centred) {
+        const engine::Size win = engine::Director::getInstance().getWinSize();
+        screen->setPosition(engine::Vec2(-win.width / 2.0f, -win.height / 2.0f));
+    }
+    stage.Layer()->addChild(screen, PopUpBase::kPopUpZOrder);
+    return Opened();
+}
+
+// A container's note once it has settled: whether it holds its screen.
+template <class L>
+Opened HoldingItsScreen(L* layer, const char* screenClass) {
+    Opened opened;
+    opened.keep = Retained(layer);
+    opened.settledNote = [layer, screenClass]() {
+        return layer->GetScreen() != nullptr
+                   ? std::string()
+                   : std::string("holds no screen yet (no ") + screenClass + " is built)";
+    };
+    return opened;
+}
+
+// A container layer in its own scene; its screen is the one registered under its class name.
+template <class S, class L>
+Opened ShowContainerScene(Stage& stage, const char* screenClass) {
+    S* scene = S::create();
+    L* layer = L::create();
+    if (scene == nullptr || layer == nullptr) return Failed("the scene could not be made");
+    scene->SetLayer(layer);
+    scene->addChild(layer);
+    stage.ShowScene(scene);
+    return HoldingItsScreen(layer, screenClass);
+}
+
+// A container page (a layer the lobby's scenes show) in a scene of its own.
+template <class L>
+Opened ShowContainerPage(Stage& stage, const char* screenClass) {
+    engine::Scene* scene = engine::Scene::create();
+    L* layer = L::create();
+    if (layer == nullptr) return Failed("the page could not be made");
+    scene->addChild(layer);
+    stage.ShowScene(scene);
+    return HoldingItsScreen(layer, screenClass);
+}
+
+std::vector<Screen> Table() {
+    std::vector<Screen> rows = {
+        // ---- scenes
+        Row(
+            "login_startup", Kind::Scene, PatchGuideUI::kLayoutFile, Backdrop::None,
+            [](Stage& stage) {
+                stage.ShowScene(LoginScene::Scene());
+                return Opened();
+            },
+            1.0f),
+        Row("scene_change", Kind::Scene, LoadingStatus::kLayoutFile, Backdrop::None,
+            [](Stage& stage) {
+                // The transition to a match, held at the frame it shows (it would build the next scene).
+                RefreshCacheScene* scene = RefreshCacheScene::create();
+                RefreshCacheLayer* layer = RefreshCacheLayer::create();
+                layer->SetNextScene(NEXT_SCENE_PLAY, true);
+                layer->unscheduleUpdate();
+                scene->SetLayer(layer);
+                scene->addChild(layer);
+                stage.ShowScene(scene);
+                return Opened();
+            }),
+        Row("lobby", Kind::Scene, "common/ccbi/LobbyUI.ccbi", Backdrop::None,
+            [](Stage& stage) { return ShowContainerScene<LobbyScene, LobbyLayer>(stage, "LobbyUI"); }),
+        Row("game_room", Kind::Scene, "common/ccbi/GameRoomUI.ccbi", Backdrop::None,
+            [](Stage& stage) {
+                return ShowContainerScene<GameRoomScene, GameRoomLayer>(stage, "GameRoomUI");
+            }),
+        Row("unification", Kind::Scene, "common/ccbi/LobbyDadivEdUI.ccbi", Backdrop::None,
+            [](Stage& stage) {
+                return ShowContainerScene<LobbyDadivEdScene, LobbyDadivEdLayer>(stage, "LobbyDadivEdUI");
+            }),
+        Row("scenario_intro", Kind::Scene, "common/ccbi/SelectScenarioIntro.ccbi", Backdrop::None,
+            [](Stage& stage) {
+                IntroScene* scene = IntroScene::Scene();
+                if (scene == nullptr) return Failed("the intro scene could not be made");
+                scene->GetLayer()->InitIntro(stage.StageId());
+                stage.ShowScene(scene);
+                Opened opened;
+                IntroLayer* layer = scene->GetLayer();
+                opened.settledNote = [layer]() {
+                    return layer->GetScreen() != nullptr
+                               ? std::string()
+                               : std::string("holds no screen (no SelectScenarioIntro)");
+                };
+                return opened;
+            }),
+        Row("play", Kind::Scene, "common/ccbi/Z_InGameUI.ccbi", Backdrop::Match,
+            [](Stage& stage) {
+                Opened opened;
+                opened.screen = stage.Layer();
+                if (opened.screen == nullptr) opened.failure = "the match has no play layer";
+                return opened;
+            }),
+
+        // ---- pages
+        Row("book_shelf", Kind::Page, "common/ccbi/LobbyBookShelf.ccbi", Backdrop::None,
+            [](Stage& stage) { return ShowContainerPage<LobbyBookShelfLayer>(stage, "LobbyBookShelf"); }),
+        Row("story_world", Kind::Page, "common/ccbi/StoryWorldUI.ccbi", Backdrop::None,
+            [](Stage& stage) { return ShowContainerPage<StoryWorldLayer>(stage, "StoryWorldUI"); }),
+        Row("story_area_map", Kind::Page, "common/ccbi/StoryAreaMap.ccbi", Backdrop::None,
+            [](Stage& stage) { return ShowContainerPage<StoryAreaMapLayer>(stage, "StoryAreaMap"); }),
+        Row("startup_patch_panel", Kind::Page, PatchGuideUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                PatchGuideUI* panel = PatchGuideUI::Load(stage.Layer());
+                if (panel == nullptr) return Failed("the patch panel could not be read");
+                // As the start-up shows it while the third of seven patches downloads.
+                stage.Layer()->addChild(panel);
+                panel->Set(FormatString(Text("updater_msg_progressing_format"), 3, 7, 42), 0.42f);
+                return Opened();
+            }),
+
+        // ---- popups outside a match
+        Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                NoticePopUpUI* notice = NoticePopUpUI::Load("ui_notice_common_title",
+                                                            "notice_board_load_fail", false, stage.Layer());
+                return notice != nullptr ? Opened() : Failed("the notice could not be read");
+            }),
+        Row("notice_question", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                NoticePopUpUI* notice = NoticePopUpUI::Load(81, true, stage.Layer());
+                return notice != nullptr ? Opened() : Failed("the notice could not be read");
+            }),
+
+        // ---- the match's popups, as the rules show them
+        MatchPopUp(
+            "battle_mantoman", POPUP_BATTLE_MANTOMAN,
+            [](Stage& stage) {
+                const int rival = Rival(stage);
+                const int fortress = Owned(stage, 0, rival, 2, 6000);
+                const ManToManBattleResultReplyData duel(stage.LocalPlayer(), fortress, 0, 0, 30, 45, 82, 67,
+                                                         1, 1800, 94000, 87000, {1, 4, 2}, 0);
+                return Hold(stage.MatchPopUps()->ShowManToManBattle(duel, stage.LocalPlayer(), rival));
+            },
+            1.0f, "Result"),
+        MatchPopUp(
+            "battle_siege", POPUP_BATTLE_SIEGE,
+            [](Stage& stage) {
+                const int rival = Rival(stage);
+                const int fortress = Owned(stage, 0, rival, 2, 6000);
+                const SiegeBattleResultReplyData siege(stage.LocalPlayer(), fortress, 0, 0, 20, 35, 78, 64, 1,
+                                                       2400, 6000, 91000, 87000, 0, 3, {900, 700, 800}, 0);
+                return Hold(stage.MatchPopUps()->ShowSiegeBattle(siege, {}, stage.LocalPlayer(), rival, 1));
+            },
+            0.8f, "BattleWin"),
+        MatchPopUp("fortress_management", POPUP_FORTRESS_MANAGEMENT,
+                   [](Stage& stage) {
+                       const int fortress = FortressAt(stage, 1);
+                       return Hold(
+                           stage.SeatPopUps()->ShowFortressManagement(stage.LocalPlayer(), fortress, 0));
+                   }),
+        FactoryPopUp<FortressInformationPopUp>("fortress_information", POPUP_FORTRESS_INFORMATION,
+                                               [](FortressInformationPopUp& popup, Stage& stage) {
+                                                   popup.setPopUp(Owned(stage, 2, Rival(stage), 3, 9000));
+                                               }),
+        MatchPopUp("fortress_pay", POPUP_FORTRESS_PAY,
+                   [](Stage& stage) {
+                       const int fortress = Owned(stage, 0, Rival(stage), 2, 6000);
+                       return Hold(stage.SeatPopUps()->ShowFortressPay(fortress, stage.LocalPlayer(), 0));
+                   }),
+        FactoryPopUp<UserInformationPopUp>(
+            "user_information", POPUP_USER_INFORMATION,
+            [](UserInformationPopUp& popup, Stage& stage) { popup.setPopUp(Rival(stage)); }),
+        MatchPopUp("casino", POPUP_CASINO,
+                   [](Stage& stage) {
+                       const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");
+                       const _LORD_DATA* lord =
+                           lords != nullptr ? lords->GetData(LordOf(stage, stage.LocalPlayer())) : nullptr;
+                       return Hold(stage.MatchPopUps()->ShowCasino(
+                           true, lord != nullptr ? lord->resourceName : "", 0));
+                   }),
+        MatchPopUp(
+            "alert_text", POPUP_ALERT_TEXT,
+            [](Stage& stage) {
+                return Hold(stage.MatchPopUps()->ShowAlertText(Text("scenario_answer_addturn_fail"), 3.0f));
+            },
+            1.0f),
+        FactoryPopUp<AlertPopUp_Image>(
+            "alert_image", POPUP_ALERT_IMAGE,
+            [](AlertPopUp_Image& popup, Stage&) {
+                popup.SetPopUp_ImageAlert(Text("artifice_name_7"), Text("artifice_desc_7"),
+                                          "icon_artifice_07.png", 3.0f);
+            },
+            1.0f),
+        MatchPopUp(
+            "alert_library_result", POPUP_ALERT_LIBRARY_RESULT,
+            [](Stage& stage) {
+                return Hold(
+                    stage.MatchPopUps()->ShowLibraryResult(stage.LocalPlayer(), 0, 5, 0, 3, 0, 0, 3.0f));
+            },
+            1.0f),
+        MatchPopUp(
+            "alert_artifice", POPUP_ALERT_ARTIFICE,
+            [](Stage& stage) {
+                return Hold(stage.MatchPopUps()->ShowArtificeAlert(7, LordOf(stage, stage.LocalPlayer())));
+            },
+            1.0f),
+        MatchPopUp(
+            "alert_artifice_swap_castle", POPUP_ALERT_ARTIFICE_SWAP_CASTLE,
+            [](Stage& stage) {
+                const int rival = Rival(stage);
+                const int theirs = Owned(stage, 0, rival, 3, 8000);
+                const int mine = Owned(stage, 1, stage.LocalPlayer(), 1, 3000);
+                return Hold(stage.MatchPopUps()->ShowArtificeSwapCastle(
+                    LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
+                    ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1, 3, FortressName(mine),
+                    FortressName(theirs)));
+            },
+            1.0f),
+        MatchPopUp(
+            "alert_artifice_take_castle", POPUP_ALERT_ARTIFICE_TAKE_CASTLE,
+            [](Stage& stage) {
+                const int rival = Rival(stage);
+                const int fortress = Owned(stage, 0, rival, 2, 6000);
+                return Hold(stage.MatchPopUps()->ShowArtificeTakeCastle(
+                    LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
+                    ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 2, FortressName(fortress)));
+            },
+            1.0f),
+        MatchPopUp(
+            "alert_artifice_degrade_castle", POPUP_ALERT_ARTIFICE_DEGRADE_CASTLE,
+            [](Stage& stage) {
+                const int rival = Rival(stage);
+                const int fortress = Owned(stage, 0, rival, 2, 6000);
+                return Hold(stage.MatchPopUps()->ShowArtificeDegradeCastle(
+                    LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
+                    ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1, FortressName(fortress)));
+            },
+            1.0f),
+        FactoryPopUp<AlertPopUp_MapWarp>(
+            "alert_map_warp", POPUP_ALERT_MAP_WARP,
+            [](AlertPopUp_MapWarp& popup, Stage& stage) {
+                popup.SetPopUp_MapWarp(LordOf(stage, stage.LocalPlayer()));
+            },
+            1.0f),
+        FactoryPopUp<AlertPopUp_Upgrade>(
+            "alert_upgrade", POPUP_ALERT_UPGRADE,
+            [](AlertPopUp_Upgrade& popup, Stage&) { popup.SetPopUp_Upgrade(2); }, 1.0f),
+        MatchPopUp("artifice_question", POPUP_TWO_BUTTON,
+                   [](Stage& stage) {
+                       const std::string text =
+                           FormatString(Text("artifice_replace_question"), ArtificeName(3).c_str(),
+                                        ArtificeName(7).c_str());
+                       return Hold(stage.MatchPopUps()->ShowArtificeQuestion(3, 7, text, -1));
+                   }),
+        FactoryPopUp<GameResultPopUp>(
+            "game_result", POPUP_GAME_RESULT,
+            [](GameResultPopUp& popup, Stage& stage) { popup.SetPopUp(2, stage.StageId(), true); }),
+        FactoryPopUp<BattleResultPopUp>(
+            "battle_result", POPUP_BATTLE_RESULT,
+            [](BattleResultPopUp& popup, Stage& stage) {
+                const int rival = Rival(stage);
+                const GamePlayerData* mine = Seat(stage, stage.LocalPlayer());
+                const GamePlayerData* theirs = Seat(stage, rival);
+                popup.SetPopUp(mine != nullptr ? mine->GetName() : "",
+                               theirs != nullptr ? theirs->GetName() : "", "gen01", "gen02", 1200, 0, 70, 60,
+                               800, ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1, 1,
+                               BattleResultPopUp::kOffence, 0);
+            },
+            1.0f),
+        MatchPopUp("select_artifice_target", POPUP_SELECT_ARTIFICE_TARGET,
+                   [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowSelectArtificeTarget(7)); }),
+        MatchPopUp(
+            "decide_turn", POPUP_DECIDE_TURN,
+            [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowDecideTurn(stage.PlayerAt(0), 0)); },
+            2.5f),
+        FactoryPopUp<RSPPopUp>(
+            "rock_scissors_paper", POPUP_RSP,
+            [](RSPPopUp& popup, Stage& stage) {
+                popup.setPopUp(stage.LocalPlayer(), Rival(stage), RSPPopUp::kLeft);
+            },
+            1.5f),
+        FactoryPopUp<TutorialSummary>("tutorial_summary", POPUP_TUTORIAL_SUMMARY,
+                                      [](TutorialSummary& popup, Stage&) { popup.SetPopUp(1); }),
+        FactoryPopUp<TutorialText>("tutorial_text", POPUP_TUTORIAL_TEXT,
+                                   [](TutorialText& popup, Stage&) {
+                                       popup.SetPopUp(
+                                           true, 1, Text("tutorial_new_title_1"), Text("tutorial_new_text_1"),
+                                           true, engine::Vec2(400.0f, 300.0f), 0.0f, false, engine::Vec2());
+                                   }),
+        MatchPopUp("winning_condition", POPUP_WINNING_CONDITION,
+                   [](Stage& stage) {
+                       return Hold(
+                           stage.InfoPopUps()->ShowWinningCondition(5.0f, stage.StageId(), true, {}, false));
+                   }),
+        FactoryPopUp<IngamePopUpMessage>("ingame_message", POPUP_INGAME_MESSAGE,
+                                         [](IngamePopUpMessage& popup, Stage&) {
+                                             // The stage's offer of ten more rounds.
+                                             popup.SetPopUp(
+                                                 Text("ui_popup_notice_title"),
+                                                 FormatString(Text("scenario_answer_addturn"), 1200), true);
+                                         }),
+        MatchPopUp("user_betting", POPUP_USER_BETTING,
+                   [](Stage& stage) { return Hold(stage.InfoPopUps()->ShowUserBetting()); }),
+        FactoryPopUp<TutorialPopUp>("tutorial_help", POPUP_TUTORIAL,
+                                    [](TutorialPopUp& popup, Stage& stage) {
+                                        TutorialPopUp::SetMatch(stage.Match());
+                                        popup.SetPopUp(1);
+                                    }),
+        MatchPopUp(
+            "defeat", POPUP_DEFEAT,
+            [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowDefeat(Rival(stage))); }, 1.5f),
+        MatchPopUp("battle_select", POPUP_BATTLE_SELECT,
+                   [](Stage& stage) {
+                       const int fortress = Owned(stage, 0, Rival(stage), 2, 6000);
+                       return Hold(stage.SeatPopUps()->ShowBattleSelect(stage.LocalPlayer(), fortress,
+                                                                        EBattle::Siege));
+                   }),
+        // The cube a multiplayer match won, as its result shows it (the lobby's cube page shows what the
+        // lobby server drew from one).
+        FactoryPopUp<CubeRewardPopUp>(
+            "cube_reward", POPUP_CUBE_REWARD,
+            [](CubeRewardPopUp& popup, Stage&) { popup.SetMultiRewardPopUp(1, false); }),
+        MatchPopUp(
+            "game_result_event", POPUP_GAME_RESULT_EVENT,
+            [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowGameResultEvent()); }, 1.0f),
+        FactoryPopUp<TutorialQuiz>("tutorial_quiz", POPUP_TUTORIAL_QUIZ,
+                                   [](TutorialQuiz& popup, Stage&) { popup.SetQuizPopUp(1); }),
+        OfKind(POPUP_ALERT_INPUT, Row("alert_input", Kind::PopUp, std::string(), Backdrop::Plain,
+                                      [](Stage& stage) {
+                                          // The coupon input of the lobby's options, made by the factory.
+                                          engine::Node* input =
+                                              PopUpManager::Instance()->GetSpecificTypePopUp(
+                                                  POPUP_ALERT_INPUT, stage.Layer());
+                                          if (input == nullptr)
+                                              return Failed("the popup factory made no coupon input");
+                                          stage.Layer()->addChild(input, PopUpBase::kPopUpZOrder);
+                                          return Opened();
+                                      })),
+        FactoryPopUp<LoadingDicePopUp>(
+            "loading_dice", POPUP_LOADING_DICE,
+            [](LoadingDicePopUp& popup, Stage& stage) { popup.SetPopUp(stage.StageId()); }, 1.0f),
+        MatchPopUp("game_result_multi", POPUP_GAME_RESULT_MULTI,
+                   [](Stage& stage) {
+                       std::vector<RANKLIST> rows;
+                       for (int position = 0; position < 4; ++position) {
+                           const GamePlayerData* seat = Seat(stage, stage.PlayerAt(position));
+                           if (seat == nullptr) continue;
+                           RANKLIST row;
+                           row.rank = static_cast<int>(rows.size()) + 1;
+                           row.name = seat->GetName();
+                           row.lord = seat->GetLordData().GetLordID();
+                           row.colour = seat->GetColor();
+                           row.player = seat->GetPlayerIndex();
+                           row.coin = 300 - 60 * row.rank;
+                           row.score.rankPoint = 40 - 10 * row.rank;
+                           rows.push_back(row);
+                       }
+                       return Hold(
+                           stage.MatchPopUps()->ShowGameResultMulti(0, rows, false, 0, 0, {}, 0, false));
+                   }),
+        MatchPopUp("game_result_single_won", POPUP_GAME_RESULT_SINGLE,
+                   [](Stage& stage) {
+                       return Hold(stage.MatchPopUps()->ShowGameResultSingle(1, stage.StageId(), true));
+                   }),
+        MatchPopUp("game_result_single_lost", POPUP_GAME_RESULT_SINGLE,
+                   [](Stage& stage) {
+                       return Hold(stage.MatchPopUps()->ShowGameResultSingle(1, stage.StageId(), false));
+                   }),
+        MatchPopUp(
+            "alert_garden_result", POPUP_ALERT_GARDEN_RESULT,
+            [](Stage& stage) {
+                return Hold(stage.MatchPopUps()->ShowGardenResult(stage.LocalPlayer(), 10, 3.0f));
+            },
+            1.0f),
+        MatchPopUp(
+            "alert_exhausted_all", POPUP_ALERT_EXHAUSTED_ALL,
+            [](Stage& stage) {
+                return Hold(stage.MatchPopUps()->ShowExhaustedAll(stage.LocalPlayer(), 1500));
+            },
+            1.5f),
+
+        // ---- the result screens' own panels and the earlier battle screens, outside the factory
+        Row("result_casino", Kind::PopUp, GameResultPopUpCasino::kLayoutFile, Backdrop::Match,
+            [](Stage& stage) {
+                return ReadOnto<GameResultPopUpCasino>(
+                    stage, GameResultPopUpCasino::kLoaderName, GameResultPopUpCasino::kLayoutFile,
+                    [](GameResultPopUpCasino& casino) {
+                        casino.Set(0, 0, {{2, 0, 500}, {3, 0, 20}, {6, 1, 1}});
+                    },
+                    true);
+            }),
+        Row("result_rank_up", Kind::PopUp, GameResultRankUp::kLayoutFile, Backdrop::Match,
+            [](Stage& stage) {
+                return ReadOnto<GameResultRankUp>(
+                    stage, GameResultRankUp::kLoaderName, GameResultRankUp::kLayoutFile,
+                    [](GameResultRankUp& notice) { notice.SetPopUp(2); }, true);
+            }),
+        Row("tutorial_skip_question", Kind::PopUp, TutorialAlertPopup::kLayoutFile, Backdrop::Match,
+            [](Stage& stage) {
+                return ReadOnto<TutorialAlertPopup>(stage, TutorialAlertPopup::kLoaderName,
+                                                    TutorialAlertPopup::kLayoutFile, {}, true);
+            }),
+        Row("battle_defense", Kind::PopUp, "common/ccbi/BattleDefensePopUp.ccbi", Backdrop::Match,
+            [](Stage& stage) {
+                const int rival = Rival(stage);
+                const int fortress = Owned(stage, 1, stage.LocalPlayer(), 2, 6000);
+                const GamePlayerData* attacker = Seat(stage, rival);
+                const std::vector<int> generals =
+                    attacker != nullptr ? attacker->GetGeneralList() : std::vector<int>();
+                return ReadOnto<BattleDefensePopUp>(
+                    stage, "BattleDefensePopUp", "common/ccbi/BattleDefensePopUp.ccbi",
+                    [&](BattleDefensePopUp& popup) {
+                        popup.SetPopUp(fortress, stage.LocalPlayer(), rival,
+                                       generals.empty() ? 0 : generals[0], EBattle::ManToMan);
+                    },
+                    true);
+            }),
+        Row("battle_offense", Kind::PopUp, "common/ccbi/BattleOffensePopUp.ccbi", Backdrop::Match,
+            [](Stage& stage) {
+                return ReadOnto<BattleOffensePopUp>(
+                    stage, "BattleOffensePopUp", "common/ccbi/BattleOffensePopUp.ccbi",
+                    [&](BattleOffensePopUp& popup) { popup.SetPopUp(stage.LocalPlayer(), EBattle::Siege); },
+                    true);
+            }),
+    };
+    return rows;
+}
+
+// The factory's layout file of a kind, with ".ccbi" as the reader adds it.
+std::string FactoryLayout(int kind) {
+    const PopUpManager::Kind* row = PopUpManager::Find(kind);
+    if (row == nullptr) return std::string();
+    std::string file = row->layoutFile;
+    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".ccbi") != 0) file += ".ccbi";
+    return file;
+}
+
+// "GameResultPopUpMulti" -> "game_result_pop_up_multi".
+std::string SnakeName(const std::string& className) {
+    std::string out;
+    for (std::size_t i = 0; i < className.size(); ++i) {
+        const char c = className[i];
+        if (std::isupper(static_cast<unsigned char>(c))) {
+            if (i > 0 && className[i - 1] != '_') out.push_back('_');
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<Screen>& Screens() {
+    static const std::vector<Screen> screens = [] {
+        std::vector<Screen> rows = Table();
+        std::set<int> kinds;
+        for (Screen& row : rows) {
+            if (row.factoryKind == 0) continue;
+            kinds.insert(row.factoryKind);
+            if (row.layoutFile.empty()) row.layoutFile = FactoryLayout(row.factoryKind);
+        }
+        // A kind the factory makes that no row shows: opened bare, at the default position of the match.
+        for (const PopUpManager::Kind& kind : PopUpManager::Kinds()) {
+            if (kinds.count(kind.type) != 0) continue;
+            const int type = kind.type;
+            Screen screen;
+            screen.name = "popup_" + std::to_string(type) + "_" + SnakeName(kind.className);
+            screen.kind = Kind::PopUp;
+            screen.layoutFile = FactoryLayout(type);
+            screen.backdrop = Backdrop::Match;
+            screen.factoryKind = type;
+            screen.open = [type](Stage& stage) {
+                auto* popup = dynamic_cast<PopUpBase*>(
+                    PopUpManager::Instance()->GetSpecificTypePopUp(type, stage.Layer()));
+                if (popup == nullptr)
+                    return Failed("the popup factory made no popup of kind " + std::to_string(type));
+                popup->setParentWithDefaultPosition(stage.Layer());
+                Opened opened;
+                opened.note = "opened bare: no row fills it";
+                return opened;
+            };
+            rows.push_back(std::move(screen));
+        }
+        return rows;
+    }();
+    return screens;
+}
+
+}  // namespace screen_tour

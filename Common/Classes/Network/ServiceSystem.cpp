@@ -1,0 +1,32 @@
+#include "Common/Classes/Network/ServiceSystem.h"
+
+#include "Common/Classes/Manager/MessageManager.h"
+
+ServiceSystem::ServiceSystem() {
+    m_account.SetLobby(&m_lobby);
+}
+
+ServiceSystem::~ServiceSystem() {
+    Destroy();
+}
+
+void ServiceSystem::Initialize() {
+    ENGINE_ASSERT_GL_THREAD();
+    m_account.Initialize();
+    m_lobby.Initialize();
+    m_room.Initialize();
+}
+
+void ServiceSystem::Destroy() {
+    m_account.Destroy();
+    m_lobby.Destroy();
+    m_room.Destroy();
+}
+
+void ServiceSystem::Update(float dt) {
+    ENGINE_ASSERT_GL_THREAD();
+    MessageManager::Instance()->Notify();
+    m_account.Update(dt);
+    m_lobby.Update(dt);
+    m_room.Update(dt);
+}

@@ -1,0 +1,141 @@
+// The loopback lobby server of the tests: the ENet server of LoopbackServer speaking the lobby's side of
+// the account. It keeps its accounts in a TestAccountBook (shared with the web server, which hands out
+// their session identity) and answers with the reply layouts the client decodes
+// (Common/Classes/Network/Replies):
+//
+//   25 AutoLogin, 26 QuickLogin  the user id and session key of an account: the login sequence (below);
+//                                otherwise 25 with code 3
+//   24 Login                     the e-mail and password of an account: the login sequence; otherwise 24
+//                                with code 3
+//   23 Join                      23 with code 4 (e-mail in use), 5 (nickname in use) or 0 (a new account)
+//   105 FindIDPassword           105 with code 1 (the e-mail is known) or 0
+//   124 Logout, 130 Leave, 132 LeaveCancel, 189 HSPLeave   124, 131, 133, 189
+//   70 BuyShopProduct            a product of the server's price list (AddProduct): the account pays its
+//                                cost (36 with code 3 when it cannot, 36 with code 1 for an unknown
+//                                product) and gets what it gives (57 lord cards in pages, 71 coin, 73
+//                                energy, 111 a dice, 157 a cup)
+//
+// The login sequence: 27 (the session key and the user record), then the paged lists 54 (lord cards),
+// 249 (general cards), 55 (items), one 30 per notice, 221 (unification), 222 (VIP purchases), 119
+// (scenarios), then 237 (rented dice). Paged lists hold as many entries per page as fit, or the page
+// size a test sets; an empty list is one empty page.
+//
+// Faults. A test scripts, per reply id, what happens to the replies of that id: dropped, delayed (every
+// reply after it, of this request and of later ones, waits too: the server answers in order), cut short
+// on the wire (the client's framing check
+// drops the packet) or corrupted (a function changes the payload before it is framed). Pushes, raw
+// packets and disconnections go through Transport().
+//
+// Threads: as LoopbackServer (scripting from any thread; replies computed on the server thread).
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Support/LoopbackServer.h"
+#include "Support/TestAccounts.h"
+
+namespace testsupport {
+
+class LobbyTestServer {
+public:
+    using Payload = ServerProtocol::_payload;
+
+    struct Fault {
+        enum Kind { Drop, Delay, CutShort, Corrupt };
+        Kind kind = Drop;
+        std::uint32_t delayMs = 0;              // Delay
+        std::size_t cutTo = 100;                // CutShort: bytes of the packet that go out
+        std::function<void(Payload&)> corrupt;  // Corrupt
+        int uses = -1;                          // replies it applies to; -1 every one
+    };
+
+    // A product of the price list: what it costs (ECostType) and what it gives.
+    struct Product {
+        enum Gives { LordCards, Coin, Energy, Dice, Cup };
+        int shopType = 0;  // the request's shop type byte
+        std::uint32_t product = 0;
+        int costType = 0;
+        std::uint32_t amount = 0;
+        Gives gives = Coin;
+        std::uint32_t value = 0;  // how many cards, how much coin or energy, which dice or cup
+    };
+
+    explicit LobbyTestServer(std::shared_ptr<TestAccountBook> book,
+                             const PacketKeyTable& keys = DeploymentKeyTable());
+    ~LobbyTestServer();
+    LobbyTestServer(const LobbyTestServer&) = delete;
+    LobbyTestServer& operator=(const LobbyTestServer&) = delete;
+
+    // Starts the ENet server with the lobby's rules. False when ENet fails.
+    bool Start();
+    void Stop();
+    std::uint16_t Port() const { return m_server.Port(); }
+    LoopbackServer& Transport() { return m_server; }
+    TestAccountBook& Book() { return *m_book; }
+
+    // Replaces the fault of the replies with that id.
+    void SetFault(ServerProtocol::command_t reply, Fault fault);
+    void ClearFaults();
+    // Entries per page of the paged lists (0: as many as fit).
+    void SetPageSize(std::size_t entries);
+    void AddProduct(const Product& product);
+
+    // The replies the server sends an account that logs in, in order, with the given page size.
+    static std::vector<Payload> LoginReplies(const TestAccount& account, std::size_t pageSize = 0);
+    // One reply encoded with its layout (aborts the test program on a refused layout: a broken test).
+    template <class Reply>
+    static Payload Encode(const Reply& reply);
+    // A paged list of entries, pageSize per page (0: as many as fit).
+    template <class List, class Entry>
+    static std::vector<Payload> Pages(const std::vector<Entry>& entries, std::size_t pageSize);
+
+private:
+    std::vector<LoopbackServer::Outbound> Send(std::vector<Payload> replies);
+    std::vector<Payload> Answer(const Payload& request);  // server thread
+    std::vector<Payload> Buy(const Payload& request);     // server thread
+
+    std::shared_ptr<TestAccountBook> m_book;
+    LoopbackServer m_server;
+    mutable std::mutex m_lock;
+    std::map<ServerProtocol::command_t, Fault> m_faults;  // guarded by m_lock
+    std::vector<Product> m_products;                      // guarded by m_lock
+    std::size_t m_pageSize = 0;                           // guarded by m_lock
+    std::chrono::steady_clock::time_point m_holdUntil;    // guarded by m_lock: replies held back until then
+    std::uint32_t m_nextCardUid = 70000;                  // server thread
+};
+
+template <class Reply>
+LobbyTestServer::Payload LobbyTestServer::Encode(const Reply& reply) {
+    Payload payload{};
+    if (!EncodeReply(reply, payload)) std::abort();
+    return payload;
+}
+
+template <class List, class Entry>
+std::vector<LobbyTestServer::Payload> LobbyTestServer::Pages(const std::vector<Entry>& entries,
+                                                             std::size_t pageSize) {
+    const std::size_t perPage = pageSize == 0 || pageSize > List::kPerPage ? List::kPerPage : pageSize;
+    const std::size_t pages = entries.empty() ? 1 : (entries.size() + perPage - 1) / perPage;
+    std::vector<Payload> out;
+    for (std::size_t p = 0; p < pages; ++p) {
+        List list;
+        list.pages = static_cast<int>(pages);
+        list.page = static_cast<int>(p + 1);
+        const std::size_t first = p * perPage;
+        const std::size_t last = std::min(entries.size(), first + perPage);
+        list.entries.assign(entries.begin() + static_cast<long>(first),
+                            entries.begin() + static_cast<long>(last));
+        out.push_back(Encode(list));
+    }
+    return out;
+}
+
+}  // namespace testsupport

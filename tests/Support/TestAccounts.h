@@ -1,0 +1,64 @@
+// The accounts the loopback servers share in a test: the web server finds them by platform token and
+// hands out their session identity, the lobby server logs them in, answers their requests and keeps
+// their balances. A test says which accounts exist and reads what became of them.
+//
+// Thread-safe: the servers answer on their own threads while the test reads and changes the book.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Common/Classes/Network/Replies/AccountReplies.h"
+
+namespace testsupport {
+
+struct TestAccount {
+    std::uint32_t uid = 0;
+    std::string email;  // the e-mail login
+    std::string password;
+    std::string platformToken;  // the login platform's access token that finds it on the web
+    std::string linkedToken;    // a second platform linked to it
+    std::string sessionKey;     // handed out by the web server, checked by the lobby server
+    // What the login-success reply carries (its uid and nickname are the account's).
+    Replies::UserInfo user;
+    std::vector<Replies::LordCardEntry> lordCards;
+    std::vector<Replies::GeneralCardEntry> generalCards;
+    std::vector<Replies::ItemEntry> items;
+    std::vector<std::string> notices;
+    std::vector<Replies::PairEntry> unification;
+    std::vector<Replies::PairEntry> vipPurchases;
+    std::vector<Replies::ScenarioEntry> scenarios;
+    std::vector<Replies::RentedDiceEntry> rentedDice;
+};
+
+// An account with every list holding a few entries, for the tests of the whole login.
+TestAccount MakeSampleAccount(std::uint32_t uid, const std::string& nickname);
+
+class TestAccountBook {
+public:
+    // Adds the account (or replaces the one with its uid).
+    void Add(TestAccount account);
+    std::optional<TestAccount> FindByUid(std::uint32_t uid) const;
+    std::optional<TestAccount> FindByToken(const std::string& platformToken) const;
+    std::optional<TestAccount> FindByEmail(const std::string& email) const;
+    std::optional<TestAccount> FindByNickname(const std::string& nickname) const;
+    // A new account for the platform token with that nickname: the next free uid and a fresh key.
+    TestAccount Create(const std::string& nickname, const std::string& platformToken);
+    // Calls change on the account with that uid under the book's lock; false when there is none.
+    bool Update(std::uint32_t uid, const std::function<void(TestAccount&)>& change);
+    // Removes the account; false when there is none.
+    bool Remove(std::uint32_t uid);
+    std::size_t Size() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<TestAccount> m_accounts;
+    std::uint32_t m_nextUid = 5000;
+    unsigned m_keys = 0;
+};
+
+}  // namespace testsupport
