@@ -160,11 +160,11 @@ def page_nodes(names, row_y):
     for i, (frame, cover, bar, text) in enumerate((("boostFrame", "boostDisable", "boostGauge", "boostText"),
                                                    ("vipFrame", "vipDisable", "vipGauge", "vipText"),
                                                    ("bonusFrame", "bonusDisable", "bonusGauge", "bonusText"))):
-        x = 300 + 60 * i
+        x = 290 + 64 * i
         out += [sprite(names[frame], "UI_popup_check_box.png", at(x, 8), scale=0.3),
                 sprite(names[bar], "frame_progress_bar_yellowgreen.png", at(x, 8), scale=[0.6, 0.2]),
                 sprite(names[cover], "UI_popup_check.png", at(x, 8), scale=0.3, visible=False),
-                label(names[text], "", 9, at(x, -14), align="center")]
+                label(names[text], "", 9, at(x, -17), align="center", width=60, lines=2)]
         if frame == "boostFrame":
             out.append(sprite(names["boostIcon"], "icon_reward_exp.png", at(x - 16, 8), scale=0.25))
     return out
@@ -245,23 +245,24 @@ def winning_panels(prefix_portrait="_sLordImage_result_"):
 
 def multi_result():
     buttons = [
-        button("_btnReturnLobby", "onBtn_ReturnLobby", (400, 60), enabled=False),
-        label("_tReturnLobby", "", 12, (400, 28), align="center"),
-        button("_btnOneMoreGame", "onBtn_OneMoreGame", (570, 60), enabled=False),
-        label("_tOneMoreGame", "", 12, (570, 28), align="center"),
-        node("_nodeNeedGameLife", (570, 92), visible=False, children=[
+        # Every button's name is drawn on the button.
+        button("_btnReturnLobby", "onBtn_ReturnLobby", (430, 60), enabled=False),
+        label("_tReturnLobby", "", 14, (430, 60), align="center", width=140),
+        button("_btnOneMoreGame", "onBtn_OneMoreGame", (610, 60), enabled=False),
+        label("_tOneMoreGame", "", 14, (610, 60), align="center", width=140),
+        node("_nodeNeedGameLife", (610, 92), visible=False, children=[
             sprite(None, "icon_reward_mandu.png", (0, 0), scale=0.4)]),
-        label("_tMultiStrong", "", 13, (160, 92), align="center"),
+        label("_tMultiStrong", "", 13, (175, 96), align="center", width=300),
         node("_nMultiStrengthen", (0, 0), children=[
-            label("_tMultiStrengthen", "", 12, (60, 28), align="center"),
-            label("_tMultiLord", "", 12, (160, 28), align="center"),
-            label("_tMultiGeneral", "", 12, (260, 28), align="center"),
-            sprite("_sItemEffect", "icon_navi_jade.png", (60, 60), scale=0.8),
-            sprite("_sLordEffect", "icon_navi_jade.png", (160, 60), scale=0.8),
-            sprite("_sGeneralEffect", "icon_navi_jade.png", (260, 60), scale=0.8),
-            button("_btnStrengthenItem", "onBtn_StrengthenItem", (60, 60), (90, 44), enabled=False),
-            button("_btnLord", "onBtn_lord", (160, 60), (90, 44), enabled=False),
-            button("_btnGeneral", "onBtn_general", (260, 60), (90, 44), enabled=False),
+            sprite("_sItemEffect", "icon_navi_jade.png", (75, 60), scale=0.8),
+            sprite("_sLordEffect", "icon_navi_jade.png", (175, 60), scale=0.8),
+            sprite("_sGeneralEffect", "icon_navi_jade.png", (275, 60), scale=0.8),
+            button("_btnStrengthenItem", "onBtn_StrengthenItem", (75, 60), (90, 44), enabled=False),
+            button("_btnLord", "onBtn_lord", (175, 60), (90, 44), enabled=False),
+            button("_btnGeneral", "onBtn_general", (275, 60), (90, 44), enabled=False),
+            label("_tMultiStrengthen", "", 13, (75, 60), align="center", width=84),
+            label("_tMultiLord", "", 13, (175, 60), align="center", width=84),
+            label("_tMultiGeneral", "", 13, (275, 60), align="center", width=84),
         ]),
     ]
     lose = [node("_nLoseList%d" % i, (ROW_X - 30, ROW_Y[i] + 22), visible=False,
@@ -418,9 +419,10 @@ def single_result():
         button("_btnStrengthenItem", "onBtn_StrengthenItem", (150, 60), (90, 44)),
         button("_btnLord", "onBtn_lord", (250, 60), (90, 44)),
         button("_btnGeneral", "onBtn_general", (350, 60), (90, 44)),
-        label("_tStrengthen", "", 12, (150, 28), align="center", width=96),
-        label("_tLord", "", 12, (250, 28), align="center", width=96),
-        label("_tGeneral", "", 12, (350, 28), align="center", width=96),
+        # The shortcuts' names on the buttons themselves.
+        label("_tStrengthen", "", 13, (150, 60), align="center", width=84),
+        label("_tLord", "", 13, (250, 60), align="center", width=84),
+        label("_tGeneral", "", 13, (350, 60), align="center", width=84),
         button("_btnSingleOK", "onBtn_ok", (600, 60), (150, 48)),
     ]
     return document("GameResultPopUpSingle", children,
@@ -537,9 +539,10 @@ def older_result():
         node("_nMaxInventory", (620, 170), visible=False, children=[
             label("_tMaxInventory", "", 12, (0, 0), align="center", width=200)]),
         label("_tStrong", "", 13, (250, 100), align="center"),
-        label("_tStrengthen", "", 12, (150, 28), align="center", width=96),
-        label("_tLord", "", 12, (250, 28), align="center", width=96),
-        label("_tGeneral", "", 12, (350, 28), align="center", width=96),
+        # The shortcuts' names on the buttons themselves.
+        label("_tStrengthen", "", 13, (150, 60), align="center", width=84),
+        label("_tLord", "", 13, (250, 60), align="center", width=84),
+        label("_tGeneral", "", 13, (350, 60), align="center", width=84),
         button("_btnSingleOK", "onBtn_ok", (600, 60)),
         button("_btnSingleExit", "onBtn_ReturnLobby", (720, 420), (60, 40), normal="UI_button_no.png",
                highlighted="UI_button_no_t.png")])

@@ -82,7 +82,10 @@ JavaVM* JniHelper::getJavaVM() {
 }
 
 JNIEnv* JniHelper::getEnv() {
-    JavaVM* vm = javaVM;
+    return getEnv(javaVM.load());
+}
+
+JNIEnv* JniHelper::getEnv(JavaVM* vm) {
     if (!vm) {
         logError("JNI: no Java VM has been set");
         return nullptr;
@@ -207,8 +210,11 @@ bool JniHelper::getMethodInfo(JniMethodInfo& info, const char* className, const 
 
 std::string JniHelper::jstring2string(jstring text) {
     if (!text) return "";
-    JNIEnv* env = getEnv();
-    if (!env) return "";
+    return jstring2string(getEnv(), text);
+}
+
+std::string JniHelper::jstring2string(JNIEnv* env, jstring text) {
+    if (!text || !env) return "";
     jsize length = env->GetStringLength(text);
     std::u16string units(static_cast<std::size_t>(length), u'\0');
     if (length > 0) env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(&units[0]));
@@ -217,7 +223,10 @@ std::string JniHelper::jstring2string(jstring text) {
 }
 
 jstring JniHelper::string2jstring(const std::string& text) {
-    JNIEnv* env = getEnv();
+    return string2jstring(getEnv(), text);
+}
+
+jstring JniHelper::string2jstring(JNIEnv* env, const std::string& text) {
     if (!env) return nullptr;
     std::u16string units = jni::utf8ToUtf16(text);
     jstring result =

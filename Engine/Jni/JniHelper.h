@@ -35,6 +35,8 @@ public:
     // The calling thread's env, attaching the thread when needed; nullptr (logged) without a VM or
     // when attaching fails.
     static JNIEnv* getEnv();
+    // The same for a given VM (a bridge object's own). A thread attached here is detached when it exits.
+    static JNIEnv* getEnv(JavaVM* vm);
 
     // Uses the class loader of object's class for later lookups (pass e.g. the activity).
     // nullptr forgets it. False when the loader cannot be found.
@@ -54,6 +56,9 @@ public:
     static std::string jstring2string(jstring text);
     // UTF-8 to a new local-reference Java string; invalid bytes become U+FFFD. nullptr without an env.
     static jstring string2jstring(const std::string& text);
+    // The same on a given env (the calling thread's).
+    static std::string jstring2string(JNIEnv* env, jstring text);
+    static jstring string2jstring(JNIEnv* env, const std::string& text);
 
     // Clears a pending Java exception, logging it with context; true when there was one.
     static bool clearException(JNIEnv* env, const char* context);

@@ -5,19 +5,25 @@
 #include <map>
 
 #include "Common/Classes/App/MatchParts.h"
+#include "Common/Classes/App/PlatformServices.h"
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
+#include "Common/Classes/Manager/HSPManager.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/MessageManager.h"
+#include "Common/Classes/Manager/PlatformManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
+#include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Network/ResourceUpdater.h"
+#include "Common/Classes/Platform/GLThreadTasks.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
@@ -60,6 +66,21 @@ std::map<std::string, Slot> DefaultSlots() {
     slots["DataManager"] = {[] { DataManager::Instance()->Initialize(); }, &TearDown<DataManager>};
     slots["StoryModeManager"] = {[] { StoryModeManager::Instance()->Initialize(); },
                                  &TearDown<StoryModeManager>};
+    // The platform managers exist from the launch on, so a Java callback never has to make one; what the
+    // Java threads hand over runs at the start of each frame.
+    slots["HSPManager"] = {[] { HSPManager::Instance()->Initialize(); }, &TearDown<HSPManager>};
+    slots["PlatformManager"] = {[] {
+                                    PlatformManager::Instance()->Initialize();
+                                    GLThreadTasks::Install();
+                                    PlatformServices::Install();
+                                },
+                                [] {
+                                    PlatformServices::Uninstall();
+                                    TearDown<PlatformManager>();
+                                }};
+    slots["PurchaseManager"] = {[] { PurchaseManager::Instance()->Initialize(); },
+                                &TearDown<PurchaseManager>};
+    slots["U8SDKManager"] = {[] { U8SDKManager::Instance()->Initialize(); }, &TearDown<U8SDKManager>};
     slots["SoundManager"] = {nullptr, &TearDown<SoundManager>};
     slots["EffectManager"] = {nullptr, &TearDown<EffectManager>};
     slots["TextManager"] = {nullptr, &TearDown<TextManager>};

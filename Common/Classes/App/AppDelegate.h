@@ -8,9 +8,9 @@
 // coming back resumes them (the music stays stopped while it is muted) and hands the seconds spent away to
 // the account. The destructor tears the managers down in the teardown order.
 //
-// Managers are slots by name: those whose classes exist are filled here; the areas that build the
-// others (the platform and payment managers, the services, the downloader) fill their slots with
-// SetManager before launch. An empty slot is skipped.
+// Managers are slots by name: those whose classes exist are filled here (the platform and payment
+// managers among them, made before any Java callback can arrive); the areas that build the others (the
+// services, the downloader) fill their slots with SetManager before launch. An empty slot is skipped.
 //
 // The time away is measured on a monotonic millisecond clock (SetClock for tests), never negative.
 // GL thread only.

@@ -10,6 +10,10 @@ target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp)
 target_link_libraries(morvel_app PUBLIC morvel_scene morvel_ui morvel_popupfactory engine_host engine_audio
   morvel_message morvel_web)
 
+# The platform managers, made at the launch, and the screens' platform interface over them.
+target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp)
+target_link_libraries(morvel_app PUBLIC morvel_platformmanagers morvel_message)
+
 # The parts a match is played with, installed into the session at start-up.
 target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MatchParts.cpp)
 target_link_libraries(morvel_app PUBLIC morvel_hud morvel_results)

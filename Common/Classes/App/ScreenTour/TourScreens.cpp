@@ -475,7 +475,7 @@ std::vector<Screen> Table() {
         FactoryPopUp<TutorialText>("tutorial_text", POPUP_TUTORIAL_TEXT,
                                    [](TutorialText& popup, Stage&) {
                                        popup.SetPopUp(
-                                           true, 1, Text("tutorial_new_title_1"), Text("tutorial_new_text_1"),
+                                           true, 1, Text("ui_popup_notice_title"), Text("tutorial_new_text_9"),
                                            true, engine::Vec2(400.0f, 300.0f), 0.0f, false, engine::Vec2());
                                    }),
         MatchPopUp("winning_condition", POPUP_WINNING_CONDITION,

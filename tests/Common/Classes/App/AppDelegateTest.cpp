@@ -11,9 +11,13 @@
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
+#include "Common/Classes/Manager/HSPManager.h"
 #include "Common/Classes/Manager/MessageManager.h"
+#include "Common/Classes/Manager/PlatformManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
+#include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
+#include "Common/Classes/Manager/U8SDKManager.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Scene/Director.h"
 
@@ -92,7 +96,16 @@ TEST_F(AppDelegateTest, TeardownDestroysEveryBuiltManagerEvenOneNeverUsed) {
         ASSERT_EQ(app.run(), 0);
         EXPECT_TRUE(GameManager::HasInstance());
         EXPECT_FALSE(EffectManager::HasInstance()) << "never used during this run";
+        // Made at the launch, before any Java callback can arrive.
+        EXPECT_TRUE(HSPManager::HasInstance());
+        EXPECT_TRUE(PlatformManager::HasInstance());
+        EXPECT_TRUE(PurchaseManager::HasInstance());
+        EXPECT_TRUE(U8SDKManager::HasInstance());
     }
+    EXPECT_FALSE(HSPManager::HasInstance());
+    EXPECT_FALSE(PlatformManager::HasInstance());
+    EXPECT_FALSE(PurchaseManager::HasInstance());
+    EXPECT_FALSE(U8SDKManager::HasInstance());
     EXPECT_FALSE(SoundManager::HasInstance());
     EXPECT_FALSE(PopUpManager::HasInstance());
     EXPECT_FALSE(GameManager::HasInstance());

@@ -88,6 +88,9 @@ TEST(CodeTextsTest, EveryTextKeyTheCodeSpellsOutIsShipped) {
     for (const auto& file : fs::recursive_directory_iterator(source / "Common" / "Classes")) {
         const std::string ext = file.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
+        // The screen tour names its screens in words of the same families ("alert_input"); the texts it
+        // shows are checked by the tour itself, which fails on a screen that shows a missing text.
+        if (file.path().parent_path().filename() == "ScreenTour") continue;
         std::ifstream in(file.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Every string literal made of letters, digits and underscores only.
