@@ -472,12 +472,12 @@ std::vector<Screen> Table() {
             1.5f),
         FactoryPopUp<TutorialSummary>("tutorial_summary", POPUP_TUTORIAL_SUMMARY,
                                       [](TutorialSummary& popup, Stage&) { popup.SetPopUp(1); }),
-        FactoryPopUp<TutorialText>("tutorial_text", POPUP_TUTORIAL_TEXT,
-                                   [](TutorialText& popup, Stage&) {
-                                       popup.SetPopUp(
-                                           true, 1, Text("ui_popup_notice_title"), Text("tutorial_new_text_9"),
-                                           true, engine::Vec2(400.0f, 300.0f), 0.0f, false, engine::Vec2());
-                                   }),
+        FactoryPopUp<TutorialText>(
+            "tutorial_text", POPUP_TUTORIAL_TEXT,
+            [](TutorialText& popup, Stage&) {
+                popup.SetPopUp(true, 1, Text("ui_popup_notice_title"), Text("tutorial_new_text_9"), true,
+                               engine::Vec2(400.0f, 300.0f), 0.0f, false, engine::Vec2());
+            }),
         MatchPopUp("winning_condition", POPUP_WINNING_CONDITION,
                    [](Stage& stage) {
                        return Hold(
