@@ -155,9 +155,21 @@ def popup_set():
     return names
 
 
+def lord_names(lords):
+    """Each lord's name as the English sample texts spell it (the conflict show names its lord's
+    picture by that text), with the lord's resource name."""
+    with open(os.path.join(ROOT, "assets", "strings", "eng", "systext.json"), encoding="utf-8") as f:
+        texts = json.load(f)
+    names = {}
+    for r in lords:
+        name = r["name"]
+        names[texts[name[2:]] if name.startswith("T:") else name] = r["resource"]
+    return sorted(names.items())
+
+
 def match_popup_frames(lords):
     """The match popups' own pictures (book results, the casino's bowls and eyes, the turn-order tags
-    and signs, the conflict show), after the popup set's first frames."""
+    and signs, the conflict show and its lords), after the popup set's first frames."""
     names = ["UI_book_result_icon_%d.png" % n for n in range(3)]
     names += ["UI_gamble_%s.png" % n for n in ("5000", "9000", "27000", "ball", "bonus_effect", "bowl", "bowl_on",
                                                "focus")]
@@ -166,6 +178,9 @@ def match_popup_frames(lords):
     # The betting buttons ("in_button_0<n>") and the artifice pictures are the match HUD's.
     names += ["ingame_vs_nametag_%d.png" % c for c in seats()]
     names += ["ingame_vs_weapon%d.png" % n for n in range(1, 4)]
+    for name, res in lord_names(lords):
+        names.append("ingame_vs_char_%s.png" % name)
+        _ALIASES["ingame_vs_char_%s.png" % name] = "UI_char_2_%s.png" % res
     return names
 
 
@@ -230,9 +245,14 @@ def texture_size(count):
     return CELL * min(COLUMNS, count), CELL * rows
 
 
+# Frames drawn as another frame's picture, by name (the conflict show's lords as their portraits).
+_ALIASES = {}
+
+
 def canonical(name):
     """Frames that show the same picture share one drawing: the frames of one pose of a board figure,
-    and a person's small and large pictures."""
+    a person's small and large pictures, and the aliases above."""
+    name = _ALIASES.get(name, name)
     name = re.sub(r"^(in_char_.+_(?:color\d_|up_)\d\d)_\d\d\.png$", r"\1_00.png", name)
     return re.sub(r"^UI_char_(?!2_)", "UI_char_2_", name)
 
