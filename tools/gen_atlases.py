@@ -202,7 +202,11 @@ def icon_set(countries, vips):
 def lobby_set(cups, shop, emblems):
     names = ["lobby_shop_cup_%02d.png" % n for n in sorted(set(r["image_number"] for r in cups))]
     names += ["lobby_shop_cup_dis.png", "lobby_shop_dice_dis.png"]
-    names += ["%s.png" % r["button"] for r in shop if r["shop_type"] == "dice"]
+    # A die's shop button (the die's picture at its first throw too) is drawn as that die on a button.
+    for r in shop:
+        if r["shop_type"] == "dice":
+            names.append("%s.png" % r["button"])
+            _ALIASES["%s.png" % r["button"]] = "button_shop_dice_%02d.png" % r["product"]
     names += [r["image"] for r in emblems] + ["lobby_rank_no.png"]
     return names
 

@@ -265,9 +265,14 @@ def stage(sid, kind, title, desc, board, players, turn, wins, seat_lords, soldie
     wins = (wins + [("", 0)] * 3)[:3]
     for w, v in wins:
         row += [w, v]
-    # Column 43: the defeat text the scenario result shows.
-    row += [sid % 50 + 1, third, art[0], art[1], policy, 0, T("stage_defeat_%d" % sid, "The stage is lost. Try again!"),
-            "", "", 0, 0]
+    # Column 42: the picture of the lord who beat the player (the first rival's; the intro reads the same
+    # column as its animation number, 0 for a name); 43: the defeat text the scenario result shows; 44: the
+    # hint of the player's fortune die at the first throw.
+    rival = LORD_RES[(seat_lords[1] - 1) // 5] if len(seat_lords) > 1 and seat_lords[1] else 0
+    row += [sid % 50 + 1, third, art[0], art[1], policy, rival,
+            T("stage_defeat_%d" % sid, "The stage is lost. Try again!"),
+            T("stage_dice_%d" % sid, "Your die for this stage: stop the needle in a bright zone for a better throw."),
+            "", 0, 0]
     rewards = (rewards or [("COIN", 500, 1000, 0), ("CUBE", 1, 1, 1)]) + [("", 0, 0, 0)] * 5
     for kind_word, lo, hi, item in rewards[:5]:
         row += [kind_word, lo, hi, item, ""]

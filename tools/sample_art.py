@@ -1098,6 +1098,10 @@ def draw_into(p, name):
         button(p, (120, 124, 136), n.endswith("_t.png"))
     elif re.match(r"button_battle_red(_on)?", n):
         button(p, (200, 60, 50), "_on" in n)
+    elif re.match(r"button_shop_dice_(\d+)", n):
+        # A die's shop button: the die on a button of its colour.
+        button(p, hue("dice%d" % nums[0], 0.45, 0.6))
+        die_face(p, 5, body=hue("dice%d" % nums[0], 0.45, 0.95) if nums[0] != 1 else WHITE, half=19)
     elif re.match(r"button_shop_\d+", n):
         button(p, hue(n, 0.5, 0.8))
     elif re.match(r"in_button_0\d(_on)?", n):
