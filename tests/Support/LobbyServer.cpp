@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Common/Classes/Network/Replies/LobbyReplies.h"
 #include "Common/Classes/Network/Requests/AccountRequests.h"
 #include "Common/Classes/Network/Requests/CardRequests.h"
 
@@ -11,7 +12,8 @@ namespace testsupport {
 
 namespace {
 
-// The request ids the lobby server answers.
+// The request ids of the account the lobby server answers (the lobby service's are in
+// LobbyServerRequests.cpp).
 constexpr ServerProtocol::command_t kAnswered[] = {23, 24, 25, 26, 70, 105, 124, 130, 132, 189};
 
 // A user id sent as text; 0 when it is not a number.
@@ -40,7 +42,10 @@ LobbyTestServer::~LobbyTestServer() {
 
 bool LobbyTestServer::Start() {
     if (!m_server.Start()) return false;
-    for (ServerProtocol::command_t command : kAnswered) {
+    std::vector<ServerProtocol::command_t> answered(std::begin(kAnswered), std::end(kAnswered));
+    const std::vector<ServerProtocol::command_t>& lobby = LobbyRequestIds();
+    answered.insert(answered.end(), lobby.begin(), lobby.end());
+    for (ServerProtocol::command_t command : answered) {
         LoopbackServer::Rule rule;
         rule.command = command;
         rule.script = [this](const Payload& request, std::uint32_t) { return Send(Answer(request)); };
@@ -56,11 +61,13 @@ void LobbyTestServer::Stop() {
 void LobbyTestServer::SetFault(ServerProtocol::command_t reply, Fault fault) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_faults[reply] = std::move(fault);
+    m_faultSeen[reply] = 0;
 }
 
 void LobbyTestServer::ClearFaults() {
     std::lock_guard<std::mutex> lock(m_lock);
     m_faults.clear();
+    m_faultSeen.clear();
 }
 
 void LobbyTestServer::SetPageSize(std::size_t entries) {
@@ -71,6 +78,41 @@ void LobbyTestServer::SetPageSize(std::size_t entries) {
 void LobbyTestServer::AddProduct(const Product& product) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_products.push_back(product);
+}
+
+void LobbyTestServer::SetReplies(ServerProtocol::command_t request, std::vector<Payload> replies, int uses) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_scripted[request] = Scripted{std::move(replies), uses};
+}
+
+void LobbyTestServer::SetGameServer(const GameServer& server) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_gameServer = server;
+}
+
+void LobbyTestServer::PushServerMessage(const std::string& text) {
+    Replies::ServerMessage message;
+    message.text = text;
+    Push(message);
+}
+
+std::vector<std::string> LobbyTestServer::CashReportPieces() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_cashPieces;
+}
+
+std::size_t LobbyTestServer::PageSize() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pageSize;
+}
+
+LobbyTestServer::Fault LobbyTestServer::CountBeyondPayload(std::size_t countOffset, std::uint8_t count) {
+    Fault fault;
+    fault.kind = Fault::Corrupt;
+    fault.corrupt = [countOffset, count](Payload& payload) {
+        if (countOffset < ServerProtocol::kPayloadSize) payload.bytes[countOffset] = count;
+    };
+    return fault;
 }
 
 std::vector<LobbyTestServer::Payload> LobbyTestServer::LoginReplies(const TestAccount& account,
@@ -113,8 +155,11 @@ std::vector<LoopbackServer::Outbound> LobbyTestServer::Send(std::vector<Payload>
             std::chrono::duration_cast<std::chrono::milliseconds>(m_holdUntil - now).count() + 1);
     for (Payload& reply : replies) {
         LoopbackServer::Outbound outbound;
-        const auto found = m_faults.find(ServerProtocol::GetCommand(reply));
-        if (found != m_faults.end() && found->second.uses != 0) {
+        const ServerProtocol::command_t id = ServerProtocol::GetCommand(reply);
+        const int seen = m_faultSeen[id]++;
+        bool repeat = false;
+        const auto found = m_faults.find(id);
+        if (found != m_faults.end() && found->second.uses != 0 && seen >= found->second.skip) {
             Fault& fault = found->second;
             if (fault.uses > 0) --fault.uses;
             switch (fault.kind) {
@@ -129,11 +174,15 @@ std::vector<LoopbackServer::Outbound> LobbyTestServer::Send(std::vector<Payload>
                 case Fault::Corrupt:
                     if (fault.corrupt) fault.corrupt(reply);
                     break;
+                case Fault::Repeat:
+                    repeat = true;
+                    break;
             }
         }
         outbound.payload = reply;
         outbound.delayMs = delay;  // a delayed reply holds back the ones after it
         out.push_back(outbound);
+        if (repeat) out.push_back(outbound);
     }
     if (delay > 0) m_holdUntil = std::max(m_holdUntil, now + std::chrono::milliseconds(delay));
     return out;
@@ -144,6 +193,11 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::Answer(const Payload& req
     {
         std::lock_guard<std::mutex> lock(m_lock);
         pageSize = m_pageSize;
+        const auto scripted = m_scripted.find(ServerProtocol::GetCommand(request));
+        if (scripted != m_scripted.end() && scripted->second.uses != 0) {
+            if (scripted->second.uses > 0) --scripted->second.uses;
+            return scripted->second.replies;
+        }
     }
     switch (ServerProtocol::GetCommand(request)) {
         case 25:
@@ -202,7 +256,7 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::Answer(const Payload& req
         case 70:
             return Buy(request);
         default:
-            return {};
+            return AnswerLobby(request);
     }
 }
 
@@ -220,6 +274,8 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::Buy(const Payload& reques
     }
     bool paid = false;
     std::vector<Replies::LordCardEntry> cards;
+    std::vector<Replies::GeneralCardEntry> generals;
+    std::vector<Replies::ItemEntry> items;
     m_book->Update(static_cast<std::uint32_t>(buy.uid), [&](TestAccount& account) {
         Replies::UserInfo& user = account.user;
         std::uint32_t* balance = nullptr;
@@ -246,38 +302,55 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::Buy(const Payload& reques
             user.energy = static_cast<std::uint8_t>(energy);
         }
         paid = true;
+        for (std::uint32_t k = 0; k < product.value; ++k) {
+            if (product.gives == Product::LordCards) {
+                Replies::LordCardEntry card;
+                card.uid = m_nextCardUid++;
+                card.lordId = static_cast<std::uint16_t>(1 + k % 5);
+                card.level = 1;
+                cards.push_back(card);
+                account.lordCards.push_back(card);
+            } else if (product.gives == Product::GeneralCards) {
+                Replies::GeneralCardEntry card;
+                card.uid = m_nextCardUid++;
+                card.generalId = static_cast<std::uint16_t>(10 + k % 5);
+                card.grade = 1;
+                card.level = 1;
+                generals.push_back(card);
+                account.generalCards.push_back(card);
+            } else if (product.gives == Product::Items) {
+                Replies::ItemEntry item;
+                item.kind = 9;
+                item.itemId = 100 + k;
+                item.count = 1;
+                item.isNew = true;
+                items.push_back(item);
+                account.items.push_back(item);
+            }
+        }
         switch (product.gives) {
-            case Product::LordCards:
-                for (std::uint32_t k = 0; k < product.value; ++k) {
-                    Replies::LordCardEntry card;
-                    card.uid = m_nextCardUid++;
-                    card.lordId = static_cast<std::uint16_t>(1 + k % 5);
-                    card.level = 1;
-                    cards.push_back(card);
-                    account.lordCards.push_back(card);
-                }
-                break;
             case Product::Coin:
                 user.coin += product.value;
                 break;
             case Product::Energy:
                 user.energy = static_cast<std::uint8_t>(user.energy + product.value);
                 break;
-            case Product::Dice:
-            case Product::Cup:
+            case Product::ExpBoost:
+                user.expBoostGames += product.value;
+                break;
+            default:
                 break;
         }
     });
     if (!paid) return {CodeReply<Replies::ServerFailure>(3)};
+    const std::size_t pageSize = PageSize();
     switch (product.gives) {
-        case Product::LordCards: {
-            std::size_t pageSize = 0;
-            {
-                std::lock_guard<std::mutex> lock(m_lock);
-                pageSize = m_pageSize;
-            }
+        case Product::LordCards:
             return Pages<Replies::BoughtLordCards>(cards, pageSize);
-        }
+        case Product::GeneralCards:
+            return Pages<Replies::BoughtGeneralCards>(generals, pageSize);
+        case Product::Items:
+            return Pages<Replies::BoughtItems>(items, pageSize);
         case Product::Coin: {
             Replies::BoughtCoin reply;
             reply.value = product.value;
@@ -298,6 +371,17 @@ std::vector<LobbyTestServer::Payload> LobbyTestServer::Buy(const Payload& reques
             reply.value = product.value;
             return {Encode(reply)};
         }
+        case Product::ExpBoost: {
+            Replies::BoughtExpBoost reply;
+            reply.value = product.value;
+            return {Encode(reply)};
+        }
+        case Product::Peach:
+            return {Encode(Replies::PeachBought())};
+        case Product::Elixir:
+            return {Encode(Replies::ElixirBought())};
+        case Product::Flag:
+            return {Encode(Replies::FlagBought())};
     }
     return {};
 }

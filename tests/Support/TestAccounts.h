@@ -1,18 +1,20 @@
 // The accounts the loopback servers share in a test: the web server finds them by platform token and
 // hands out their session identity, the lobby server logs them in, answers their requests and keeps
-// their balances. A test says which accounts exist and reads what became of them.
+// their balances, cards, friends, mail, rankings, cubes, achievements and collection. A test says which
+// accounts exist and reads what became of them.
 //
 // Thread-safe: the servers answer on their own threads while the test reads and changes the book.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Common/Classes/Network/Replies/AccountReplies.h"
+#include "Common/Classes/Network/Replies/LobbyReplies.h"
 
 namespace testsupport {
 
@@ -33,6 +35,28 @@ struct TestAccount {
     std::vector<Replies::PairEntry> vipPurchases;
     std::vector<Replies::ScenarioEntry> scenarios;
     std::vector<Replies::RentedDiceEntry> rentedDice;
+
+    // What the lobby's lists show.
+    std::vector<Replies::FriendEntry> friends;
+    std::vector<Replies::FriendEntry> recommended;  // the friend recommendations
+    std::vector<Replies::MailEntry> mails;
+    std::map<std::int32_t, std::string> mailTexts;  // the body of a text mail, by mail id
+    std::vector<Replies::TopRankingEntry> topRanking;
+    std::vector<Replies::TopRankingEntry> countryRanking;  // every country's: the request picks one
+    std::vector<Replies::TopRankingEntry> honorRanking;
+    std::vector<Replies::TopRankingEntry> worldRanking;
+    // The player's own ranking: the record and the players around the player (the paging is the
+    // server's).
+    Replies::RankingInfo ranking;
+    std::vector<Replies::UnificationRankingEntry> unificationRanking;
+    std::vector<Replies::CubeEntry> cubes;
+    std::vector<Replies::U32Entry> completedAchievements;
+    std::vector<Replies::U32Entry> achievementProgress;
+    std::vector<Replies::U32Entry> completedDailyAchievements;
+    std::vector<Replies::U32Entry> dailyAchievementProgress;
+    std::vector<Replies::CollectEntry> collectedLords;
+    std::vector<Replies::U32Entry> collectedGenerals;
+    std::vector<std::string> coupons;  // the coupon codes the server accepts
 };
 
 // An account with every list holding a few entries, for the tests of the whole login.
@@ -53,6 +77,8 @@ public:
     // Removes the account; false when there is none.
     bool Remove(std::uint32_t uid);
     std::size_t Size() const;
+    // A copy of every account, in the order they were added.
+    std::vector<TestAccount> All() const;
 
 private:
     mutable std::mutex m_lock;

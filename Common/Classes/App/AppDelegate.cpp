@@ -23,6 +23,7 @@
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Network/ResourceUpdater.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Platform/GLThreadTasks.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Audio/AudioEngine.h"
@@ -81,6 +82,7 @@ std::map<std::string, Slot> DefaultSlots() {
     slots["PurchaseManager"] = {[] { PurchaseManager::Instance()->Initialize(); },
                                 &TearDown<PurchaseManager>};
     slots["U8SDKManager"] = {[] { U8SDKManager::Instance()->Initialize(); }, &TearDown<U8SDKManager>};
+    slots["ServiceSystem"] = {[] { ServiceSystem::Instance()->Initialize(); }, nullptr};
     slots["SoundManager"] = {nullptr, &TearDown<SoundManager>};
     slots["EffectManager"] = {nullptr, &TearDown<EffectManager>};
     slots["TextManager"] = {nullptr, &TearDown<TextManager>};

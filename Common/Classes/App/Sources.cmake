@@ -8,7 +8,7 @@ target_link_libraries(morvel_app PUBLIC morvel_flags engine_base engine_platform
 # The application delegate: start-up, background and foreground, shutdown.
 target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp)
 target_link_libraries(morvel_app PUBLIC morvel_scene morvel_ui morvel_popupfactory engine_host engine_audio
-  morvel_message morvel_web)
+  morvel_message morvel_web morvel_services)
 
 # The platform managers, made at the launch, and the screens' platform interface over them.
 target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp)

@@ -16,10 +16,14 @@
 #include "Common/Classes/Network/AccountArithmetic.h"
 #include "Common/Classes/Network/GameLobby.h"
 #include "Common/Classes/Network/Replies/AccountReplies.h"
+#include "Common/Classes/Network/Replies/ReplyRecords.h"
 #include "Engine/Base/Log.h"
 
 using AccountArithmetic::Add;
 using AccountArithmetic::Saturate;
+using Replies::MakeGeneralCard;
+using Replies::MakeItem;
+using Replies::MakeLordCard;
 using ServerProtocol::_payload;
 
 namespace {
@@ -45,42 +49,6 @@ bool Read(const _payload& payload, Reply& reply) {
                            static_cast<unsigned>(Reply::kCommand));
     }
     return true;
-}
-
-std::shared_ptr<_InvenLordCardInfo> MakeLordCard(const Replies::LordCardEntry& entry) {
-    auto card = std::make_shared<_InvenLordCardInfo>();
-    card->uid = static_cast<std::int32_t>(entry.uid);
-    card->lordId = entry.lordId;
-    card->level = entry.level;
-    card->exp = static_cast<std::int32_t>(entry.exp);
-    card->lordCardValue = static_cast<std::int32_t>(entry.value);
-    card->lordCardFlag = false;
-    for (std::size_t k = 0; k < 3; ++k)
-        card->promote[k] = entry.promote[k];
-    return card;
-}
-
-std::shared_ptr<_InvenGeneralCardInfo> MakeGeneralCard(const Replies::GeneralCardEntry& entry) {
-    auto card = std::make_shared<_InvenGeneralCardInfo>();
-    card->uid = static_cast<std::int32_t>(entry.uid);
-    card->generalId = entry.generalId;
-    card->grade = entry.grade;
-    card->level = entry.level;
-    card->exp = static_cast<std::int32_t>(entry.exp);
-    return card;
-}
-
-std::shared_ptr<_InventoryInfo> MakeItem(const Replies::ItemEntry& entry) {
-    auto item = std::make_shared<_InventoryInfo>();
-    item->kind = entry.kind;
-    item->itemId = static_cast<std::int32_t>(entry.itemId);
-    item->count = static_cast<std::int32_t>(entry.count);
-    item->itemValue = entry.itemValue;
-    item->level = entry.level;
-    item->upgradeA = entry.upgradeA;
-    item->upgradeB = entry.upgradeB;
-    item->isNew = entry.isNew;
-    return item;
 }
 
 void ApplyVip(_UserInfoDetail& user, const Replies::VipBlock& vip) {
@@ -739,7 +707,7 @@ void Account::OnPurchaseReply(const _payload& payload) {
             Replies::PaymentComplete reply;
             if (!TakesLobbyPushes() || !Read(payload, reply)) break;
             userInfo.cash = reply.cash;
-            userInfo.vipLevel = reply.vipLevel;
+            userInfo.vipLevel = static_cast<std::uint8_t>(reply.vipLevel & 0xFF);
             userInfo.vipPoint = reply.vipPoint;
             break;
         }

@@ -7,6 +7,8 @@ add_library(morvel_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AccountRewards.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountTimers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameLobby.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameLobbyReplies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameLobbyRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameRoom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionFile.cpp

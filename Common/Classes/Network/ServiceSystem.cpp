@@ -4,6 +4,7 @@
 
 ServiceSystem::ServiceSystem() {
     m_account.SetLobby(&m_lobby);
+    m_lobby.SetAccount(&m_account);
 }
 
 ServiceSystem::~ServiceSystem() {

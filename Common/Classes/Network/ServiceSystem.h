@@ -22,6 +22,8 @@ public:
 
     // Account, lobby and room Initialize(), in that order: each registers once with the message manager
     // (a second call leaves one registration) and clears itself. The last manager the launch initialises.
+    // The order matters: the account takes in a purchase's or a card operation's answer while the lobby
+    // still shows the request pending, so it must see each payload before the lobby does.
     void Initialize() override;
     // Account, lobby and room Destroy(), in that order: each unregisters.
     void Destroy() override;

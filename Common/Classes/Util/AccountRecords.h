@@ -1,6 +1,6 @@
 // The account's records: the user record, the owned cards and items, and the small records the account
-// keeps for the screens; the lobby's social records that the shared sort orders read; the kinds of costs
-// and gifts. The account service (Network/Account.h) holds them; screens read them from it.
+// keeps for the screens; the kinds of costs and gifts. The account service (Network/Account.h) holds them;
+// screens read them from it. The lobby's records are in LobbyRecords.h.
 //
 // The account's general-card lookup is installed for the sort orders (SetGeneralCardInfoSource); until
 // it is, the cards are compared as given.
@@ -189,20 +189,6 @@ inline void _UserInfoDetail::Clear() {
     fresh.storyFlag = storyFlag;
     *this = std::move(fresh);
 }
-
-// A friend-list entry (the list holds the player's own entry too).
-struct _FriendInfo {
-    long long userId = 0;
-    std::string nickname;
-    int score = 0;  // ranking score
-};
-
-// A ranking-page entry.
-struct _TopRankingInfo {
-    long long userId = 0;
-    std::string nickname;
-    int rank = 0;  // rank position
-};
 
 // The account's current record of one of its general cards (the account's GetGeneralCardInfo).
 class IGeneralCardInfoSource {

@@ -206,7 +206,7 @@ bool SortCompletedAchievementCompare(int a, int b) {
 
 bool FriendListScoreSort(const std::shared_ptr<_FriendInfo>& a, const std::shared_ptr<_FriendInfo>& b) {
     if (a == nullptr || b == nullptr) return a != nullptr && b == nullptr;
-    return a->score > b->score;
+    return a->points > b->points;
 }
 
 bool SortTopRanking(const std::shared_ptr<_TopRankingInfo>& a, const std::shared_ptr<_TopRankingInfo>& b) {

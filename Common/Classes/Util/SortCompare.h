@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Common/Classes/Util/AccountRecords.h"
+#include "Common/Classes/Util/LobbyRecords.h"
 
 class GameGeneralData;
 struct _GENERAL_DATA;

@@ -131,7 +131,7 @@ public:
                 _rewardInfo reward;
                 reward.kind = static_cast<std::uint8_t>(granted.kind);
                 reward.amount = granted.value1;
-                reward.id = granted.value2;
+                reward.itemId = granted.value2;
                 m_stageRewards.push_back(reward);
             }
         }
@@ -150,7 +150,7 @@ public:
             _rewardInfo reward;
             reward.kind = static_cast<std::uint8_t>(kind);
             reward.amount = row->rewardValue1[g];
-            reward.id = row->rewardValue3[g];
+            reward.itemId = row->rewardValue3[g];
             m_rewards.push_back(reward);
         }
     }

@@ -22,30 +22,7 @@
 
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Util/AccountRecords.h"  // GIFTTYPE
-
-// SERVER_REWARD_TYPE: the kinds of the single-game reward list.
-namespace SERVER_REWARD_TYPE {
-enum Type {
-    LordCard = 0,
-    GeneralCard = 1,
-    Coin = 2,
-    Cash = 3,
-    LordExp = 4,
-    Energy = 5,
-    UserExp = 6,
-    RewardCube = 7,
-    Nothing = 8,
-    Peach = 9,
-};
-}  // namespace SERVER_REWARD_TYPE
-
-// One entry of the single-game reward list.
-struct _rewardInfo {
-    std::uint8_t kind = SERVER_REWARD_TYPE::Nothing;
-    int amount = 0;
-    int id = 0;  // the lord id of a lord card, the "cube" row of a reward cube
-    bool inventoryFull = false;
-};
+#include "Common/Classes/Util/LobbyRecords.h"    // _rewardInfo, SERVER_REWARD_TYPE
 
 // What an opened cube gave, in the "cube" table's reward numbering (14 before any reply).
 struct CubeOpenReward {

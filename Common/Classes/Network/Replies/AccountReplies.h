@@ -403,14 +403,21 @@ struct RankingReward : ReplyCommand<152> {
     }
 };
 
-// 198, the daily missions: done at 6, in total at 10 (the lobby reads the achievements of 14 on).
+// 198, achievements completed (a push): the daily missions done at 6, in total at 10; the number of
+// achievements completed, byte 14; five slots of achievement ids from 15 (the first of them used).
 struct DailyMissions : ReplyCommand<198> {
+    static constexpr std::size_t kSlots = 5;
     std::uint32_t done = 0;
     std::uint32_t total = 0;
+    std::uint8_t completed = 0;
+    std::uint32_t achievements[kSlots] = {};
     template <class IO>
     void Layout(IO& io) {
         io.U32(6, done);
         io.U32(10, total);
+        io.U8(14, completed);
+        for (std::size_t k = 0; k < kSlots; ++k)
+            io.U32(15 + 4 * k, achievements[k]);
     }
 };
 
@@ -450,15 +457,45 @@ struct InitUnification : ReplyCommand<224> {
     }
 };
 
-// 225, answers RequestUnificationRankingInfo: uint32 at 2 (the fourth unification value) and at 6 (the
-// third).
+// 45 bytes (ServerProtocol::UnificationRankingInfo): text[31] name 0; int32 score 31; int32 rank 35;
+// uint16 lord id 39; uint8 emblem 41; text[3] country code 42.
+struct UnificationRankingEntry {
+    static constexpr std::size_t kWidth = 45;
+    std::string name;
+    std::int32_t score = 0;
+    std::int32_t rank = 0;
+    std::uint16_t lordId = 0;
+    std::uint8_t emblem = 0;
+    std::string countryCode;
+    template <class IO>
+    void Layout(IO& io) {
+        io.Text(0, 31, name);
+        io.I32(31, score);
+        io.I32(35, rank);
+        io.U16(39, lordId);
+        io.U8(41, emblem);
+        io.Text(42, 3, countryCode);
+    }
+};
+
+// 225, answers RequestUnificationRankingInfo, in pages: uint32 at 2 (the fourth unification value) and at
+// 6 (the third); byte 10 the number of pages, byte 11 this page's number, byte 12 the rows in this page,
+// 45-byte rows from 13.
 struct UnificationRankingValues : ReplyCommand<225> {
+    static constexpr std::size_t kFirstEntry = 13;
     std::uint32_t fourth = 0;
     std::uint32_t third = 0;
+    int pages = 0;
+    int page = 0;
+    std::vector<UnificationRankingEntry> entries;
+    bool IsLastPage() const { return page == pages; }
     template <class IO>
     void Layout(IO& io) {
         io.U32(2, fourth);
         io.U32(6, third);
+        io.U8(10, pages);
+        io.U8(11, page);
+        io.Records(12, 1, kFirstEntry, UnificationRankingEntry::kWidth, entries);
     }
 };
 
@@ -516,15 +553,16 @@ struct PaymentOrder : ReplyCommand<262> {
     }
 };
 
-// 263, a payment completed: cash at 6; VIP level byte 10; VIP points at 14.
+// 263, a payment completed (a push): cash at 6; uint32 at 10, whose low byte is the VIP level; VIP
+// points at 14.
 struct PaymentComplete : ReplyCommand<263> {
     std::uint32_t cash = 0;
-    std::uint8_t vipLevel = 0;
+    std::uint32_t vipLevel = 0;
     std::uint32_t vipPoint = 0;
     template <class IO>
     void Layout(IO& io) {
         io.U32(6, cash);
-        io.U8(10, vipLevel);
+        io.U32(10, vipLevel);
         io.U32(14, vipPoint);
     }
 };
@@ -644,7 +682,7 @@ struct CupUpgrade : ReplyCommand<227> {
 };
 
 // 206, a general-card upgrade: the general id at 6; the outcome at byte 10; level, upgrade A and B at
-// bytes 11-13; the coin after at 14.
+// bytes 11-13; the coin after at 14; two further values at 18 and 22 (the lobby keeps them).
 struct GeneralUpgraded : ReplyCommand<206> {
     std::uint32_t generalId = 0;
     std::uint8_t outcome = 0;
@@ -652,6 +690,8 @@ struct GeneralUpgraded : ReplyCommand<206> {
     std::uint8_t upgradeA = 0;
     std::uint8_t upgradeB = 0;
     std::uint32_t coin = 0;
+    std::uint32_t valueC = 0;
+    std::uint32_t valueD = 0;
     template <class IO>
     void Layout(IO& io) {
         io.U32(6, generalId);
@@ -660,6 +700,8 @@ struct GeneralUpgraded : ReplyCommand<206> {
         io.U8(12, upgradeA);
         io.U8(13, upgradeB);
         io.U32(14, coin);
+        io.U32(18, valueC);
+        io.U32(22, valueD);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Scene/Director.h"
 
@@ -36,6 +37,8 @@ protected:
         DeploymentConfig::Install(DeploymentConfig());
         SoundManager::DestroyInstance();
         GameManager::DestroyInstance();
+        ServiceSystem::DestroyInstance();
+        MessageManager::DestroyInstance();
     }
 
     // Every slot records its steps (in place of the managers).
@@ -74,6 +77,19 @@ TEST_F(AppDelegateTest, LaunchConfiguresTheDirectorAndStartsTheManagersInOrder) 
         EXPECT_TRUE(tornDown_.empty());
     }
     EXPECT_EQ(tornDown_, AppDelegate::TeardownOrder());
+}
+
+TEST_F(AppDelegateTest, TheLaunchRegistersTheThreeServicesWithTheMessageManager) {
+    AppDelegate app;
+    ASSERT_EQ(app.run(), 0);
+    ASSERT_TRUE(ServiceSystem::HasInstance());
+    ASSERT_TRUE(MessageManager::HasInstance());
+    ServiceSystem* services = ServiceSystem::Instance();
+    const MessageManager* messages = MessageManager::Instance();
+    EXPECT_EQ(messages->GetRegistrationCount(&services->GetAccount()), 1u);
+    EXPECT_EQ(messages->GetRegistrationCount(&services->GetLobby()), 1u);
+    EXPECT_EQ(messages->GetRegistrationCount(&services->GetRoom()), 1u);
+    EXPECT_EQ(services->GetLobby().command, GameLobbyType::kIdleCommand) << "cleared";
 }
 
 TEST_F(AppDelegateTest, TheOrdersAreTheFixedOnes) {

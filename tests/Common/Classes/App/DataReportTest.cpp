@@ -101,7 +101,11 @@ TEST(CodeTextsTest, EveryTextKeyTheCodeSpellsOutIsShipped) {
             const bool plain = std::all_of(word.begin(), word.end(), [](char c) {
                 return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
             });
-            if (plain && isKey(word)) {
+            // An analytics event's name ("tutorial_end") is no text.
+            static const std::string kEvent = "SendEventADX(";
+            const bool event =
+                open >= kEvent.size() && text.compare(open - kEvent.size(), kEvent.size(), kEvent) == 0;
+            if (plain && !event && isKey(word)) {
                 ++keys;
                 if (shipped.count(word) == 0) missing.emplace(word, file.path().filename().string());
             }

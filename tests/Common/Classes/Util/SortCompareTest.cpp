@@ -229,12 +229,20 @@ TEST_F(SortCompareTest, ShelvesAchievementsFriendsAndRankings) {
                                      {{{1, 9}, {2, 0}, true, false}, {{1, 9}, {1, 0}, false, false}});
     ExpectPairs<int>("SortCompletedAchievementCompare", SortCompletedAchievementCompare,
                      {{1, 2, true, false}, {2, 2, false, false}});
-    auto Friend = [](int score) { return std::make_shared<_FriendInfo>(_FriendInfo{0, "", score}); };
+    auto Friend = [](int points) {
+        auto entry = std::make_shared<_FriendInfo>();
+        entry->points = points;
+        return entry;
+    };
     ExpectPairs<std::shared_ptr<_FriendInfo>>("FriendListScoreSort", FriendListScoreSort,
                                               {{Friend(900), Friend(100), true, false},
                                                {Friend(5), Friend(5), false, false},
                                                {Friend(1), nullptr, true, false}});
-    auto Rank = [](int rank) { return std::make_shared<_TopRankingInfo>(_TopRankingInfo{0, "", rank}); };
+    auto Rank = [](int rank) {
+        auto entry = std::make_shared<_TopRankingInfo>();
+        entry->rank = rank;
+        return entry;
+    };
     ExpectPairs<std::shared_ptr<_TopRankingInfo>>(
         "SortTopRanking", SortTopRanking,
         {{Rank(1), Rank(2), true, false}, {Rank(3), Rank(3), false, false}});

@@ -259,6 +259,8 @@ TEST_F(AccountLoginTest, AReplyOnTheWrongConnectionChangesNothing) {
     ASSERT_TRUE(game.Start());
     messages()->ConnectToGameServer("127.0.0.1", game.Port());
     ASSERT_TRUE(Frames([&] { return messages()->IsConnectedGameServer(); }));
+    // A push reaches the peers the server has taken in: wait until it has (it may lag the client).
+    ASSERT_TRUE(game.WaitForConnects(1, 5s));
     Replies::CashValue cash;
     cash.cash = 7;
     game.Push(LobbyTestServer::Encode(cash));
@@ -350,6 +352,7 @@ TEST_F(AccountLoginTest, PurchasesChargeTheRecordedCostOnceWhateverTheirPages) {
 
     lobby.costType = ECostType::Coin;
     lobby.costAmount = 1000;
+    lobby.status = 0;  // the lobby took the first purchase's answer in
     lobby.command = 15;
     messages()->BuyShopProduct(4242, 0, 7, 0);
     ASSERT_TRUE(Frames([&] { return account().lordCards.size() == sample.lordCards.size() + 5; }));

@@ -638,6 +638,7 @@ TEST_F(AccountRepliesTest, ACardOperationOnACardThatIsNotOwnedChangesNothing) {
 
     GiveLordCard(22, 1);
     lobby().composeTarget = 22;
+    LobbyPending(5);  // the lobby took the first answer in
     DeliverPayload(Bytes(68).U8(10, 4).U32(11, 150).U32(15, 300).Payload());
     EXPECT_EQ(account().lordCards.size(), 1u);
     EXPECT_EQ(account().GetLordCardInfo(22)->level, 4);
@@ -659,6 +660,7 @@ TEST_F(AccountRepliesTest, DeckAndEquipmentChangesApplyOnlyToTheAccountsOwnUid) 
     LobbyPending(1);
     DeliverPayload(Bytes(112).U32(2, 78).U32(6, 5).Payload());
     EXPECT_NE(account().userInfo.diceId, 5u);
+    LobbyPending(1);  // the lobby took the first answer in
     DeliverPayload(Bytes(112).U32(2, 77).U32(6, 5).Payload());
     EXPECT_EQ(account().userInfo.diceId, 5u);
     LobbyPending(4);

@@ -334,7 +334,7 @@ void GameResultPopUp::SetTextForSingle(int id) {
     int userExp = 0;
     for (const _rewardInfo& reward : rewards) {
         if (reward.kind == SERVER_REWARD_TYPE::UserExp) userExp = reward.amount;
-        SetWinningType(reward.kind, reward.id, reward.amount, reward.inventoryFull);
+        SetWinningType(reward.kind, reward.itemId, reward.amount, reward.rewardFlag);
     }
     ResultTexts::SetLabel(_tExpBoost, "+" + ExpText(userExp));
 }

@@ -233,11 +233,11 @@ void GameResultPopUpSingle::ShowReward(const _rewardInfo& reward) {
         case SERVER_REWARD_TYPE::LordCard: {
             ResultTexts::SetVisible(_nResult_GameLord, true);
             const int level = m_scenarioId == kFirstTutorialStage ? 10 : 1;
-            if (engine::Node* card = ResultCards::MakeLordCard(this, reward.id, level)) {
+            if (engine::Node* card = ResultCards::MakeLordCard(this, reward.itemId, level)) {
                 card->setScale(kCardScale);
                 if (_nResult_GameLord != nullptr) _nResult_GameLord->addChild(card, -1);
             }
-            if (reward.inventoryFull) ResultTexts::SetVisible(_nMaxInventory, true);
+            if (reward.rewardFlag) ResultTexts::SetVisible(_nMaxInventory, true);
             break;
         }
         case SERVER_REWARD_TYPE::GeneralCard: {
@@ -266,11 +266,11 @@ void GameResultPopUpSingle::ShowReward(const _rewardInfo& reward) {
             m_userExp = reward.amount;
             break;
         case SERVER_REWARD_TYPE::RewardCube:
-            if (reward.id != 0) {
+            if (reward.itemId != 0) {
                 ResultTexts::SetVisible(_nResult_Cube, true);
                 ResultTexts::SetVisible(_sGameCube, true);
                 const auto* cubes = Table<CubeData>("cube");
-                if (const _CUBE_DATA* cube = cubes != nullptr ? cubes->GetData(reward.id) : nullptr)
+                if (const _CUBE_DATA* cube = cubes != nullptr ? cubes->GetData(reward.itemId) : nullptr)
                     ResultTexts::SetFrame(_sGameCube, cube->image);
             }
             break;

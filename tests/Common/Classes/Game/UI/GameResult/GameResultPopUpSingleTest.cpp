@@ -17,8 +17,8 @@ _rewardInfo Reward(int kind, int amount, int id = 0, bool full = false) {
     _rewardInfo reward;
     reward.kind = static_cast<std::uint8_t>(kind);
     reward.amount = amount;
-    reward.id = id;
-    reward.inventoryFull = full;
+    reward.itemId = id;
+    reward.rewardFlag = full;
     return reward;
 }
 

@@ -85,7 +85,7 @@ TEST_F(OfflineRewards, AStageRewardOfTheSinglePlayerServiceIsTheLobbysRewardList
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].kind, granted[i].kind) << i;
         EXPECT_EQ(shown[i].amount, granted[i].value1) << i;
-        EXPECT_EQ(shown[i].id, granted[i].value2) << i;
+        EXPECT_EQ(shown[i].itemId, granted[i].value2) << i;
     }
 
     lobby->FillTutorialRewardTemporary(true);
