@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
-"""Writes the sample atlases: assets/Atlas/<name>.plist and the texture <name>.png it names, where each
-frame's cell is drawn in a colour of its own with the frame's name written on it.
+"""Writes the sample atlases: assets/Atlas/<name>.plist and the texture <name>.png it names, each frame's
+cell drawn as what it stands for (tools/sample_art.py); and docs/atlas_preview.html, a page that shows
+every frame with its name, for people.
 
 Each atlas is an XML property list (format 2) naming every frame the sprite-image setters and the busy
 spinner can ask for, laid out on a grid of equal cells of one texture. Names that depend on game data
 (lord and general resource names, cup and dice art numbers, shop and dice images, emblems, flags) are
 read from the sample tables in assets/data. Run from anywhere; the output is committed:
 
-    python3 tools/gen_atlases.py            # rewrite assets/Atlas/*.plist and *.png
+    python3 tools/gen_atlases.py            # rewrite assets/Atlas/*.plist and *.png and the preview
     python3 tools/gen_atlases.py --check    # fail when a committed file differs
 """
+import html
 import json
+import multiprocessing
 import os
+import re
 import struct
 import sys
 import zlib
+
+import sample_art
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DATA = os.path.join(ROOT, "assets", "data")
@@ -153,9 +159,21 @@ def popup_set():
     return names
 
 
+def lord_names(lords):
+    """Each lord's name as the English sample texts spell it (the conflict show names its lord's
+    picture by that text), with the lord's resource name."""
+    with open(os.path.join(ROOT, "assets", "strings", "eng", "systext.json"), encoding="utf-8") as f:
+        texts = json.load(f)
+    names = {}
+    for r in lords:
+        name = r["name"]
+        names[texts[name[2:]] if name.startswith("T:") else name] = r["resource"]
+    return sorted(names.items())
+
+
 def match_popup_frames(lords):
     """The match popups' own pictures (book results, the casino's bowls and eyes, the turn-order tags
-    and signs, the conflict show), after the popup set's first frames."""
+    and signs, the conflict show and its lords), after the popup set's first frames."""
     names = ["UI_book_result_icon_%d.png" % n for n in range(3)]
     names += ["UI_gamble_%s.png" % n for n in ("5000", "9000", "27000", "ball", "bonus_effect", "bowl", "bowl_on",
                                                "focus")]
@@ -164,6 +182,9 @@ def match_popup_frames(lords):
     # The betting buttons ("in_button_0<n>") and the artifice pictures are the match HUD's.
     names += ["ingame_vs_nametag_%d.png" % c for c in seats()]
     names += ["ingame_vs_weapon%d.png" % n for n in range(1, 4)]
+    for name, res in lord_names(lords):
+        names.append("ingame_vs_char_%s.png" % name)
+        _ALIASES["ingame_vs_char_%s.png" % name] = "UI_char_2_%s.png" % res
     return names
 
 
@@ -185,7 +206,11 @@ def icon_set(countries, vips):
 def lobby_set(cups, shop, emblems):
     names = ["lobby_shop_cup_%02d.png" % n for n in sorted(set(r["image_number"] for r in cups))]
     names += ["lobby_shop_cup_dis.png", "lobby_shop_dice_dis.png"]
-    names += ["%s.png" % r["button"] for r in shop if r["shop_type"] == "dice"]
+    # A die's shop button (the die's picture at its first throw too) is drawn as that die on a button.
+    for r in shop:
+        if r["shop_type"] == "dice":
+            names.append("%s.png" % r["button"])
+            _ALIASES["%s.png" % r["button"]] = "button_shop_dice_%02d.png" % r["product"]
     names += [r["image"] for r in emblems] + ["lobby_rank_no.png"]
     # The lobby hub and its top bar.
     names += ["button_start_multi.png", "button_start_multi_on.png", "button_start_multi_dis.png",
@@ -237,140 +262,62 @@ def texture_size(count):
     return CELL * min(COLUMNS, count), CELL * rows
 
 
-# A 5 x 7 pixel font for the frame names drawn on the cells ("#" = ink), one row per string.
-GLYPHS = {
-    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
-    "b": ["#....", "#....", "####.", "#...#", "#...#", "#...#", "####."],
-    "c": [".....", ".....", ".###.", "#....", "#....", "#....", ".###."],
-    "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
-    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
-    "f": ["..##.", ".#...", "###..", ".#...", ".#...", ".#...", ".#..."],
-    "g": [".....", ".####", "#...#", "#...#", ".####", "....#", ".###."],
-    "h": ["#....", "#....", "####.", "#...#", "#...#", "#...#", "#...#"],
-    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
-    "j": ["...#.", ".....", "..##.", "...#.", "...#.", "#..#.", ".##.."],
-    "k": ["#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."],
-    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
-    "m": [".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"],
-    "n": [".....", ".....", "####.", "#...#", "#...#", "#...#", "#...#"],
-    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
-    "p": [".....", "####.", "#...#", "#...#", "####.", "#....", "#...."],
-    "q": [".....", ".####", "#...#", "#...#", ".####", "....#", "....#"],
-    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
-    "s": [".....", ".....", ".####", "#....", ".###.", "....#", "####."],
-    "t": [".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."],
-    "u": [".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"],
-    "v": [".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
-    "w": [".....", ".....", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
-    "x": [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
-    "y": [".....", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
-    "z": [".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"],
-    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
-    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
-    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
-    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
-    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
-    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
-    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"],
-    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
-    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
-    "J": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
-    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
-    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
-    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
-    "N": ["#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"],
-    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
-    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
-    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
-    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
-    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
-    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
-    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
-    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
-    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
-    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
-    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
-    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
-    "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
-    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
-    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
-    "3": ["#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."],
-    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
-    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
-    "6": ["..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."],
-    "7": ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
-    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
-    "9": [".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."],
-    "_": [".....", ".....", ".....", ".....", ".....", ".....", "#####"],
-    "-": [".....", ".....", ".....", ".###.", ".....", ".....", "....."],
-    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
-    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
-}
-GLYPH_W, GLYPH_H, ADVANCE, LINE = 5, 7, 6, 9
+# Frames drawn as another frame's picture, by name (the conflict show's lords as their portraits).
+_ALIASES = {}
 
 
-def cell_colour(name):
-    """A light colour of its own for each frame name (hue from the name's CRC)."""
-    h = (zlib.crc32(name.encode("utf-8")) % 360) / 60.0
-    s, v = 0.55, 0.92
-    i, f = int(h), h - int(h)
-    p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
-    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
-    return bytes((int(r * 255), int(g * 255), int(b * 255)))
+def canonical(name):
+    """Frames that show the same picture share one drawing: the frames of one pose of a board figure,
+    a person's small and large pictures, and the aliases above."""
+    name = _ALIASES.get(name, name)
+    name = re.sub(r"^(in_char_.+_(?:color\d_|up_)\d\d)_\d\d\.png$", r"\1_00.png", name)
+    return re.sub(r"^UI_char_(?!2_)", "UI_char_2_", name)
 
 
-def label_lines(name, width):
-    """The name without ".png", cut into lines of at most `width` characters, after "_" where possible."""
-    text = name[:-4] if name.endswith(".png") else name
-    lines = []
-    while text:
-        if len(text) <= width:
-            lines.append(text)
-            break
-        cut = text.rfind("_", 1, width)
-        cut = cut + 1 if cut > 0 else width
-        lines.append(text[:cut])
-        text = text[cut:]
-    return lines
+_PICTURES = {}
 
 
-def draw_cell(rows, x0, y0, name):
-    """Fills a CELL x CELL square at (x0, y0) of an RGB picture (a list of bytearray rows): the frame's
-    colour, a darker one-pixel border, and its name in black."""
-    fill = cell_colour(name)
-    border = bytes(c * 3 // 5 for c in fill)
-    for y in range(y0, y0 + CELL):
-        row = rows[y]
-        edge = y in (y0, y0 + CELL - 1)
-        row[x0 * 3:(x0 + CELL) * 3] = (border if edge else fill) * CELL
-        row[x0 * 3:x0 * 3 + 3] = border
-        row[(x0 + CELL - 1) * 3:(x0 + CELL) * 3] = border
-    lines = label_lines(name, (CELL - 4) // ADVANCE)[:(CELL - 4) // LINE]
-    top = y0 + (CELL - len(lines) * LINE + 2) // 2
-    for n, line in enumerate(lines):
-        left = x0 + (CELL - len(line) * ADVANCE + 1) // 2
-        for k, ch in enumerate(line):
-            glyph = GLYPHS.get(ch, GLYPHS["."])
-            for gy in range(GLYPH_H):
-                row = rows[top + n * LINE + gy]
-                for gx in range(GLYPH_W):
-                    if glyph[gy][gx] == "#":
-                        px = (left + k * ADVANCE + gx) * 3
-                        row[px:px + 3] = b"\x00\x00\x00"
+def _draw(key):
+    return key, [bytes(row) for row in sample_art.draw(key[0], key[1]).rgba()]
 
 
-def png(width, height, names=()):
-    """An 8-bit RGB PNG of that size: each frame's cell (in grid order) drawn in its own colour with its
-    name, the rest dark grey, so a screenshot reads as a labelled mock-up of the screen."""
+def draw_pictures(names, size):
+    """Draws the pictures of these frames that are not drawn yet, a few processes at a time (each
+    picture depends on its name alone, so the order of the work changes nothing)."""
+    keys = sorted(set((canonical(n), size) for n in names) - set(_PICTURES))
+    if len(keys) > 64:
+        with multiprocessing.get_context("fork").Pool(min(4, os.cpu_count() or 1)) as pool:
+            _PICTURES.update(pool.imap_unordered(_draw, keys, chunksize=16))
+    else:
+        _PICTURES.update(_draw(k) for k in keys)
+
+
+def picture(name, size):
+    """The RGBA rows of one frame's picture (sample_art.py)."""
+    key = (canonical(name), size)
+    if key not in _PICTURES:
+        draw_pictures([name], size)
+    return _PICTURES[key]
+
+
+def png_rgba(width, height, rows):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    rows = [bytearray(b"\x30" * (width * 3)) for _ in range(height)]
-    for i, name in enumerate(names):
-        draw_cell(rows, CELL * (i % COLUMNS), CELL * (i // COLUMNS), name)
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def png(width, height, names=(), cell=CELL, columns=COLUMNS):
+    """An 8-bit RGBA PNG of that size: each frame's picture in its cell (in grid order), the rest clear."""
+    draw_pictures(names, cell)
+    rows = [bytearray(width * 4) for _ in range(height)]
+    for i, name in enumerate(names):
+        x0, y0 = cell * (i % columns), cell * (i // columns)
+        for y, line in enumerate(picture(name, cell)):
+            rows[y0 + y][x0 * 4:(x0 + cell) * 4] = line
+    return png_rgba(width, height, rows)
 
 
 def plist(names, texture):
@@ -412,12 +359,68 @@ def atlases():
     }
 
 
+PREVIEW = os.path.join(ROOT, "docs", "atlas_preview.html")
+
+
+def preview(every):
+    """One page for people: every frame of every atlas (and of the boards' own atlas), drawn from the
+    committed textures, with its name under it."""
+    board = os.path.join(ROOT, "assets", "maps", "map_set.plist")
+    sources = [(atlas, "../assets/Atlas/%s.png" % atlas, CELL, COLUMNS, list(dict.fromkeys(names)))
+               for atlas, names in every.items()]
+    if os.path.exists(board):
+        with open(board, encoding="utf-8") as f:
+            text = f.read()
+        size = re.search(r"<key>size</key><string>\{(\d+),(\d+)\}</string>", text)
+        board_names = re.findall(r"<key>([^<]+\.png)</key>", text)
+        sources.append(("map_set", "../assets/maps/map_set.png", 128, int(size.group(1)) // 128, board_names))
+    out = ["<!DOCTYPE html>", '<html lang="en">', "<head>", '<meta charset="utf-8">',
+           "<title>The sample atlases</title>",
+           "<style>",
+           "body { background: #2b2f3a; color: #e8e8e8; font: 12px sans-serif; margin: 16px; }",
+           "h2 { font-size: 16px; margin: 24px 0 8px; }",
+           "div { display: flex; flex-wrap: wrap; gap: 6px; }",
+           "p.f { width: 96px; margin: 0; text-align: center; word-break: break-all; }",
+           "p.f i { display: block; width: 64px; height: 64px; margin: 0 auto 2px; background-repeat: no-repeat; "
+           "background-color: #4a5060; }"]
+    for n, (atlas, texture, cell, columns, names) in enumerate(sources):
+        scale = 64.0 / cell
+        width = cell * min(columns, len(names)) * scale
+        height = cell * ((len(names) + columns - 1) // columns) * scale
+        out.append(".a%d { background-image: url(%s); background-size: %gpx %gpx; }" % (n, texture, width, height))
+    out += ["</style>", "</head>", "<body>", "<h1>The sample atlases</h1>",
+            "<p>Every frame of the sample atlases as the game draws it, with its name (written by "
+            "tools/gen_atlases.py; the boards' own atlas at half size).</p>"]
+    for n, (atlas, texture, cell, columns, names) in enumerate(sources):
+        scale = 64.0 / cell
+        out.append("<h2>%s (%d frames)</h2>" % (html.escape(atlas), len(names)))
+        out.append("<div>")
+        for i, name in enumerate(names):
+            x, y = (i % columns) * cell * scale, (i // columns) * cell * scale
+            out.append('<p class="f"><i class="a%d" style="background-position:-%gpx -%gpx"></i>%s</p>'
+                       % (n, x, y, html.escape(name)))
+        out.append("</div>")
+    out += ["</body>", "</html>", ""]
+    return "\n".join(out)
+
+
 def main():
     check = "--check" in sys.argv[1:]
     os.makedirs(OUT, exist_ok=True)
     seen = {}
     stale = []
-    for atlas, names in atlases().items():
+    every = atlases()
+    page = preview(every).encode("utf-8")
+    if check:
+        with open(PREVIEW, "rb") as f:
+            if f.read() != page:
+                stale.append(PREVIEW)
+    else:
+        os.makedirs(os.path.dirname(PREVIEW), exist_ok=True)
+        with open(PREVIEW, "wb") as f:
+            f.write(page)
+    draw_pictures([n for names in every.values() for n in names], CELL)
+    for atlas, names in every.items():
         unique = list(dict.fromkeys(names))
         for name in unique:
             if name in seen:

@@ -1,76 +1,79 @@
 #!/usr/bin/env python3
 """Writes the pictures of the sample boards under assets/maps/: the tile set board_tiles.png that the TMX
 boards name, and map_set.png, the texture of the map-object atlas map_set.plist (written by
-tools/gen_boards.py). Like the atlases of tools/gen_atlases.py, each picture shows what it stands for:
-every frame's cell in a colour of its own with its name, and every tile a diamond with its number.
+tools/gen_boards.py). Like the atlases of tools/gen_atlases.py, each picture shows what it stands for
+(tools/sample_art.py): fortresses, shops and marks on the board, and tiles of paved ground.
 
     python3 tools/gen_board_images.py            # rewrite the two pictures
     python3 tools/gen_board_images.py --check    # fail when a committed picture differs
 """
 import os
 import re
-import struct
 import sys
-import zlib
 
 import gen_atlases
+import sample_art
+import sample_canvas
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MAPS = os.path.join(ROOT, "assets", "maps")
 TILE_W, TILE_H, TILE_COLUMNS, TILE_ROWS = 128, 64, 8, 3
 
-# What the board tiles mean (by GID); the rest are spare ground tiles.
-TILE_NAMES = {1: "path", 8: "fort", 9: "yellow", 10: "blue", 11: "red", 13: "green",
-              17: "east", 18: "west", 19: "south", 20: "north", 21: "mark"}
-# Ground tiles are solid diamonds; marker and direction tiles are only an outline and a word, since the
-# boards lay them over the ground.
+# The board tiles by GID (tools/gen_boards.py): path 1, fortress ground 8, the zone colours 9-13, the
+# directions 17-20 and the marker 21; the rest are spare ground tiles.
+GID_MARK = 21
 GROUND_COLOURS = {1: (196, 170, 120), 8: (150, 150, 150), 9: (230, 200, 60), 10: (80, 120, 230),
                   11: (220, 70, 60), 13: (80, 180, 90)}
 
 
-def png_rgba(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+def ground_tile(pen, colour):
+    """A ground diamond: a lit top face, a darker rim and a faint inner line, like a paved cell."""
+    top = pen.poly((32, 0.5), (63.5, 16), (32, 31.5), (0.5, 16))
+    pen.fill(top, sample_canvas.shade(colour, 0.55))
+    inner = pen.poly((32, 2), (60.5, 16), (32, 30), (3.5, 16))
+    pen.fill(inner, pen.vgrad((2, sample_canvas.shade(colour, 1.15)), (30, sample_canvas.shade(colour, 0.85))))
+    pen.fill(pen.outline(pen.poly((32, 5), (54.5, 16), (32, 27), (9.5, 16)), 0.6), sample_canvas.shade(colour, 1.3), 0.6)
 
 
-def text(rows, x0, y0, line, colour):
-    for k, ch in enumerate(line):
-        glyph = gen_atlases.GLYPHS.get(ch, gen_atlases.GLYPHS["."])
-        for gy in range(gen_atlases.GLYPH_H):
-            for gx in range(gen_atlases.GLYPH_W):
-                if glyph[gy][gx] == "#":
-                    px = (x0 + k * gen_atlases.ADVANCE + gx) * 4
-                    rows[y0 + gy][px:px + 4] = colour
+# Screen directions of the board's axes: tile x grows down and to the right, tile y down and to the left.
+ARROWS = {17: (1, 0.5), 18: (-1, -0.5), 19: (-1, 0.5), 20: (1, -0.5)}
+
+
+def direction_tile(pen, gid):
+    """A walking-direction mark laid over the ground: a pale chevron pointing the way."""
+    dx, dy = ARROWS[gid]
+    length = (dx * dx + dy * dy) ** 0.5
+    ux, uy = dx / length, dy / length
+    nx, ny = -uy, ux
+    cx, cy = 32, 16
+    tip = (cx + ux * 9, cy + uy * 9)
+    back = (cx - ux * 3, cy - uy * 3)
+    shape = sample_canvas.sd_union(
+        pen.seg(tip[0], tip[1], back[0] + nx * 7, back[1] + ny * 7, 3),
+        pen.seg(tip[0], tip[1], back[0] - nx * 7, back[1] - ny * 7, 3))
+    pen.fill(pen.grow(shape, 0.8), (40, 30, 20), 0.35)
+    pen.fill(shape, (255, 250, 230), 0.85)
 
 
 def board_tiles():
+    """The tile set: ground diamonds by colour, the walking-direction marks, and clear tiles for the
+    marker layers (start cells, the dice, the shops' and fortresses' cells), which only the code reads."""
     width, height = TILE_W * TILE_COLUMNS, TILE_H * TILE_ROWS
     rows = [bytearray(width * 4) for _ in range(height)]
     for index in range(TILE_COLUMNS * TILE_ROWS):
         gid = index + 1
+        canvas = sample_canvas.Canvas(TILE_W, TILE_H)
+        pen = sample_art.Pen(canvas)
+        if gid in GROUND_COLOURS:
+            ground_tile(pen, GROUND_COLOURS[gid])
+        elif gid in ARROWS:
+            direction_tile(pen, gid)
+        elif gid != GID_MARK:
+            ground_tile(pen, (120, 150, 90))
         x0, y0 = (index % TILE_COLUMNS) * TILE_W, (index // TILE_COLUMNS) * TILE_H
-        ground = GROUND_COLOURS.get(gid)
-        for y in range(TILE_H):
-            # The diamond's half width on this row.
-            half = (TILE_W / 2) * (1 - abs(y + 0.5 - TILE_H / 2) / (TILE_H / 2))
-            left, right = int(round(TILE_W / 2 - half)), int(round(TILE_W / 2 + half))
-            row = rows[y0 + y]
-            for x in range(left, right):
-                edge = x in (left, right - 1)
-                if ground:
-                    colour = bytes(c * 3 // 5 for c in ground) if edge else bytes(ground)
-                    row[(x0 + x) * 4:(x0 + x) * 4 + 4] = colour + b"\xff"
-                elif edge:
-                    row[(x0 + x) * 4:(x0 + x) * 4 + 4] = b"\xff\xff\xff\xa0"
-        label = "%d %s" % (gid, TILE_NAMES.get(gid, "tile"))
-        left = x0 + (TILE_W - len(label) * gen_atlases.ADVANCE) // 2
-        text(rows, left, y0 + (TILE_H - gen_atlases.GLYPH_H) // 2, label,
-             b"\x00\x00\x00\xff" if ground else b"\xff\xff\xff\xff")
-    return png_rgba(width, height, rows)
+        for y, line in enumerate(canvas.rgba()):
+            rows[y0 + y][x0 * 4:(x0 + TILE_W) * 4] = line
+    return gen_atlases.png_rgba(width, height, rows)
 
 
 def map_set():
@@ -80,12 +83,7 @@ def map_set():
     names = re.findall(r"<key>([^<]+\.png)</key>", plist)
     size = re.search(r"<key>size</key><string>\{(\d+),(\d+)\}</string>", plist)
     width, height = int(size.group(1)), int(size.group(2))
-    saved = gen_atlases.CELL, gen_atlases.COLUMNS
-    gen_atlases.CELL, gen_atlases.COLUMNS = 128, width // 128
-    try:
-        data = gen_atlases.png(width, height, names)
-    finally:
-        gen_atlases.CELL, gen_atlases.COLUMNS = saved
+    data = gen_atlases.png(width, height, names, cell=128, columns=width // 128)
     return data
 
 

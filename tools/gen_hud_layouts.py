@@ -71,8 +71,11 @@ def sprite(member=None, frame=None, pos=(0, 0), size=None, name=None, **props):
     return n
 
 
-def label(member=None, text="", pos=(0, 0), size=14, font=BOLD, align="center", name=None, **props):
-    n = {"type": "Label", "text": text, "font": font, "fontSize": size, "hAlign": align, "position": list(pos)}
+def label(member=None, text="", pos=(0, 0), size=14, font=BOLD, align="center", name=None, box=None, **props):
+    """A text laid in a box (w, h): it wraps at the box's width and is centred in its height; a text that
+    needs more room than the box is a layout fault the screen tests report."""
+    n = {"type": "Label", "text": text, "font": font, "fontSize": size, "hAlign": align, "vAlign": "center",
+         "position": list(pos)}
     if member:
         n["member"] = member
     if name:
@@ -81,6 +84,23 @@ def label(member=None, text="", pos=(0, 0), size=14, font=BOLD, align="center", 
         n["anchor"] = [0, 0.5]
     elif align == "right":
         n["anchor"] = [1, 0.5]
+    n["dimensions"] = list(box) if box else [0, 0]
+    n.update(props)
+    return n
+
+
+def line(size, lines=1):
+    """The height of a box for that many lines of a font size."""
+    return int(size * 1.2 * lines + 3)
+
+
+def panel9(frame, pos, size, member=None, name=None, **props):
+    """A stretched frame (scale-9): its corners keep their size whatever the box."""
+    n = {"type": "Scale9Sprite", "frame": frame, "preferredSize": list(size), "position": list(pos)}
+    if member:
+        n["member"] = member
+    if name:
+        n["name"] = name
     n.update(props)
     return n
 
@@ -113,6 +133,7 @@ def anim(node_desc, sequence, tracks):
 # ------------------------------------------------------------------------------------------------
 # The seat panels. UI positions: 0 left top, 1 right top, 2 right bottom (the local player), 3 left bottom.
 PANEL_W, PANEL_H = 200, 96
+HOLDERS = [(6, 378), (594, 378), (594, 6), (6, 6)]  # lower-left corners of the panels by UI position
 
 
 def panel(position):
@@ -123,21 +144,20 @@ def panel(position):
     def x(v):  # mirror for the right-hand panels
         return PANEL_W - v if right else v
 
-    portrait_x = x(38)
-    text_x = x(78)
+    portrait_x = x(40)
+    text_x = x(80)
     text_align = "right" if right else "left"
-    full_views = ["compact", "full"]
 
     full = node(name="full", pos=(0, 0), children=[
-        label("_vMilitary", "0", (text_x, 62), 18, align=text_align),
-        label("_tTotalMilitary", "", (text_x, 45), 9, font=PLAIN, align=text_align),
-        label("_vTotalMilitary", "0", (text_x, 32), 12, align=text_align),
+        label("_vMilitary", "0", (text_x, 58), 18, align=text_align, box=(104, line(18))),
+        label("_tTotalMilitary", "", (text_x, 41), 9, font=PLAIN, align=text_align, box=(104, line(9))),
+        label("_vTotalMilitary", "0", (text_x, 29), 12, align=text_align, box=(104, line(12))),
         sprite("_sFrameColor", "in_frame_color.png", (x(100), 94), (200, 4)),
         sprite("_sFrameColorSmall", "in_frame_color.png", (x(100), 2), (200, 4)),
     ])
     compact = node(name="compact", pos=(0, 0), visible=False, children=[
-        label("_vMilitaryA", "0", (text_x, 52), 18, align=text_align),
-        label("_vRank_s", "", (x(180), 82), 12),
+        label("_vMilitaryA", "0", (text_x, 50), 18, align=text_align, box=(104, line(18))),
+        label("_vRank_s", "", (x(186), 80), 12, box=(20, line(12))),
         sprite("_sFrameColor_a", "in_frame_color.png", (x(100), 94), (200, 4)),
         sprite("_sFrameColorSmall_a", "in_frame_color.png", (x(100), 2), (200, 4)),
     ])
@@ -157,52 +177,54 @@ def panel(position):
     anim(full, "AtoB", dict(keys("visible", (0, True)), **keys("opacity", (0, 0), (0.25, 255))))
 
     military = full["children"][0]
-    anim(military, "GetSoldierB", keys("scale", (0, 1.0), (0.15, 1.3), (0.5, 1.0)))
+    anim(military, "GetSoldierB", keys("scale", (0, 1.0), (0.15, 1.2), (0.5, 1.0)))
     anim(military, "LoseSoldierB", keys("color", (0, [255, 80, 80]), (0.5, [255, 255, 255])))
     military_a = compact["children"][0]
-    anim(military_a, "GetSoldierA", keys("scale", (0, 1.0), (0.15, 1.3), (0.5, 1.0)))
+    anim(military_a, "GetSoldierA", keys("scale", (0, 1.0), (0.15, 1.2), (0.5, 1.0)))
     anim(military_a, "LoseSoldierA", keys("color", (0, [255, 80, 80]), (0.5, [255, 255, 255])))
 
-    portrait = sprite("_sGeneralImage", None, (portrait_x, 48), anchor=[0.5, 0.5])
+    # The lord's picture fills the left of the panel; the button over its lower edge opens the generals.
+    portrait = sprite("_sGeneralImage", None, (portrait_x, 52), anchor=[0.5, 0.5])
     anim(portrait, "Defeat", keys("opacity", (0, 255), (0.4, 80)))
     children = [
         sprite("_nTurnB", "in_panel_turn.png", (100, 48), (PANEL_W + 8, PANEL_H + 8), visible=False),
         sprite("_nTurnA", "in_panel_turn.png", (100, 48), (PANEL_W + 8, PANEL_H + 8), visible=False),
         sprite("_sFrame", "in_panel_bg.png", (100, 48), (PANEL_W, PANEL_H)),
         {"type": "LayerColor", "member": "_layerFrame", "color": [255, 255, 255], "opacity": 160,
-         "size": [PANEL_W, 3], "position": [0, 0]},
-        sprite("_sFrameLight", "in_panel_light.png", (100, 90), (PANEL_W, 8)),
+         "size": [PANEL_W - 16, 2], "position": [8, 1]},
+        sprite("_sFrameLight", "in_panel_light.png", (100, 89), (PANEL_W - 16, 3), opacity=120),
         node("_nTurnLightFull", (100, 48), visible=False),
         node("_nTurnLightShort", (100, 48), visible=False),
         node("_nPlayer", (0, 0)),
         portrait,
-        node("_nLord", (portrait_x, 48), children=[
+        node("_nLord", (portrait_x, 52), children=[
             sprite("_sCharacterUpgradeHat", None, (0, 10), visible=False),
             sprite("_sCharacterUpgradeCloth", None, (0, -10), visible=False),
         ]),
-        button("_btnCharacter", "onBtn_character", None, (portrait_x, 48), (64, 64), "", 9),
-        sprite("_sGrade", None, (portrait_x, 10), (56, 12)),
-        sprite("_sEmblem", None, (x(12), 84), (16, 16)),
-        sprite("_flagFrame", None, (x(12), 66), (20, 14), visible=False),
-        sprite("_sFlagA", None, (x(12), 66), (18, 12)),
-        sprite("_sFlagB", None, (x(12), 66), (18, 12)),
-        label("_vPlayerName", "", (text_x, 82), 13, align=text_align),
-        label("_vRank", "", (x(184), 82), 14),
+        button("_btnCharacter", "onBtn_character", "in_toll_value_bg.png", (portrait_x, 27), (60, 16), "", 10),
+        sprite("_sGrade", None, (x(12), 84), (18, 18)),
+        sprite("_sEmblem", None, (x(186), 58), (20, 20)),
+        sprite("_flagFrame", None, (x(186), 34), (22, 16), visible=False),
+        sprite("_sFlagA", None, (x(186), 34), (20, 14)),
+        sprite("_sFlagB", None, (x(186), 34), (20, 14)),
+        label("_vPlayerName", "", (x(80), 80), 12, align=text_align, box=(96, line(12))),
+        label("_vRank", "", (x(186), 80), 14, box=(20, line(14))),
         full,
         compact,
-        node("_nDice", (x(140), 12), children=[sprite("_sDice", None, (0, 0), (18, 18))]),
-        sprite("_sNoDice", "in_no_dice.png", (x(140), 12), (18, 18)),
-        node("_nCup", (x(162), 12), children=[sprite("_sCup", None, (0, 0), (18, 18))]),
-        sprite("_sNoCup", "in_no_cup.png", (x(162), 12), (18, 18)),
-        node("_nItem1", (x(86), 12)),
-        node("_nItem2", (x(106), 12)),
-        node("_nItem3", (x(126), 12)),
-        node("_nStrategy", (x(184), 56)),
+        node("_nDice", (x(150), 11), children=[sprite("_sDice", None, (0, 0), (16, 16))]),
+        sprite("_sNoDice", "in_no_dice.png", (x(150), 11), (16, 16)),
+        node("_nCup", (x(170), 11), children=[sprite("_sCup", None, (0, 0), (16, 16))]),
+        sprite("_sNoCup", "in_no_cup.png", (x(170), 11), (16, 16)),
+        node("_nItem1", (x(90), 11)),
+        node("_nItem2", (x(110), 11)),
+        node("_nItem3", (x(130), 11)),
+        node("_nStrategy", (x(186), 34)),
         node("_nEmoticon", (portrait_x, 20)),
-        node("_nGeneralInfo", (0, 0)),
-        node("_nCountDown", (x(234), 48)),
-        node("_nSpeech", (x(40), -8 if top else 104)),
-        button("_btnToggle", "onBtn_Toggle", "in_button_01.png", (x(190), 48), (16, 16), ""),
+        # The information popup is laid out on the whole screen: its holder sits on the screen's corner.
+        node("_nGeneralInfo", (-HOLDERS[position][0], -HOLDERS[position][1])),
+        node("_nCountDown", (x(228), 48)),
+        node("_nSpeech", (x(40), -38 if top else 136)),
+        button("_btnToggle", "onBtn_Toggle", "in_button_01.png", (x(190), 11), (16, 16), ""),
     ]
     if local:
         emo = [("_btnSmile", "onBtn_smile", "smile"), ("_btnCry", "onBtn_cry", "cry"), ("_btnPlz", "onBtn_plz", "plz"),
@@ -226,7 +248,6 @@ def panel(position):
 
 # ------------------------------------------------------------------------------------------------
 # The HUD: panels at the corners, the toll show in the middle, the condition and end buttons.
-HOLDERS = [(6, 378), (594, 378), (594, 6), (6, 6)]  # lower-left corners of the panels by UI position
 TOLL_POINTS = [(150, 370), (650, 370), (650, 110), (150, 110)]
 CENTRE = (400, 250)
 
@@ -234,18 +255,18 @@ CENTRE = (400, 250)
 def hud():
     lines = []
     n = 1
-    for line in range(1, 6):
+    for row in range(1, 6):
         soldiers = []
         for k in range(3):
             px, py = -30 + 30 * k, 0
             soldiers.append(sprite("_sSoldierTax%d" % n, None, (px, py), (26, 26)))
             soldiers.append(sprite("_sSoldierTaxMeng%d" % n, None, (px, py), (26, 26), visible=False))
             n += 1
-        lines.append(node("_nTaxSoldierLine%d" % line, (0, 60 - 30 * (line - 1)), children=soldiers))
+        lines.append(node("_nTaxSoldierLine%d" % row, (0, 60 - 30 * (row - 1)), children=soldiers))
     tax = node("_nTaxSoldier", CENTRE, visible=False, children=lines + [
         node("_nTax", (0, -100), children=[
-            sprite(None, "in_toll_value_bg.png", (0, 0), (140, 34)),
-            label("_tTaxValue", "0", (0, 0), 18),
+            panel9("in_toll_value_bg.png", (0, 0), (140, 34)),
+            label("_tTaxValue", "0", (0, 0), 18, box=(128, line(18))),
         ]),
     ])
     # The payer's soldiers march from his panel to the middle, the owner's from the middle to his panel.
@@ -254,7 +275,7 @@ def hud():
     for position in range(4):
         anim(tax, give_names[position], keys("position", (0, list(TOLL_POINTS[position])), (1.0, list(CENTRE))))
         anim(tax, get_names[position], keys("position", (0, list(CENTRE)), (1.0, list(TOLL_POINTS[position]))))
-    sticks = [sprite("_stickSprite_%d" % i, "in_toll_stick.png", p, (10, 90)) for i, p in
+    sticks = [sprite("_stickSprite_%d" % i, "in_toll_stick.png", p, (12, 90)) for i, p in
               enumerate([(250, 250), (550, 250), (250, 250), (550, 250)])]
     boards = [sprite("_boardSprite_%d" % i, "in_toll_board.png", p, (70, 40)) for i, p in
               enumerate([(250, 300), (550, 300)])]
@@ -274,7 +295,7 @@ def hud():
                 n += 1
             marks.append(node("_nloseSoldier%d_%d" % (seat, mark), (0, -20 * (mark - 1)), visible=False,
                               children=soldiers))
-        losses.append(node(name="loss%d" % seat, pos=(hx + 100, hy + (-24 if seat in (1, 2) else 120)),
+        losses.append(node(name="loss%d" % seat, pos=(hx + 100, hy + (-14 if seat in (1, 2) else 150)),
                            children=marks))
 
     flash = {"type": "LayerColor", "name": "volcanoFlash", "color": [255, 60, 0], "opacity": 0,
@@ -283,12 +304,12 @@ def hud():
                                          **keys("opacity", (0, 0), (0.3, 110), (1.0, 0))))
     condition = node("_nCondition", (400, 456), visible=False, children=[
         button("_btnCondition", "onBtn_condition", "in_condition_btn.png", (0, 0), (150, 34), "", 12),
-        label("_tCondition", "", (0, 0), 13),
+        label("_tCondition", "", (0, 0), 13, box=(136, line(13))),
     ])
     anim(condition, "InGameUI_Default", keys("scale", (0, 0.6), (0.3, 1.0)))
     end = node("_endNode", (744, 240), visible=False, children=[
         button("_endButton", "onBtn_end", "in_end_btn.png", (0, 0), (100, 36), "", 12),
-        label("_endLabel", "", (0, 0), 10),
+        label("_endLabel", "", (0, 0), 12, box=(90, line(12))),
     ])
     children = [flash]
     children += [node("_nPlayer%d" % (p + 1), HOLDERS[p]) for p in range(4)]
@@ -303,66 +324,70 @@ def hud():
 
 
 # ------------------------------------------------------------------------------------------------
-# The dice board in the middle of the screen.
+# The dice board in the middle of the screen: the cup at the top, the skill gauge below it, the throw
+# button at the bottom, the even/odd bet under the board.
 def dice():
     cx, cy = 400, 250
-    cup_top = sprite("_sCup_1", None, (0, 40), (96, 60))
-    cup_mid = sprite("_sCup_2", None, (0, 0), (110, 70))
-    cup_base = sprite("_sCup_3", None, (0, -40), (120, 30))
-    for cup, dy in ((cup_top, 40), (cup_mid, 0)):
+    cup_top = sprite("_sCup_1", None, (0, 34), (84, 64))
+    cup_mid = sprite("_sCup_2", None, (0, 0), (84, 64))
+    cup_base = sprite("_sCup_3", None, (0, -34), (100, 50))
+    for cup, dy in ((cup_top, 34), (cup_mid, 0)):
         anim(cup, "Shake", keys("position", (0, [0, dy]), (0.1, [-6, dy + 3]), (0.2, [6, dy - 3]), (0.3, [-4, dy]),
                                 (0.4, [0, dy])))
-    anim(cup_top, "Open", keys("position", (0, [0, 40]), (0.3, [0, 110]), (0.8, [0, 110])))
-    anim(cup_top, "OpenShort", keys("position", (0, [0, 40]), (0.2, [0, 110]), (0.5, [0, 110])))
-    die1 = sprite("_sThrowDice_1", None, (-24, -10), (40, 40), visible=False)
-    die2 = sprite("_sThrowDice_2", None, (24, -10), (40, 40), visible=False)
+    anim(cup_top, "Open", keys("position", (0, [0, 34]), (0.3, [0, 62]), (0.8, [0, 62])))
+    anim(cup_top, "OpenShort", keys("position", (0, [0, 34]), (0.2, [0, 62]), (0.5, [0, 62])))
+    die1 = sprite("_sThrowDice_1", None, (-22, -6), (38, 38), visible=False)
+    die2 = sprite("_sThrowDice_2", None, (22, -6), (38, 38), visible=False)
     for die in (die1, die2):
         anim(die, "Open", keys("visible", (0, False), (0.3, True)))
         anim(die, "OpenShort", keys("visible", (0, False), (0.2, True)))
-    digits = node(name="moveCount", pos=(0, 120), visible=False, children=[
-        sprite("movecount_first", None, (-16, 0), (32, 40)),
-        sprite("movecount_second", None, (16, 0), (32, 40), visible=False),
-        sprite("third_option", None, (60, 0), (40, 40), visible=False),
+    digits = node(name="moveCount", pos=(98, 88), visible=False, children=[
+        sprite("movecount_first", None, (-15, 0), (36, 36)),
+        sprite("movecount_second", None, (15, 0), (36, 36), visible=False),
+        sprite("third_option", None, (0, -44), (40, 40), visible=False),
     ])
     anim(digits, "Open", keys("visible", (0, False), (0.4, True)))
     anim(digits, "OpenShort", keys("visible", (0, False), (0.3, True)))
-    cup = node(name="cup", pos=(0, 10), children=[cup_base, cup_mid, cup_top, die1, die2])
-    effects = [node("_nOpenEffect_%d" % (i + 1), (-90 + 60 * i, -100), visible=False,
-                    children=[sprite(None, "dice_open_effect.png", (0, 0), (48, 48))]) for i in range(4)]
+    cup = node(name="cup", pos=(0, 58), children=[cup_base, cup_mid, cup_top, die1, die2])
+    # The perfect window of each zone of the gauge, on its arc.
+    zone_points = [(-26, -34), (-10, -28), (10, -28), (26, -34)]
+    effects = [node("_nOpenEffect_%d" % (i + 1), p, visible=False,
+                    children=[sprite(None, "dice_open_effect.png", (0, 0), (34, 34))]) for i, p in enumerate(zone_points)]
     even_tags = {"even": 1, "odd": 2}
-    evenodd = node("_nEvenOdd", (0, -190), visible=False, children=[
-        sprite(None, "dice_evenodd_bg.png", (0, 0), (260, 60)),
-        button("_btnEvenNumber", "onEvenNumber", "dice_btn_even.png", (-66, 0), (110, 44), "", 12,
+    evenodd = node("_nEvenOdd", (0, -186), visible=False, children=[
+        panel9("dice_evenodd_bg.png", (0, 0), (272, 60)),
+        button("_btnEvenNumber", "onEvenNumber", "dice_btn_even.png", (-66, 0), (116, 44), "", 12,
                on="dice_btn_even_on.png", tag=even_tags["even"]),
-        button("_btnOddNumber", "onOddNumber", "dice_btn_odd.png", (66, 0), (110, 44), "", 12,
+        button("_btnOddNumber", "onOddNumber", "dice_btn_odd.png", (66, 0), (116, 44), "", 12,
                on="dice_btn_odd_on.png", tag=even_tags["odd"]),
-        label("_tEvenNumber", "", (-66, -14), 11),
-        label("_tOddNumber", "", (66, -14), 11),
+        label("_tEvenNumber", "", (-66, -10), 11, box=(104, line(11))),
+        label("_tOddNumber", "", (66, -10), 11, box=(104, line(11))),
         node("_nEvenAni", (-66, 0), visible=False, children=[
-            label("_tEven_%d" % k, "", (0, 30 + 12 * (k - 1)), 10) for k in range(1, 6)]),
+            label("_tEven_%d" % k, "", (0, 8 + 12 * (k - 1)), 10, box=(104, line(10))) for k in range(1, 6)]),
         node("_nOddAni", (66, 0), visible=False, children=[
-            label("_tOdd_%d" % k, "", (0, 30 + 12 * (k - 1)), 10) for k in range(1, 6)]),
-        node("_nEvenCount", (-66, 34), visible=False, children=[
-            sprite(None, "dice_bet_count_bg.png", (0, 0), (50, 20)), label("_tEvenCount", "", (0, 0), 11)]),
-        node("_nOddCount", (66, 34), visible=False, children=[
-            sprite(None, "dice_bet_count_bg.png", (0, 0), (50, 20)), label("_tOddCount", "", (0, 0), 11)]),
+            label("_tOdd_%d" % k, "", (0, 8 + 12 * (k - 1)), 10, box=(104, line(10))) for k in range(1, 6)]),
+        node("_nEvenCount", (-112, 24), visible=False, children=[
+            panel9("dice_bet_count_bg.png", (0, 0), (40, 20)), label("_tEvenCount", "", (0, 0), 11, box=(34, line(11)))]),
+        node("_nOddCount", (112, 24), visible=False, children=[
+            panel9("dice_bet_count_bg.png", (0, 0), (40, 20)), label("_tOddCount", "", (0, 0), 11, box=(34, line(11)))]),
     ])
     board = node(name="board", pos=(cx, cy), children=[
-        sprite(None, "dice_board_bg.png", (0, 0), (300, 260)),
-        sprite("_sGlowImageBack", "dice_glow.png", (0, 10), (200, 200), visible=False),
-        sprite("_sGlowImage", "dice_glow.png", (0, 10), (180, 180), visible=False),
+        panel9("dice_board_bg.png", (0, -6), (280, 292)),
+        sprite("_sGlowImageBack", "dice_glow.png", (0, 58), (180, 180), visible=False),
+        sprite("_sGlowImage", "dice_glow.png", (0, 58), (160, 160), visible=False),
         cup,
-        node("_nEnchance", (0, 80), visible=False, children=[sprite(None, "dice_enchance.png", (0, 0), (60, 30))]),
-        sprite("_sGageBoard", None, (0, -110), (220, 60), anchor=[0.5, 0.0]),
-        sprite("_sGageArrow", None, (0, -110), (10, 56), anchor=[0.5, 0.0], rotation=-30),
-        sprite("_sTutorialPoint", "dice_tutorial_point.png", (0, -90), (30, 30), visible=False),
-        button("_btnThrowDice", "onThrowDice", None, (0, -140), (140, 40), "THROW", 14,
+        node("_nEnchance", (-98, 88), visible=False, children=[sprite(None, "dice_enchance.png", (0, 0), (36, 36))]),
+        # The gauge and its needle turn about the same point, the fan's tip.
+        sprite("_sGageBoard", None, (0, -96), (96, 96), anchor=[0.5, 0.0]),
+        sprite("_sGageArrow", None, (0, -96), (96, 96), anchor=[0.5, 0.0], rotation=-30),
+        sprite("_sTutorialPoint", "dice_tutorial_point.png", (60, -60), (30, 30), visible=False),
+        button("_btnThrowDice", "onThrowDice", None, (0, -124), (150, 38), "THROW", 14,
                events=["touchDown", "upInside"]),
         *effects,
-        node("_nOpenPerfectEffect", (0, 60), visible=False,
-             children=[sprite(None, "dice_perfect_effect.png", (0, 0), (120, 40))]),
-        node("_nDiceControl", (0, 150), visible=False,
-             children=[sprite(None, "dice_control.png", (0, 0), (90, 30))]),
+        node("_nOpenPerfectEffect", (0, 58), visible=False,
+             children=[sprite(None, "dice_perfect_effect.png", (0, 0), (120, 120))]),
+        node("_nDiceControl", (98, 118), visible=False,
+             children=[sprite(None, "dice_control.png", (0, 0), (30, 30))]),
         digits,
         evenodd,
     ])
@@ -375,9 +400,9 @@ def dice():
 
 
 def countdown():
-    timer = label("_vTimer", "10", (0, 0), 24)
-    anim(timer, "InGameUI_Loop", keys("scale", (0, 1.4), (0.3, 1.0)))
-    anim(timer, "InGameUI_Sound", dict(keys("scale", (0, 1.8), (0.4, 1.0)),
+    timer = label("_vTimer", "10", (0, 0), 22, box=(40, line(22)))
+    anim(timer, "InGameUI_Loop", keys("scale", (0, 1.3), (0.3, 1.0)))
+    anim(timer, "InGameUI_Sound", dict(keys("scale", (0, 1.6), (0.4, 1.0)),
                                        **keys("color", (0, [255, 60, 60]), (0.5, [255, 255, 255]))))
     root = {"type": "Layer", "class": "CountDownUI", "size": [0, 0], "children": [
         node("_nPlayer", (0, 0), visible=False, children=[
@@ -411,16 +436,16 @@ def emoticon():
 def item_use():
     root = {"type": "Layer", "class": "InGameUiItemUse", "size": [0, 0], "children": [
         sprite(None, "in_item_bg.png", (0, 0), (20, 20), name="badge"),
-        sprite("_sGinseng", "in_item_ginseng.png", (0, 0), (18, 18), visible=False),
-        sprite("_sManifesto", "in_item_manifesto.png", (0, 0), (18, 18), visible=False),
-        sprite("_sDoubleLapBonus", "in_item_doublelap.png", (0, 0), (18, 18), visible=False),
+        sprite("_sGinseng", "in_item_ginseng.png", (0, 0), (16, 16), visible=False),
+        sprite("_sManifesto", "in_item_manifesto.png", (0, 0), (16, 16), visible=False),
+        sprite("_sDoubleLapBonus", "in_item_doublelap.png", (0, 0), (16, 16), visible=False),
         node(name="artificeTag", pos=(0, 0), children=[
-            sprite(None, "in_artifice_tag.png", (0, 0), (26, 26)),
-            label("_vArtifice", "", (0, -20), 9),
+            sprite(None, "in_artifice_tag.png", (0, 0), (22, 22)),
+            label("_vArtifice", "", (0, -18), 9, box=(84, line(9))),
         ]),
         node(name="autoPlay", pos=(0, 0), visible=False, children=[
-            sprite(None, "in_autoplay_banner.png", (0, 0), (260, 36)),
-            label("_tAutoPlayingDesc", "", (0, 0), 14),
+            panel9("in_autoplay_banner.png", (0, 0), (280, 36)),
+            label("_tAutoPlayingDesc", "", (0, 0), 14, box=(268, line(14))),
         ]),
     ]}
     badge = root["children"][0]
@@ -447,11 +472,11 @@ def item_use():
 def indicator():
     root = {"type": "Layer", "class": "InGameIndicator", "size": [0, 0], "children": [
         node("_nWait", (400, 300), children=[
-            sprite(None, "in_wait_bg.png", (0, 0), (150, 40)),
-            sprite("_sWaitDice", "in_wait_dice.png", (0, 0), (120, 30), visible=False),
-            sprite("_sWaitManagement", "in_wait_management.png", (0, 0), (120, 30), visible=False),
-            sprite("_sWaitBattle", "in_wait_battle.png", (0, 0), (120, 30), visible=False),
-            sprite("_sWaitArtifice", "in_wait_artifice.png", (0, 0), (120, 30), visible=False),
+            panel9("in_wait_bg.png", (0, 0), (56, 56)),
+            sprite("_sWaitDice", "in_wait_dice.png", (0, 0), (40, 40), visible=False),
+            sprite("_sWaitManagement", "in_wait_management.png", (0, 0), (40, 40), visible=False),
+            sprite("_sWaitBattle", "in_wait_battle.png", (0, 0), (40, 40), visible=False),
+            sprite("_sWaitArtifice", "in_wait_artifice.png", (0, 0), (40, 40), visible=False),
         ]),
     ]}
     return doc(root)
@@ -459,10 +484,10 @@ def indicator():
 
 def soldier_count():
     root = {"type": "Layer", "class": "InGameSoldierCountUI", "size": [0, 0], "children": [
-        node("_node1", (0, 0), children=[sprite(None, "in_round_large.png", (0, 0), (60, 40)),
-                                         label("_vTurn1", "1", (0, 0), 20)]),
-        node("_node2", (0, 0), visible=False, children=[sprite(None, "in_round_small.png", (0, 0), (44, 30)),
-                                                        label("_vTurn2", "1", (0, 0), 15)]),
+        node("_node1", (0, 0), children=[panel9("in_round_large.png", (0, 0), (60, 40)),
+                                         label("_vTurn1", "1", (0, 0), 20, box=(52, line(20)))]),
+        node("_node2", (0, 0), visible=False, children=[panel9("in_round_small.png", (0, 0), (44, 30)),
+                                                        label("_vTurn2", "1", (0, 0), 15, box=(38, line(15)))]),
     ]}
     return doc(root)
 
@@ -475,8 +500,9 @@ def player_turn():
 
 
 def alert_guide():
-    desc = label("_tGuideDesc", "", (400, 430), 16)
-    bg = sprite(None, "in_guide_bg.png", (400, 430), (520, 40))
+    # Between the two top panels, under the condition button.
+    desc = label("_tGuideDesc", "", (400, 408), 14, box=(364, line(14, 2)))
+    bg = panel9("in_guide_bg.png", (400, 408), (380, 44))
     anim(bg, "Animation", keys("opacity", (0, 0), (0.3, 230)))
     root = {"type": "Layer", "class": "AlertGuide", "size": {"width": 100, "height": 100, "unit": "percent"},
             "children": [bg, desc]}
@@ -499,19 +525,22 @@ def bubble_side(side):
                          "stat": "_sStatIconLeft", "siren": "_nSirenLeft", "stra": "_nStratagyTextLeft",
                          "title": "_tTitleLeft", "body": "_tSpeechStraLeft"}}[side][kind]
 
-    cx = sx * 110
+    # The bubble is 240 x 64 beside its panel; the mark on its near end, the text in the rest.
+    cx = sx * 116
+    mark_x = cx - 92
+    text_x = cx + 20
     return node(name=nm("root"), pos=(0, 0), visible=False, children=[
-        sprite(None, "in_speech_bubble.png", (cx, 0), (230, 62), name=nm("bubble")),
-        label(None, "", (cx + 12, 0), 13, name=nm("text"), dimensions=[170, 0]),
-        sprite(None, "in_speech_onemore.png", (cx - 90, 0), (26, 26), name=nm("onemore"), visible=False),
-        sprite(None, None, (cx - 88, 0), (34, 34), name=nm("artifice"), visible=False),
-        sprite(None, "in_speech_inform.png", (cx - 90, 0), (24, 24), name=nm("inform"), visible=False),
-        sprite(None, None, (cx - 88, 0), (30, 30), name=nm("stat"), visible=False),
-        node(None, (cx - 90, 16), name=nm("siren"), visible=False,
-             children=[sprite(None, "in_speech_siren.png", (0, 0), (22, 22))]),
-        node(None, (cx + 14, 0), name=nm("stra"), visible=False, children=[
-            label(None, "", (0, 14), 13, name=nm("title"), dimensions=[170, 0]),
-            label(None, "", (0, -10), 11, font=PLAIN, name=nm("body"), dimensions=[170, 0]),
+        sprite(None, "in_speech_bubble.png", (cx, 0), (240, 64), name=nm("bubble")),
+        label(None, "", (text_x, 0), 12, name=nm("text"), box=(184, line(12, 3))),
+        sprite(None, "in_speech_onemore.png", (mark_x, 0), (34, 34), name=nm("onemore"), visible=False),
+        sprite(None, None, (mark_x, 0), (38, 38), name=nm("artifice"), visible=False),
+        sprite(None, "in_speech_inform.png", (mark_x, 0), (32, 32), name=nm("inform"), visible=False),
+        sprite(None, None, (mark_x, 0), (36, 36), name=nm("stat"), visible=False),
+        node(None, (mark_x, 0), name=nm("siren"), visible=False,
+             children=[sprite(None, "in_speech_siren.png", (0, 0), (34, 34))]),
+        node(None, (text_x, 0), name=nm("stra"), visible=False, children=[
+            label(None, "", (0, 16), 12, name=nm("title"), box=(184, line(12))),
+            label(None, "", (0, -8), 10, font=PLAIN, name=nm("body"), box=(184, line(10, 3))),
         ]),
     ])
 

@@ -1,61 +1,127 @@
 #!/usr/bin/env python3
-"""Writes the start-up pictures: assets/pictures/U8SDKLogo.png (the logo shown first) and the start
-pictures UI_game_start*.png, one per text language; and the loading pictures loading_01.png to
-loading_05.png that the "loadingimage" table names (a match opens on one of them), with the board under
-the loading tip, UI_loading_tip_board.png; and the board backgrounds ingame_bg_01.png to ingame_bg_03.png
-that the "bg_image" table names for the online boards. Plain pictures made
-for the sample assets: a framed block of colour each, so a screenshot shows which one is up.
+"""Writes the start-up and loading pictures under assets/pictures/: the logo shown first (U8SDKLogo.png),
+the start pictures UI_game_start*.png, one per text language, the loading pictures that the
+"loadingimage" table names (loading_01.png ...; a match opens on one of them) and the board under the
+loading tip, UI_loading_tip_board.png (the loading page is up before any atlas is read), and the
+backgrounds ingame_bg_01.png to ingame_bg_03.png that the "bg_image" table names for the online boards
+(countryside under the board, with no castle of its own to stand out from it). Plain pictures
+made for the sample assets: a castle on a hill under the sky, in a light of its own for each picture, so
+that a screenshot shows which one is up.
 
     python3 tools/gen_login_pictures.py
 """
+import json
 import os
-import struct
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
+import gen_atlases
+import sample_art
+import sample_canvas
+from sample_canvas import VGrad, shade
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = os.path.join(ROOT, "assets", "pictures")
+W, H = 800, 480
 
 
-def png(path, width, height, fill, frame):
-    rows = []
-    for y in range(height):
-        row = bytearray([0])  # no filter
-        for x in range(width):
-            edge = x < 8 or y < 8 or x >= width - 8 or y >= height - 8
-            row += bytes(frame if edge else fill)
-        rows.append(bytes(row))
-    raw = b"".join(rows)
+def blit(target, source, x0, y0):
+    """Lays source over target with its top-left corner at (x0, y0)."""
+    for y in range(source.h):
+        ty = y0 + y
+        if not 0 <= ty < target.h:
+            continue
+        for x in range(source.w):
+            tx = x0 + x
+            if not 0 <= tx < target.w:
+                continue
+            i, j = y * source.w + x, ty * target.w + tx
+            a = source.a[i]
+            if a <= 0.0:
+                continue
+            keep = 1.0 - a
+            target.r[j] = source.r[i] + target.r[j] * keep
+            target.g[j] = source.g[i] + target.g[j] * keep
+            target.b[j] = source.b[i] + target.b[j] * keep
+            target.a[j] = a + target.a[j] * keep
 
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+def landscape(sky_top, sky_bottom, hill, banner, seed):
+    """A castle on a hill under the sky, with the seat colours' banners on the towers."""
+    c = sample_canvas.Canvas(W, H)
+    c.fill(sample_canvas.sd_box(W / 2, H / 2, W / 2, H / 2), VGrad((0, sky_top), (H * 0.7, sky_bottom)))
+    # A sun or a moon, and far hills.
+    c.fill(sample_canvas.sd_circle(140 + 90 * (seed % 5), 90, 34), shade(sky_bottom, 1.5), 0.8)
+    c.fill(sample_canvas.sd_ellipse(180, 430, 320, 120), shade(hill, 0.8))
+    c.fill(sample_canvas.sd_ellipse(640, 440, 360, 130), shade(hill, 0.9))
+    c.fill(sample_canvas.sd_ellipse(400, 520, 520, 170), VGrad((350, hill), (480, shade(hill, 0.6))))
+    # The castle, drawn in a frame of its own and laid on the hill.
+    castle = sample_canvas.Canvas(256, 256)
+    sample_art.castle(sample_art.Pen(castle), 3, banner)
+    blit(c, castle, 400 - 128, 372 - 256)
+    # A road up the hill.
+    c.fill(sample_canvas.sd_polygon([(380, 372), (420, 372), (470, 480), (330, 480)]), (196, 170, 120), 0.9)
+    return c
+
+
+def countryside(sky_top, sky_bottom, field, seed):
+    """Fields and far hills for a board to lie on: quiet, so the board reads over it."""
+    c = sample_canvas.Canvas(W, H)
+    c.fill(sample_canvas.sd_box(W / 2, H / 2, W / 2, H / 2), VGrad((0, sky_top), (H * 0.35, sky_bottom)))
+    c.fill(sample_canvas.sd_ellipse(200 + 40 * seed, 200, 420, 90), shade(field, 0.75))
+    c.fill(sample_canvas.sd_ellipse(620 - 30 * seed, 210, 380, 80), shade(field, 0.85))
+    c.fill(sample_canvas.sd_box(W / 2, 350, W / 2, 150), VGrad((200, field), (H, shade(field, 0.7))))
+    # Furrows across the near fields.
+    for n in range(6):
+        y = 260 + n * 40
+        c.fill(sample_canvas.sd_box(W / 2, y, W / 2, 3), shade(field, 0.8 + 0.03 * n), 0.5)
+    return c
+
+
+def logo():
+    c = sample_canvas.Canvas(256, 128)
+    pen = sample_art.Pen(sample_canvas.Canvas(128, 128))
+    c.fill(sample_canvas.sd_box(128, 64, 124, 60, 18), (36, 40, 56))
+    c.fill(sample_canvas.sd_outline(sample_canvas.sd_box(128, 64, 124, 60, 18), 4), sample_art.GOLD)
+    sample_art.shield(pen, sample_art.RED)
+    sample_art.crown(pen, sample_art.COIN, cy=30)
+    blit(c, pen.c, 64, 0)
+    return c
+
+
+def save(path, canvas):
     with open(path, "wb") as f:
-        f.write(data)
+        f.write(gen_atlases.png_rgba(canvas.w, canvas.h, canvas.rgba()))
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    png(os.path.join(OUT, "U8SDKLogo.png"), 256, 128, (250, 250, 250), (200, 40, 40))
+    save(os.path.join(OUT, "U8SDKLogo.png"), logo())
+    # One light per start picture (its language) and per loading picture.
     starts = {
-        "UI_game_start.png": (60, 90, 160),
-        "UI_game_start_ch.png": (170, 50, 50),
-        "UI_game_start_twn.png": (60, 140, 90),
-        "UI_game_start_en.png": (50, 70, 120),
-        "UI_game_start_jp.png": (130, 60, 130),
+        "UI_game_start.png": ((40, 70, 150), (150, 190, 240), (70, 130, 70)),
+        "UI_game_start_ch.png": ((130, 40, 40), (240, 170, 110), (110, 120, 60)),
+        "UI_game_start_twn.png": ((30, 90, 80), (150, 220, 190), (60, 120, 80)),
+        "UI_game_start_en.png": ((30, 40, 90), (120, 140, 210), (60, 100, 70)),
+        "UI_game_start_jp.png": ((90, 40, 110), (230, 160, 200), (90, 110, 80)),
     }
-    for name, fill in starts.items():
-        png(os.path.join(OUT, name), 800, 480, fill, (230, 200, 90))
-    loading = [(40, 70, 50), (70, 50, 40), (40, 50, 80), (70, 60, 30), (60, 40, 70)]
-    for n, fill in enumerate(loading, 1):
-        png(os.path.join(OUT, "loading_%02d.png" % n), 800, 480, fill, (200, 200, 200))
+    for n, (name, (top, bottom, hill)) in enumerate(starts.items()):
+        save(os.path.join(OUT, name), landscape(top, bottom, hill, sample_art.SEAT[1 + n % 4], n))
+    with open(os.path.join(ROOT, "assets", "data", "loadingimage.json"), encoding="utf-8") as f:
+        loading = [row["file"] for row in json.load(f)]
+    lights = [((60, 110, 190), (180, 210, 240)), ((200, 110, 60), (250, 210, 140)), ((20, 30, 70), (70, 90, 150)),
+              ((90, 140, 110), (200, 230, 200)), ((120, 60, 110), (240, 170, 150))]
+    for n, name in enumerate(loading):
+        top, bottom = lights[n % len(lights)]
+        save(os.path.join(OUT, name), landscape(top, bottom, (70, 120 - 10 * (n % 3), 70), sample_art.SEAT[1 + n % 4],
+                                                n + 2))
     # The backgrounds behind an online match's board.
-    backgrounds = [(30, 60, 40), (50, 45, 35), (35, 45, 65)]
-    for n, fill in enumerate(backgrounds, 1):
-        png(os.path.join(OUT, "ingame_bg_%02d.png" % n), 800, 480, fill, (90, 90, 90))
-    # The board under a loading tip, stretched to the tip's size (the loading page is up before any atlas).
-    png(os.path.join(OUT, "UI_loading_tip_board.png"), 64, 64, (30, 30, 30), (200, 200, 200))
+    fields = [((70, 120, 170), (170, 200, 220), (70, 120, 60)), ((150, 110, 80), (230, 200, 150), (120, 110, 60)),
+              ((50, 60, 110), (120, 130, 180), (60, 90, 80))]
+    for n, (top, bottom, field) in enumerate(fields, 1):
+        save(os.path.join(OUT, "ingame_bg_%02d.png" % n), countryside(top, bottom, field, n))
+    # The board under a loading tip, stretched to the tip's size.
+    tip = sample_canvas.Canvas(64, 64)
+    sample_art.panel(sample_art.Pen(tip), top=(40, 46, 66), bottom=(24, 28, 42))
+    save(os.path.join(OUT, "UI_loading_tip_board.png"), tip)
 
 
 if __name__ == "__main__":

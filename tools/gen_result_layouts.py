@@ -51,17 +51,21 @@ def sprite(member=None, frame=None, pos=(0, 0), scale=None, anchor=None, visible
     return out
 
 
-def label(member=None, text="", size=14, pos=(0, 0), align=None, anchor=None, visible=None, width=None, **extra):
+def label(member=None, text="", size=14, pos=(0, 0), align=None, anchor=None, visible=None, width=None, lines=1,
+          **extra):
+    """A text laid in a box: width points wide (160 unless told), room for that many lines, the text centred
+    in its height; a text anchored by its left edge is aligned left in its box."""
     out = {"type": "Label"}
     if member:
         out["member"] = member
     out.update({"text": text, "font": FONT, "fontSize": size, "position": list(pos)})
-    if align:
-        out["hAlign"] = align
+    if anchor is not None and anchor[0] == 0 and not align:
+        align = "left"
+    out["hAlign"] = align or "center"
+    out["vAlign"] = "center"
     if anchor is not None:
         out["anchor"] = list(anchor)
-    if width:
-        out["dimensions"] = [width, 0]
+    out["dimensions"] = [width or 160, int(size * 1.2 * lines + 3)]
     if visible is not None:
         out["visible"] = visible
     out.update(extra)
@@ -156,11 +160,11 @@ def page_nodes(names, row_y):
     for i, (frame, cover, bar, text) in enumerate((("boostFrame", "boostDisable", "boostGauge", "boostText"),
                                                    ("vipFrame", "vipDisable", "vipGauge", "vipText"),
                                                    ("bonusFrame", "bonusDisable", "bonusGauge", "bonusText"))):
-        x = 300 + 60 * i
+        x = 290 + 64 * i
         out += [sprite(names[frame], "UI_popup_check_box.png", at(x, 8), scale=0.3),
                 sprite(names[bar], "frame_progress_bar_yellowgreen.png", at(x, 8), scale=[0.6, 0.2]),
                 sprite(names[cover], "UI_popup_check.png", at(x, 8), scale=0.3, visible=False),
-                label(names[text], "", 9, at(x, -14), align="center")]
+                label(names[text], "", 9, at(x, -17), align="center", width=60, lines=2)]
         if frame == "boostFrame":
             out.append(sprite(names["boostIcon"], "icon_reward_exp.png", at(x - 16, 8), scale=0.25))
     return out
@@ -241,23 +245,24 @@ def winning_panels(prefix_portrait="_sLordImage_result_"):
 
 def multi_result():
     buttons = [
-        button("_btnReturnLobby", "onBtn_ReturnLobby", (400, 60), enabled=False),
-        label("_tReturnLobby", "", 12, (400, 28), align="center"),
-        button("_btnOneMoreGame", "onBtn_OneMoreGame", (570, 60), enabled=False),
-        label("_tOneMoreGame", "", 12, (570, 28), align="center"),
-        node("_nodeNeedGameLife", (570, 92), visible=False, children=[
+        # Every button's name is drawn on the button.
+        button("_btnReturnLobby", "onBtn_ReturnLobby", (430, 60), enabled=False),
+        label("_tReturnLobby", "", 14, (430, 60), align="center", width=140),
+        button("_btnOneMoreGame", "onBtn_OneMoreGame", (610, 60), enabled=False),
+        label("_tOneMoreGame", "", 14, (610, 60), align="center", width=140),
+        node("_nodeNeedGameLife", (610, 92), visible=False, children=[
             sprite(None, "icon_reward_mandu.png", (0, 0), scale=0.4)]),
-        label("_tMultiStrong", "", 13, (160, 92), align="center"),
+        label("_tMultiStrong", "", 13, (175, 96), align="center", width=300),
         node("_nMultiStrengthen", (0, 0), children=[
-            label("_tMultiStrengthen", "", 12, (60, 28), align="center"),
-            label("_tMultiLord", "", 12, (160, 28), align="center"),
-            label("_tMultiGeneral", "", 12, (260, 28), align="center"),
-            sprite("_sItemEffect", "icon_navi_jade.png", (60, 60), scale=0.8),
-            sprite("_sLordEffect", "icon_navi_jade.png", (160, 60), scale=0.8),
-            sprite("_sGeneralEffect", "icon_navi_jade.png", (260, 60), scale=0.8),
-            button("_btnStrengthenItem", "onBtn_StrengthenItem", (60, 60), (90, 44), enabled=False),
-            button("_btnLord", "onBtn_lord", (160, 60), (90, 44), enabled=False),
-            button("_btnGeneral", "onBtn_general", (260, 60), (90, 44), enabled=False),
+            sprite("_sItemEffect", "icon_navi_jade.png", (75, 60), scale=0.8),
+            sprite("_sLordEffect", "icon_navi_jade.png", (175, 60), scale=0.8),
+            sprite("_sGeneralEffect", "icon_navi_jade.png", (275, 60), scale=0.8),
+            button("_btnStrengthenItem", "onBtn_StrengthenItem", (75, 60), (90, 44), enabled=False),
+            button("_btnLord", "onBtn_lord", (175, 60), (90, 44), enabled=False),
+            button("_btnGeneral", "onBtn_general", (275, 60), (90, 44), enabled=False),
+            label("_tMultiStrengthen", "", 13, (75, 60), align="center", width=84),
+            label("_tMultiLord", "", 13, (175, 60), align="center", width=84),
+            label("_tMultiGeneral", "", 13, (275, 60), align="center", width=84),
         ]),
     ]
     lose = [node("_nLoseList%d" % i, (ROW_X - 30, ROW_Y[i] + 22), visible=False,
@@ -360,23 +365,27 @@ def single_panel(n, x):
     """The per-panel nodes of the scenario result: suffix 1 the win panel, 2 the defeat panel."""
     s = str(n)
     return node(name="panel" + s, pos=(x, 0), children=[
-        label("_tTitle" + s, "", 22, (0, 420), align="center"),
-        label("_tSubTitle" + s, "", 14, (0, 392), align="center"),
-        label("_tResult" + s, "", 26, (0, 350), align="center"),
+        label("_tTitle" + s, "", 22, (0, 424), align="center", width=600),
+        label("_tSubTitle" + s, "", 14, (0, 396), align="center", width=680),
+        label("_tResult" + s, "", 26, (0, 354), align="center", width=400),
         sprite("_sLordImage" + s, "UI_char_2_aldric.png", (-180, 240), scale=1.6),
         node("_nCharacterUpgrade" + s, (-180, 240), visible=False, children=[
             sprite("_sCharacterUpgradeHat" + s, None, (0, 20)), sprite("_sCharacterUpgradeCloth" + s, None, (0, -20))]),
         sprite("_sLevelup" + s, "icon_reward_exp.png", (-250, 300), scale=0.5, visible=False),
         sprite(None, "frame_progress_bar_red.png", (-240, 150), scale=[1.9, 0.22], anchor=(0, 0.5)),
         gauge("_lordExpGage" + s, "frame_progress_bar_yellowgreen.png", (-240, 150)),
-        label("_tLordExpGage" + s, "", 12, (-110, 150), anchor=(0, 0.5)),
-        label("_tUserExp" + s, "", 14, (-240, 122), anchor=(0, 0.5)),
+        label("_tLordExpGage" + s, "", 12, (-110, 150), anchor=(0, 0.5), width=90),
+        label("_tUserExp" + s, "", 14, (-240, 122), anchor=(0, 0.5), width=120),
         sprite("_sboostFrame" + s, "UI_popup_check_box.png", (-60, 122), scale=0.3),
         gauge("_expBoostGage" + s, "frame_progress_bar_yellowgreen.png", (-70, 122)),
         sprite("_boostGageDisable" + s, "UI_popup_check.png", (-60, 122), scale=0.3, visible=False),
         sprite("_sBoostIcon" + s, "icon_reward_exp.png", (-75, 122), scale=0.25),
-        label("_tBoostGage" + s, "", 10, (-45, 122), anchor=(0, 0.5)),
-    ])
+        label("_tBoostGage" + s, "", 10, (-45, 122), anchor=(0, 0.5), width=100),
+    ] + ([
+        # The defeat panel's picture and text (the stage's own).
+        sprite("_nScenario_lose_lord", "UI_char_2_aldric.png", (250, 330), scale=0.9),
+        label("_tScenario_lose_text", "", 13, (250, 268), align="center", width=240, lines=2),
+    ] if n == 2 else []))
 
 
 def single_result():
@@ -386,30 +395,34 @@ def single_result():
                                               ("_nResult_GamePeach", "_vGamePeach", "icon_navi_peach.png"),
                                               ("_nResult_GameCash", "_vGameCash", "icon_reward_cash.png"))):
         rewards.append(node(group, (470 + 70 * i, 250), visible=False, children=[
-            sprite(None, icon, (0, 10), scale=0.6), label(value, "", 14, (0, -22), align="center")]))
+            sprite(None, icon, (0, 10), scale=0.6), label(value, "", 14, (0, -22), align="center", width=66)]))
     board = {"type": "Node", "name": "board", "position": [0, 0], "cascadeOpacity": True,
              "children": [panel("UI_popup_notice_bg.png", (760, 440), (400, 240))],
              "animations": {"BattlePopupResultWin": {"opacity": [{"time": 0, "value": 0}, {"time": 0.3, "value": 255}]},
                             "BattlePopupResultLose": {"opacity": [{"time": 0, "value": 0}, {"time": 0.3, "value": 255}]}}}
-    children = [board, single_panel(1, 400), single_panel(2, 400),
-                label("_tReward", "", 16, (560, 310), align="center")] + rewards + [
+    # The win panel shows in the win timeline, the defeat panel in the defeat timeline.
+    panels = [single_panel(1, 400), single_panel(2, 400)]
+    for n, shown_in in ((0, "BattlePopupResultWin"), (1, "BattlePopupResultLose")):
+        panels[n]["animations"] = {t: {"visible": [{"time": 0, "value": t == shown_in}]}
+                                   for t in ("BattlePopupResultWin", "BattlePopupResultLose")}
+    panels[1]["visible"] = False
+    children = [board] + panels + [label("_tReward", "", 16, (575, 310), align="center", width=240)] + rewards + [
         node("_nResult_Cube", (470, 170), visible=False, children=[sprite("_sGameCube", "icon_reward_cube_01.png")]),
         node("_nResult_GameLord", (610, 170), visible=False),
         node("_nMaxInventory", (610, 110), visible=False, children=[
             label("_tMaxInventory", "", 12, (0, 0), align="center", width=200)]),
         node("_nResult_Tutorial", (560, 250), visible=False),
-        sprite("_nScenario_lose_lord", "UI_char_2_aldric.png", (650, 330), scale=0.8),
-        label("_tScenario_lose_text", "", 13, (650, 270), align="center", width=220),
-        label("_tStrong", "", 13, (250, 100), align="center"),
+        label("_tStrong", "", 13, (250, 100), align="center", width=320),
         sprite("_sItemEffect", "icon_navi_jade.png", (150, 60), scale=0.8),
         sprite("_sLordEffect", "icon_navi_jade.png", (250, 60), scale=0.8),
         sprite("_sGeneralEffect", "icon_navi_jade.png", (350, 60), scale=0.8),
         button("_btnStrengthenItem", "onBtn_StrengthenItem", (150, 60), (90, 44)),
         button("_btnLord", "onBtn_lord", (250, 60), (90, 44)),
         button("_btnGeneral", "onBtn_general", (350, 60), (90, 44)),
-        label("_tStrengthen", "", 12, (150, 28), align="center"),
-        label("_tLord", "", 12, (250, 28), align="center"),
-        label("_tGeneral", "", 12, (350, 28), align="center"),
+        # The shortcuts' names on the buttons themselves.
+        label("_tStrengthen", "", 13, (150, 60), align="center", width=84),
+        label("_tLord", "", 13, (250, 60), align="center", width=84),
+        label("_tGeneral", "", 13, (350, 60), align="center", width=84),
         button("_btnSingleOK", "onBtn_ok", (600, 60), (150, 48)),
     ]
     return document("GameResultPopUpSingle", children,
@@ -526,9 +539,10 @@ def older_result():
         node("_nMaxInventory", (620, 170), visible=False, children=[
             label("_tMaxInventory", "", 12, (0, 0), align="center", width=200)]),
         label("_tStrong", "", 13, (250, 100), align="center"),
-        label("_tStrengthen", "", 12, (150, 28), align="center"),
-        label("_tLord", "", 12, (250, 28), align="center"),
-        label("_tGeneral", "", 12, (350, 28), align="center"),
+        # The shortcuts' names on the buttons themselves.
+        label("_tStrengthen", "", 13, (150, 60), align="center", width=84),
+        label("_tLord", "", 13, (250, 60), align="center", width=84),
+        label("_tGeneral", "", 13, (350, 60), align="center", width=84),
         button("_btnSingleOK", "onBtn_ok", (600, 60)),
         button("_btnSingleExit", "onBtn_ReturnLobby", (720, 420), (60, 40), normal="UI_button_no.png",
                highlighted="UI_button_no_t.png")])

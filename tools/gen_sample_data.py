@@ -265,9 +265,14 @@ def stage(sid, kind, title, desc, board, players, turn, wins, seat_lords, soldie
     wins = (wins + [("", 0)] * 3)[:3]
     for w, v in wins:
         row += [w, v]
-    # Column 43: the defeat text the scenario result shows.
-    row += [sid % 50 + 1, third, art[0], art[1], policy, 0, T("stage_defeat_%d" % sid, "The stage is lost. Try again!"),
-            "", "", 0, 0]
+    # Column 42: the picture of the lord who beat the player (the first rival's; the intro reads the same
+    # column as its animation number, 0 for a name); 43: the defeat text the scenario result shows; 44: the
+    # hint of the player's fortune die at the first throw.
+    rival = LORD_RES[(seat_lords[1] - 1) // 5] if len(seat_lords) > 1 and seat_lords[1] else 0
+    row += [sid % 50 + 1, third, art[0], art[1], policy, rival,
+            T("stage_defeat_%d" % sid, "The stage is lost. Try again!"),
+            T("stage_dice_%d" % sid, "Your die for this stage: stop the needle in a bright zone for a better throw."),
+            "", 0, 0]
     rewards = (rewards or [("COIN", 500, 1000, 0), ("CUBE", 1, 1, 1)]) + [("", 0, 0, 0)] * 5
     for kind_word, lo, hi, item in rewards[:5]:
         row += [kind_word, lo, hi, item, ""]
@@ -383,14 +388,19 @@ STEPS = [
     "S2_MANAGEFORTRESS_CLICK2", "S3_MANAGEFORTRESS_CLICK1", "S3_MANAGEFORTRESS_CLICK2",
     "S3_MANAGEFORTRESS_CLICK3", "S3_MANAGEFORTRESS_CLICK4", "S3_MANAGEFORTRESS_CLICK5", "S3_SELECTGENERAL1"
 ]
+# The words of the steps the tutorial matches show are in tools/sample_texts.json; the other steps keep
+# a placeholder until their screens exist.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample_texts.json"), encoding="utf-8") as f:
+    STEP_TEXTS = json.load(f)
 st = []
 for word in STEPS:
     # Steps count from 0; the text keys from 1.
     for n in range(1, 3):
         rid = len(st) + 1
+        title, content = "tutorial_title_%s_%d" % (word.lower(), n), "tutorial_%s_%d" % (word.lower(), n)
         st.append([rid, word, n - 1, 0, 1, "%d,%d" % (400, 200 + 40 * n), 1 + rid % 4,
-                   T("tutorial_title_%s_%d" % (word.lower(), n), word.replace("_", " ").title()),
-                   T("tutorial_%s_%d" % (word.lower(), n), "Tutorial: %s, step %d." % (word.title(), n))])
+                   T(title, STEP_TEXTS.get(title, word.replace("_", " ").title())),
+                   T(content, STEP_TEXTS.get(content, "Tutorial: %s, step %d." % (word.title(), n)))])
 table("systemtutorial", ["id", "type", "step", "mode", "text_box", "position", "picture", "title", "content"], st)
 table("tutorialquiz", ["id", "question", "gold", "answer_1", "answer_2", "answer_3", "right"],
       [[1, T("quiz_q_1", "What do you win when every rival goes bankrupt?"), 500, T("quiz_a_1_1", "The match"),

@@ -426,6 +426,11 @@ void Pass::drawScale9(const Scale9Sprite* sprite, const cairo_matrix_t& m, std::
     const float dstX[4] = {0, columns[0], columns[0] + columns[1], size.width};
     const float dstY[4] = {0, rows[0], rows[0] + rows[1], size.height};
     const Picture picture{frame->getTexture(), rect, frame->isRotated()};
+    // The nine slices share their edges: drawn antialiased, a pixel on an edge would take part of its
+    // colour from each slice and let the background show through between them (a seam across every
+    // stretched panel). Without antialiasing each pixel belongs to exactly one slice.
+    const cairo_antialias_t antialias = cairo_get_antialias(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             // The slice in untrimmed space, cut to the trimmed picture.
@@ -447,6 +452,7 @@ void Pass::drawScale9(const Scale9Sprite* sprite, const cairo_matrix_t& m, std::
             drawPicture(picture, src, dst, m, opacity, color);
         }
     }
+    cairo_set_antialias(cr_, antialias);
 }
 
 // Text.

@@ -1,5 +1,6 @@
 #include "Common/Classes/Util/SpriteImage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Common/Classes/Data/DataManager.h"
@@ -258,6 +259,8 @@ void PutBand(Sprite* sprite, const std::string& name, float height) {
     SpriteFrame* frame = FindFrame(name);
     if (frame == nullptr) return;
     const engine::Rect& rect = frame->getRect();
+    // A band taller than the frame would show its neighbours in the texture: the frame's own height then.
+    height = std::min(height, rect.size.height);
     const engine::Rect band(rect.origin.x, rect.origin.y + (rect.size.height - height) * 0.5f,
                             rect.size.width, height);
     sprite->initWithTexture(frame->getTexture(), band, frame->isRotated());

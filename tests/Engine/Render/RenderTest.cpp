@@ -243,6 +243,39 @@ TEST_F(DrawPassTest, Scale9KeepsCornersAndStretchesEdgesAtEverySize) {
     EXPECT_TRUE(matchesGolden(image, "scale9"));
 }
 
+TEST_F(DrawPassTest, Scale9SlicesMeetWithoutASeamAtFractionalSizes) {
+    // An opaque picture of one colour stretched to sizes and places whose slice edges fall between
+    // pixels: every pixel of the box but its outer row keeps that colour, none lets the black background
+    // show through where two slices meet.
+    ASSERT_TRUE(engine::savePngFile(Image(30, 30, Image::pack(255, 200, 120, 40)), fixtures_ + "flat.png"));
+    struct Case {
+        Vec2 position;
+        Size size;
+    };
+    const Case cases[] = {{Vec2(20.4f, 40.3f), Size(101.3f, 77.7f)},
+                          {Vec2(200.7f, 60.5f), Size(63.5f, 150.25f)},
+                          {Vec2(400.25f, 30.75f), Size(333.3f, 33.3f)}};
+    Scene* scene = Scene::create();
+    for (const Case& c : cases) {
+        Scale9Sprite* nine = Scale9Sprite::create("flat.png", Rect(0, 0, 30, 30), Rect(10, 10, 10, 10));
+        nine->setPreferredSize(c.size);
+        nine->setAnchorPoint(Vec2(0, 0));
+        nine->setPosition(c.position);
+        scene->addChild(nine);
+    }
+    const Image image = renderScene(scene);
+    for (const Case& c : cases) {
+        int seams = 0;
+        for (int y = static_cast<int>(c.position.y) + 2;
+             y < static_cast<int>(c.position.y + c.size.height) - 1; ++y)
+            for (int x = static_cast<int>(c.position.x) + 2;
+                 x < static_cast<int>(c.position.x + c.size.width) - 1; ++x)
+                if (!near(at(image, x + 0.5f, y + 0.5f), Color3B(200, 120, 40), 8)) ++seams;
+        EXPECT_EQ(seams, 0) << "pixels of another colour in the box at " << c.position.x << ", "
+                            << c.position.y;
+    }
+}
+
 TEST_F(DrawPassTest, ScrollViewClipsItsContainerToTheView) {
     for (bool clipping : {true, false}) {
         SCOPED_TRACE(clipping ? "clipping" : "not clipping");

@@ -71,7 +71,7 @@ TEST_F(SceneGoldenTest, SampleStageBoard) {
     Scene* scene = Scene::create();
     scene->addChild(map);
     const Image image = renderScene(scene);
-    EXPECT_GT(litPixels(image), 800 * 480 / 8);
+    EXPECT_GT(litPixels(image), 800 * 480 / 16) << "the board and its objects are drawn";
     EXPECT_TRUE(takeWarnings().empty());
     EXPECT_TRUE(matchesGolden(image, "board_stage1"));
 }

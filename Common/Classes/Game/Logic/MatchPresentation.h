@@ -110,6 +110,8 @@ public:
     enum Status { kIdle = 0, kMoving = 1, kMoveFinished = 2, kLanded = 3, kGaveUp = 4 };
 
     virtual ~IGamePieces() = default;
+    // Shows or hides every piece (they are hidden while the match loads and shown when it opens).
+    virtual void SetVisible(bool /*visible*/) {}
     // The cell of the player's piece (its destination while it moves).
     virtual engine::Vec2 getTileCoord(int player) const = 0;
     // The cell the piece stands on now.

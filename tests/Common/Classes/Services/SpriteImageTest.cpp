@@ -3,6 +3,7 @@
 // setters, the kept and set properties, the hidden cases and the colour rules with their boundaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
@@ -330,7 +331,10 @@ TEST_F(SpriteImageTest, CharacterUpgradeSet) {
                           {55, false, nullptr},
                           {10, true, "char_up_brannoc_01.png"}};
     for (const Case& c : cases) {
-        for (const bool cut : {false, true}) {
+        // No band; a band 20 high; a band taller than the 64-high frame, which shows the frame alone
+        // (not its neighbours in the texture).
+        for (const float band : {0.0f, 20.0f, 200.0f}) {
+            const bool cut = band > 0.0f;
             engine::Node* container = engine::Node::create();
             container->setVisible(!c.shown);
             Sprite* first = Fresh();
@@ -338,7 +342,7 @@ TEST_F(SpriteImageTest, CharacterUpgradeSet) {
             first->setPosition(Vec2(7, 8));
             first->setAnchorPoint(Vec2(0, 0));
             if (cut) {
-                SetCharacterUpgradeSet(container, first, second, c.lordId, 20.0f);
+                SetCharacterUpgradeSet(container, first, second, c.lordId, band);
             } else {
                 SetCharacterUpgradeSet(container, first, second, c.lordId);
             }
@@ -352,11 +356,13 @@ TEST_F(SpriteImageTest, CharacterUpgradeSet) {
                 engine::SpriteFrameCache::getInstance().getSpriteFrameByName(c.first);
             ASSERT_NE(frame, nullptr);
             if (cut) {
-                // A band 20 high centred in the 64-high frame.
+                // The band centred in the 64-high frame.
                 const engine::Rect& r = frame->getRect();
-                EXPECT_EQ(first->getTextureRect(),
-                          engine::Rect(r.origin.x, r.origin.y + 22, r.size.width, 20))
-                    << c.lordId;
+                const float height = std::min(band, r.size.height);
+                EXPECT_EQ(
+                    first->getTextureRect(),
+                    engine::Rect(r.origin.x, r.origin.y + (r.size.height - height) / 2, r.size.width, height))
+                    << c.lordId << " band " << band;
             } else {
                 EXPECT_EQ(displayedFrameName(first), c.first) << c.lordId;
                 EXPECT_EQ(first->getPosition(), Vec2(7, 8));

@@ -231,6 +231,7 @@ void ScenarioGameLogic::UpdateOpening(float /*dt*/) {
     if (!m_popUpClosed) return;
     ReleasePopUp();
     WaitDiceAction();
+    Pieces().SetVisible(true);
     if (!m_startingStates.empty()) Writer().UpdateDataFromReconnectInfo({}, m_startingStates, true);
     if (Board() != nullptr) {
         for (const GamePlayingData::_GAMELIBRARYDATA& library : Match().GetLibraryDataContainer()) {

@@ -242,6 +242,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
         {4, Handler::Opening, kAny,
          [](T& t, float) {
              t.WaitDiceAction();
+             t.Pieces().SetVisible(true);
              return true;
          }},
         {4, Handler::DiceThrowing, kAny,
@@ -569,6 +570,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              t.GiveFortress(2004, local + 1, false);
              t.ChangeTutorialStatus(41);
              t.WaitDiceAction();
+             t.Pieces().SetVisible(true);
              return true;
          }},
         {41, Handler::DiceAction, kAny,
@@ -776,6 +778,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              t.m_presentationStep = kNothingStarted;
              t.ChangeTutorialStatus(114);
              t.WaitDiceAction();
+             t.Pieces().SetVisible(true);
              return true;
          }},
         {114, Handler::Moving, kAny,
@@ -1032,6 +1035,7 @@ const std::vector<TutorialGameLogic::Row>& TutorialGameLogic::Script() {
              if (!t.m_popUpClosed) return true;
              t.ReleasePopUp();
              t.m_presentationStep = kNothingStarted;
+             t.Pieces().SetVisible(true);
              t.ShowOverlay(127);
              t.ChangeTutorialStatus(137);
              return true;

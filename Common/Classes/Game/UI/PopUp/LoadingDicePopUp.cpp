@@ -55,7 +55,7 @@ std::string LoadingDicePopUp::SettingKey(int scenarioId) {
 }
 
 std::string LoadingDicePopUp::DiceText(const _SINGLESCENARIO_DATA& row) {
-    return row.text43;
+    return row.text44;
 }
 
 bool LoadingDicePopUp::CheckShow(int scenarioId) {

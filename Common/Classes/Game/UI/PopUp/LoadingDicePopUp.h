@@ -30,7 +30,8 @@ public:
     static bool CheckShow(int scenarioId);
     // The stored setting's key.
     static std::string SettingKey(int scenarioId);
-    // The stage's dice text (column 43 of its "singlescenario" row); "" without one.
+    // The stage's dice text (column 44 of its "singlescenario" row; column 43 is the defeat text the stage's
+    // result shows); "" without one.
     static std::string DiceText(const _SINGLESCENARIO_DATA& row);
 
     // Fills the popup for the stage and starts its timeline.

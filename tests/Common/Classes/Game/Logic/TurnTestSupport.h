@@ -236,6 +236,7 @@ public:
         return it != pieces.end() && it->second.footprints;
     }
     void PrepareForArrival(int) override {}
+    void SetVisible(bool visible) override { calls.push_back(visible ? "shown" : "hidden"); }
 
     void Tick() {
         for (auto& entry : pieces) {

@@ -1,5 +1,7 @@
 #include "Common/Classes/Game/UI/PopUp/Match/MatchPopUpBase.h"
 
+#include <algorithm>
+
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
@@ -137,6 +139,8 @@ bool MatchPopUpBase::ShowFrameBand(engine::Sprite* sprite, const engine::SpriteF
                                    engine::Texture2D* texture) {
     if (sprite == nullptr || frame == nullptr) return false;
     const engine::Rect& rect = frame->getRect();
+    // A band taller than the frame would show its neighbours in the texture: the frame's own height then.
+    height = std::min(height, rect.size.height);
     const engine::Rect band(rect.origin.x, rect.origin.y + (rect.size.height - height) * 0.5f,
                             rect.size.width, height);
     sprite->initWithTexture(texture != nullptr ? texture : frame->getTexture(), band, frame->isRotated());

@@ -1,5 +1,7 @@
 // The winning conditions of a single-player stage: bankruptcy first, then the three slots in order, the
 // counts the conditions popup shows, and which seat a condition names.
+#include <algorithm>
+
 #include "Common/Classes/Game/Logic/Modes/ScenarioRig.h"
 
 namespace {
@@ -217,6 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
 
 // Duels count whoever fights them; the casino counts the local player's exact prize steps only.
+TEST_F(ScenarioRig, ThePiecesAreShownWhenTheOpeningEnds) {
+    // Hidden while the match loads and through the turn-order show; shown for the first throw.
+    MakeScenario(Stage({{K::SmallFortress, 1}}));
+    EXPECT_EQ(std::find(pieces.calls.begin(), pieces.calls.end(), "shown"), pieces.calls.end());
+    ASSERT_TRUE(RunToStatus(S::DiceAction));
+    EXPECT_NE(std::find(pieces.calls.begin(), pieces.calls.end(), "shown"), pieces.calls.end());
+}
+
 TEST_F(ScenarioRig, DuelsOfComputerSeatsCount) {
     MakeScenario(Stage({{K::MtomBattle, 3}}));
     for (int player : {2, 3}) {

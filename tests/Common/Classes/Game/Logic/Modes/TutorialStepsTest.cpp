@@ -1,6 +1,8 @@
 // Rows of the tutorials' step script that the lessons depend on: the arrival that decides nothing in
 // the first lesson, the perfect throw that shows 4 and 5, the even-odd counters, the sieges shown only
 // at the lessons' steps, and the targets the artifice lessons allow.
+#include <algorithm>
+
 #include "Common/Classes/Game/Logic/Modes/TutorialRig.h"
 
 namespace {
@@ -20,6 +22,16 @@ public:
     }
     FakeTutorialDice tutorialDice;
 };
+
+TEST_F(TutorialSteps, EveryTutorialShowsThePiecesWhenItsOpeningEnds) {
+    // The pieces are hidden while the match loads; each tutorial's opening rows show them.
+    for (const int gameId : {1001, 1002, 1003, 1004}) {
+        SCOPED_TRACE(gameId);
+        pieces.calls.clear();
+        AtTheThrow(0, gameId);
+        EXPECT_NE(std::find(pieces.calls.begin(), pieces.calls.end(), "shown"), pieces.calls.end());
+    }
+}
 
 TEST_F(TutorialSteps, InTheFirstLessonsFirstWalkAnArrivalDecidesNothing) {
     AtTheThrow(0, 1001);

@@ -274,6 +274,12 @@ TEST_F(SingleTest, ADefeatShowsTheTiredLordTheStagesDefeatTextAndTurningEffects)
     EXPECT_EQ(TextOf(Active().result), Text("ui_gameresult_single_lose"));
     EXPECT_EQ(TextOf(harness_.find("_tScenario_lose_text")), Text("stage_defeat_2"));
     EXPECT_TRUE(Visible(harness_.find("_nScenario_lose_lord")));
+    // The lord who beat the player: stage 2's rival.
+    const auto* winner = dynamic_cast<const engine::Sprite*>(harness_.find("_nScenario_lose_lord"));
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(
+        winner->getTextureRect(),
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName("UI_char_2_corwen.png")->getRect());
     EXPECT_TRUE(Visible(harness_.find("_tScenario_lose_text")));
     EXPECT_EQ(
         Active().lordImage->getTextureRect(),

@@ -50,7 +50,7 @@ TEST_P(BadgeKindTest, SetShowsTheKindsPictureAndPlayCompletesOnItsTimelinesEnd) 
     EXPECT_EQ(badge->GetManifesto()->isVisible(), c.manifesto);
     EXPECT_EQ(badge->GetDoubleLapBonus()->isVisible(), c.doubleLap);
     EXPECT_EQ(Running(badge), c.afterSet);
-    EXPECT_EQ(badge->GetAutoPlayLabel()->getString(), "Ui ingame ai play desc");
+    EXPECT_EQ(badge->GetAutoPlayLabel()->getString(), "Automatic play is on");
     badge->Play();
     EXPECT_EQ(Running(badge), c.played);
     EXPECT_EQ(badge->GetPlayState(), InGameUiItemUse::kPlaying);

@@ -1,5 +1,6 @@
-// Golden images of two typical match popups drawn from their shipped layouts, so that a person can
-// judge them: the general choice with all five generals, and the fortress offer after a won siege.
+// Golden images of two typical match popups drawn from their shipped layouts where the match places
+// them, so that a person can judge them: the general choice with all five generals, and the fortress
+// offer after a won siege.
 // After an intended change: MORVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -L popups.
 #include <gtest/gtest.h>
 
@@ -29,12 +30,15 @@ protected:
         AddPlayer(2, 1, 1, 30000, 2, {{6, 60, 60, 100}});
         SetTurn(0, 1);
     }
-    // Draws the popup alone at the screen's origin, on a plain background.
+    // Draws the popup where the match places it: on a layer at the middle of the screen (the play
+    // layer's place), at the ordinary popup position, over a plain background.
     bool Matches(PopUpBase* popup, const std::string& name) {
         flow_.holder->setVisible(false);
         layer_->addChild(engine::LayerColor::create(engine::Color4B(20, 24, 32, 255)), -1);
-        popup->setPosition(engine::Vec2(0.0f, 0.0f));
-        layer_->addChild(popup, PopUpBase::kPopUpZOrder);
+        engine::Node* playLayer = engine::Node::create();
+        playLayer->setPosition(engine::Vec2(400.0f, 240.0f));
+        layer_->addChild(playLayer);
+        popup->setParentWithDefaultPosition(playLayer);
         harness_.step(2);
         engine::Image image;
         if (!engine::testing::renderCurrentFrame(image)) return false;

@@ -78,6 +78,26 @@ TEST_F(TargetTest, OnlyTheCandidatesSlotsAreShownAndTakeATouch) {
     EXPECT_EQ(popup->GetAnswer(), PopUpBase::ANSWER_YES);
 }
 
+TEST_F(TargetTest, ACandidatesPortraitShowsItsOwnFrameAndNoMore) {
+    // The portrait is cut to a band of the lord's picture; a picture lower than the band shows whole,
+    // never the pictures beside it in the atlas.
+    Seat({90000, 5000, 8000, 7000});
+    SelectArtificeTargetPopUp* popup = Open();
+    auto* portrait =
+        dynamic_cast<engine::Sprite*>(engine::testing::EngineHarness::findByName(popup, "_sGeneralImage2"));
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_TRUE(Visible(popup, "_nPlayer2"));
+    // Seat 2's lord (lord 2) is drawn from "UI_char_2_aldric.png".
+    const engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName("UI_char_2_aldric.png");
+    ASSERT_NE(frame, nullptr);
+    const engine::Rect shown = portrait->getTextureRect();
+    EXPECT_GE(shown.getMinY(), frame->getRect().getMinY());
+    EXPECT_LE(shown.getMaxY(), frame->getRect().getMaxY());
+    EXPECT_EQ(shown.size.width, frame->getRect().size.width);
+    EXPECT_GT(shown.size.height, 0.0f);
+}
+
 struct LimitCase {
     bool enabled;
     int limit;

@@ -109,6 +109,32 @@ TEST_F(DecideTurnTest, TheMatchsLargestStatReachesTheTipOfItsAxis) {
     }
 }
 
+TEST_F(DecideTurnTest, EachStatPointLiesTowardsItsAxisNameFromTheGraphsCentre) {
+    // The polygon is drawn about the graph's centre: a point must head for the name of its own axis, or
+    // the chart reads one stat as another (or is drawn off its axes altogether).
+    DecideTurnPopUp* popup = Open(4, 1, 30);
+    const char* names[5] = {"_tStaticSoldier", "_tStaticDice", "_tStaticFortress", "_tStaticLife",
+                            "_tStaticBuilding"};
+    for (DecideTurnItem* card : popup->GetCards()) {
+        engine::Node* graph = Find(card, "_nodeStatGraph");
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(card->GetOwnPolygon().size(), 5u);
+        for (int a = 0; a < 5; ++a) {
+            engine::Node* name = Find(card, names[a]);
+            ASSERT_NE(name, nullptr) << names[a];
+            const engine::Vec2 toName =
+                graph->convertToNodeSpace(name->getParent()->convertToWorldSpace(name->getPosition()));
+            const engine::Vec2 point = card->GetOwnPolygon()[a];
+            const float pointLength = std::hypot(point.x, point.y);
+            ASSERT_GT(pointLength, 1.0f) << names[a];
+            const float cosine =
+                (point.x * toName.x + point.y * toName.y) / (pointLength * std::hypot(toName.x, toName.y));
+            EXPECT_GT(cosine, 0.9f) << card->GetPlayerIndex() << " " << names[a] << " point " << point.x
+                                    << "," << point.y << " name " << toName.x << "," << toName.y;
+        }
+    }
+}
+
 TEST_F(DecideTurnTest, ClosesOnceAfterTheLastOutroWithTheFirstPlayersWinningSign) {
     random_.value = 2;  // r = 3: the first player shows 3, the others 1
     DecideTurnPopUp* popup = Open(3, 2);

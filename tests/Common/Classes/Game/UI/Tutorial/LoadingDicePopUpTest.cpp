@@ -7,8 +7,10 @@
 #include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/PopUpManager.h"
+#include "Common/Classes/Manager/TextManager.h"
 #include "Engine/Layout/LayoutAnimationManager.h"
 #include "Engine/Platform/UserDefault.h"
+#include "Engine/Sprites/Label.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ TEST_F(LoadingDiceTest, ShowsUntilItsTimelineEndsAndOnceOnlyPerStage) {
     popup->retain();
     popup->setParentWithDefaultPosition(layer_);
     popup->SetPopUp(1);
+    // The hint of the stage's die, not the defeat text its result shows from the next column before it.
+    ASSERT_NE(popup->GetDiceDescription(), nullptr);
+    EXPECT_EQ(popup->GetDiceDescription()->getString(), TextManager::Instance()->GetText("stage_dice_1"));
+    EXPECT_NE(popup->GetDiceDescription()->getString(), TextManager::Instance()->GetText("stage_defeat_1"));
     const double length = engine::LayoutAnimationManager::fromNode(popup)->getSequenceLength("play");
     ASSERT_GT(length, 0.2);
     harness_.stepSeconds(length - 0.1);
