@@ -110,7 +110,8 @@ public:
     enum Status { kIdle = 0, kMoving = 1, kMoveFinished = 2, kLanded = 3, kGaveUp = 4 };
 
     virtual ~IGamePieces() = default;
-    // Shows or hides every piece (they are hidden while the match loads and shown when it opens).
+    // Shows or hides every piece (they are hidden while the match loads and shown when it opens; an online
+    // match shows them once its opening is over).
     virtual void SetVisible(bool /*visible*/) {}
     // The cell of the player's piece (its destination while it moves).
     virtual engine::Vec2 getTileCoord(int player) const = 0;
@@ -145,8 +146,6 @@ public:
     virtual bool GetIsMatengPassive(int player) const = 0;
     // The piece's arrival flags (its first-cell flag cleared, its landing flag set).
     virtual void PrepareForArrival(int player) = 0;
-    // Shows or hides every piece (an online match shows them once its opening is over).
-    virtual void SetVisible(bool /*visible*/) {}
 };
 
 // The board camera.
