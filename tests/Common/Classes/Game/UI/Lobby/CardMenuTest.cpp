@@ -91,7 +91,10 @@ TEST_F(CardMenuTest, ATabPressSwitchesThePageAndTheTabShownRebuildsNothing) {
         SCOPED_TRACE("index " + std::to_string(index));
         CardMenuUI* menu = Open(index);
         ASSERT_NE(menu, nullptr);
-        UIPageBase* first = menu->GetCurrentPage();
+        // Held, so that a new page cannot be built where a freed first page lay and pass for it.
+        UIPageBase* first = nullptr;
+        engine::safeAssign(first, menu->GetCurrentPage());
+        const std::string firstTitle = PageTitle(menu);
         engine::ControlButton* current = menu->GetTabButton(0);
         current->setEnabled(true);  // as a press on the shown tab would find it if it were on
         Tap(current);
@@ -101,6 +104,9 @@ TEST_F(CardMenuTest, ATabPressSwitchesThePageAndTheTabShownRebuildsNothing) {
         EXPECT_EQ(menu->GetPagesBuilt(), 2);
         EXPECT_EQ(menu->GetCurrentTab(), 1);
         EXPECT_NE(menu->GetCurrentPage(), first);
+        EXPECT_EQ(first->getParent(), nullptr) << "the first page taken off the container";
+        EXPECT_NE(PageTitle(menu), firstTitle);
+        engine::safeRelease(first);
         EXPECT_EQ(hub_->GetTopBar()->GetSceneIndex(), menu->GetSceneIndex());
         EXPECT_TRUE(menu->GetTabButton(0)->isEnabled());
         EXPECT_FALSE(menu->GetTabButton(1)->isEnabled());

@@ -122,6 +122,8 @@ TEST_F(LobbyPagesTest, GoingToAShopPageWhileTheShopIsOpenSwitchesItsTab) {
     GoTo(SCENEINDEX_SHOP_CASH);
     ASSERT_TRUE(PageShown());
     UISceneBase* shop = hub_->GetCurrentPage();
+    // Held, so that the shop opened again cannot be built where this one lay and pass for it.
+    shop->retain();
     GoTo(SCENEINDEX_SHOP_COIN);
     EXPECT_EQ(hub_->GetCurrentPage(), shop) << "the same page";
     EXPECT_EQ(shop->GetSceneIndex(), SCENEINDEX_SHOP_COIN);
@@ -132,7 +134,10 @@ TEST_F(LobbyPagesTest, GoingToAShopPageWhileTheShopIsOpenSwitchesItsTab) {
     EXPECT_FALSE(hub_->GetTopBar()->IsShopScene());
     EXPECT_EQ(BarTitle(), "") << "page 25 has no title";
     GoTo(SCENEINDEX_SHOP_LORD_CARD);
-    ASSERT_TRUE(Frames([&] { return hub_->GetCurrentPage() != shop && hub_->IsPageOpen(); }));
+    const bool reopened = Frames([&] { return hub_->GetCurrentPage() != shop && hub_->IsPageOpen(); });
+    EXPECT_EQ(shop->getParent(), nullptr) << "the first shop closed";
+    shop->release();
+    ASSERT_TRUE(reopened);
     ASSERT_TRUE(PageShown());
     EXPECT_EQ(hub_->GetCurrentPage()->GetSceneIndex(), SCENEINDEX_SHOP_LORD_CARD);
 }
