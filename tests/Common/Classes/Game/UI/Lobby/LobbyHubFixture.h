@@ -19,8 +19,12 @@
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
@@ -262,6 +266,31 @@ public:
         harness_.tap(node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)));
     }
     void TapMember(const std::string& member) { Tap(hub_->GetMember(member)); }
+
+    // The button that closes a popup the hub holds, by what the popup is: a stand-in's close, the
+    // options' OK, a web page's exit; null for anything else.
+    static engine::ControlButton* StandInClose(engine::Node* popup) {
+        auto* standIn = dynamic_cast<LobbyEmptyPopUp*>(popup);
+        return standIn != nullptr ? standIn->GetCloseButton() : nullptr;
+    }
+    static engine::ControlButton* FullOptionsOk(engine::Node* popup) {
+        auto* options = dynamic_cast<OptionUI*>(popup);
+        return options != nullptr ? dynamic_cast<engine::ControlButton*>(options->GetMember("_btnOk"))
+                                  : nullptr;
+    }
+    static engine::ControlButton* OptionsOk(engine::Node* popup) {
+        auto* options = dynamic_cast<OptionUIU8*>(popup);
+        return options != nullptr ? options->GetButton("_btnOk") : nullptr;
+    }
+    static engine::ControlButton* WebPageExit(engine::Node* popup) {
+        auto* page = dynamic_cast<HtmlTopUI*>(popup);
+        return page != nullptr ? page->GetExitButton() : nullptr;
+    }
+    static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
+        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit})
+            if (engine::ControlButton* button = find(popup)) return button;
+        return nullptr;
+    }
     void TapBar(const std::string& member) { Tap(hub_->GetTopBar()->GetNode(member)); }
     engine::ControlButton* Button(const std::string& member) const {
         return dynamic_cast<engine::ControlButton*>(hub_->GetMember(member));

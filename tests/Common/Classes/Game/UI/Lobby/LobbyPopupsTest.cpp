@@ -1,7 +1,7 @@
 // The hub's popups: every kind 0 to 16 opened the way the hub opens it and closed by its own close
-// (a tap on the stand-in's close button, or the notice's cancel), each let go when it closed, a repeated
-// close harmless; the ranking reward closing on its own code only; the attendance chain with an invalid
-// reward.
+// (a tap on its close button: the stand-in's close, the options' OK, the web page's exit; or the
+// notice's cancel), each let go when it closed, a repeated close harmless; the ranking reward closing on its
+// own code only; the attendance chain with an invalid reward.
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
@@ -27,14 +27,15 @@ public:
     }
 };
 
-// One popup kind: how the hub is made to open it, the node the hub holds for it (null for the notice),
-// and the close it reports again afterwards.
+// One popup kind: how the hub is made to open it, the close it reports again afterwards, and the button
+// that closes it (null when the popup the hub holds is not the screen that kind opens).
 struct KindCase {
     int kind;
     const char* name;
     std::function<void(LobbyPopupsTest&)> open;
     std::function<void(LobbyPopupsTest&)> repeatClose;
     bool disablesHub = true;  // the opener switches the hub's buttons off itself
+    engine::ControlButton* (*closeButton)(engine::Node*) = LobbyHubTest::StandInClose;
 };
 
 std::vector<KindCase> KindCases() {
@@ -43,9 +44,9 @@ std::vector<KindCase> KindCases() {
         {LobbyUI::LobbyPopup::MailBox, "mailbox", [](LobbyPopupsTest& t) { t.TapBar("_btnMailbox"); },
          code(CALLBACK_MAILBOX_CLOSED)},
         {LobbyUI::LobbyPopup::FullOptions, "full options", code(CALLBACK_OPEN_FULL_OPTIONS),
-         code(CALLBACK_FULL_OPTIONS_CLOSED)},
+         code(CALLBACK_FULL_OPTIONS_CLOSED), true, LobbyHubTest::FullOptionsOk},
         {LobbyUI::LobbyPopup::Options, "options", [](LobbyPopupsTest& t) { t.TapBar("_btnOption"); },
-         code(CALLBACK_OPTIONS_CLOSED)},
+         code(CALLBACK_OPTIONS_CLOSED), true, LobbyHubTest::OptionsOk},
         {LobbyUI::LobbyPopup::DailyAttendance, "daily attendance",
          [](LobbyPopupsTest& t) { t.hub_->ShowAttendancePopUp(2); },
          [](LobbyPopupsTest&) { Post("AttendancePopUp", "daily"); }, false},
@@ -56,14 +57,14 @@ std::vector<KindCase> KindCases() {
          [](LobbyPopupsTest& t) { t.hub_->ShowRankingRewardUI(0, 12, 300, 1); },
          [](LobbyPopupsTest&) { Post(PopUpBase::kNotification, "71"); }},
         {LobbyUI::LobbyPopup::NoticeWeb, "notice page", [](LobbyPopupsTest& t) { t.TapMember("_btnNotice"); },
-         [](LobbyPopupsTest&) { Post("close_help", ""); }, false},
+         [](LobbyPopupsTest&) { Post("close_help", ""); }, false, LobbyHubTest::WebPageExit},
         {LobbyUI::LobbyPopup::HelpWeb, "help page",
          [](LobbyPopupsTest& t) {
              t.hub_->GetTopBar()->SetSceneIndex(SCENEINDEX_GENERAL_CHANGE);  // a page with a help page
              t.hub_->GetTopBar()->SetEnableButton(true);
              t.TapBar("_btnHelpWithAlarm");
          },
-         code(CALLBACK_HELP_CLOSED), false},
+         code(CALLBACK_HELP_CLOSED), false, LobbyHubTest::WebPageExit},
         {LobbyUI::LobbyPopup::UnificationMission, "unification mission",
          [](LobbyPopupsTest& t) { t.hub_->SetRecommendUnificationMission(1); }, [](LobbyPopupsTest&) {},
          false},
@@ -86,13 +87,13 @@ TEST_F(LobbyPopupsTest, EveryPopupKindOpensAndClosesAndARepeatedCloseIsHarmless)
         EXPECT_EQ(hub_->GetPopupKind(), c.kind);
         engine::Node* popup = hub_->GetHeldPopUp(c.kind);
         popup->retain();  // to see it let go
-        auto* standIn = dynamic_cast<LobbyEmptyPopUp*>(popup);
-        ASSERT_NE(standIn, nullptr);
-        EXPECT_EQ(standIn->getParent(), hub_);
+        engine::ControlButton* close = c.closeButton(popup);
+        ASSERT_NE(close, nullptr) << "not the screen of that kind";
+        EXPECT_EQ(popup->getParent(), hub_);
         if (c.disablesHub) {
             EXPECT_FALSE(Button("_btnShop")->isEnabled()) << "the hub's buttons are off under a popup";
         }
-        Tap(standIn->GetCloseButton());
+        Tap(close);
         ASSERT_TRUE(Frames([&] { return hub_->GetHeldPopUp(c.kind) == nullptr; }));
         EXPECT_EQ(hub_->GetPopupKind(), LobbyUI::LobbyPopup::None);
         EXPECT_EQ(popup->getParent(), nullptr);

@@ -41,11 +41,11 @@ protected:
         return steps;
     }
     void SetAttendance(int value) { engine::UserDefault::getInstance().setIntegerForKey("ATTENANCE", value); }
-    // Taps the close button of the stand-in popup the hub holds as that kind and waits until it is gone.
+    // Taps the close button of the popup the hub holds as that kind and waits until it is gone.
     void CloseHeld(int kind) {
-        auto* popup = dynamic_cast<LobbyEmptyPopUp*>(hub_->GetHeldPopUp(kind));
-        ASSERT_NE(popup, nullptr) << "kind " << kind;
-        Tap(popup->GetCloseButton());
+        engine::ControlButton* close = CloseButtonOf(hub_->GetHeldPopUp(kind));
+        ASSERT_NE(close, nullptr) << "kind " << kind;
+        Tap(close);
         ASSERT_TRUE(Frames([&] { return hub_->GetHeldPopUp(kind) == nullptr; })) << "kind " << kind;
     }
 };
