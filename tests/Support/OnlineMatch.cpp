@@ -184,6 +184,9 @@ public:
     // IMatchObserver: the transcript, and the local seat's automatic play once the match has started.
     void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override {
         if (m_options.seat.type == SeatKind::Auto) GameManager::Instance()->SetAutoDice(true);
+        // The battles reseed from the clock: it counts the match's own frames, which every client steps
+        // alike, and not the logins and the loading before them, whose frames vary with the load.
+        if (!m_rejoin) m_random->RestartClock();
         for (const auto& entry : match.GetPlayerDataMap()) {
             auto label = m_options.labels.find(entry.first);
             if (label != m_options.labels.end())

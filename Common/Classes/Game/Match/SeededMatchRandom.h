@@ -24,6 +24,8 @@ public:
 
     // The run's game time goes on (a frame's step).
     void Advance(double seconds);
+    // The game time starts again from the seed (a match that must repeat whatever came before it).
+    void RestartClock() { m_elapsed = 0.0; }
     double GetElapsed() const { return m_elapsed; }
 
 private:
