@@ -7,13 +7,16 @@
 
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Login/LoginPlatform.h"
 #include "Common/Classes/Game/UI/Login/PlatformLoginState.h"
 #include "Common/Classes/Game/UI/Login/TermsUI.h"
 #include "Common/Classes/Game/UI/Login/ZeltoLoginUI.h"
 #include "Common/Classes/Manager/PlatformManager.h"
+#include "Common/Classes/Network/Account.h"
 #include "Common/Classes/Network/PacketCipher.h"
+#include "Common/Classes/Network/Requests/LobbyRequests.h"
 #include "Common/Classes/Platform/QXWebView.h"
 #include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Controls/ControlButton.h"
@@ -161,6 +164,7 @@ struct LoopbackStartup::State {
     int lordFrames = 0;
     int lobbyFrames = 0;
     bool lobby_reached = false;
+    bool hubIdle = false;
 
     void Reach(const std::string& screen) {
         for (const std::string& seen : screens)
@@ -169,7 +173,16 @@ struct LoopbackStartup::State {
         Say("screen " + screen);
     }
     void Frame();
-    bool Done() const { return lobby_reached && lobbyFrames >= kLobbySettleFrames && !webView.shown; }
+    void SayWhenIdle(const LobbyUI& hub);
+    int Received(ServerProtocol::command_t id) const {
+        int n = 0;
+        for (const auto& request : lobby->Transport().Requests())
+            if (ServerProtocol::GetCommand(request) == id) ++n;
+        return n;
+    }
+    bool Done() const {
+        return lobby_reached && hubIdle && lobbyFrames >= kLobbySettleFrames && !webView.shown;
+    }
 };
 
 void LoopbackStartup::State::Frame() {
@@ -178,10 +191,12 @@ void LoopbackStartup::State::Frame() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (scene == nullptr) return;
 
-    if (dynamic_cast<LobbyScene*>(scene) != nullptr && FindBelow<LobbyUI>(scene) != nullptr) {
+    LobbyUI* hub = dynamic_cast<LobbyScene*>(scene) != nullptr ? FindBelow<LobbyUI>(scene) : nullptr;
+    if (hub != nullptr) {
         Reach("lobby");
         lobby_reached = true;
         ++lobbyFrames;
+        SayWhenIdle(*hub);
         // The page the lobby opens on entering (its notices) is closed as a person would close it.
         HtmlTopUI* page = FindBelow<HtmlTopUI>(scene);
         if (page != nullptr && page->GetExitButton() != nullptr && Shown(page->GetExitButton()) &&
@@ -231,6 +246,21 @@ void LoopbackStartup::State::Frame() {
             lordStep = 2;
         }
     }
+}
+
+// Once, when the hub's start-up is over: the account it shows and the list requests of its start-up the
+// lobby server received.
+void LoopbackStartup::State::SayWhenIdle(const LobbyUI& hub) {
+    if (hubIdle || hub.GetInitStep() != LOBBY_INIT_DONE || hub.GetLobbyState() != LOBBY_STATE_IDLE ||
+        !hub.IsReady())
+        return;
+    hubIdle = true;
+    const _UserInfoDetail& user = LobbyServices::Get()->GetAccount().userInfo;
+    Say("lobby idle: " + user.nickname + ", user " + std::to_string(user.uid) +
+        (LobbyServices::IsNetworkInstalled() ? ", network services" : ", offline services") +
+        "; the lobby server received " + std::to_string(Received(Requests::GetMailList::kCommand)) +
+        " mail list and " + std::to_string(Received(Requests::GetFriendList::kCommand)) +
+        " friend list requests");
 }
 
 LoopbackStartup::LoopbackStartup() : m_state(std::make_unique<State>()) {}

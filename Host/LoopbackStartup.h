@@ -17,7 +17,10 @@
 //
 // Lines (standard output): "start-up: screen NAME" when a screen is reached (login, nickname, lord,
 // lobby), "start-up: web view shows ADDRESS at X,Y WxH (frame FWxFH)", "start-up: web view closed", and
-// "start-up: tap NAME" for each tap. GL thread only.
+// "start-up: tap NAME" for each tap, and once the lobby's start-up is over, "start-up: lobby idle: NICKNAME,
+// user UID, network services; the lobby server received M mail list and F friend list requests" (the
+// account the lobby shows, the services it runs on, and what the server saw). The run ends once the lobby
+// is idle and its web page closed. GL thread only.
 #pragma once
 
 #include <cstdint>

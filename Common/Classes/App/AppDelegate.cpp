@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Login/PlatformLoginState.h"
 #include "Common/Classes/Game/UI/OnlineServices.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
@@ -86,13 +87,17 @@ std::map<std::string, Slot> DefaultSlots() {
                                 &TearDown<PurchaseManager>};
     slots["U8SDKManager"] = {[] { U8SDKManager::Instance()->Initialize(); }, &TearDown<U8SDKManager>};
     // The online services, last: their web requests take the login platform's values. They leave the
-    // message manager before it goes.
+    // message manager before it goes, and the lobby's network services (a login installed them) go
+    // with them.
     slots["ServiceSystem"] = {
         [] {
             ServiceSystem::Instance()->Initialize();
             ServiceSystem::Instance()->GetAccount().SetPlatformValues(PlatformLoginState::AccountValues());
         },
-        &TearDown<ServiceSystem>};
+        [] {
+            LobbyServices::UninstallNetwork();
+            TearDown<ServiceSystem>();
+        }};
     slots["SoundManager"] = {nullptr, &TearDown<SoundManager>};
     slots["EffectManager"] = {nullptr, &TearDown<EffectManager>};
     slots["TextManager"] = {nullptr, &TearDown<TextManager>};

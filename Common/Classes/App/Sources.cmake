@@ -19,4 +19,4 @@ target_sources(morvel_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MatchParts.cpp)
 target_link_libraries(morvel_app PUBLIC morvel_hud morvel_results morvel_online)
 
 # The online services under ServiceSystem, with the login platform's values for their web requests.
-target_link_libraries(morvel_app PUBLIC morvel_services morvel_loginui)
+target_link_libraries(morvel_app PUBLIC morvel_services morvel_loginui morvel_lobbyservices)

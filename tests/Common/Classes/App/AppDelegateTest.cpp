@@ -8,6 +8,7 @@
 #include "Common/Classes/App/AppDelegate.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/AchievementAlarmManager.h"
 #include "Common/Classes/Manager/EffectManager.h"
@@ -132,6 +133,18 @@ TEST_F(AppDelegateTest, TeardownDestroysEveryBuiltManagerEvenOneNeverUsed) {
     EXPECT_FALSE(AchievementAlarmManager::HasInstance());
     EXPECT_FALSE(StoryModeManager::HasInstance());
     EXPECT_FALSE(MessageManager::HasInstance());
+}
+
+TEST_F(AppDelegateTest, TheEndOfTheApplicationTakesTheLobbysNetworkServicesAway) {
+    {
+        AppDelegate app;
+        ASSERT_EQ(app.run(), 0);
+        LobbyServices::InstallNetwork();  // as a login entering the lobby does
+        ASSERT_TRUE(LobbyServices::IsNetworkInstalled());
+        ASSERT_EQ(&LobbyServices::Get()->GetAccount(), &ServiceSystem::Instance()->GetAccount());
+    }
+    EXPECT_FALSE(LobbyServices::IsNetworkInstalled());
+    EXPECT_EQ(LobbyServices::Get(), &LobbyServices::Offline()) << "the offline services are back";
 }
 
 TEST_F(AppDelegateTest, TheLaunchStartsTheMessageManagerWithQueuedDelivery) {

@@ -17,6 +17,7 @@ constexpr int kLobbySuccess = GameLobbyType::kSuccessResult;
 constexpr int kOfflineEnergy = 5;
 
 ILobbyServices* g_installed = nullptr;
+std::unique_ptr<NetworkLobbyServices> g_network;  // the application's, once a login entered the lobby
 
 }  // namespace
 
@@ -291,6 +292,20 @@ ILobbyServices* Install(ILobbyServices* services) {
     ILobbyServices* previous = g_installed;
     g_installed = services;
     return previous;
+}
+
+void InstallNetwork() {
+    if (!g_network) g_network = std::make_unique<NetworkLobbyServices>();
+    g_installed = g_network.get();
+}
+
+void UninstallNetwork() {
+    if (IsNetworkInstalled()) g_installed = nullptr;
+    g_network.reset();
+}
+
+bool IsNetworkInstalled() {
+    return g_network != nullptr && g_installed == g_network.get();
 }
 
 }  // namespace LobbyServices

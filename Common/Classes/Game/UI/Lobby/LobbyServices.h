@@ -3,8 +3,8 @@
 // and the platform calls of its buttons. The hub runs the same over either implementation:
 //
 //   NetworkLobbyServices  ServiceSystem's account, lobby and room and the message manager: the lobby
-//                         server answers (the application once a player has logged in; the tests, over
-//                         the loopback servers).
+//                         server answers (the application once a player has logged in: InstallNetwork;
+//                         the tests, over the loopback servers).
 //   OfflineLobbyServices  no server: the lobby an offline match lands on. Its account is a local one
 //                         built from the sample tables (the first lord with its default generals, level
 //                         1, full energy), logged in; every request is answered on the tick after the one
@@ -213,5 +213,14 @@ ILobbyServices* Get();
 ILobbyServices* Install(ILobbyServices* services);
 // The offline implementation (always there).
 OfflineLobbyServices& Offline();
+
+// The application's network implementation. A login that enters the lobby installs it (made on the
+// first entry, kept until the application ends; entering again changes nothing). UninstallNetwork, at
+// the application's end, takes it away and destroys it: the offline one comes back where it was
+// installed, any other installed implementation stays.
+void InstallNetwork();
+void UninstallNetwork();
+// The network implementation is the installed one.
+bool IsNetworkInstalled();
 
 }  // namespace LobbyServices

@@ -1,7 +1,15 @@
-# The lobby hub, its top bar, the card containers, the stand-ins of the lobby screens other areas build
-# and the hub's face to the online services: morvel_lobby.
-add_library(morvel_lobby STATIC
+# The hub's face to the online services, apart so that the login screens that install the network one
+# need not link the hub: morvel_lobbyservices.
+add_library(morvel_lobbyservices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LobbyServices.cpp
+)
+target_include_directories(morvel_lobbyservices PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(morvel_lobbyservices PUBLIC morvel_flags morvel_ui morvel_services morvel_message
+  morvel_manager morvel_data engine_base)
+
+# The lobby hub, its top bar, the card containers and the stand-ins of the lobby screens other areas
+# build: morvel_lobby.
+add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LobbyScreens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LobbyStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserInfoUI.cpp
@@ -15,6 +23,6 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/LordMenuUI.cpp
 )
 target_include_directories(morvel_lobby PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_ui morvel_scene morvel_services morvel_popupfactory
+target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morvel_ui morvel_scene morvel_services morvel_popupfactory
   morvel_message morvel_manager morvel_data morvel_util engine_base engine_scene engine_sprites engine_controls
   engine_layout engine_platform)

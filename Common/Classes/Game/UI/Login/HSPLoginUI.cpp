@@ -1,5 +1,6 @@
 #include "Common/Classes/Game/UI/Login/HSPLoginUI.h"
 
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Login/LoginForms.h"
 #include "Common/Classes/Game/UI/Login/NetworkAccount.h"
 #include "Common/Classes/Game/UI/Login/PlatformLoginState.h"
@@ -320,6 +321,7 @@ void HSPLoginUI::StartGameLogin() {
 }
 
 void HSPLoginUI::EnterLobby() {
+    LobbyServices::InstallNetwork();
     NEAFlatManager::Instance()->SetLoggingUserID(std::to_string(TheAccount().userInfo.uid));
     ScreenFlow::Get()->ChangeScene(kLobbyScene, true);
 }

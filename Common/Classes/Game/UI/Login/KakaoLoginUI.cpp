@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Login/LoginForms.h"
 #include "Common/Classes/Game/UI/Login/LoginSettings.h"
 #include "Common/Classes/Game/UI/Login/NetworkAccount.h"
@@ -320,6 +321,7 @@ void KakaoLoginUI::TakeRetryAnswer() {
 }
 
 void KakaoLoginUI::EnterLobby() {
+    LobbyServices::InstallNetwork();
     ScreenFlow::Get()->ChangeScene(kLobbyScene, false);
 }
 

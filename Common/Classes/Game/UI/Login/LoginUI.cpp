@@ -1,5 +1,6 @@
 #include "Common/Classes/Game/UI/Login/LoginUI.h"
 
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Login/LoginForms.h"
 #include "Common/Classes/Game/UI/Login/NetworkAccount.h"
 #include "Common/Classes/Game/UI/Login/ScreenLoad.h"
@@ -313,6 +314,7 @@ void LoginUI::ShowNotice(int kind) {
 
 void LoginUI::EnterLobby() {
     m_state = STATE_IDLE;
+    LobbyServices::InstallNetwork();
     ScreenFlow::Get()->ChangeScene(1, false);
 }
 

@@ -31,6 +31,6 @@ add_library(morvel_loginui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZeltoLoginUI.cpp
 )
 target_include_directories(morvel_loginui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_loginui PUBLIC morvel_flags morvel_login morvel_services morvel_online morvel_platformmanagers
+target_link_libraries(morvel_loginui PUBLIC morvel_flags morvel_login morvel_lobbyservices morvel_services morvel_online morvel_platformmanagers
   morvel_platform morvel_ui morvel_message morvel_manager morvel_data morvel_util engine_base engine_scene
   engine_sprites engine_controls engine_layout engine_platform OpenSSL::Crypto)

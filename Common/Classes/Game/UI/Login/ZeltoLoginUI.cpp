@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Login/LoginForms.h"
 #include "Common/Classes/Game/UI/Login/LoginSettings.h"
 #include "Common/Classes/Game/UI/Login/NetworkAccount.h"
@@ -457,6 +458,7 @@ void ZeltoLoginUI::SendDataEye() {
 
 void ZeltoLoginUI::EnterLobby() {
     SendDataEye();
+    LobbyServices::InstallNetwork();
     ScreenFlow::Get()->ChangeScene(kLobbyScene, false);
 }
 

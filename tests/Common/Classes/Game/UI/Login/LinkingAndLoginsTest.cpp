@@ -350,9 +350,14 @@ TEST_F(EMailLoginTest, ABadFormSendsNothingAndAKnownAccountGoesToTheLobby) {
     Type(screen->GetField(LoginUI::LOGIN_EMAIL), sample.email);
     Tap(Member(*screen, "_btnLogin"));
     EXPECT_EQ(screen->GetState(), LoginUI::STATE_LOGIN);
+    EXPECT_FALSE(LobbyServices::IsNetworkInstalled()) << "not before the lobby is entered";
     ASSERT_TRUE(Pump([&] { return !flow_.calls.empty(); }));
     EXPECT_EQ(flow_.calls, (std::vector<std::string>{"ChangeScene 1"}));
     EXPECT_EQ(account().userInfo.uid, 4242);
+    // The lobby entered runs on the servers' account.
+    EXPECT_TRUE(LobbyServices::IsNetworkInstalled());
+    EXPECT_EQ(&LobbyServices::Get()->GetAccount(), &account());
+    EXPECT_EQ(LobbyServices::Get()->GetAccount().userInfo.nickname, "Veteran");
 }
 
 TEST_F(EMailLoginTest, AWrongPasswordShowsNotice31AndTheFormStays) {

@@ -17,6 +17,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Login/NetworkAccount.h"
 #include "Common/Classes/Game/UI/Login/PlatformLoginState.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
@@ -258,6 +259,7 @@ protected:
         PlatformLoginState::InstallPlatform(previousPlatform_);
         PlatformLoginState::InstallHSP(previousHSP_);
         OnlineServices::InstallAccount(nullptr);
+        LobbyServices::UninstallNetwork();
         ServiceSystem::DestroyInstance();
         MessageManager::DestroyInstance();
         engine::HttpClient::destroyInstance();

@@ -124,12 +124,20 @@ TEST_F(ZeltoLoginUITest, APlayerWithAStartingLordGoesStraightToTheLobby) {
     platform_.token = sample.platformToken;
     book_->Add(sample);
     ZeltoLoginUI* screen = Open();
+    EXPECT_FALSE(LobbyServices::IsNetworkInstalled()) << "not before the lobby is entered";
     AnswerPlatformLogin(screen);
     ASSERT_TRUE(Pump([&] { return !flow_.calls.empty(); }));
     EXPECT_EQ(flow_.calls, (std::vector<std::string>{"ChangeScene 1"}));
     EXPECT_FALSE(Shown(screen->GetNicknamePanel()));
     EXPECT_FALSE(Shown(screen->GetLordPanel()));
     EXPECT_EQ(account().userInfo.uid, 4242);
+    // The lobby entered runs on the servers' account, lobby and room.
+    EXPECT_TRUE(LobbyServices::IsNetworkInstalled());
+    ILobbyServices* services = LobbyServices::Get();
+    EXPECT_EQ(&services->GetAccount(), &account());
+    EXPECT_EQ(&services->GetLobby(), &lobby());
+    EXPECT_EQ(&services->GetRoom(), &ServiceSystem::Instance()->GetRoom());
+    EXPECT_EQ(services->GetAccount().userInfo.nickname, "Veteran");
 }
 
 // The web login's refusals: the web server's code, the account's result, the notice.
@@ -147,6 +155,7 @@ TEST_P(ZeltoWebLoginTest, ARefusedWebLoginShowsItsNoticeAndRests) {
     AnswerPlatformLogin(screen);
     ASSERT_TRUE(RestsWithNotice(screen, GetParam().notice));
     EXPECT_FALSE(IndicatorManager::Instance()->IsPlaying());
+    EXPECT_FALSE(LobbyServices::IsNetworkInstalled()) << "no lobby without a login";
     EXPECT_EQ(screen->GetRetryNotice() != nullptr, GetParam().retry);
     if (!GetParam().retry) return;
     const std::size_t logins = platform_.calls.size();
