@@ -1064,6 +1064,44 @@ def map_object(p, name):
 FACING = {"03": 1, "02": 0, "01": 0}  # poses: moving up (away from the viewer), moving down, standing
 
 
+def envelope(p):
+    body = p.box(8, 16, 56, 50, 3)
+    p.stroke_fill(body, p.vgrad((16, (250, 246, 232)), (50, (214, 206, 186))), w=2)
+    p.fill(sd_clip(p.outline(p.poly((8, 16), (32, 36), (56, 16)), 1.2), body), (120, 110, 96))
+    p.fill(sd_clip(p.outline(p.poly((8, 50), (26, 32), (38, 32), (56, 50)), 1.0), body), (150, 140, 120), 0.7)
+
+
+def gear(p, colour=STONE_LIGHT):
+    p.stroke_fill(p.star(32, 32, 27, points=8, inner=0.8), p.vgrad((6, shade(colour, 1.2)), (58, shade(colour, 0.7))),
+                  w=2)
+    p.fill(p.ring(32, 32, 13, 2), shade(colour, 0.6))
+    p.stroke_fill(p.circle(32, 32, 7), (60, 66, 84), w=1.5)
+
+
+def switch(p, on):
+    track = p.box(2, 8, 62, 56, 18)
+    p.stroke_fill(track, p.vgrad((8, (110, 210, 110) if on else (150, 152, 160)),
+                                 (56, (50, 140, 60) if on else (90, 92, 100))), w=2)
+    # The knob lies inside the left or right third, so it keeps its width however the switch is stretched.
+    x0 = 45 if on else 6
+    p.stroke_fill(p.box(x0, 12, x0 + 13, 52, 6), p.vgrad((12, WHITE), (52, (200, 200, 206))), w=1.5)
+
+
+def marked_badge(p, colour, mark, scale=3.4):
+    badge(p, colour)
+    p.big_text(mark, 32, 28, scale, WHITE)
+
+
+def tag(p, colour, word):
+    plate(p, colour, radius=10)
+    p.big_text(word, 32, 32, 2.0 if len(word) > 3 else 2.6, WHITE, w=1.0)
+
+
+def back_arrow(p, colour=WHITE):
+    shape = p.poly((6, 32), (30, 8), (30, 22), (58, 22), (58, 42), (30, 42), (30, 56))
+    p.stroke_fill(shape, p.vgrad((8, colour), (56, shade(colour, 0.75))), w=2.5)
+
+
 def draw_into(p, name):
     n = name
     nums = [int(x) for x in re.findall(r"\d+", n)]
@@ -1153,6 +1191,74 @@ def draw_into(p, name):
     elif re.match(r"card_increase_bg|card_change_thumbnail|lobby_book_(title|bot)", n):
         colour = GRADE_BY_NUMBER.get(nums[-1], (90, 100, 130)) if nums else (90, 100, 130)
         panel(p, top=shade(colour, 0.6), bottom=shade(colour, 0.3), border=colour, radius=6)
+    # The lobby's and the login's own frames.
+    elif re.match(r"button_start_multi(_on|_dis)?\.png", n):
+        button(p, (120, 124, 136) if "_dis" in n else (232, 124, 40), "_on" in n, radius=14)
+    elif re.match(r"button_navi_buy(_on|_dis)?\.png", n):
+        button(p, (120, 124, 136) if "_dis" in n else (60, 170, 70), "_on" in n, radius=12)
+        p.big_text("+", 32, 32, 5, WHITE)
+    elif re.match(r"button_navi_back(_on)?\.png", n):
+        back_arrow(p, shade(GOLD, 0.85) if "_on" in n else WHITE)
+    elif re.match(r"lobby_(menu_button|top_button)(_on)?\.png", n):
+        button(p, (64, 88, 150) if "menu" in n else (84, 96, 124), "_on" in n)
+    elif re.match(r"lobby_tab(_on)?\.png", n):
+        button(p, (60, 120, 200) if "_on" in n else (84, 90, 108), radius=8)
+    elif re.match(r"lobby_top_bar", n):
+        panel(p, top=(64, 72, 96), bottom=(36, 40, 56), border=(120, 128, 150), radius=4, bw=2.0)
+    elif re.match(r"lobby_lord_stage", n):
+        panel(p, top=(76, 86, 120), bottom=(40, 46, 72), border=GOLD, radius=10)
+    elif re.match(r"lobby_card_frame|login_select_frame", n):
+        frame_band(p, GOLD if "card" in n else COIN, radius=6, bw=3.5, glow="select" in n)
+    elif re.match(r"idle_login_text_bg", n):
+        outer = p.box(1, 8, 63, 56, 8)
+        p.fill(outer, INK)
+        p.fill(p.grow(outer, -1.5), p.vgrad((10, (46, 52, 70)), (54, (28, 32, 46))))
+        p.fill(p.outline(p.grow(outer, -1.5), 1.2), (150, 160, 190), 0.8)
+    elif re.match(r"lobby_level_badge", n):
+        p.stroke_fill(p.star(32, 32, 28, points=8, inner=0.78), p.vgrad((4, (110, 170, 240)), (60, (40, 80, 170))), w=2)
+        p.fill(p.ring(32, 32, 17, 1.5), (30, 60, 130))
+    elif re.match(r"lobby_alarm", n):
+        p.stroke_fill(p.circle(32, 32, 24), p.vgrad((8, shade(RED, 1.3)), (56, shade(RED, 0.75))), edge=WHITE, w=3)
+        p.big_text("!", 32, 32, 4, WHITE)
+    elif re.match(r"lobby_help", n):
+        marked_badge(p, BLUE, "?")
+    elif re.match(r"lobby_percent", n):
+        marked_badge(p, (220, 120, 40), "%", scale=3.0)
+    elif re.match(r"lobby_platform", n):
+        badge(p, (70, 160, 110))
+        p.fill(p.star(32, 28, 12), WHITE)
+    elif re.match(r"lobby_(hot|free)", n):
+        tag(p, RED if "hot" in n else GREEN, "HOT" if "hot" in n else "FREE")
+    elif re.match(r"lobby_(buff_arrow|promote)", n):
+        arrow(p, GREEN if "buff" in n else COIN, down=False)
+    elif re.match(r"guide_arrow", n):
+        arrow(p, COIN)
+    elif re.match(r"setting_language_arrow", n):
+        p.stroke_fill(p.poly((12, 20), (52, 20), (32, 46)), WHITE, w=2)
+    elif re.match(r"lobby_icon_general", n):
+        card(p, (120, 160, 220), face=True)
+    elif re.match(r"lobby_icon_lord", n):
+        crown(p)
+    elif re.match(r"lobby_icon_item", n):
+        chest(p, (170, 110, 60))
+    elif re.match(r"lobby_lock", n):
+        padlock(p, True)
+    elif re.match(r"lobby_mail", n):
+        envelope(p)
+    elif re.match(r"lobby_option", n):
+        gear(p)
+    elif re.match(r"setting_switch_(on|off)", n):
+        switch(p, n.endswith("_on.png"))
+    elif re.match(r"setting_icon_(\w+)\.png", n):
+        kind = n[len("setting_icon_"):-4]
+        colour = {"facebook": (60, 90, 170), "googleplus": (200, 70, 60)}.get(kind, (60, 150, 90))
+        badge(p, colour)
+        if kind == "facebook":
+            bust(p, 32, 44, 9, WHITE)
+        elif kind == "googleplus":
+            p.fill(p.star(32, 28, 12), WHITE)
+        else:
+            die_face(p, 5, half=11, cx=32, cy=28)
     # Pictures of people.
     elif re.match(r"UI_char_2_(.+?)(?:_(0\d))?\.png$", n):
         m = re.match(r"UI_char_2_(.+?)(?:_(0\d))?\.png$", n)
