@@ -3,6 +3,8 @@
 // n log n.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -96,13 +98,19 @@ TEST(TouchScriptTest, ALargeScriptInReverseFrameOrderIsReadAndOrderedQuickly) {
     text.reserve(static_cast<std::size_t>(kLines) * 20);
     for (int i = kLines; i >= 1; --i)
         text += std::to_string(i) + " tap 400 240\n";
-    const auto start = std::chrono::steady_clock::now();
+    // The time this thread spent, not the wall clock's: a loaded machine must not fail a sort.
+    const auto threadTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto start = threadTime();
     std::istringstream in(text);
     TouchScript script;
     ASSERT_TRUE(TouchScript::Read(in, &script, nullptr));
     engine::HostRunner runner(engine::HostRunner::Options{});
     runner.setScript(script.Events());
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = threadTime() - start;
     const std::vector<engine::HostEvent>& events = runner.getScript();
     ASSERT_EQ(events.size(), 2u * kLines);
     for (std::size_t i = 1; i < events.size(); ++i)
