@@ -283,36 +283,43 @@ protected:
     }
 };
 
-// Whole matches with warp cards drawn at the artifice shop, on the board with forks (stages 8 and 2,
-// whose card warps pass a fork) and on one without: each one is accepted and moves the piece to its cell.
-TEST_F(WarpMatchTest, EveryWarpByCardLandsOnItsCellAndTheNextThrowGoesOn) {
-    int forked = 0;
-    int plain = 0;
-    for (const OfflineMatchSetup& setup :
-         {Setup(8, 4, "stage,stage,stage"), Setup(8, 25, "stage,stage,stage"), Setup(2, 8, "stage,stage"),
-          Setup(9, 7, "stage,stage,stage,stage")}) {
-        const std::unique_ptr<WarpWatch> watch = PlayWatched(setup);
-        ASSERT_NE(watch, nullptr);
-        (setup.gameId == 9 ? plain : forked) += watch->Count(EReply::Warp);
-    }
-    EXPECT_GE(forked, 4) << "the matches hold warps by card on the board with forks";
-    EXPECT_GE(plain, 2) << "and on a board without";
+// Whole matches that hold warps, one match a case (each is a whole match, long under the sanitizers):
+// warps by card drawn at the artifice shop, on the board with forks (stages 8 and 2, whose card warps
+// pass a fork) and on one without (stage 9): each one is accepted and moves the piece to its cell;
+// warps by the warp cell: the choice of a seat played by a policy (the stage's automatic local seat, a
+// computer) is made on arrival, from the warp cell, and never names a warp cell, on the board with forks
+// (where a lap's walk may pass the warp cell again) and the others. Each match holds at least the warps
+// it is there for.
+struct WarpCase {
+    const char* name;
+    int stage;
+    long seed;
+    const char* seats;
+    EReply::Type kind;
+    int atLeast;
+};
+
+class WarpCaseTest : public WarpMatchTest, public ::testing::WithParamInterface<WarpCase> {};
+
+TEST_P(WarpCaseTest, EveryWarpLandsOnItsCellAndTheNextThrowGoesOn) {
+    const WarpCase& c = GetParam();
+    const std::unique_ptr<WarpWatch> watch = PlayWatched(Setup(c.stage, c.seed, c.seats));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_GE(watch->Count(c.kind), c.atLeast) << "the match holds the warps it is there for";
 }
 
-// Whole matches with warp cells: the choice of a seat played by a policy (the stage's automatic local
-// seat, a computer) is made on arrival, from the warp cell, and never names a warp cell, on the board
-// with forks (where a lap's walk may pass the warp cell again) and the others.
-TEST_F(WarpMatchTest, EveryWarpCellChoiceIsAcceptedAndWalksFromTheWarpCell) {
-    int warps = 0;
-    for (const OfflineMatchSetup& setup : {Setup(4, 8, "stage,stage"), Setup(5, 41, "stage,stage,stage"),
-                                           Setup(12, 9, "stage,stage,stage,stage"),
-                                           Setup(14, 9, "stage,stage"), Setup(11, 2, "smart,stage,stage")}) {
-        const std::unique_ptr<WarpWatch> watch = PlayWatched(setup);
-        ASSERT_NE(watch, nullptr);
-        warps += watch->Count(EReply::MapWarp);
-    }
-    EXPECT_GE(warps, 10) << "the matches hold warps by the warp cell";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Matches, WarpCaseTest,
+    ::testing::Values(WarpCase{"card_stage8_seed4", 8, 4, "stage,stage,stage", EReply::Warp, 2},
+                      WarpCase{"card_stage8_seed25", 8, 25, "stage,stage,stage", EReply::Warp, 2},
+                      WarpCase{"card_stage2_seed8", 2, 8, "stage,stage", EReply::Warp, 1},
+                      WarpCase{"card_stage9_seed7", 9, 7, "stage,stage,stage,stage", EReply::Warp, 2},
+                      WarpCase{"cell_stage4_seed8", 4, 8, "stage,stage", EReply::MapWarp, 3},
+                      WarpCase{"cell_stage5_seed41", 5, 41, "stage,stage,stage", EReply::MapWarp, 1},
+                      WarpCase{"cell_stage12_seed9", 12, 9, "stage,stage,stage,stage", EReply::MapWarp, 4},
+                      WarpCase{"cell_stage14_seed9", 14, 9, "stage,stage", EReply::MapWarp, 4},
+                      WarpCase{"cell_stage11_seed2", 11, 2, "smart,stage,stage", EReply::MapWarp, 3}),
+    [](const ::testing::TestParamInfo<WarpCase>& info) { return std::string(info.param.name); });
 
 // A tutorial waits at its steps for taps on its overlay: automatic play never gives them, so a tutorial's
 // local seat is the new player's hand unless told otherwise. Cut short, the runner says the step it
