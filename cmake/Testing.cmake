@@ -1,8 +1,10 @@
-# morvel_add_test(NAME <exe> LABEL <area> [THREADS] [SERIAL] SOURCES <files...> LIBS <targets...>)
+# morvel_add_test(NAME <exe> LABEL <area> [THREADS] [SERIAL] [TIMEOUT <s>] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers each of its tests with CTest under the area label.
 # THREADS adds the label "threads": tests that start threads of their own, which CI also runs under
 # ThreadSanitizer (as it does every test of the labels in MORVEL_TSAN_LABELS). SERIAL runs each of the
-# tests alone (for tests that time what they measure, which a loaded machine would disturb).
+# tests alone (for tests that time what they measure, which a loaded machine would disturb). TIMEOUT is
+# each test's limit in seconds (default 120), for tests that play whole matches, many times slower under
+# the sanitizers.
 # Tests read MORVEL_SOURCE_DIR (fixtures) and MORVEL_BUILD_DIR (the built assets) from the environment.
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -19,7 +21,10 @@ set(MORVEL_TSAN_LABELS "engine|network|threads|web|account" CACHE STRING
   "The test labels a ThreadSanitizer build builds")
 
 function(morvel_add_test)
-  cmake_parse_arguments(T "THREADS;SERIAL" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADS;SERIAL" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:morvel_test_environment>)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main morvel_flags)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -36,7 +41,7 @@ function(morvel_add_test)
     set(serial TRUE)
   endif()
   gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT 120 RUN_SERIAL ${serial}
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
   if(T_THREADS)
     # Runs after the discovered tests are added (a list-valued property does not survive discovery).
