@@ -181,10 +181,10 @@ TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTi
     EXPECT_FALSE(outcome.AllEndedProperly());
 }
 
-// Known fault, kept as its reproduction: with seed 5 the second client's local seat plays the defence
-// card that waives a toll before its siege, and its own client waives it while the loopback server charges
-// it, so the two clients' soldiers part from there.
-TEST_F(OnlineMatchTest, DISABLED_ATollWaivedByADefenceCardIsWaivedOnEveryClient) {
+// With seed 5 the second client's local seat holds the absolute defence when it comes to the first
+// client's fortress and waives the toll with it: every client, and the server, waive it too (the throw's
+// flag names the bluff alone), so the soldiers stay the same everywhere.
+TEST_F(OnlineMatchTest, ATollWaivedByADefenceCardIsWaivedOnEveryClient) {
     const OnlineMatchOutcome outcome = OnlineMatch::Play(MakeSetup(2, 5));
     ExpectEndedAndAgreed(outcome, 2);
 }
