@@ -187,6 +187,17 @@ TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTi
 TEST_F(OnlineMatchTest, ATollWaivedByADefenceCardIsWaivedOnEveryClient) {
     const OnlineMatchOutcome outcome = OnlineMatch::Play(MakeSetup(2, 5));
     ExpectEndedAndAgreed(outcome, 2);
+    // The match's other tolls are paid, and each client prints them as the server does.
+    auto tolls = [](const std::string& text) {
+        int count = 0;
+        for (std::size_t at = text.find("pays a toll"); at != std::string::npos;
+             at = text.find("pays a toll", at + 1))
+            ++count;
+        return count;
+    };
+    ASSERT_GT(tolls(outcome.refereeTranscript), 0);
+    for (const OnlineClientOutcome& client : outcome.clients)
+        EXPECT_EQ(tolls(client.transcript), tolls(outcome.refereeTranscript));
 }
 
 TEST_F(OnlineMatchTest, SetupsThatCannotBePlayedAreRefused) {
