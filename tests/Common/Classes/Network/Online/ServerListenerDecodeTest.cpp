@@ -598,7 +598,7 @@ TEST(ServerListenerDecodeTest, EveryReplyFillsEachFieldFromItsOwnOffsetAndReadsN
 TEST(ServerListenerDecodeTest, EveryReplyIdOfAMatchHasItsCase) {
     const std::uint16_t ids[] = {3,   19,  36,  41,  43,  45,  46,  47,  48,  50,  51,  53,  65,
                                  67,  85,  88,  90,  91,  93,  95,  97,  99,  101, 103, 106, 107,
-                                 126, 128, 129, 145, 153, 154, 155, 159, 214, 230, 258};
+                                 126, 128, 129, 145, 148, 153, 154, 155, 159, 214, 230, 258};
     for (const std::uint16_t id : ids) {
         bool named = false;
         for (const DecodeCase& c : Cases()) {
