@@ -1,8 +1,9 @@
 // A whole online match of four clients and the loopback servers in one process (tests/Support/OnlineMatch.h),
-// played in step and fast-forwarded as the main command's --online 4 plays it: seed 1, every local seat on
-// automatic play, to the round limit of 30 rounds. The data is loaded once, before timing; each iteration
-// is one match from the servers' start and the four logins to every client back in the lobby. The time
-// counted is the process's CPU time (the servers' threads with the clients'); the wall time is beside it.
+// played in step and fast-forwarded as the main command's --online 4 plays it: seed 3 (a match that goes
+// to the round limit of 30 rounds), every local seat on automatic play. The data is loaded once, before
+// timing; each iteration is one match from the servers' start and the four logins to every client back in the
+// lobby. The time counted is the process's CPU time (the servers' threads with the clients'); the wall time
+// is beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,7 +35,7 @@ void BM_OnlineMatchOfFourClients(benchmark::State& state) {
     }
     OnlineMatchSetup setup;
     setup.clients = 4;
-    setup.seed = 1;
+    setup.seed = 3;
     setup.resources = resources;
     setup.writable = (std::filesystem::temp_directory_path() / "morvel_online_bench").string();
     OnlineMatchOutcome outcome;
@@ -46,6 +47,10 @@ void BM_OnlineMatchOfFourClients(benchmark::State& state) {
         benchmark::DoNotOptimize(outcome.frames);
         if (!outcome.AllEndedProperly() || !outcome.agree) {
             state.SkipWithError("the online match did not end properly on every client");
+            break;
+        }
+        if (outcome.rounds != 30) {
+            state.SkipWithError("the match did not go to the round limit: it is not the match measured");
             break;
         }
     }

@@ -156,6 +156,12 @@ public:
     const OnlineClientOutcome& Outcome() const { return m_outcome; }
     std::string TranscriptText() const { return m_out.str(); }
     bool InMatch() const { return m_phase == Phase::Match; }
+    // It has had its seat in the room (a quick match answered), now or before.
+    bool Seated() const { return m_seated; }
+    // Whether it may ask for a quick match yet: the clients take their seats one after another, in the
+    // order of their numbers, so that the seats (and with them the turn order) do not hang on which
+    // login happened to end first.
+    void AllowMatching(bool allowed) { m_mayMatch = allowed; }
 
     // The traffic of its connection of that name.
     NetworkManager::Traffic Traffic(const std::string& name) {
@@ -201,6 +207,11 @@ public:
     void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
                  const _GAMEOBJECT_SET& objects) override {
         m_transcript.OnFrame(match, rules, objects);
+    }
+    // The changes the client's rules make themselves (a toll, a tribute, a lap's salary) have lines of
+    // their own, as offline.
+    void OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) override {
+        m_transcript.OnStateChanged(change, match);
     }
     void OnMatchEnded(const GamePlayingData& match) override { m_transcript.OnMatchEnded(match); }
     void OnMatchAbandoned(int gameId) override { m_transcript.OnMatchAbandoned(gameId); }
@@ -357,7 +368,9 @@ private:
                 // The lists of the login come in the frames after it; a running match is among them.
                 if (++m_waited < 10) return;
                 GameRoom& room = TheRoom();
-                if (!TheAccount().playingGameAddress.empty()) {
+                const bool running = !TheAccount().playingGameAddress.empty();
+                if (!running && !m_mayMatch) return;
+                if (running) {
                     m_rejoin = true;
                     m_outcome.rejoined = true;
                     room.JoinRoom(true);
@@ -384,6 +397,7 @@ private:
                     Enter(Phase::Match);
                     return;
                 }
+                m_seated = true;
                 Enter(Phase::Room);
                 return;
             }
@@ -465,6 +479,8 @@ private:
     bool m_running = false;
     bool m_done = false;
     bool m_rejoin = false;
+    bool m_seated = false;
+    bool m_mayMatch = true;
     Phase m_phase = Phase::Login;
     std::uint64_t m_waited = 0;
     bool m_asked = false;
@@ -602,6 +618,7 @@ public:
             });
         for (int k = 1; k <= m_setup.clients; ++k)
             m_clients.push_back(MakeClient(k, 0));
+        m_seated.assign(m_clients.size(), false);
         return true;
     }
 
@@ -657,9 +674,12 @@ public:
         };
         while (goOn()) {
             bool allDone = true;
-            for (auto& client : m_clients) {
-                client->StepFrame();
-                allDone = allDone && client->IsDone();
+            for (std::size_t k = 0; k < m_clients.size(); ++k) {
+                OnlineClient& client = *m_clients[k];
+                client.AllowMatching(k == 0 || m_seated[k - 1]);
+                client.StepFrame();
+                m_seated[k] = m_seated[k] || client.Seated();
+                allDone = allDone && client.IsDone();
             }
             if (m_referee != nullptr && !m_referee->IsOver()) m_referee->StepFrame(kStep);
             ++frame;
@@ -848,6 +868,7 @@ private:
     std::unique_ptr<testsupport::GameTestServer> m_game;
     testsupport::MatchReferee* m_referee = nullptr;
     std::vector<std::unique_ptr<OnlineClient>> m_clients;
+    std::vector<bool> m_seated;  // each client has had its seat (a client made again keeps it)
     std::vector<std::unique_ptr<OnlineClient>> m_retired;
 };
 

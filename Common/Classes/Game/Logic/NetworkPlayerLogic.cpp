@@ -76,7 +76,11 @@ void NetworkPlayerLogic::Progress(const Action& action) {
             SetState(EState::RequestSent);
             break;
         case EAction::PayTax:
-            if (action.args[0] != 0 && CheckVolcanoDefenceArtifice(kTimeConfliction)) {
+            // The seat's own client asks its player about any card of its hand that may answer a toll,
+            // the absolute defence as well as the bluff, while the throw's flag names the bluff alone:
+            // the seat waits for that answer (a used card waives the toll, a declined one pays it)
+            // whenever its hand holds such a card.
+            if (CheckVolcanoDefenceArtifice(kTimeConfliction)) {
                 GetArtifice()->SetState(::Artifice::kDone);
                 SetState(EState::RequestSent);
             } else {

@@ -181,12 +181,23 @@ TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTi
     EXPECT_FALSE(outcome.AllEndedProperly());
 }
 
-// Known fault, kept as its reproduction: with seed 5 the second client's local seat plays the defence
-// card that waives a toll before its siege, and its own client waives it while the loopback server charges
-// it, so the two clients' soldiers part from there.
-TEST_F(OnlineMatchTest, DISABLED_ATollWaivedByADefenceCardIsWaivedOnEveryClient) {
+// With seed 5 the second client's local seat holds the absolute defence when it comes to the first
+// client's fortress and waives the toll with it: every client, and the server, waive it too (the throw's
+// flag names the bluff alone), so the soldiers stay the same everywhere.
+TEST_F(OnlineMatchTest, ATollWaivedByADefenceCardIsWaivedOnEveryClient) {
     const OnlineMatchOutcome outcome = OnlineMatch::Play(MakeSetup(2, 5));
     ExpectEndedAndAgreed(outcome, 2);
+    // The match's other tolls are paid, and each client prints them as the server does.
+    auto tolls = [](const std::string& text) {
+        int count = 0;
+        for (std::size_t at = text.find("pays a toll"); at != std::string::npos;
+             at = text.find("pays a toll", at + 1))
+            ++count;
+        return count;
+    };
+    ASSERT_GT(tolls(outcome.refereeTranscript), 0);
+    for (const OnlineClientOutcome& client : outcome.clients)
+        EXPECT_EQ(tolls(client.transcript), tolls(outcome.refereeTranscript));
 }
 
 TEST_F(OnlineMatchTest, SetupsThatCannotBePlayedAreRefused) {

@@ -276,9 +276,11 @@ TEST_F(AccountLoginTest, AReplyOnTheWrongConnectionChangesNothing) {
     EXPECT_EQ(account().userInfo.cash, sample.user.cash) << "a lobby reply from the game server";
     EXPECT_EQ(account().userInfo.energy, sample.user.energy) << "a game-server reply from the lobby";
 
+    // Each on its own connection is taken. The lobby's first: a match loading on the game server ends the
+    // lobby connection (the room service leaves the lobby), so a lobby reply sent with it might never come.
     lobbyServer.Transport().Push(LobbyTestServer::Encode(cash));
-    game.Push(LobbyTestServer::Encode(loading));
     ASSERT_TRUE(Frames([] { return account().userInfo.cash == 7; }));
+    game.Push(LobbyTestServer::Encode(loading));
     ASSERT_TRUE(Frames([&] { return account().userInfo.energy == sample.user.energy - 1; }));
     messages()->DisconnectToGameServer();
     game.Stop();

@@ -2,6 +2,7 @@
 // formatter), the request its answer sends in each situation, and the ways out of a question.
 #include <gtest/gtest.h>
 
+#include "Common/Classes/Game/Logic/NetworkPlayerLogic.h"
 #include "tests/Common/Classes/Game/Logic/Artifice/ArtificeRig.h"
 
 namespace arttest {
@@ -129,6 +130,57 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"absolute defence declined against a card", A::DefenceArtifice, 15, 1, "use 1 15 no"},
         AnswerCase{"absolute defence declined at a siege", A::SiegeDefence, 15, 1, "no impregnable 1"},
         AnswerCase{"absolute defence used at a siege", A::SiegeDefence, 15, 0, "use 1 15 yes"}));
+
+// A remote seat at a toll: its own client asks its player about any card of its hand that answers a
+// toll, so this client waits for that answer whenever the hand holds one, whatever the throw's flag
+// (which names the bluff alone) says; the answer then waives or pays the toll as on the holder's client.
+struct RemoteTollCase {
+    const char* name;
+    int card;
+    int flag;  // the throw's toll-card flag, the Action's parameter
+    bool waits;
+};
+
+TEST_F(DefenceTest, ARemoteSeatAtATollWaitsForItsPlayersAnswerWhenItsHandHoldsATollCard) {
+    const RemoteTollCase cases[] = {
+        {"no card", 0, 0, false},
+        {"the bluff, flagged", EArtifice::Bluff, 1, true},
+        {"the absolute defence, not flagged", EArtifice::AbsoluteDefence, 0, true},
+        {"the invalidate, which answers no toll", EArtifice::Invalidate, 0, false},
+    };
+    constexpr int kRemote = 2;
+    for (const RemoteTollCase& c : cases) {
+        for (const bool used : {true, false}) {
+            writer->SetPlayerArtifice(kRemote, c.card);
+            Own(101, kLocal, EFortressSize::Small);
+            auto seat = std::make_shared<NetworkPlayerLogic>(&set, hand);
+            seat->SetPlayerIndex(kRemote);
+            seat->Progress(PlayerLogic::Action(A::PayTax, c.flag));
+            EXPECT_TRUE(popUps.questions.empty()) << "a remote holder is never asked here: " << c.name;
+            EXPECT_TRUE(Choices().empty()) << c.name;
+            if (!c.waits) {
+                EXPECT_EQ(seat->GetState(), PlayerLogic::EState::Done) << c.name;
+                EXPECT_EQ(seat->GetResultKind(), PlayerLogic::EResult::PayToll) << c.name;
+                EXPECT_EQ(seat->GetResult().flag, 0) << "the toll is paid: " << c.name;
+                break;
+            }
+            EXPECT_EQ(seat->GetState(), PlayerLogic::EState::RequestSent) << c.name;
+            ASSERT_NE(seat->GetArtifice(), nullptr) << c.name;
+            EXPECT_EQ(seat->GetArtifice()->GetID(), c.card) << c.name;
+            if (used) {
+                ArtificeReplyData reply(kRemote, c.card);
+                EXPECT_TRUE(seat->UpdateCommunicationData(EReply::Artifice, &reply)) << c.name;
+                EXPECT_EQ(seat->GetResult().flag, 1) << "the card waives the toll: " << c.name;
+            } else {
+                DoNotUseBluffReplyData reply(kRemote, 0);
+                EXPECT_TRUE(seat->UpdateCommunicationData(EReply::DoNotUseBluff, &reply)) << c.name;
+                EXPECT_EQ(seat->GetResult().flag, 0) << "a declined card pays the toll: " << c.name;
+            }
+            EXPECT_EQ(seat->GetState(), PlayerLogic::EState::Done) << c.name;
+            EXPECT_EQ(seat->GetResultKind(), PlayerLogic::EResult::PayToll) << c.name;
+        }
+    }
+}
 
 TEST_F(DefenceTest, AQuestionThatCannotBeShownDeclinesTheCard) {
     popUps.makeNone = true;

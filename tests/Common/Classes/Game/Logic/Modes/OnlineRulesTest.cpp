@@ -1,9 +1,13 @@
 // The rules of an online match over the turn machine's small ring board (TurnRig.h): the bet on the
 // remaining players, offered once to a local player who went bankrupt while more than one other seat is
-// alive and the round is at most the last betting round.
+// alive and the round is at most the last betting round; a resumed match, which skips the opening shows
+// and makes its first hand-over itself; and leaving early with the rewards held, or without them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Common/Classes/Game/Logic/Modes/GameLogic.h"
 #include "Common/Classes/Game/Logic/TurnRig.h"
@@ -36,6 +40,8 @@ public:
 
     std::shared_ptr<GameLogic> online;
 };
+
+using S = GameLogicBase::EGameStatus;
 
 struct BetCase {
     const char* what;
@@ -83,5 +89,101 @@ TEST_F(OnlineRulesTest, ASecondBankruptcyReportDoesNotOfferTheBetAgain) {
     online->Clear();
     EXPECT_FALSE(online->WasBettingOffered());
 }
+
+TEST_F(OnlineRulesTest, AResumedMatchSkipsTheShowsAndMakesItsFirstHandOverItself) {
+    // The server's next throw is already in when the resumed match starts: the hand-over made here
+    // must come before it.
+    DiceReply(turntest::WalkFromStart(2));
+    online->SetRejoined(true);
+    logic->Start();
+    std::vector<int> statuses;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            statuses.push_back(logic->GetStatus());
+            return dice.throws > 0;
+        },
+        300))
+        << "the throw that was waiting is played after the hand-over";
+    for (const int shown : {S::WinningRequirement, S::Opening})
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), shown), 0) << "status " << shown;
+    EXPECT_EQ(popUps.Count(24), 0) << "no turn order";
+    EXPECT_EQ(listener->Count("sync"), 0) << "the first hand-over asks the server nothing";
+    EXPECT_FALSE(online->IsRejoined());
+    // The next hand-over is the server's again.
+    online->RequestSyncTurn();
+    EXPECT_EQ(listener->Count("sync"), 1);
+}
+
+TEST_F(OnlineRulesTest, AFreshMatchOpensWithItsShows) {
+    logic->Start();
+    ASSERT_TRUE(RunToStatus(S::WinningRequirement, 50));
+    EXPECT_EQ(listener->Count("sync"), 0);
+}
+
+// The in-game interface of an online match, its exit control pressed.
+class ExitUI : public turntest::FakeUI, public IOnlineMatchUI {
+public:
+    bool GetJoin() const override { return false; }
+    bool GetExit() const override { return exit; }
+    void hideAI(int) override {}
+    void showExit(int player) override { exitShownFor.push_back(player); }
+    void SetBettingOpen(bool) override {}
+    bool exit = false;
+    std::vector<int> exitShownFor;
+};
+
+class ExitPopUps : public turntest::FakePopUps {
+public:
+    std::shared_ptr<IMatchPopUp> ShowExitResult(const GameRewardReplyData& reward) override {
+        shownRewards.push_back(reward.values[0]);
+        return Make(45);
+    }
+    std::vector<int> shownRewards;
+};
+
+class OnlineExitTest : public OnlineRulesTest, public ::testing::WithParamInterface<bool> {
+public:
+    void SetUp() override {
+        OnlineRulesTest::SetUp();
+        exitPopUps.closeFrames[45] = -1;
+        set.inGameUI = &exitUi;
+        set.popUps = &exitPopUps;
+    }
+    ExitUI exitUi;
+    ExitPopUps exitPopUps;
+};
+
+TEST_P(OnlineExitTest, LeavingEarlyShowsTheHeldRewardsOrLeavesAtOnceWithoutThem) {
+    const bool held = GetParam();
+    logic->Start();
+    if (held) {
+        GameRewardReplyData reward;
+        reward.values[0] = 321;
+        EXPECT_TRUE(online->UpdateCommunicationData(EReply::GameReward, &reward));
+        EXPECT_EQ(exitUi.exitShownFor, std::vector<int>{kLocal}) << "the exit control comes with them";
+    }
+    exitUi.exit = true;
+    online->Update(kDt);
+    EXPECT_TRUE(online->IsExitRequested());
+    EXPECT_EQ(session.endGames, 0) << "the exit waits for the next winner check";
+    online->CheckGameFinish(false);
+    EXPECT_EQ(logic->GetStatus(), S::End);
+    if (held) {
+        EXPECT_EQ(exitPopUps.shownRewards, std::vector<int>{321});
+        ASSERT_EQ(exitPopUps.Count(45), 1);
+        online->Update(kDt);
+        EXPECT_EQ(session.endGames, 0) << "the match is left once the rewards are closed";
+        exitPopUps.Last(45)->Close();
+    } else {
+        EXPECT_TRUE(exitPopUps.shownRewards.empty()) << "nothing to show";
+    }
+    online->Update(kDt);
+    EXPECT_EQ(session.endGames, 1) << "the match is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, OnlineExitTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Held") : std::string("NotYetCome");
+                         });
 
 }  // namespace
