@@ -3,6 +3,7 @@
 // filled the way the game fills it.
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <set>
 
 #include "Common/Classes/App/ScreenTour/ScreenTour.h"
@@ -18,9 +19,12 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/FindFriendUI.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
@@ -58,8 +62,10 @@
 #include "Common/Classes/Game/UI/Tutorial/TutorialQuiz.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialSummary.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
+#include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Network/GameLobby.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
@@ -73,6 +79,25 @@ Opened Failed(const std::string& why) {
     Opened opened;
     opened.failure = why;
     return opened;
+}
+
+// Six friends of the sample player for the friend screens.
+std::vector<std::shared_ptr<_FriendInfo>> TourFriends() {
+    const char* names[] = {"Aster", "Borin", "Cyra", "Dalen", "Elin", "Faro"};
+    std::vector<std::shared_ptr<_FriendInfo>> friends;
+    for (int k = 0; k < 6; ++k) {
+        auto entry = std::make_shared<_FriendInfo>();
+        entry->uid = 9100 + k;
+        entry->name = names[k];
+        entry->points = 2400 - 230 * k;
+        entry->lordId = static_cast<std::uint16_t>(1 + k % 3);
+        entry->emblem = static_cast<std::uint8_t>(k % 3);
+        entry->jadeDisabled = k == 2 ? 3600 : 0;
+        entry->countryCode = k % 2 == 0 ? "CN" : "KR";
+        entry->accessSeconds = 86400 * k + 600;
+        friends.push_back(entry);
+    }
+    return friends;
 }
 
 // A handle of the match's popups, held while the popup is shown.
@@ -376,6 +401,36 @@ std::vector<Screen> Table() {
                 LobbyEmptyPage* page = LobbyEmptyPage::Load(stage.Layer(), "scene_title_friend", false);
                 if (page == nullptr) return Failed("the empty page could not be read");
                 stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        // The friend page and the friend search over sample friends (the lobby's lists as a login leaves
+        // them), without their polling.
+        Row("friend_page", Kind::Page, LobbyUIFriend::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                const auto kept = lobby.friendList;
+                lobby.friendList = TourFriends();
+                LobbyUIFriend* page = LobbyUIFriend::Load(stage.Layer());
+                if (page != nullptr) stage.Layer()->addChild(page);
+                lobby.friendList = kept;
+                if (page == nullptr) return Failed("the friend page could not be read");
+                page->unschedule(&LobbyUIFriend::Update);
+                return Opened();
+            }),
+        Row("friend_search", Kind::Page, FindFriendUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                FindFriendUI* page = FindFriendUI::Load(stage.Layer());
+                if (page == nullptr) return Failed("the friend search could not be read");
+                stage.Layer()->addChild(page);
+                page->unschedule(&FindFriendUI::Update);
+                IndicatorManager::Instance()->Stop();
+                // As the recommendations' answer fills it.
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                lobby.candidateList = TourFriends();
+                lobby.candidateList.resize(4);
+                page->addFriend();
+                page->SetEnableButton(true);
+                lobby.candidateList.clear();
                 return Opened();
             }),
         // ---- the login screens and the settings (the login screen itself shows its panels only: the

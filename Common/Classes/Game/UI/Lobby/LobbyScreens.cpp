@@ -4,6 +4,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
@@ -28,7 +29,8 @@ const std::vector<Page>& Pages() {
         {SCENEINDEX_LORD_COMBINE, SCENEINDEX_LORD_CHANGE_PROMOTE, "LordMenuUI", "scene_title_change_lord",
          [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
         {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice", nullptr},
-        {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend", nullptr},
+        {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend",
+         [](engine::Node* owner, int) -> UISceneBase* { return LobbyUIFriend::Load(owner); }},
         {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank", nullptr},
         // 19 and 20: the achievements and the daily missions (the hub is the daily page's target).
         {SCENEINDEX_ACHIEVEMENT, SCENEINDEX_ACHIEVEMENT, "LobbyAchievementUI", "scene_title_achievement",

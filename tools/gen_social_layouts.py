@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the lobby's friend screens under assets/ccbi/Social/: the friend page
+(LobbyUIFriend) and its rows (LobbyPlayerListItem), the friend search (FindFriendUI) and its rows
+(FindFriendItem), in the project's JSON layout format
+(Engine/Layout/FORMAT.md), with every member, handler and timeline the screens bind. The pages lie below
+the top bar (the 800 x 430 points under its 50), inside the 800 x 480 screen. Run from anywhere; the output
+is committed:
+
+    python3 tools/gen_social_layouts.py            # rewrite them
+    python3 tools/gen_social_layouts.py --check    # fail when a committed file differs
+    python3 tools/gen_social_layouts.py --frames   # print the sprite frames the layouts name
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = os.path.join(ROOT, "assets", "ccbi", "Social")
+FONT = "Helvetica-Bold"
+FULL = {"width": 100, "height": 100, "unit": "percent"}
+FRAMES = set()
+ROW_WIDTH, ROW_HEIGHT = 560, 82  # a friend row; the page's scroll keeping counts on this height
+
+
+def node(kind, member=None, pos=None, children=None, **props):
+    n = {"type": kind}
+    if member:
+        n["member"] = member
+    if pos is not None:
+        n["position"] = list(pos)
+    n.update(props)
+    if children:
+        n["children"] = children
+    return n
+
+
+def group(member, pos, children, **props):
+    return node("Node", member, pos, children, **props)
+
+
+def sprite(member, frame, pos, **props):
+    if frame:
+        FRAMES.add(frame)
+        return node("Sprite", member, pos, frame=frame, **props)
+    return node("Sprite", member, pos, **props)
+
+
+def panel(frame, pos, size, **props):
+    FRAMES.add(frame)
+    return node("Scale9Sprite", None, pos, frame=frame, preferredSize=list(size), **props)
+
+
+def label(member, pos, size=16, align="center", anchor=None, colour=None, **props):
+    n = node("Label", member, pos, text="", font=FONT, fontSize=size, hAlign=align, **props)
+    if anchor is not None:
+        n["anchor"] = list(anchor)
+    if colour is not None:
+        n["color"] = list(colour)
+    return n
+
+
+def button(member, handler, pos, size, frame, pressed=None, disabled=None, **props):
+    FRAMES.add(frame)
+    pressed = pressed or frame
+    FRAMES.add(pressed)
+    background = {"normal": frame, "highlighted": pressed}
+    if disabled:
+        FRAMES.add(disabled)
+        background["disabled"] = disabled
+    return node("ControlButton", member, pos, handler=handler, title={"normal": ""}, titleFontSize=15,
+                background=background, preferredSize=list(size), **props)
+
+
+def colour_layer(pos, size, colour, opacity=255):
+    return node("LayerColor", None, pos, color=list(colour), opacity=opacity, size=list(size))
+
+
+def document(cls, children, sequences=(), size=FULL, animations=None):
+    root = {"type": "Layer", "class": cls, "size": size, "children": children}
+    doc = {"format": "morvel-layout", "version": 1, "root": root}
+    if sequences:
+        doc["sequences"] = [{"name": name, "length": length} for name, length in sequences]
+    return doc
+
+
+# ---- the friend page ----------------------------------------------------------------------------
+def friend_page():
+    x = 690  # the column of the page's buttons
+    send = [sprite(None, "icon_reward_jade.png", (x - 62, 190), scale=0.4)]
+    kids = [
+        colour_layer((0, 0), (800, 430), (34, 50, 66)),
+        colour_layer((14, 14), (588, 404), (26, 38, 52)),
+        # Placed by its centre: the list's container measures the rows' buttons from the view's centre.
+        node("ScrollView", "_scrollView", (28 + ROW_WIDTH / 2, 24 + 192), viewSize=[ROW_WIDTH, 384],
+             anchor=[0.5, 0.5], ignoreAnchor=False, direction="vertical", clipping=True, touchEnabled=True),
+        button("_btnAddFriend", "onBtn_addfriend", (x, 370), (184, 54), "UI_button_ok_01.png",
+               "UI_button_ok_01_t.png", "UI_button_ok_04.png"),
+        label("_tAddFriend", (x, 370), 17),
+        button("_btnRemoveFriend", "onBtn_removefriend", (x, 290), (184, 54), "UI_button_ok_02.png",
+               "UI_button_ok_02_t.png", "UI_button_ok_04.png"),
+        label("_tRemoveFriend", (x, 290), 17),
+        button("_btnSendAll", "onBtn_sendAll", (x, 190), (184, 64), "UI_button_ok_03.png",
+               "UI_button_ok_03_t.png", "UI_button_ok_04.png"),
+        group("_nSend", (0, 0), send),
+        group("_nDontSend", (0, 0), [sprite(None, "icon_reward_jade.png", (x - 62, 190), scale=0.4,
+                                            opacity=110)]),
+        label("_tSendAll", (x + 14, 190), 15, dimensions=[140, 50], vAlign="center"),
+        group("_nInviteFriend", (0, 0), [
+            button("_btnInviteFriend", "onBtn_invitefriend", (x, 80), (184, 54), "UI_button_ok_01.png",
+                   "UI_button_ok_01_t.png", "UI_button_ok_04.png"),
+            label("_tInviteFriend", (x, 80), 17),
+        ]),
+    ]
+    return document("LobbyUIFriend", kids)
+
+
+def player_row():
+    h = ROW_HEIGHT
+    mid = h / 2
+    jade = [
+        button("_btnSendJade", "onBtn_sendjade", (492, mid), (104, 56), "UI_button_ok_03.png",
+               "UI_button_ok_03_t.png", "UI_button_ok_04.png"),
+        group("_nSend", (0, 0), [sprite(None, "icon_reward_jade.png", (492, mid), scale=0.42)]),
+        group("_nDontSend", (0, 0), [sprite(None, "icon_reward_jade.png", (492, mid), scale=0.42,
+                                            opacity=90)]),
+        label("_tAddedJadeCount", (492, mid + 30), 18, colour=(120, 235, 140), opacity=0,
+              animations={"acquireAni": {"opacity": [{"time": 0, "value": 255},
+                                                     {"time": 0.8, "value": 0}]}}),
+    ]
+    kids = [
+        panel("UI_popup_bg_02.png", (ROW_WIDTH / 2, mid), (ROW_WIDTH, h - 4)),
+        sprite("_sListItemBG", None, (0, 0), size=[ROW_WIDTH, h], anchor=[0, 0]),
+        sprite("_sSelectFrame", "login_select_frame.png", (ROW_WIDTH / 2, mid), scale=[4.2, 0.62],
+               opacity=160),
+        button("_btnFriendInfo", "onBtn_FriendInfo", (200, mid), (300, h - 8), "UI_popup_bg_02.png",
+               "UI_popup_bg_03.png", "UI_popup_bg_02.png", opacity=0),
+        sprite("_sTopThreeIcon", "icon_label_1st.png", (36, mid), scale=0.8),
+        label("_tRank", (36, mid), 24, colour=(236, 167, 118)),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (104, mid)),
+        group("_nCharacterUpgrade", (104, mid), [
+            sprite("_sCharacterUpgradeHat", None, (0, 0)),
+            sprite("_sCharacterUpgradeCloth", None, (0, 0)),
+        ]),
+        sprite("_sGrade", None, (76, 10), anchor=[0, 0.5]),
+        sprite("_sEmblem", "lobby_rank_no.png", (162, mid + 14), scale=0.5),
+        sprite("_sFlag", "fl_default.png", (162, mid - 16), scale=0.5),
+        label("_tUserName", (186, mid + 14), 19, align="left", anchor=(0, 0.5), colour=(245, 240, 225)),
+        label("_tRankPoint", (186, mid - 16), 17, align="left", anchor=(0, 0.5)),
+        group("_nJadeControl", (0, 0), jade),
+        button("_btnRemoveFriend", "onBtn_removefriend", (492, mid), (120, 52), "UI_button_ok_02.png",
+               "UI_button_ok_02_t.png", "UI_button_ok_04.png"),
+    ]
+    return document("LobbyPlayerListItem", kids, [("acquireAni", 0.8)], size=[ROW_WIDTH, h])
+
+
+# ---- the friend search ---------------------------------------------------------------------------
+SEARCH_ROW_WIDTH, SEARCH_ROW_HEIGHT = 520, 76
+
+
+def search_page():
+    """A panel over the friend page: the nickname box and find at its top, the results below, OK."""
+    kids = [
+        colour_layer((0, 0), (800, 430), (0, 0, 0), opacity=150),
+        panel("UI_popup_bg_01.png", (400, 215), (600, 410)),
+        group("_nFind", (0, 0), [
+            panel("frame_input_m.png", (330, 370), (380, 44)),
+            node("Layer", "_layerFindFriend_ID", (146, 350), size=[368, 40]),
+        ]),
+        button("_btnFind", "onBtn_find", (610, 370), (120, 48), "UI_button_ok_02.png", "UI_button_ok_02_t.png",
+               "UI_button_ok_04.png"),
+        node("ScrollView", "_scrollView", (400, 210), viewSize=[SEARCH_ROW_WIDTH, 240], anchor=[0.5, 0.5],
+             ignoreAnchor=False, direction="vertical", clipping=True, touchEnabled=True),
+        group("_nGradation", (0, 0), [colour_layer((140, 90), (SEARCH_ROW_WIDTH, 10), (10, 14, 20), 90)]),
+        button("_btnOK", "onBtn_ok", (400, 46), (170, 50), "UI_button_ok_01.png", "UI_button_ok_01_t.png",
+               "UI_button_ok_04.png"),
+    ]
+    return document("FindFriendUI", kids)
+
+
+def search_row():
+    h = SEARCH_ROW_HEIGHT
+    mid = h / 2
+    kids = [
+        panel("UI_popup_bg_02.png", (SEARCH_ROW_WIDTH / 2, mid), (SEARCH_ROW_WIDTH - 4, h - 4)),
+        sprite("_friendBar", None, (0, 0), size=[SEARCH_ROW_WIDTH, h], anchor=[0, 0]),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (46, mid)),
+        group("_nCharacterUpgrade", (46, mid), [
+            sprite("_sCharacterUpgradeHat", None, (0, 0)),
+            sprite("_sCharacterUpgradeCloth", None, (0, 0)),
+        ]),
+        sprite("_sGrade", None, (18, 8), anchor=[0, 0.5]),
+        sprite("_sFlag", "fl_default.png", (100, mid + 14), scale=0.5),
+        label("_tUserName", (124, mid + 14), 19, align="left", anchor=(0, 0.5), colour=(245, 240, 225)),
+        label("_tAccessTime", (100, mid - 16), 15, align="left", anchor=(0, 0.5), colour=(190, 200, 210)),
+        button("_btnAddFriend", "onBtn_addfriend", (440, mid), (130, 50), "UI_button_ok_03.png",
+               "UI_button_ok_03_t.png", "UI_button_ok_04.png"),
+    ]
+    return document("FindFriendItem", kids, size=[SEARCH_ROW_WIDTH, h])
+
+
+LAYOUTS = {
+    "LobbyUIFriend": friend_page,
+    "LobbyPlayerListItem": player_row,
+    "FindFriendUI": search_page,
+    "FindFriendItem": search_row,
+}
+
+
+def render(doc):
+    return json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+
+
+def main():
+    args = sys.argv[1:]
+    outputs = {os.path.join(OUT, name + ".ccbi"): render(make()).encode("utf-8")
+               for name, make in sorted(LAYOUTS.items())}
+    if "--frames" in args:
+        print("\n".join(sorted(FRAMES)))
+        return 0
+    if "--check" in args:
+        stale = [path for path, data in outputs.items()
+                 if not os.path.exists(path) or open(path, "rb").read() != data]
+        if stale:
+            sys.exit("out of date (run tools/gen_social_layouts.py): " + ", ".join(stale))
+        return 0
+    os.makedirs(OUT, exist_ok=True)
+    for path, data in outputs.items():
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
