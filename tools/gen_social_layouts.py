@@ -45,9 +45,9 @@ def sprite(member, frame, pos, **props):
     return node("Sprite", member, pos, **props)
 
 
-def panel(frame, pos, size, **props):
+def panel(frame, pos, size, member=None, **props):
     FRAMES.add(frame)
-    return node("Scale9Sprite", None, pos, frame=frame, preferredSize=list(size), **props)
+    return node("Scale9Sprite", member, pos, frame=frame, preferredSize=list(size), **props)
 
 
 def label(member, pos, size=16, align="center", anchor=None, colour=None, **props):
@@ -163,8 +163,8 @@ def search_page():
         colour_layer((0, 0), (800, 430), (0, 0, 0), opacity=150),
         panel("UI_popup_bg_01.png", (400, 215), (600, 410)),
         group("_nFind", (0, 0), [
-            panel("frame_input_m.png", (330, 370), (380, 44)),
-            node("Layer", "_layerFindFriend_ID", (146, 350), size=[368, 40]),
+            # The nickname box takes this frame's place and size.
+            panel("frame_input_m.png", (330, 370), (380, 44), member="_layerFindFriend_ID"),
         ]),
         button("_btnFind", "onBtn_find", (610, 370), (120, 48), "UI_button_ok_02.png", "UI_button_ok_02_t.png",
                "UI_button_ok_04.png"),
