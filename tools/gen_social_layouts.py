@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the layouts of the lobby's friend screens under assets/ccbi/Social/: the friend page
 (LobbyUIFriend) and its rows (LobbyPlayerListItem), the friend search (FindFriendUI) and its rows
-(FindFriendItem), in the project's JSON layout format
+(FindFriendItem), the mailbox (MailBoxUI) and its rows (MailBoxItemUI), in the project's JSON layout format
 (Engine/Layout/FORMAT.md), with every member, handler and timeline the screens bind. The pages lie below
 the top bar (the 800 x 430 points under its 50), inside the 800 x 480 screen. Run from anywhere; the output
 is committed:
@@ -198,11 +198,114 @@ def search_row():
     return document("FindFriendItem", kids, size=[SEARCH_ROW_WIDTH, h])
 
 
+# ---- the mailbox ---------------------------------------------------------------------------------
+MAIL_ROW_WIDTH, MAIL_ROW_HEIGHT = 540, 76
+
+
+def mailbox():
+    """A popup over the hub: the list with OK and receive-all, the gift popup, the read-mail panel and the
+    receive-all result panel over it."""
+    list_view = node("ScrollView", "_svMailList", (400, 226), viewSize=[MAIL_ROW_WIDTH, 300], anchor=[0.5, 0.5],
+                     ignoreAnchor=False, direction="vertical", clipping=True, touchEnabled=True)
+    gift = group("_nMailBox_PopUp", (0, 0), [
+        colour_layer((0, 0), (800, 480), (0, 0, 0), opacity=140),
+        panel("UI_popup_notice_bg.png", (400, 240), (380, 260)),
+        label("_tMailTitle_PopUp", (400, 336), 22, colour=(250, 230, 170)),
+        node("LayerColor", "_lLordBg_PopUp", (270, 220), color=[60, 80, 110], opacity=255, size=[76, 76]),
+        sprite("_sLordImage_PopUp", "UI_char_2_aldric.png", (308, 258)),
+        sprite("_sLordFrame_PopUp", "card_frame_1.png", (308, 258), scale=0.6),
+        sprite("_sAdmin", "lobby_mail.png", (308, 258), scale=0.9),
+        label("_vUserName_PopUp", (308, 206), 15),
+        sprite("_sGiftIcon_PopUp", "icon_reward_coin.png", (460, 270)),
+        label("_vGift_PopUp", (460, 214), 20),
+        button("_btnOK_PopUp", "onBtn_ok_popup", (400, 142), (150, 48), "UI_button_ok_01.png",
+               "UI_button_ok_01_t.png", "UI_button_ok_04.png"),
+        group("_cardNode", (0, 0), []),
+    ])
+    read = group("_nReadMail", (0, 0), [
+        colour_layer((0, 0), (800, 480), (0, 0, 0), opacity=140),
+        panel("UI_popup_notice_bg.png", (400, 236), (460, 340)),
+        sprite("_sLordImage_Read", "UI_char_2_aldric.png", (222, 360)),
+        sprite("_sLordFrame_Read", "card_frame_1.png", (222, 360), scale=0.55),
+        sprite("_sAdmin_Read", "lobby_mail.png", (222, 360), scale=0.8),
+        label("_vUserName_Read", (262, 372), 17, align="left", anchor=(0, 0.5)),
+        label("_tMailTitle_Read", (262, 346), 16, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+        label("_tReadMail", (220, 300), 16, align="left", anchor=(0, 1)),
+        node("ScrollView", "_scrollReadMail", (400, 230), viewSize=[360, 150], anchor=[0.5, 0.5], ignoreAnchor=False,
+             direction="vertical", clipping=True, touchEnabled=True),
+        button("_btnDel_Read", "onBtn_ReadMail_Del", (320, 108), (130, 46), "UI_button_ok_02.png",
+               "UI_button_ok_02_t.png", "UI_button_ok_04.png"),
+        button("_btnOK_Read", "onBtn_ReadMail_OK", (480, 108), (130, 46), "UI_button_ok_01.png",
+               "UI_button_ok_01_t.png", "UI_button_ok_04.png"),
+    ])
+    everything = [
+        group("_nAllReadMail", (0, 0), [
+            colour_layer((0, 0), (800, 480), (0, 0, 0), opacity=140),
+            panel("UI_popup_notice_bg.png", (400, 236), (460, 300)),
+            button("_btnOK_AllRead", "onBtn_AllReadMail_OK", (400, 120), (150, 48), "UI_button_ok_01.png",
+                   "UI_button_ok_01_t.png", "UI_button_ok_04.png"),
+        ]),
+        node("ScrollView", "_scrollMailList", (400, 250), viewSize=[420, 192], anchor=[0.5, 0.5], ignoreAnchor=False,
+             direction="vertical", clipping=True, touchEnabled=False),
+        group("_nAllReadGradation", (0, 0), [colour_layer((190, 154), (420, 8), (10, 14, 20), 90)]),
+    ]
+    kids = [
+        colour_layer((0, 0), (800, 480), (0, 0, 0), opacity=150),
+        panel("UI_popup_bg_01.png", (400, 232), (620, 424)),
+        label("_tTitle", (400, 418), 24, colour=(250, 230, 170)),
+        list_view,
+        group("_nGradation", (0, 0), [colour_layer((130, 76), (MAIL_ROW_WIDTH, 8), (10, 14, 20), 90)]),
+        button("_btnAllRead", "onBtn_AllReadMail", (300, 44), (170, 48), "UI_button_ok_03.png",
+               "UI_button_ok_03_t.png", "UI_button_ok_04.png"),
+        button("_btnOK", "onBtn_ok", (500, 44), (170, 48), "UI_button_ok_01.png", "UI_button_ok_01_t.png",
+               "UI_button_ok_04.png"),
+    ] + everything + [read, gift]
+    doc = document("MailBoxUI", kids, [("MailPopup_open", 0.2), ("MailPopup_list_open", 0.2),
+                                       ("MailPopup_text_open", 0.2)])
+    return doc
+
+
+def mail_row():
+    h = MAIL_ROW_HEIGHT
+    mid = h / 2
+    kids = [
+        panel("UI_popup_bg_02.png", (MAIL_ROW_WIDTH / 2, mid), (MAIL_ROW_WIDTH - 4, h - 4)),
+        sprite("_sMailBox_Item", None, (0, 0), size=[MAIL_ROW_WIDTH, h], anchor=[0, 0]),
+        node("LayerColor", "_lLordBg", (12, 6), color=[60, 80, 110], opacity=255, size=[64, 64]),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (44, mid)),
+        group("_nCharacterUpgrade", (44, mid), [
+            sprite("_sCharacterUpgradeHat", None, (0, 0)),
+            sprite("_sCharacterUpgradeCloth", None, (0, 0)),
+        ]),
+        sprite("_sLordFrame", "card_frame_1.png", (44, mid), scale=0.5),
+        sprite("_sAdmin", "lobby_mail.png", (44, mid), scale=0.8),
+        label("_vUserName", (88, mid + 18), 17, align="left", anchor=(0, 0.5), colour=(245, 240, 225)),
+        label("_vDescription", (88, mid - 4), 14, align="left", anchor=(0, 0.5), colour=(210, 220, 230)),
+        label("_tGiftTimer", (88, mid - 24), 12, align="left", anchor=(0, 0.5), colour=(170, 185, 200)),
+        group("_nItem", (0, 0), [
+            sprite("_sGiftIcon", "icon_reward_coin.png", (330, mid + 6), scale=0.4),
+            label("_tAcceptGift", (330, mid - 22), 16),
+            label("_tAcceptCoinGift", (330, mid - 22), 14),
+        ]),
+        button("_btnAcceptGift", "onBtn_acceptgift", (460, mid), (120, 48), "UI_button_ok_03.png",
+               "UI_button_ok_03_t.png", "UI_button_ok_04.png"),
+        button("_btnRead", "onBtn_acceptgift", (460, mid), (120, 48), "UI_button_ok_02.png",
+               "UI_button_ok_02_t.png", "UI_button_ok_04.png"),
+        button("_btnAcceptFriend", "onBtn_acceptfriend", (400, mid), (100, 46), "UI_button_ok_01.png",
+               "UI_button_ok_01_t.png", "UI_button_ok_04.png"),
+        button("_btnCancelFriend", "onBtn_cancelfriend", (482, mid), (60, 46), "UI_button_ok_02.png",
+               "UI_button_ok_02_t.png", "UI_button_ok_04.png"),
+    ]
+    return document("MailBoxItemUI", kids, size=[MAIL_ROW_WIDTH, h])
+
+
 LAYOUTS = {
     "LobbyUIFriend": friend_page,
     "LobbyPlayerListItem": player_row,
     "FindFriendUI": search_page,
     "FindFriendItem": search_row,
+    "MailBoxUI": mailbox,
+    "MailBoxItemUI": mail_row,
 }
 
 

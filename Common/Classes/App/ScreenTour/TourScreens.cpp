@@ -26,6 +26,7 @@
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
@@ -79,6 +80,31 @@ Opened Failed(const std::string& why) {
     Opened opened;
     opened.failure = why;
     return opened;
+}
+
+// A mailbox of each kind of mail: a friend request, gifts from the game and from a friend, a text mail
+// (their titles are text keys, as the server sends them).
+std::vector<std::shared_ptr<_MailInfo>> TourMails() {
+    std::vector<std::shared_ptr<_MailInfo>> mails;
+    auto add = [&mails](int id, int kind, int sender, const char* name, int gift, int amount,
+                        const char* title, int remain) {
+        auto mail = std::make_shared<_MailInfo>();
+        mail->mailId = id;
+        mail->mailKind = static_cast<std::uint8_t>(kind);
+        mail->senderUid = sender;
+        mail->senderName = name;
+        mail->senderLordId = 2;
+        mail->giftType = static_cast<std::uint8_t>(gift);
+        mail->amount = amount;
+        mail->title = title;
+        mail->remainSeconds = remain;
+        mails.push_back(mail);
+    };
+    add(1, 0, 9101, "Borin", 0, 0, "mail_title_friend_request", 0);
+    add(2, 1, 0, "Morvel", 2, 1500, "mail_title_daily_reward", 86400 * 3);
+    add(3, 1, 9100, "Aster", 5, 10, "mail_title_friend_gift", 5400);
+    add(4, 2, 0, "Morvel", 0, 0, "mail_title_season_notice", 0);
+    return mails;
 }
 
 // Six friends of the sample player for the friend screens.
@@ -415,6 +441,18 @@ std::vector<Screen> Table() {
                 lobby.friendList = kept;
                 if (page == nullptr) return Failed("the friend page could not be read");
                 page->unschedule(&LobbyUIFriend::Update);
+                return Opened();
+            }),
+        Row("mailbox", Kind::PopUp, MailBoxUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                const auto kept = lobby.mailList;
+                lobby.mailList = TourMails();
+                MailBoxUI* popup = MailBoxUI::Load(stage.Layer());
+                if (popup != nullptr) stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+                lobby.mailList = kept;
+                if (popup == nullptr) return Failed("the mailbox could not be read");
+                popup->unschedule(&MailBoxUI::Update);
                 return Opened();
             }),
         Row("friend_search", Kind::Page, FindFriendUI::kLayoutFile, Backdrop::Plain,

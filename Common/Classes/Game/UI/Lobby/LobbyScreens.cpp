@@ -7,6 +7,7 @@
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
@@ -57,7 +58,13 @@ const std::vector<CardPage>& CardPages() {
 
 const std::vector<PopUp>& PopUps() {
     static const std::vector<PopUp> popups = {
-        {LobbyPopUp::MailBox, "MailBoxUI", "ui_mailbox_title", nullptr, nullptr},
+        {LobbyPopUp::MailBox, "MailBoxUI", "ui_mailbox_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             MailBoxUI* popup = MailBoxUI::Load(owner);
+             if (popup != nullptr) popup->SetCallbackTarget(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
         {LobbyPopUp::FullOptions, "OptionUI", "ui_option_title",
          [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
              OptionUI* popup = OptionUI::Load(owner);

@@ -1,10 +1,12 @@
-# The lobby's people screens: the friend page and its rows, the friend search: morvel_social.
+# The lobby's people screens: the friend page and its rows, the friend search, the mailbox: morvel_social.
 add_library(morvel_social STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Friend/SocialTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/LobbyPlayerListItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/LobbyUIFriend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/FindFriendItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/FindFriendUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MailBox/MailBoxItemUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MailBox/MailBoxUI.cpp
 )
 target_include_directories(morvel_social PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_social PUBLIC morvel_flags morvel_lobbyservices morvel_loginui morvel_services
