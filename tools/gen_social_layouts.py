@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the layouts of the lobby's friend screens under assets/ccbi/Social/: the friend page
 (LobbyUIFriend) and its rows (LobbyPlayerListItem), the friend search (FindFriendUI) and its rows
-(FindFriendItem), the mailbox (MailBoxUI) and its rows (MailBoxItemUI), in the project's JSON layout format
+(FindFriendItem), the mailbox (MailBoxUI) and its rows (MailBoxItemUI) and the achievement banner
+(AchievementPopUpUI), in the project's JSON layout format
 (Engine/Layout/FORMAT.md), with every member, handler and timeline the screens bind. The pages lie below
 the top bar (the 800 x 430 points under its 50), inside the 800 x 480 screen. Run from anywhere; the output
 is committed:
@@ -299,6 +300,28 @@ def mail_row():
     return document("MailBoxItemUI", kids, size=[MAIL_ROW_WIDTH, h])
 
 
+# ---- the achievement banner ------------------------------------------------------------------------
+def achievement_banner():
+    """A banner that slides down under the top bar, stays and slides back up ("play", 2.4 s)."""
+    slide = {"play": {"position": [{"time": 0, "value": [400, 540], "easing": "easeOut"},
+                                   {"time": 0.3, "value": [400, 380]},
+                                   {"time": 2.1, "value": [400, 380], "easing": "easeIn"},
+                                   {"time": 2.4, "value": [400, 540]}]}}
+    banner = group(None, (400, 380), [
+        panel("UI_popup_bg_03.png", (0, 0), (460, 84)),
+        sprite(None, "icon_reward_exp.png", (-190, 0), scale=0.6),
+        label("_tAchievementTitle", (-150, 16), 19, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+        label("_tAchievementDesc", (-150, -14), 15, align="left", anchor=(0, 0.5)),
+        group("_nodeRewardCash", (0, 0), [sprite(None, "icon_reward_cash.png", (160, 8), scale=0.4),
+                                          label("_vRewardCashCount", (160, -22), 15)]),
+        group("_nodeRewardCube", (0, 0), [sprite("_sRewardCube", "icon_reward_cube_01.png", (160, 0), scale=0.4)],
+              visible=False),
+        group("_nodeRewardCoin", (0, 0), [sprite(None, "icon_reward_coin.png", (160, 8), scale=0.4),
+                                          label("_vRewardCoinCount", (160, -22), 15)], visible=False),
+    ], animations=slide)
+    return document("AchievementPopUpUI", [banner], [("play", 2.4)])
+
+
 LAYOUTS = {
     "LobbyUIFriend": friend_page,
     "LobbyPlayerListItem": player_row,
@@ -306,6 +329,7 @@ LAYOUTS = {
     "FindFriendItem": search_row,
     "MailBoxUI": mailbox,
     "MailBoxItemUI": mail_row,
+    "AchievementPopUpUI": achievement_banner,
 }
 
 

@@ -19,6 +19,7 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/FindFriendUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
@@ -455,6 +456,16 @@ std::vector<Screen> Table() {
                 popup->unschedule(&MailBoxUI::Update);
                 return Opened();
             }),
+        Row("achievement_banner", Kind::PopUp, AchievementPopUpUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                AchievementPopUpUI* banner = AchievementPopUpUI::Load(stage.Layer());
+                if (banner == nullptr) return Failed("the achievement banner could not be read");
+                stage.Layer()->addChild(banner, PopUpBase::kPopUpZOrder);
+                banner->Set(1);
+                banner->Play();
+                return Opened();
+            },
+            1.0f),
         Row("friend_search", Kind::Page, FindFriendUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 FindFriendUI* page = FindFriendUI::Load(stage.Layer());

@@ -1,4 +1,5 @@
-# The lobby's people screens: the friend page and its rows, the friend search, the mailbox: morvel_social.
+# The lobby's people screens: the friend page and its rows, the friend search, the mailbox,
+# the achievement banner: morvel_social.
 add_library(morvel_social STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Friend/SocialTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/LobbyPlayerListItem.cpp
@@ -7,6 +8,7 @@ add_library(morvel_social STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Friend/FindFriendUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MailBox/MailBoxItemUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MailBox/MailBoxUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Achievement/AchievementPopUpUI.cpp
 )
 target_include_directories(morvel_social PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_social PUBLIC morvel_flags morvel_lobbyservices morvel_loginui morvel_services
