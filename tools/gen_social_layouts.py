@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the layouts of the lobby's friend screens under assets/ccbi/Social/: the friend page
 (LobbyUIFriend) and its rows (LobbyPlayerListItem), the friend search (FindFriendUI) and its rows
-(FindFriendItem), the mailbox (MailBoxUI) and its rows (MailBoxItemUI) and the achievement banner
-(AchievementPopUpUI), in the project's JSON layout format
+(FindFriendItem), the mailbox (MailBoxUI) and its rows (MailBoxItemUI) the achievement banner
+(AchievementPopUpUI) and the achievements page (LobbyAchievementUI) with its rows (LobbyAchievementItem), in the project's JSON layout format
 (Engine/Layout/FORMAT.md), with every member, handler and timeline the screens bind. The pages lie below
 the top bar (the 800 x 430 points under its 50), inside the 800 x 480 screen. Run from anywhere; the output
 is committed:
@@ -322,6 +322,60 @@ def achievement_banner():
     return document("AchievementPopUpUI", [banner], [("play", 2.4)])
 
 
+# ---- the achievements page ------------------------------------------------------------------------
+ACH_ROW_WIDTH, ACH_ROW_HEIGHT = 714, 82
+
+
+def achievement_page():
+    kids = [
+        colour_layer((0, 0), (800, 430), (34, 50, 66)),
+        label("_tStaticAchievementBack", (402, 396), 26, colour=(20, 28, 36)),
+        label("_tStaticAchievement", (400, 398), 26, colour=(250, 230, 170)),
+        colour_layer((36, 14), (728, 358), (26, 38, 52)),
+        node("ScrollView", "_scrollList", (400, 192), viewSize=[ACH_ROW_WIDTH, 348], anchor=[0.5, 0.5],
+             ignoreAnchor=False, direction="vertical", clipping=True, touchEnabled=True),
+    ]
+    return document("LobbyAchievementUI", kids)
+
+
+def achievement_row():
+    h = ACH_ROW_HEIGHT
+    mid = h / 2
+
+    def half(prefix, member, reward_cash, reward_cube, complete, extra):
+        return group(member, (0, 0), [
+            label("_t%sAchievementName" % prefix, (24, mid + 16), 19, align="left", anchor=(0, 0.5),
+                  colour=(245, 240, 225)),
+            label("_t%sAchievementDesc" % prefix, (24, mid - 14), 15, align="left", anchor=(0, 0.5),
+                  colour=(200, 212, 224)),
+            label("_t%sProgress" % ("Daily" if prefix else ""), (430, mid), 18, colour=(250, 230, 170)),
+            reward_cash, reward_cube,
+            group(complete, (0, 0), [
+                colour_layer((0, 0), (ACH_ROW_WIDTH, h - 2), (20, 30, 20), 150),
+                label("_tStatic%sCompleteDesc" % prefix, (ACH_ROW_WIDTH - 90, mid), 20, colour=(140, 230, 120)),
+            ], visible=False),
+        ] + extra)
+
+    normal = half("", "_nodeAchivement",
+                  # Hidden unless the reward is cash: no other reward shows on this half.
+                  group("_nodeRewardCash", (0, 0), [sprite(None, "icon_reward_cash.png", (540, mid + 8), scale=0.4),
+                                                    label("_tRewardCashCount", (540, mid - 22), 15)], visible=False),
+                  group("_nodeRewardCube", (0, 0), [sprite("_sRewardCube", "icon_reward_cube_01.png", (540, mid),
+                                                           scale=0.4)], visible=False),
+                  "_nodeComplete", [])
+    daily = half("Daily", "_nodeDailyAchivement",
+                 group("_nodeDailyRewardCash", (0, 0), [sprite("_sGold", "icon_reward_coin.png", (540, mid + 8),
+                                                               scale=0.4),
+                                                        label("_tDailyRewardCashCount", (540, mid - 22), 15)]),
+                 group("_nodeDailyRewardCube", (0, 0), [sprite("_sDailyRewardCube", "icon_reward_cube_01.png",
+                                                               (540, mid), scale=0.4)], visible=False),
+                 "_nodeDailyComplete",
+                 [button("_btnMission", "onBtn_Mission", (640, mid), (120, 50), "UI_button_ok_03.png",
+                         "UI_button_ok_03_t.png", "UI_button_ok_04.png")])
+    kids = [panel("UI_popup_bg_02.png", (ACH_ROW_WIDTH / 2, mid), (ACH_ROW_WIDTH - 4, h - 4)), normal, daily]
+    return document("LobbyAchievementItem", kids, size=[ACH_ROW_WIDTH, h])
+
+
 LAYOUTS = {
     "LobbyUIFriend": friend_page,
     "LobbyPlayerListItem": player_row,
@@ -330,6 +384,8 @@ LAYOUTS = {
     "MailBoxUI": mailbox,
     "MailBoxItemUI": mail_row,
     "AchievementPopUpUI": achievement_banner,
+    "LobbyAchievementUI": achievement_page,
+    "LobbyAchievementItem": achievement_row,
 }
 
 

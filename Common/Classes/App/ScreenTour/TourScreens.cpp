@@ -20,6 +20,7 @@
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/FindFriendUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
@@ -106,6 +107,30 @@ std::vector<std::shared_ptr<_MailInfo>> TourMails() {
     add(3, 1, 9100, "Aster", 5, 10, "mail_title_friend_gift", 5400);
     add(4, 2, 0, "Morvel", 0, 0, "mail_title_season_notice", 0);
     return mails;
+}
+
+// The achievements or daily missions page over sample progress: for each type its first step in
+// progress, one type a step further, and one achievement done.
+Opened ShowAchievements(Stage& stage, bool daily) {
+    GameLobby& lobby = LobbyServices::Get()->GetLobby();
+    const auto keptDone = lobby.completedAchievements;
+    const auto keptProgress = lobby.achievementProgress;
+    lobby.completedAchievements = daily ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{1, 10};
+    lobby.achievementProgress.clear();
+    for (int type = 0; type < 42; ++type) {
+        auto record = std::make_shared<_AchievementProgressInfo>();
+        record->achievementType = type;
+        record->progress = type == 33 ? 12 : type == 34 ? 1 : type == 41 ? 2 : type % 2;
+        lobby.achievementProgress.push_back(record);
+    }
+    LobbyAchievementUI* page = LobbyAchievementUI::Load(stage.Layer());
+    if (page != nullptr) {
+        page->SetDaily(daily);
+        stage.Layer()->addChild(page);
+    }
+    lobby.completedAchievements = keptDone;
+    lobby.achievementProgress = keptProgress;
+    return page != nullptr ? Opened() : Failed("the achievements page could not be read");
 }
 
 // Six friends of the sample player for the friend screens.
@@ -456,6 +481,10 @@ std::vector<Screen> Table() {
                 popup->unschedule(&MailBoxUI::Update);
                 return Opened();
             }),
+        Row("achievements", Kind::Page, LobbyAchievementUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowAchievements(stage, false); }),
+        Row("daily_missions", Kind::Page, LobbyAchievementUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowAchievements(stage, true); }),
         Row("achievement_banner", Kind::PopUp, AchievementPopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 AchievementPopUpUI* banner = AchievementPopUpUI::Load(stage.Layer());

@@ -4,6 +4,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -35,9 +36,14 @@ const std::vector<Page>& Pages() {
         {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank", nullptr},
         // 19 and 20: the achievements and the daily missions (the hub is the daily page's target).
         {SCENEINDEX_ACHIEVEMENT, SCENEINDEX_ACHIEVEMENT, "LobbyAchievementUI", "scene_title_achievement",
-         nullptr},
+         [](engine::Node* owner, int) -> UISceneBase* { return LobbyAchievementUI::Load(owner); }},
         {SCENEINDEX_DAILY_MISSION, SCENEINDEX_DAILY_MISSION, "LobbyAchievementUI",
-         "scene_title_daily_mission", nullptr},
+         "scene_title_daily_mission",
+         [](engine::Node* owner, int) -> UISceneBase* {
+             LobbyAchievementUI* page = LobbyAchievementUI::Load(owner);
+             if (page != nullptr) page->SetDaily(true);
+             return page;
+         }},
         {SCENEINDEX_SHOP_CASH, SCENEINDEX_SHOP_LAST, "ShopMenuUI", "ui_lobby_shop", nullptr},
     };
     return pages;

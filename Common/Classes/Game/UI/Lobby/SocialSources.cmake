@@ -1,5 +1,5 @@
 # The lobby's people screens: the friend page and its rows, the friend search, the mailbox,
-# the achievement banner: morvel_social.
+# the achievement banner, the achievements page: morvel_social.
 add_library(morvel_social STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Friend/SocialTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/LobbyPlayerListItem.cpp
@@ -9,6 +9,8 @@ add_library(morvel_social STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MailBox/MailBoxItemUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MailBox/MailBoxUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Achievement/AchievementPopUpUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Achievement/LobbyAchievementItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Achievement/LobbyAchievementUI.cpp
 )
 target_include_directories(morvel_social PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_social PUBLIC morvel_flags morvel_lobbyservices morvel_loginui morvel_services
