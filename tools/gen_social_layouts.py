@@ -2,7 +2,8 @@
 """Writes the layouts of the lobby's friend screens under assets/ccbi/Social/: the friend page
 (LobbyUIFriend) and its rows (LobbyPlayerListItem), the friend search (FindFriendUI) and its rows
 (FindFriendItem), the mailbox (MailBoxUI) and its rows (MailBoxItemUI) the achievement banner
-(AchievementPopUpUI) and the achievements page (LobbyAchievementUI) with its rows (LobbyAchievementItem), in the project's JSON layout format
+(AchievementPopUpUI) and the achievements page (LobbyAchievementUI) with its rows (LobbyAchievementItem), the ranking
+page (LobbyRankingUI) and its rows, in the project's JSON layout format
 (Engine/Layout/FORMAT.md), with every member, handler and timeline the screens bind. The pages lie below
 the top bar (the 800 x 430 points under its 50), inside the 800 x 480 screen. Run from anywhere; the output
 is committed:
@@ -131,10 +132,10 @@ def player_row():
     kids = [
         panel("UI_popup_bg_02.png", (ROW_WIDTH / 2, mid), (ROW_WIDTH, h - 4)),
         sprite("_sListItemBG", None, (0, 0), size=[ROW_WIDTH, h], anchor=[0, 0]),
-        sprite("_sSelectFrame", "login_select_frame.png", (ROW_WIDTH / 2, mid), scale=[4.2, 0.62],
-               opacity=160),
         button("_btnFriendInfo", "onBtn_FriendInfo", (200, mid), (300, h - 8), "UI_popup_bg_02.png",
                "UI_popup_bg_03.png", "UI_popup_bg_02.png", opacity=0),
+        sprite("_sSelectFrame", "UI_popup_bg_03.png", (ROW_WIDTH / 2, mid),
+               scale=[(ROW_WIDTH - 8) / 64.0, (h - 8) / 64.0], opacity=110),
         sprite("_sTopThreeIcon", "icon_label_1st.png", (36, mid), scale=0.8),
         label("_tRank", (36, mid), 24, colour=(236, 167, 118)),
         sprite("_sLordImage", "UI_char_2_aldric.png", (104, mid)),
@@ -376,6 +377,127 @@ def achievement_row():
     return document("LobbyAchievementItem", kids, size=[ACH_ROW_WIDTH, h])
 
 
+# ---- the ranking page ------------------------------------------------------------------------------
+RANK_ROW_WIDTH = 460
+
+
+def ranking_page():
+    right = 550  # the middle of the lists
+    tabs = []
+    for k, (member, handler) in enumerate([("_btnMyRank", "onBtn_MyRank"), ("_btnTopRank", "onBtn_TopRank"),
+                                           ("_btnRewardList", "onBtn_RewardList"), ("_btnHonorRank", "onBtn_HonorRank"),
+                                           ("_btnWorldRank", "onBtn_WorldRank")]):
+        b = button(member, handler, (368 + 93 * k, 404), (90, 40), "lobby_tab.png", "lobby_tab_on.png")
+        b["titleFontSize"] = 12
+        tabs.append(b)
+
+    def view(member):
+        return node("ScrollView", member, (right, 170), viewSize=[RANK_ROW_WIDTH, 300], anchor=[0.5, 0.5],
+                    ignoreAnchor=False, direction="vertical", clipping=True, touchEnabled=True, visible=False)
+
+    history = []
+    for i, y in enumerate((208, 180, 152), 1):
+        history += [sprite("_sHistoryEmblem%d" % i, "lobby_rank_no.png", (40, y), scale=0.4),
+                    label("_tHistoryEmblemName%d" % i, (62, y), 13, align="left", anchor=(0, 0.5)),
+                    label("_tHistoryEmblemRemainTime%d" % i, (290, y), 11, align="right", anchor=(1, 0.5),
+                          colour=(190, 200, 210))]
+    my_rank = group("_nodeMyRank", (0, 0), [
+        label("_tStaticMyRank", (20, 122), 15, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+        sprite("_sMyRankEmblem", "lobby_rank_no.png", (44, 92), scale=0.5),
+        label("_tMyPosition", (76, 102), 14, align="left", anchor=(0, 0.5)),
+        label("_vMyRankScore", (76, 80), 16, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+        label("_tHistoricText", (20, 58), 12, align="left", anchor=(0, 0.5), colour=(190, 200, 210)),
+        label("_tHistoricScore", (20, 46), 11, align="left", anchor=(0, 1), dimensions=[280, 44], vAlign="top"),
+    ])
+    next_grade = group("_nodeMyInfo", (0, 0), [
+        label("_tCurGrad", (440, 280), 15, colour=(250, 230, 170)),
+        sprite("_sCurEmblem", "lobby_rank_no.png", (440, 230), scale=0.8),
+        label("_tCurValue", (440, 180), 17),
+        label("_tNextGrad", (660, 280), 15, colour=(250, 230, 170)),
+        sprite("_sNextEmblem", "lobby_rank_no.png", (660, 230), scale=0.8),
+        label("_tNextValue", (660, 180), 17),
+        label("_tNeedValue", (550, 120), 16, colour=(140, 230, 120)),
+    ], visible=False)
+    kids = [
+        colour_layer((0, 0), (800, 430), (34, 50, 66)),
+        colour_layer((10, 10), (300, 410), (26, 38, 52)),
+        colour_layer((320, 10), (470, 372), (26, 38, 52)),
+        sprite("_sUsingEmblem", "lobby_rank_no.png", (50, 380), scale=0.6),
+        label("_tUsingEmblemName", (84, 390), 15, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+        label("_tUsingEmblemRemainTime", (84, 368), 12, align="left", anchor=(0, 0.5), colour=(190, 200, 210)),
+        button("_btnCheckVisible", "onBtn_CheckVisible", (270, 380), (34, 34), "UI_popup_check_box.png",
+               "UI_popup_check.png"),
+        label("_tStaticVisibleEmblem", (270, 352), 11),
+        label("_tStaticBestRecord", (20, 300), 14, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+        sprite("_sHistoryEmblemBest", "lobby_rank_no.png", (40, 268), scale=0.5),
+        label("_tHistoryEmblemNameBest", (66, 268), 14, align="left", anchor=(0, 0.5)),
+    ] + history + [my_rank] + tabs + [
+        label("_tRankAnnouncement", (right, 364), 12, dimensions=[450, 30], vAlign="center"),
+        view("_scrollViewMyRank"), view("_scrollViewTopRank"), view("_scrollViewReward"),
+        view("_scrollViewCountryRank"), view("_scrollViewHonorRank"), view("_scrollViewWorldRank"),
+        group("_nodeGradation", (0, 0), [colour_layer((320, 20), (RANK_ROW_WIDTH, 6), (10, 14, 20), 90)]),
+        next_grade,
+    ]
+    return document("LobbyRankingUI", kids)
+
+
+def ranking_player_row():
+    h = 64
+    mid = h / 2
+    kids = [
+        panel("UI_popup_bg_02.png", (RANK_ROW_WIDTH / 2, mid), (RANK_ROW_WIDTH - 4, h - 4)),
+        sprite("_sListItemBG", None, (0, 0), size=[RANK_ROW_WIDTH, h], anchor=[0, 0]),
+        # The whole row is the button, under what the row shows.
+        button("_btnFriendInfo", "onBtn_FriendInfo", (RANK_ROW_WIDTH / 2, mid), (RANK_ROW_WIDTH - 4, h - 4),
+               "UI_popup_bg_02.png", "UI_popup_bg_03.png"),
+        sprite("_sSelectFrame", "UI_popup_bg_03.png", (RANK_ROW_WIDTH / 2, mid),
+               scale=[(RANK_ROW_WIDTH - 8) / 64.0, (h - 8) / 64.0], opacity=110),
+        sprite("_sTopThreeIcon", "icon_label_1st.png", (30, mid), scale=0.6),
+        label("_vRank", (30, mid), 18, colour=(236, 167, 118)),
+        label("_vThousandRank", (30, mid), 12, colour=(236, 167, 118)),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (88, mid), scale=0.9),
+        group("_nCharacterUpgrade", (88, mid), [
+            sprite("_sCharacterUpgradeHat", None, (0, 0)),
+            sprite("_sCharacterUpgradeCloth", None, (0, 0)),
+        ]),
+        sprite("_sGradeStar", None, (62, 8), anchor=[0, 0.5]),
+        sprite("_sRankEmblem", "lobby_rank_no.png", (144, mid), scale=0.45),
+        sprite("_sFlag", "fl_default.png", (176, mid + 12), scale=0.4),
+        label("_tUserName", (194, mid + 12), 16, align="left", anchor=(0, 0.5), colour=(245, 240, 225)),
+        label("_vRankScore", (176, mid - 14), 15, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+    ]
+    return document("LobbyRankingTopRankItem", kids, size=[RANK_ROW_WIDTH, h])
+
+
+def ranking_country_row():
+    h = 56
+    mid = h / 2
+    kids = [
+        panel("UI_popup_bg_02.png", (RANK_ROW_WIDTH / 2, mid), (RANK_ROW_WIDTH - 4, h - 4)),
+        sprite("_sItemBG", None, (0, 0), size=[RANK_ROW_WIDTH, h], anchor=[0, 0]),
+        button("_btnCountryRank", "onBtn_CountryRank", (RANK_ROW_WIDTH / 2, mid), (RANK_ROW_WIDTH - 4, h - 4),
+               "UI_popup_bg_02.png", "UI_popup_bg_03.png"),
+        sprite("_sRankIcon", "icon_label_1st.png", (30, mid), scale=0.55),
+        label("_vRank", (30, mid), 17, colour=(236, 167, 118)),
+        sprite("_sFlag", "fl_default.png", (90, mid), scale=0.6),
+        label("_tRankScore", (130, mid), 17, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+    ]
+    return document("LobbyRankingCutlineItem", kids, size=[RANK_ROW_WIDTH, h])
+
+
+def ranking_reward_row():
+    h = 70
+    mid = h / 2
+    kids = [group("_nodeRankingReward", (0, 0), [
+        panel("UI_popup_bg_02.png", (RANK_ROW_WIDTH / 2, mid), (RANK_ROW_WIDTH - 4, h - 4)),
+        sprite("_sListItemBG", None, (0, 0), size=[RANK_ROW_WIDTH, h], anchor=[0, 0]),
+        sprite("_sRewardEmblem", "lobby_rank_no.png", (40, mid), scale=0.5),
+        label("_tRank", (80, mid + 18), 15, align="left", anchor=(0, 0.5), colour=(250, 230, 170)),
+        label("_tRewardDesc", (80, mid + 6), 12, align="left", anchor=(0, 1), dimensions=[370, 40], vAlign="top"),
+    ])]
+    return document("LobbyRankingRewardItem", kids, size=[RANK_ROW_WIDTH, h])
+
+
 LAYOUTS = {
     "LobbyUIFriend": friend_page,
     "LobbyPlayerListItem": player_row,
@@ -386,6 +508,10 @@ LAYOUTS = {
     "AchievementPopUpUI": achievement_banner,
     "LobbyAchievementUI": achievement_page,
     "LobbyAchievementItem": achievement_row,
+    "LobbyRankingUI": ranking_page,
+    "LobbyRankingTopRankItem": ranking_player_row,
+    "LobbyRankingCutlineItem": ranking_country_row,
+    "LobbyRankingRewardItem": ranking_reward_row,
 }
 
 

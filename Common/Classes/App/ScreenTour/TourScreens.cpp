@@ -31,6 +31,7 @@
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
@@ -479,6 +480,40 @@ std::vector<Screen> Table() {
                 lobby.mailList = kept;
                 if (popup == nullptr) return Failed("the mailbox could not be read");
                 popup->unschedule(&MailBoxUI::Update);
+                return Opened();
+            }),
+        Row("ranking", Kind::Page, LobbyRankingUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // The sample player's neighbourhood as the ranking reply leaves it.
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                const _RankingInfo kept = lobby.rankingInfo;
+                _RankingInfo& ranking = lobby.rankingInfo;
+                ranking.score = 3150;
+                ranking.rankValue = 13;
+                ranking.grade = 3;
+                ranking.currentEmblem = 2;
+                ranking.bestEmblem = 3;
+                ranking.weekWins = 6;
+                ranking.weekLosses = 4;
+                ranking.totalWins = 48;
+                ranking.totalLosses = 30;
+                ranking.periodSeconds = 3 * 86400;
+                ranking.neighbours.clear();
+                for (const auto& f : TourFriends()) {
+                    auto entry = std::make_shared<_TopRankingInfo>();
+                    entry->name = f->name;
+                    entry->score = f->points;
+                    entry->rank = 10 + static_cast<int>(ranking.neighbours.size());
+                    entry->lordId = f->lordId;
+                    entry->emblem = f->emblem;
+                    entry->countryCode = f->countryCode;
+                    ranking.neighbours.push_back(entry);
+                }
+                LobbyRankingUI* page = LobbyRankingUI::Load(stage.Layer());
+                if (page != nullptr) stage.Layer()->addChild(page);
+                lobby.rankingInfo = kept;
+                if (page == nullptr) return Failed("the ranking page could not be read");
+                page->unschedule(&LobbyRankingUI::Update);
                 return Opened();
             }),
         Row("achievements", Kind::Page, LobbyAchievementUI::kLayoutFile, Backdrop::Plain,

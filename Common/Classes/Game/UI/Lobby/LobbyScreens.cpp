@@ -11,6 +11,7 @@
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Engine/Platform/UserDefault.h"
@@ -33,7 +34,8 @@ const std::vector<Page>& Pages() {
         {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice", nullptr},
         {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend",
          [](engine::Node* owner, int) -> UISceneBase* { return LobbyUIFriend::Load(owner); }},
-        {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank", nullptr},
+        {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank",
+         [](engine::Node* owner, int) -> UISceneBase* { return LobbyRankingUI::Load(owner); }},
         // 19 and 20: the achievements and the daily missions (the hub is the daily page's target).
         {SCENEINDEX_ACHIEVEMENT, SCENEINDEX_ACHIEVEMENT, "LobbyAchievementUI", "scene_title_achievement",
          [](engine::Node* owner, int) -> UISceneBase* { return LobbyAchievementUI::Load(owner); }},

@@ -1,5 +1,5 @@
 # The lobby's people screens: the friend page and its rows, the friend search, the mailbox,
-# the achievement banner, the achievements page: morvel_social.
+# the achievement banner, the achievements page, the ranking page: morvel_social.
 add_library(morvel_social STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Friend/SocialTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/LobbyPlayerListItem.cpp
@@ -11,6 +11,8 @@ add_library(morvel_social STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Achievement/AchievementPopUpUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Achievement/LobbyAchievementItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Achievement/LobbyAchievementUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Ranking/LobbyRankingItems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Ranking/LobbyRankingUI.cpp
 )
 target_include_directories(morvel_social PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_social PUBLIC morvel_flags morvel_lobbyservices morvel_loginui morvel_services

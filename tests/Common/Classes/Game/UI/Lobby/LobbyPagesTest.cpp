@@ -6,6 +6,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
@@ -76,10 +77,11 @@ TEST_F(LobbyPagesTest, EveryPageOpensWithItsTitleAndClosesByTheBackButton) {
             EXPECT_NE(dynamic_cast<GeneralMenuUI*>(page), nullptr);
         } else if (index >= 6 && index <= 12) {
             EXPECT_NE(dynamic_cast<LordMenuUI*>(page), nullptr);
-        } else if (index == SCENEINDEX_FRIEND || index == SCENEINDEX_ACHIEVEMENT ||
-                   index == SCENEINDEX_DAILY_MISSION) {
+        } else if (index >= SCENEINDEX_FRIEND && index <= SCENEINDEX_DAILY_MISSION) {
             if (index == SCENEINDEX_FRIEND) {
                 EXPECT_NE(dynamic_cast<LobbyUIFriend*>(page), nullptr);
+            } else if (index == SCENEINDEX_RANKING) {
+                EXPECT_NE(dynamic_cast<LobbyRankingUI*>(page), nullptr);
             } else {
                 auto* feats = dynamic_cast<LobbyAchievementUI*>(page);
                 ASSERT_NE(feats, nullptr);

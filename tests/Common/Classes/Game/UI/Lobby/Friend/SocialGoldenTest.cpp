@@ -6,7 +6,9 @@
 #include "Common/Classes/Game/UI/Lobby/Friend/FriendScreensFixture.h"
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxItemUI.h"
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
+#include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Engine/Base/Image.h"
+#include "Engine/Controls/ControlButton.h"
 #include "Engine/Testing/GoldenImage.h"
 
 namespace lobby_ui_test {
@@ -61,6 +63,14 @@ TEST_F(SocialGoldenTest, TheMailBoxShowingAGiftTaken) {
     FramesFor(0.5);
     ASSERT_TRUE(mailbox()->GetMember("_nMailBox_PopUp")->isVisible());
     ExpectGolden("mailbox_gift");
+}
+
+TEST_F(SocialGoldenTest, TheRankingPage) {
+    TapMember("_btnRank");
+    ASSERT_TRUE(
+        Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
+    FramesFor(0.5);
+    ExpectGolden("ranking");
 }
 
 }  // namespace
