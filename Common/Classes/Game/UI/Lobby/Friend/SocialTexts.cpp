@@ -26,6 +26,11 @@ std::string Text(const char* key) {
     return TextManager::Instance()->GetText(key);
 }
 
+std::string TextOrKey(const std::string& key) {
+    const std::string text = Text(key.c_str());
+    return text.empty() ? key : text;
+}
+
 void SetLabel(engine::Label* label, const std::string& text) {
     if (label != nullptr) label->setString(text);
 }

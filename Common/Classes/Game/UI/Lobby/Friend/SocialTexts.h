@@ -15,6 +15,8 @@ class Sprite;
 namespace SocialTexts {
 
 std::string Text(const char* key);
+// The text of a key the server sends, or the key itself when no text has it.
+std::string TextOrKey(const std::string& key);
 void SetLabel(engine::Label* label, const std::string& text);
 void SetVisible(engine::Node* node, bool visible);
 void SetEnabled(engine::ControlButton* button, bool enabled);

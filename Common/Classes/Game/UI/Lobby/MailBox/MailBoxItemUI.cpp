@@ -55,11 +55,6 @@ const GiftLook kGiftLooks[13] = {
     {"icon_reward_glaze.png", 0.4f, 18},                // 12 glaze
 };
 
-std::string TextOrItself(const std::string& key) {
-    const std::string text = SocialTexts::Text(key.c_str());
-    return text.empty() ? key : text;
-}
-
 const _CUBE_DATA* CubeRow(int id) {
     if (!DataManager::HasInstance()) return nullptr;
     const auto* cubes = DataManager::Instance()->GetTable<CubeData>("cube");
@@ -162,7 +157,7 @@ void MailBoxItemUI::SetMailboxItem() {
     if (found == nullptr) return;
     const _MailInfo& mail = *found;
     SocialTexts::SetLabel(_vUserName, mail.senderName);
-    SocialTexts::SetLabel(_vDescription, TextOrItself(mail.title));
+    SocialTexts::SetLabel(_vDescription, SocialTexts::TextOrKey(mail.title));
     if (mail.senderUid != 0) {
         int lordId = mail.senderLordId;
         for (const auto& f : LobbyServices::Get()->GetLobby().friendList)

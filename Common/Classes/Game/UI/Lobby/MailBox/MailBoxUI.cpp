@@ -61,11 +61,6 @@ const PopUpLook kPopUpLooks[13] = {
     {"materialname_type04", "icon_reward_glaze.png", 0.75f, kUnchanged, "glaze", nullptr},
 };
 
-std::string TextOrItself(const std::string& key) {
-    const std::string text = SocialTexts::Text(key.c_str());
-    return text.empty() ? key : text;
-}
-
 template <typename T>
 const T* Table(const char* name) {
     if (!DataManager::HasInstance()) return nullptr;
@@ -352,7 +347,7 @@ void MailBoxUI::ShowReadMail(std::int32_t mailId) {
     SocialTexts::SetLabel(_vUserName_Read,
                           mail->senderUid != 0 ? mail->senderName : SocialTexts::Text("mailitem_game_name"));
     SocialTexts::SetVisible(_vUserName_Read, true);
-    SocialTexts::SetLabel(_tMailTitle_Read, TextOrItself(mail->title));
+    SocialTexts::SetLabel(_tMailTitle_Read, SocialTexts::TextOrKey(mail->title));
     SocialTexts::SetVisible(_tReadMail, false);
     if (_scrollReadMail != nullptr) {
         const std::string font =
