@@ -3,6 +3,7 @@
 
 #include "Common/Classes/App/AppDelegate.h"
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Login/LoginLayer.h"
 #include "Common/Classes/Game/UI/Login/ZeltoLoginUI.h"
@@ -26,6 +27,8 @@ std::unique_ptr<engine::Application> createApplication() {
                                [] { return static_cast<engine::Node*>(LobbyUI::create()); });
     ContainerScreens::Register(SelectScenarioIntro::kLoaderName,
                                [] { return static_cast<engine::Node*>(SelectScenarioIntro::create()); });
+    // The banner the lobby-family screens play for a finished achievement.
+    AchievementPopUpUI::InstallToastFactory();
     AppDelegate::SetManager("HttpDownloader", nullptr, [] { HttpDownloader::DestroyInstance(); });
     return std::make_unique<AppDelegate>();
 }

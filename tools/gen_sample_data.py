@@ -602,6 +602,16 @@ for kind, name, targets in ACH:
         ach.append([aid, kind, T("achievement_name_%d" % aid, "%s %d" % (name, step)), step,
                     T("achievement_desc_%d" % aid, desc), target, ["COIN", "CASH", "CUBE", "PEACH", "JADE"][aid % 5],
                     1, 100 * step, 1 if kind.startswith("daily") else 0, "none", 1])
+
+
+def give_platform_achievements(rows):
+    """The quick-match wins have counterparts on the platform's game service (the rest: "none")."""
+    for row in rows:
+        if row[1] == "multiQuickWin":
+            row[10] = "champion_step_%d" % row[3]
+
+
+give_platform_achievements(ach)
 table("achievement", ["id", "type", "name", "step", "description", "target", "reward_type", "reward_id",
                       "reward_amount", "daily", "platform_id", "listed"], ach)
 ar = []

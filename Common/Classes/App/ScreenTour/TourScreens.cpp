@@ -3,6 +3,7 @@
 // filled the way the game fills it.
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <set>
 
 #include "Common/Classes/App/ScreenTour/ScreenTour.h"
@@ -18,12 +19,19 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/FindFriendUI.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
@@ -58,8 +66,10 @@
 #include "Common/Classes/Game/UI/Tutorial/TutorialQuiz.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialSummary.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
+#include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Network/GameLobby.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
@@ -73,6 +83,74 @@ Opened Failed(const std::string& why) {
     Opened opened;
     opened.failure = why;
     return opened;
+}
+
+// A mailbox of each kind of mail: a friend request, gifts from the game and from a friend, a text mail
+// (their titles are text keys, as the server sends them).
+std::vector<std::shared_ptr<_MailInfo>> TourMails() {
+    std::vector<std::shared_ptr<_MailInfo>> mails;
+    auto add = [&mails](int id, int kind, int sender, const char* name, int gift, int amount,
+                        const char* title, int remain) {
+        auto mail = std::make_shared<_MailInfo>();
+        mail->mailId = id;
+        mail->mailKind = static_cast<std::uint8_t>(kind);
+        mail->senderUid = sender;
+        mail->senderName = name;
+        mail->senderLordId = 2;
+        mail->giftType = static_cast<std::uint8_t>(gift);
+        mail->amount = amount;
+        mail->title = title;
+        mail->remainSeconds = remain;
+        mails.push_back(mail);
+    };
+    add(1, 0, 9101, "Borin", 0, 0, "mail_title_friend_request", 0);
+    add(2, 1, 0, "Morvel", 2, 1500, "mail_title_daily_reward", 86400 * 3);
+    add(3, 1, 9100, "Aster", 5, 10, "mail_title_friend_gift", 5400);
+    add(4, 2, 0, "Morvel", 0, 0, "mail_title_season_notice", 0);
+    return mails;
+}
+
+// The achievements or daily missions page over sample progress: for each type its first step in
+// progress, one type a step further, and one achievement done.
+Opened ShowAchievements(Stage& stage, bool daily) {
+    GameLobby& lobby = LobbyServices::Get()->GetLobby();
+    const auto keptDone = lobby.completedAchievements;
+    const auto keptProgress = lobby.achievementProgress;
+    lobby.completedAchievements = daily ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{1, 10};
+    lobby.achievementProgress.clear();
+    for (int type = 0; type < 42; ++type) {
+        auto record = std::make_shared<_AchievementProgressInfo>();
+        record->achievementType = type;
+        record->progress = type == 33 ? 12 : type == 34 ? 1 : type == 41 ? 2 : type % 2;
+        lobby.achievementProgress.push_back(record);
+    }
+    LobbyAchievementUI* page = LobbyAchievementUI::Load(stage.Layer());
+    if (page != nullptr) {
+        page->SetDaily(daily);
+        stage.Layer()->addChild(page);
+    }
+    lobby.completedAchievements = keptDone;
+    lobby.achievementProgress = keptProgress;
+    return page != nullptr ? Opened() : Failed("the achievements page could not be read");
+}
+
+// Six friends of the sample player for the friend screens.
+std::vector<std::shared_ptr<_FriendInfo>> TourFriends() {
+    const char* names[] = {"Aster", "Borin", "Cyra", "Dalen", "Elin", "Faro"};
+    std::vector<std::shared_ptr<_FriendInfo>> friends;
+    for (int k = 0; k < 6; ++k) {
+        auto entry = std::make_shared<_FriendInfo>();
+        entry->uid = 9100 + k;
+        entry->name = names[k];
+        entry->points = 2400 - 230 * k;
+        entry->lordId = static_cast<std::uint16_t>(1 + k % 3);
+        entry->emblem = static_cast<std::uint8_t>(k % 3);
+        entry->jadeDisabled = k == 2 ? 3600 : 0;
+        entry->countryCode = k % 2 == 0 ? "CN" : "KR";
+        entry->accessSeconds = 86400 * k + 600;
+        friends.push_back(entry);
+    }
+    return friends;
 }
 
 // A handle of the match's popups, held while the popup is shown.
@@ -376,6 +454,96 @@ std::vector<Screen> Table() {
                 LobbyEmptyPage* page = LobbyEmptyPage::Load(stage.Layer(), "scene_title_friend", false);
                 if (page == nullptr) return Failed("the empty page could not be read");
                 stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        // The friend page and the friend search over sample friends (the lobby's lists as a login leaves
+        // them), without their polling.
+        Row("friend_page", Kind::Page, LobbyUIFriend::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                const auto kept = lobby.friendList;
+                lobby.friendList = TourFriends();
+                LobbyUIFriend* page = LobbyUIFriend::Load(stage.Layer());
+                if (page != nullptr) stage.Layer()->addChild(page);
+                lobby.friendList = kept;
+                if (page == nullptr) return Failed("the friend page could not be read");
+                page->unschedule(&LobbyUIFriend::Update);
+                return Opened();
+            }),
+        Row("mailbox", Kind::PopUp, MailBoxUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                const auto kept = lobby.mailList;
+                lobby.mailList = TourMails();
+                MailBoxUI* popup = MailBoxUI::Load(stage.Layer());
+                if (popup != nullptr) stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+                lobby.mailList = kept;
+                if (popup == nullptr) return Failed("the mailbox could not be read");
+                popup->unschedule(&MailBoxUI::Update);
+                return Opened();
+            }),
+        Row("ranking", Kind::Page, LobbyRankingUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // The sample player's neighbourhood as the ranking reply leaves it.
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                const _RankingInfo kept = lobby.rankingInfo;
+                _RankingInfo& ranking = lobby.rankingInfo;
+                ranking.score = 3150;
+                ranking.rankValue = 13;
+                ranking.grade = 3;
+                ranking.currentEmblem = 2;
+                ranking.bestEmblem = 3;
+                ranking.weekWins = 6;
+                ranking.weekLosses = 4;
+                ranking.totalWins = 48;
+                ranking.totalLosses = 30;
+                ranking.periodSeconds = 3 * 86400;
+                ranking.neighbours.clear();
+                for (const auto& f : TourFriends()) {
+                    auto entry = std::make_shared<_TopRankingInfo>();
+                    entry->name = f->name;
+                    entry->score = f->points;
+                    entry->rank = 10 + static_cast<int>(ranking.neighbours.size());
+                    entry->lordId = f->lordId;
+                    entry->emblem = f->emblem;
+                    entry->countryCode = f->countryCode;
+                    ranking.neighbours.push_back(entry);
+                }
+                LobbyRankingUI* page = LobbyRankingUI::Load(stage.Layer());
+                if (page != nullptr) stage.Layer()->addChild(page);
+                lobby.rankingInfo = kept;
+                if (page == nullptr) return Failed("the ranking page could not be read");
+                page->unschedule(&LobbyRankingUI::Update);
+                return Opened();
+            }),
+        Row("achievements", Kind::Page, LobbyAchievementUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowAchievements(stage, false); }),
+        Row("daily_missions", Kind::Page, LobbyAchievementUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowAchievements(stage, true); }),
+        Row("achievement_banner", Kind::PopUp, AchievementPopUpUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                AchievementPopUpUI* banner = AchievementPopUpUI::Load(stage.Layer());
+                if (banner == nullptr) return Failed("the achievement banner could not be read");
+                stage.Layer()->addChild(banner, PopUpBase::kPopUpZOrder);
+                banner->Set(1);
+                banner->Play();
+                return Opened();
+            },
+            1.0f),
+        Row("friend_search", Kind::Page, FindFriendUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                FindFriendUI* page = FindFriendUI::Load(stage.Layer());
+                if (page == nullptr) return Failed("the friend search could not be read");
+                stage.Layer()->addChild(page);
+                page->unschedule(&FindFriendUI::Update);
+                IndicatorManager::Instance()->Stop();
+                // As the recommendations' answer fills it.
+                GameLobby& lobby = LobbyServices::Get()->GetLobby();
+                lobby.candidateList = TourFriends();
+                lobby.candidateList.resize(4);
+                page->addFriend();
+                page->SetEnableButton(true);
+                lobby.candidateList.clear();
                 return Opened();
             }),
         // ---- the login screens and the settings (the login screen itself shows its panels only: the

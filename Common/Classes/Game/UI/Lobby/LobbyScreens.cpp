@@ -4,10 +4,14 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Engine/Platform/UserDefault.h"
@@ -28,13 +32,20 @@ const std::vector<Page>& Pages() {
         {SCENEINDEX_LORD_COMBINE, SCENEINDEX_LORD_CHANGE_PROMOTE, "LordMenuUI", "scene_title_change_lord",
          [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
         {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice", nullptr},
-        {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend", nullptr},
-        {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank", nullptr},
+        {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend",
+         [](engine::Node* owner, int) -> UISceneBase* { return LobbyUIFriend::Load(owner); }},
+        {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank",
+         [](engine::Node* owner, int) -> UISceneBase* { return LobbyRankingUI::Load(owner); }},
         // 19 and 20: the achievements and the daily missions (the hub is the daily page's target).
         {SCENEINDEX_ACHIEVEMENT, SCENEINDEX_ACHIEVEMENT, "LobbyAchievementUI", "scene_title_achievement",
-         nullptr},
+         [](engine::Node* owner, int) -> UISceneBase* { return LobbyAchievementUI::Load(owner); }},
         {SCENEINDEX_DAILY_MISSION, SCENEINDEX_DAILY_MISSION, "LobbyAchievementUI",
-         "scene_title_daily_mission", nullptr},
+         "scene_title_daily_mission",
+         [](engine::Node* owner, int) -> UISceneBase* {
+             LobbyAchievementUI* page = LobbyAchievementUI::Load(owner);
+             if (page != nullptr) page->SetDaily(true);
+             return page;
+         }},
         {SCENEINDEX_SHOP_CASH, SCENEINDEX_SHOP_LAST, "ShopMenuUI", "ui_lobby_shop", nullptr},
     };
     return pages;
@@ -55,7 +66,13 @@ const std::vector<CardPage>& CardPages() {
 
 const std::vector<PopUp>& PopUps() {
     static const std::vector<PopUp> popups = {
-        {LobbyPopUp::MailBox, "MailBoxUI", "ui_mailbox_title", nullptr, nullptr},
+        {LobbyPopUp::MailBox, "MailBoxUI", "ui_mailbox_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             MailBoxUI* popup = MailBoxUI::Load(owner);
+             if (popup != nullptr) popup->SetCallbackTarget(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
         {LobbyPopUp::FullOptions, "OptionUI", "ui_option_title",
          [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
              OptionUI* popup = OptionUI::Load(owner);

@@ -23,6 +23,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
+#include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
@@ -286,8 +287,12 @@ public:
         auto* page = dynamic_cast<HtmlTopUI*>(popup);
         return page != nullptr ? page->GetExitButton() : nullptr;
     }
+    static engine::ControlButton* MailBoxOk(engine::Node* popup) {
+        auto* mailbox = dynamic_cast<MailBoxUI*>(popup);
+        return mailbox != nullptr ? mailbox->GetButton("_btnOK") : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit})
+        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

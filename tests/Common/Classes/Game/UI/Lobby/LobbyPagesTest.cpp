@@ -1,9 +1,12 @@
 // The hub's pages: the page table (which indexes open a page and which none), every page opened through
 // it with its title and closed by the top bar's back button, a second page ignored, the shop's tab
 // switch, the quick match after a page, a back with nothing open, and the main screen's page buttons.
+#include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
+#include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
@@ -74,6 +77,21 @@ TEST_F(LobbyPagesTest, EveryPageOpensWithItsTitleAndClosesByTheBackButton) {
             EXPECT_NE(dynamic_cast<GeneralMenuUI*>(page), nullptr);
         } else if (index >= 6 && index <= 12) {
             EXPECT_NE(dynamic_cast<LordMenuUI*>(page), nullptr);
+        } else if (index >= SCENEINDEX_FRIEND && index <= SCENEINDEX_DAILY_MISSION) {
+            if (index == SCENEINDEX_FRIEND) {
+                EXPECT_NE(dynamic_cast<LobbyUIFriend*>(page), nullptr);
+            } else if (index == SCENEINDEX_RANKING) {
+                EXPECT_NE(dynamic_cast<LobbyRankingUI*>(page), nullptr);
+            } else {
+                auto* feats = dynamic_cast<LobbyAchievementUI*>(page);
+                ASSERT_NE(feats, nullptr);
+                EXPECT_EQ(feats->IsDaily(), index == SCENEINDEX_DAILY_MISSION);
+            }
+            EXPECT_EQ(page->GetSceneIndex(), index);
+            EXPECT_EQ(hub_->GetTopBar()->GetSceneIndex(), index);
+            if (index == SCENEINDEX_FRIEND) {
+                EXPECT_EQ(BarTitle(), texts->GetText(row->titleKey));
+            }
         } else {
             auto* empty = dynamic_cast<LobbyEmptyPage*>(page);
             ASSERT_NE(empty, nullptr);

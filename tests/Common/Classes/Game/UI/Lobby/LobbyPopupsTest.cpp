@@ -42,7 +42,7 @@ std::vector<KindCase> KindCases() {
     auto code = [](CallbackType c) { return [c](LobbyPopupsTest& t) { t.hub_->Callback(c, nullptr); }; };
     return {
         {LobbyUI::LobbyPopup::MailBox, "mailbox", [](LobbyPopupsTest& t) { t.TapBar("_btnMailbox"); },
-         code(CALLBACK_MAILBOX_CLOSED)},
+         code(CALLBACK_MAILBOX_CLOSED), true, LobbyHubTest::MailBoxOk},
         {LobbyUI::LobbyPopup::FullOptions, "full options", code(CALLBACK_OPEN_FULL_OPTIONS),
          code(CALLBACK_FULL_OPTIONS_CLOSED), true, LobbyHubTest::FullOptionsOk},
         {LobbyUI::LobbyPopup::Options, "options", [](LobbyPopupsTest& t) { t.TapBar("_btnOption"); },
