@@ -221,6 +221,10 @@ def lobby_set(cups, shop, emblems):
                                            "lord_stage", "mail", "menu_button", "menu_button_on", "option",
                                            "percent", "platform", "promote", "tab", "tab_on",
                                            "top_bar", "top_button")]
+    # The attendance calendars' card rewards.
+    for card in ("lobby_shop_card_general.png", "lobby_shop_card_load10.png", "lobby_shop_card_load.png"):
+        names.append(card)
+        _ALIASES[card] = "icon_reward_card.png"
     return names
 
 

@@ -50,6 +50,8 @@
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
@@ -449,6 +451,23 @@ std::vector<Screen> Table() {
                 if (popup == nullptr) return Failed("the empty popup could not be read");
                 stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
                 return Opened();
+            }),
+        Row("attendance_month", Kind::PopUp, AttendancePopUp28::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<AttendancePopUp28>(stage, AttendancePopUp28::Load(stage.Layer()),
+                                                    [](AttendancePopUp28& popup) { popup.SetPopUp(12); });
+            },
+            1.5f),
+        Row("attendance_special", Kind::PopUp, AttendancePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<AttendancePopUp>(stage, AttendancePopUp::Load(stage.Layer()),
+                                                  [](AttendancePopUp& popup) { popup.SetPopUp(3); });
+            },
+            1.5f),
+        Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),
+                                              [](LoadingGame& page) { page.SetPopUp(); });
             }),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {

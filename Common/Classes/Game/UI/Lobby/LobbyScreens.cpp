@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace LobbyScreens {
@@ -70,8 +71,20 @@ const std::vector<PopUp>& PopUps() {
              return popup;
          },
          nullptr},
-        {LobbyPopUp::DailyAttendance, "AttendancePopUp", "ui_attendance_daily_title", nullptr, nullptr},
-        {LobbyPopUp::MonthlyAttendance, "AttendancePopUp28", "ui_attendance_month_title", nullptr, nullptr},
+        {LobbyPopUp::DailyAttendance, "AttendancePopUp", "ui_attendance_daily_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             AttendancePopUp* popup = AttendancePopUp::Load(owner);
+             if (popup != nullptr) popup->SetPopUp(values.values[0]);
+             return popup;
+         },
+         nullptr},
+        {LobbyPopUp::MonthlyAttendance, "AttendancePopUp28", "ui_attendance_month_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             AttendancePopUp28* popup = AttendancePopUp28::Load(owner);
+             if (popup != nullptr) popup->SetPopUp(values.values[0]);
+             return popup;
+         },
+         nullptr},
         // Made through the popup factory (kind 33) once it knows the class.
         {LobbyPopUp::RankingReward, "LobbyRankingRewardPopUp", "ui_ranking_reward_title", nullptr, nullptr},
         {LobbyPopUp::NoticeWeb, "HtmlTopUI", "ui_lobby_notice",

@@ -27,6 +27,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -286,8 +287,17 @@ public:
         auto* page = dynamic_cast<HtmlTopUI*>(popup);
         return page != nullptr ? page->GetExitButton() : nullptr;
     }
+    static engine::ControlButton* AttendanceOk(engine::Node* popup) {
+        auto* calendar = dynamic_cast<AttendanceCalendar*>(popup);
+        return calendar != nullptr ? calendar->GetOkButton() : nullptr;
+    }
+    // Whether the popup's close button acts now: an attendance calendar's OK waits for today's stamp.
+    static bool ReadyToClose(engine::Node* popup) {
+        auto* calendar = dynamic_cast<AttendanceCalendar*>(popup);
+        return calendar == nullptr || calendar->IsStamped();
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit})
+        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, AttendanceOk})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the lobby's popups and of the match loading page under assets/ccbi/LobbyPopups/,
+in the project's JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline
+the screens bind: the match loading page (LoadingGame) and the attendance calendars (AttendancePopUp28,
+AttendancePopUp) with their day cell (AttendancePopUpItem). Everything lies inside the 800 x 480 screen.
+Run from anywhere; the output is committed:
+
+    python3 tools/gen_lobby_popup_layouts.py            # rewrite them
+    python3 tools/gen_lobby_popup_layouts.py --check    # fail when a committed file differs
+    python3 tools/gen_lobby_popup_layouts.py --frames   # print the sprite frames the layouts name
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = os.path.join(ROOT, "assets", "ccbi", "LobbyPopups")
+FONT = "Helvetica-Bold"
+FULL = {"width": 100, "height": 100, "unit": "percent"}
+FRAMES = set()
+GOLD = (255, 226, 140)
+SHADOW = (40, 26, 10)
+
+
+def node(kind, member=None, pos=None, children=None, **props):
+    n = {"type": kind}
+    if member:
+        n["member"] = member
+    if pos is not None:
+        n["position"] = list(pos)
+    n.update(props)
+    if children:
+        n["children"] = children
+    return n
+
+
+def group(member, pos, children, **props):
+    return node("Node", member, pos, children, **props)
+
+
+def sprite(member, frame, pos, **props):
+    FRAMES.add(frame)
+    return node("Sprite", member, pos, frame=frame, **props)
+
+
+def panel(frame, pos, size, **props):
+    FRAMES.add(frame)
+    return node("Scale9Sprite", None, pos, frame=frame, preferredSize=list(size), **props)
+
+
+def label(member, pos, size=16, align="center", colour=None, **props):
+    n = node("Label", member, pos, text="", font=FONT, fontSize=size, hAlign=align, **props)
+    if colour is not None:
+        n["color"] = list(colour)
+    return n
+
+
+def bmfont(member, pos, size=16, colour=None, **props):
+    """A number label; the sample fonts are system fonts, so it is a label of the bitmap font's size."""
+    return label(member, pos, size, colour=colour, **props)
+
+
+def button(member, handler, pos, size, frame, pressed=None, **props):
+    FRAMES.add(frame)
+    pressed = pressed or frame
+    FRAMES.add(pressed)
+    return node("ControlButton", member, pos, handler=handler, title={"normal": ""}, titleFontSize=18,
+                background={"normal": frame, "highlighted": pressed}, preferredSize=list(size), **props)
+
+
+def colour_layer(pos, size, colour, opacity=255):
+    return node("LayerColor", None, pos, color=list(colour), opacity=opacity, size=list(size))
+
+
+def document(cls, children, sequences=(), size=FULL):
+    doc = {"format": "morvel-layout", "version": 1,
+           "root": {"type": "Layer", "class": cls, "size": size, "children": children}}
+    if sequences:
+        doc["sequences"] = [{"name": name, "length": length} for name, length in sequences]
+    return doc
+
+
+def dim():
+    return node("LayerColor", None, None, color=[0, 0, 0], opacity=150, size=FULL)
+
+
+# ---- the match loading page ---------------------------------------------------------------------
+def tip_board(n, labels, extra=()):
+    """One tip kind's board above the tip: its fixed labels side by side."""
+    kids = [panel("UI_popup_notice_bg.png", (0, 0), (560, 92), opacity=230)]
+    step = 520 // len(labels)
+    for k, member in enumerate(labels):
+        kids.append(label(member, (-260 + step // 2 + k * step, 0), 15, colour=(250, 240, 210),
+                          dimensions=[step - 12, 80], vAlign="center"))
+    kids += list(extra)
+    return group("_tipNode%d" % n, (400, 212), kids, visible=False)
+
+
+def loading_game():
+    boards = [
+        tip_board(1, ["_tipGrade1", "_tipGrade2", "_tipGrade3"]),
+        tip_board(2, ["_tipLevel1", "_tipLevel2", "_tipLevel3"]),
+        tip_board(3, ["_tipPromotion1", "_tipPromotion2", "_tipPromotion3"]),
+        tip_board(4, ["_tipDadivedLabel1", "_tipDadivedLabel2", "_tipDadivedLabel3"]),
+        group("_tipNode5", (400, 212), [
+            panel("UI_popup_notice_bg.png", (0, 0), (560, 92), opacity=230),
+            button("_btnMapping1", None, (-180, 14), (150, 40), "UI_button_ok_01.png"),
+            button("_btnMapping2", None, (0, 14), (150, 40), "UI_button_ok_01.png"),
+            button("_btnMapping3", None, (180, 14), (150, 40), "UI_button_ok_01.png"),
+            label("_tipMapping1", (-180, 14), 14),
+            label("_tipMapping2", (0, 14), 14),
+            label("_tipMappingLabel1", (0, -26), 14, colour=(250, 240, 210), dimensions=[520, 28]),
+        ], visible=False),
+        tip_board(6, ["_tipAutoDiceLabel1", "_tipAutoDiceLabel2", "_tipAutoDiceLabel3"]),
+    ]
+    for board in boards:
+        for kid in board.get("children", []):
+            if kid.get("type") == "ControlButton":
+                del kid["handler"]
+    tip = group("_nTipBoard", (400, 74), [
+        panel("UI_loading_tip_board.png", (0, 0), (680, 112)),
+        group("_titleNode", (0, 32), [
+            label("_titleLabel_s", (2, -2), 20, colour=SHADOW),
+            label("_titleLabel", (0, 0), 20, colour=GOLD),
+        ]),
+        label("_tTips", (0, -12), 17, dimensions=[640, 56], vAlign="center"),
+    ])
+    return document("LoadingGame", [node("LayerColor", None, None, color=[0, 0, 0], opacity=255, size=FULL),
+                                    node("Sprite", "_sImage", (400, 240))] + boards + [tip])
+
+
+# ---- the attendance calendars -------------------------------------------------------------------
+CELL = (88, 70)
+
+
+def attendance_item():
+    w, h = CELL
+    stamp = group(None, (w // 2 - 6, h // 2 + 2), [sprite(None, "UI_popup_check.png", (0, 0), scale=0.9)],
+                  name="stamp", visible=False,
+                  animations={"PopUpDailyCheckDefault": {"visible": [{"time": 0, "value": True}],
+                                                         "scale": [{"time": 0, "value": 1.0}]},
+                              "PopUpDailyUnCheckDefault": {"visible": [{"time": 0, "value": False}]},
+                              "PopUpDailyCheck1": {"visible": [{"time": 0, "value": True}],
+                                                   "scale": [{"time": 0, "value": 2.4, "easing": "backOut"},
+                                                             {"time": 0.4, "value": 1.0}]}})
+    shade = node("LayerColor", None, (0, 0), color=[10, 14, 20], opacity=0, size=[w, h], name="shade",
+                 animations={"PopUpDailyCheckDefault": {"opacity": [{"time": 0, "value": 120}]},
+                             "PopUpDailyUnCheckDefault": {"opacity": [{"time": 0, "value": 0}]},
+                             "PopUpDailyCheck1": {"opacity": [{"time": 0, "value": 0},
+                                                              {"time": 0.4, "value": 120}]}})
+    kids = [
+        colour_layer((1, 1), (w - 2, h - 2), (64, 84, 112)),
+        colour_layer((1, h - 17), (w - 2, 16), (40, 54, 76)),
+        bmfont("_tDay", (12, h - 9), 13, colour=GOLD),
+        label("_tAttendance", (w // 2 + 8, h - 9), 10, colour=(200, 210, 225)),
+        group("_itemNode", (w // 2 - 8, h // 2 - 2), [
+            sprite("_sDailyReward", "icon_reward_coin.png", (0, 6), scale=0.45),
+            bmfont("_tDailyReward", (0, -20), 12),
+        ]),
+        group("_cardNode", (w // 2 - 8, h // 2 - 2), [
+            sprite("_sDailyReward_card", "icon_reward_card.png", (0, 6), scale=0.45),
+            bmfont("_tDailyReward_card", (0, -20), 12),
+            bmfont("_tGrade", (-22, 14), 12, colour=GOLD),
+        ]),
+        group("_nVIP", (w - 13, h // 2 - 4), [
+            label("_tVIP", (0, 8), 9, colour=(255, 200, 90)),
+            bmfont("_tMultiple", (0, -6), 11, colour=(255, 200, 90)),
+        ]),
+        shade,
+        stamp,
+    ]
+    return document("AttendancePopUpItem", kids,
+                    [("PopUpDailyCheckDefault", 0.0), ("PopUpDailyUnCheckDefault", 0.0), ("PopUpDailyCheck1", 0.5)],
+                    size=list(CELL))
+
+
+def calendar_frame(title_y, body):
+    return [dim(), panel("UI_popup_notice_bg.png", (400, 240), (700, 460)),
+            label("_tTitle_s", (402, title_y - 2), 24, colour=SHADOW),
+            label("_tTitle", (400, title_y), 24, colour=GOLD)] + body
+
+
+OPEN = {"scale": [{"time": 0, "value": 0.85, "easing": "backOut"}, {"time": 0.3, "value": 1.0}]}
+
+
+def attendance28():
+    w, h = CELL
+    anchors = []
+    for d in range(28):
+        row, column = divmod(d, 7)
+        x = 400 - 3.5 * (w + 4) + column * (w + 4)
+        y = 392 - (row + 1) * (h + 4)
+        anchors.append(group(None, (x, y), None, name="_dayNode_%d" % (d + 1)))
+    for a in anchors:
+        a["member"] = a.pop("name")
+    body = anchors + [
+        label("_tReward", (400, 62), 14, colour=(240, 232, 210), dimensions=[620, 40], vAlign="center"),
+        button("_btnOK", "onBtn_OK", (400, 30), (150, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ]
+    doc = document("AttendancePopUp28", calendar_frame(430, body), [("PopUpDailyCheck1", 0.4)])
+    doc["root"]["animations"] = {"PopUpDailyCheck1": OPEN}
+    return doc
+
+
+def attendance_special():
+    w, h = CELL
+    anchors = [group("_dailyNode_%d" % (d + 1), (400 - 2.5 * (w + 14) + d * (w + 14), 220), None)
+               for d in range(5)]
+    body = anchors + [
+        label("_tDesc", (400, 130), 15, colour=(240, 232, 210), dimensions=[600, 60], vAlign="center"),
+        button("_btnOK", "onBtn_OK", (400, 64), (150, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ]
+    doc = document("AttendancePopUp", [dim(), panel("UI_popup_notice_bg.png", (400, 240), (560, 320)),
+                                       label("_tTitle_s", (402, 352), 24, colour=SHADOW),
+                                       label("_tTitle", (400, 354), 24, colour=GOLD)] + body,
+                   [("PopUpDailyCheck1", 0.4)])
+    doc["root"]["animations"] = {"PopUpDailyCheck1": OPEN}
+    return doc
+
+
+LAYOUTS = {
+    "LoadingGame": loading_game,
+    "AttendancePopUpItem": attendance_item,
+    "AttendancePopUp28": attendance28,
+    "AttendancePopUp": attendance_special,
+}
+
+
+def render(doc):
+    return json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+
+
+def main():
+    args = sys.argv[1:]
+    outputs = {os.path.join(OUT, name + ".ccbi"): render(make()).encode("utf-8")
+               for name, make in sorted(LAYOUTS.items())}
+    if "--frames" in args:
+        print("\n".join(sorted(FRAMES)))
+        return 0
+    if "--check" in args:
+        stale = [path for path, data in outputs.items()
+                 if not os.path.exists(path) or open(path, "rb").read() != data]
+        if stale:
+            sys.exit("out of date (run tools/gen_lobby_popup_layouts.py): " + ", ".join(stale))
+        return 0
+    os.makedirs(OUT, exist_ok=True)
+    for path, data in outputs.items():
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
