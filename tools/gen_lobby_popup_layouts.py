@@ -2,7 +2,8 @@
 """Writes the layouts of the lobby's popups and of the match loading page under assets/ccbi/LobbyPopups/,
 in the project's JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline
 the screens bind: the match loading page (LoadingGame) and the attendance calendars (AttendancePopUp28,
-AttendancePopUp) with their day cell (AttendancePopUpItem). Everything lies inside the 800 x 480 screen.
+AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff) and the
+energy refill (LobbyPopUpEnergy). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -218,11 +219,48 @@ def attendance_special():
     return doc
 
 
+# ---- the national buff and the energy refill ----------------------------------------------------
+def buff():
+    steps = []
+    for n in range(4):
+        y = 262 - n * 34
+        steps += [label("_tDesc_%d" % (n + 1), (210, y), 15, align="left", anchor=[0, 0.5],
+                        colour=(235, 235, 235)),
+                  bmfont("_tPercent_%d" % (n + 1), (560, y), 18, colour=GOLD)]
+    return document("LobbyPopUpBuff", [dim(), panel("UI_popup_notice_bg.png", (400, 240), (520, 400)),
+                                       label("_tTitle_s", (402, 408), 24, colour=SHADOW),
+                                       label("_tTitle", (400, 410), 24, colour=GOLD),
+                                       sprite("_sCurNationalIcon", "icon_general_chock.png", (200, 364), scale=0.5),
+                                       label("_tCurNational", (226, 364), 18, align="left", anchor=[0, 0.5]),
+                                       label("_tNationalBuff", (400, 330), 13, colour=(210, 220, 235),
+                                             dimensions=[460, 34], vAlign="center"),
+                                       label("_tBuff", (400, 298), 17, colour=(160, 230, 140))] + steps + [
+        sprite("_sNextNationalIcon", "icon_general_chock.png", (200, 114), scale=0.5),
+        label("_tNextNational", (226, 114), 16, align="left", anchor=[0, 0.5]),
+        label("_tNextDesc", (400, 76), 13, colour=(210, 220, 235), dimensions=[460, 34], vAlign="center"),
+    ])
+
+
+def energy():
+    return document("LobbyPopUpEnergy", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (420, 260)),
+        label("_tTitle_s", (402, 328), 24, colour=SHADOW),
+        label("_tTitle", (400, 330), 24, colour=GOLD),
+        label("_tEnergy", (400, 276), 17, dimensions=[380, 50], vAlign="center"),
+        sprite(None, "icon_reward_cash.png", (372, 226), scale=0.5),
+        bmfont("_tCount", (416, 226), 22, colour=GOLD),
+        button("_btnCancel", "onBtn_cancel", (316, 158), (150, 48), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        button("_btnOK", "onBtn_ok", (484, 158), (150, 48), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ])
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
     "AttendancePopUp28": attendance28,
     "AttendancePopUp": attendance_special,
+    "LobbyPopUpBuff": buff,
+    "LobbyPopUpEnergy": energy,
 }
 
 

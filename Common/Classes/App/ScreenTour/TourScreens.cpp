@@ -52,6 +52,8 @@
 #include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
@@ -62,6 +64,7 @@
 #include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
@@ -464,6 +467,19 @@ std::vector<Screen> Table() {
                                                   [](AttendancePopUp& popup) { popup.SetPopUp(3); });
             },
             1.5f),
+        Row("national_buff", Kind::PopUp, LobbyPopUpBuff::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // As a signed-in player of the second nation sees it (it fills itself as it enters).
+                _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
+                const _UserInfoDetail kept = user;
+                user.nationId = 2;
+                user.nationValue = 3;
+                Opened opened = ShowPlain<LobbyPopUpBuff>(stage, LobbyPopUpBuff::Load(stage.Layer()));
+                user = kept;
+                return opened;
+            }),
+        Row("energy_refill", Kind::PopUp, LobbyPopUpEnergy::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowStill<LobbyPopUpEnergy>(stage, LobbyPopUpEnergy::Load(stage.Layer())); }),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),

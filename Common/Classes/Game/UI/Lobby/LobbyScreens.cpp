@@ -10,7 +10,10 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/PopUp/CallbackInterface.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace LobbyScreens {
@@ -108,8 +111,18 @@ const std::vector<PopUp>& PopUps() {
          nullptr},
         {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},
         {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title", nullptr, nullptr},
-        {LobbyPopUp::NationalBuff, "LobbyPopUpBuff", "nationalbuff_title", nullptr, nullptr},
-        {LobbyPopUp::Energy, "LobbyPopUpEnergy", "ui_energy_charge_title", nullptr, nullptr},
+        {LobbyPopUp::NationalBuff, "LobbyPopUpBuff", "nationalbuff_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             return LobbyPopUpBuff::Load(owner);
+         },
+         nullptr},
+        {LobbyPopUp::Energy, "LobbyPopUpEnergy", "ui_energy_charge_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             LobbyPopUpEnergy* popup = LobbyPopUpEnergy::Load(owner);
+             if (popup != nullptr) popup->SetCallbackTarget(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
         {LobbyPopUp::LevelUp, "LevelupPopUpUI", "levelup_popup_title", nullptr, nullptr},
     };
     return popups;

@@ -28,6 +28,7 @@
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -295,6 +296,13 @@ public:
     static bool ReadyToClose(engine::Node* popup) {
         auto* calendar = dynamic_cast<AttendanceCalendar*>(popup);
         return calendar == nullptr || calendar->IsStamped();
+    }
+    // The national buff has no button: a touch that ends on the hub under it (here on its disabled shop
+    // button) takes it away.
+    static engine::ControlButton* TouchOnTheHub(engine::Node* popup) {
+        if (dynamic_cast<LobbyEmptyPopUp*>(popup) != nullptr || popup == nullptr) return nullptr;
+        auto* hub = dynamic_cast<LobbyUI*>(popup->getParent());
+        return hub != nullptr ? dynamic_cast<engine::ControlButton*>(hub->GetMember("_btnShop")) : nullptr;
     }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
         for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, AttendanceOk})

@@ -73,7 +73,8 @@ std::vector<KindCase> KindCases() {
         {LobbyUI::LobbyPopup::Vip, "VIP", [](LobbyPopupsTest& t) { t.TapMember("_btnVip"); },
          code(CALLBACK_VIP_CLOSED)},
         {LobbyUI::LobbyPopup::NationalBuff, "national buff",
-         [](LobbyPopupsTest& t) { t.TapMember("_btnNationalBuff"); }, code(CALLBACK_NATIONAL_BUFF_CLOSED)},
+         [](LobbyPopupsTest& t) { t.TapMember("_btnNationalBuff"); }, code(CALLBACK_NATIONAL_BUFF_CLOSED),
+         true, LobbyHubTest::TouchOnTheHub},
     };
 }
 
