@@ -2,8 +2,8 @@
 """Writes the layouts of the lobby's popups and of the match loading page under assets/ccbi/LobbyPopups/,
 in the project's JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline
 the screens bind: the match loading page (LoadingGame) and the attendance calendars (AttendancePopUp28,
-AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff) and the
-energy refill (LobbyPopUpEnergy). Everything lies inside the 800 x 480 screen.
+AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
+energy refill (LobbyPopUpEnergy) and the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -254,6 +254,43 @@ def energy():
     ])
 
 
+# ---- the VIP popup --------------------------------------------------------------------------------
+VIP_ROW = (480, 40)
+
+
+def vip():
+    w, h = VIP_ROW
+    return document("LobbyVipPopUp", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 236), (640, 456)),
+        label("_tTitle_b", (402, 434), 24, colour=SHADOW),
+        label("_tTitle", (400, 436), 24, colour=GOLD),
+        sprite("_sVipMark", "icon_vip_01.png", (150, 372), scale=0.7),
+        label("_tVipRank_b", (201, 389), 18, align="left", anchor=[0, 0.5], colour=SHADOW),
+        label("_tVipRank", (200, 390), 18, align="left", anchor=[0, 0.5], colour=GOLD),
+        label("_tTotalCash", (200, 364), 15, align="left", anchor=[0, 0.5]),
+        label("_tNextVipRank", (200, 340), 15, align="left", anchor=[0, 0.5], colour=(160, 230, 140)),
+        label("_tRequestVip", (400, 302), 17, colour=GOLD),
+        button("_btnLeft", "onBtn_Left", (126, 196), (44, 60), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        sprite(None, "lobby_vip_arrow.png", (126, 196), scale=0.5, rotation=90),
+        button("_btnRight", "onBtn_Right", (674, 196), (44, 60), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        sprite(None, "lobby_vip_arrow.png", (674, 196), scale=0.5, rotation=-90),
+        node("ScrollView", "_scrollView", (160, 110), viewSize=[w, 176], direction="vertical", clipping=True),
+        label("_tVipTip", (400, 90), 13, colour=(210, 220, 235)),
+        button("_btnGoShop", "onBtn_GoShop", (310, 44), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        button("_btnOK", "onBtn_OK", (490, 44), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ])
+
+
+def vip_item():
+    w, h = VIP_ROW
+    return document("LobbyVipPopUpItem", [
+        node("Scale9Sprite", "_sItemBG", (w // 2, h // 2), frame="frame_input_m.png", preferredSize=[w - 4, h - 4],
+             color=[70, 90, 120]),
+        sprite("_sItem", "icon_reward_coin.png", (26, h // 2), scale=0.4),
+        label("_vDescription", (52, h // 2), 15, align="left", anchor=[0, 0.5]),
+    ], size=list(VIP_ROW))
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
@@ -261,6 +298,8 @@ LAYOUTS = {
     "AttendancePopUp": attendance_special,
     "LobbyPopUpBuff": buff,
     "LobbyPopUpEnergy": energy,
+    "LobbyVipPopUp": vip,
+    "LobbyVipPopUpItem": vip_item,
 }
 
 

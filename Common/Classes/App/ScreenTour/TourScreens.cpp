@@ -27,6 +27,7 @@
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
+#include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
 #include "Common/Classes/Game/UI/Login/HSPLoginUI.h"
 #include "Common/Classes/Game/UI/Login/KakaoLoginUI.h"
 #include "Common/Classes/Game/UI/Login/LoginLanguagePopUp.h"
@@ -480,6 +481,17 @@ std::vector<Screen> Table() {
             }),
         Row("energy_refill", Kind::PopUp, LobbyPopUpEnergy::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) { return ShowStill<LobbyPopUpEnergy>(stage, LobbyPopUpEnergy::Load(stage.Layer())); }),
+        Row("vip", Kind::PopUp, LobbyVipPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // As a player of rank 1 sees it (it reads the account as it is made).
+                _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
+                const _UserInfoDetail kept = user;
+                user.vipLevel = 1;
+                user.vipPoint = 1500;
+                Opened opened = ShowPlain<LobbyVipPopUp>(stage, LobbyVipPopUp::Load(stage.Layer()));
+                user = kept;
+                return opened;
+            }),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),

@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/CallbackInterface.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
@@ -110,7 +111,13 @@ const std::vector<PopUp>& PopUps() {
         {LobbyPopUp::UnificationMission, "LobbyDadivedPopup", "ui_unification_mission_title", nullptr,
          nullptr},
         {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},
-        {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title", nullptr, nullptr},
+        {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             LobbyVipPopUp* popup = LobbyVipPopUp::Load(owner);
+             if (popup != nullptr) popup->SetCallbackTarget(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
         {LobbyPopUp::NationalBuff, "LobbyPopUpBuff", "nationalbuff_title",
          [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
              return LobbyPopUpBuff::Load(owner);

@@ -26,6 +26,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
+#include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
@@ -304,8 +305,12 @@ public:
         auto* hub = dynamic_cast<LobbyUI*>(popup->getParent());
         return hub != nullptr ? dynamic_cast<engine::ControlButton*>(hub->GetMember("_btnShop")) : nullptr;
     }
+    static engine::ControlButton* VipOk(engine::Node* popup) {
+        auto* vip = dynamic_cast<LobbyVipPopUp*>(popup);
+        return vip != nullptr ? vip->GetButton("_btnOK") : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, AttendanceOk})
+        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, AttendanceOk, VipOk})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

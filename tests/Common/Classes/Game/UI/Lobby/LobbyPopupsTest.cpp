@@ -71,7 +71,7 @@ std::vector<KindCase> KindCases() {
         {LobbyUI::LobbyPopup::LordInfo, "lord information",
          [](LobbyPopupsTest& t) { t.TapMember("_btnLord"); }, code(CALLBACK_LORD_INFO_CLOSED)},
         {LobbyUI::LobbyPopup::Vip, "VIP", [](LobbyPopupsTest& t) { t.TapMember("_btnVip"); },
-         code(CALLBACK_VIP_CLOSED)},
+         code(CALLBACK_VIP_CLOSED), true, LobbyHubTest::VipOk},
         {LobbyUI::LobbyPopup::NationalBuff, "national buff",
          [](LobbyPopupsTest& t) { t.TapMember("_btnNationalBuff"); }, code(CALLBACK_NATIONAL_BUFF_CLOSED),
          true, LobbyHubTest::TouchOnTheHub},
