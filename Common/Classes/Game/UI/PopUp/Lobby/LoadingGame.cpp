@@ -30,11 +30,10 @@ constexpr FixedText kFixedTexts[LoadingGame::kFixedLabels] = {
     {"_tipAutoDiceLabel2", "text_loading_tip14"}, {"_tipAutoDiceLabel3", "ui_gameroom_recommenditem_name4"},
 };
 
-// The tutorial games' types.
+// The tutorial games with a tip of their own (the one of type 79 draws like an ordinary match).
 constexpr int kTutorialFirstGame = 0;
 constexpr int kTutorialSecondGame = 43;
 constexpr int kTutorialFourthGame = 88;
-constexpr int kTutorialThirdGame = 79;
 
 bool UsesAlternativeWeight() {
     if (!ServiceSystem::HasInstance()) return false;
