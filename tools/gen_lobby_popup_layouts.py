@@ -3,7 +3,8 @@
 in the project's JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline
 the screens bind: the match loading page (LoadingGame) and the attendance calendars (AttendancePopUp28,
 AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
-energy refill (LobbyPopUpEnergy) and the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem). Everything lies inside the 800 x 480 screen.
+energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem) and the
+two-price choice (CardChargePopUp). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -291,6 +292,22 @@ def vip_item():
     ], size=list(VIP_ROW))
 
 
+# ---- the two-price choice -----------------------------------------------------------------------
+def card_charge():
+    def option(member, handler, x, icon, price):
+        return [button(member, handler, (x, 250), (220, 64), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+                panel("frame_input_m.png", (x, 196), (150, 36)),
+                sprite(icon, "icon_navi_coin.png", (x - 40, 196), scale=0.45),
+                bmfont(price, (x + 12, 196), 20, colour=GOLD)]
+    return document("CardChargePopUp", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (560, 300)),
+        label("_chargeLabel", (400, 350), 22, colour=GOLD),
+    ] + option("_btnCoinCharge", "onBtn_coincharge", 270, "_sFirstIcon", "_coinLabel")
+      + option("_btnGoldCharge", "onBtn_goldcharge", 530, "_sSecondIcon", "_goldLabel") + [
+        button("_btnCancel", "onBtn_cancel", (400, 130), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ])
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
@@ -300,6 +317,7 @@ LAYOUTS = {
     "LobbyPopUpEnergy": energy,
     "LobbyVipPopUp": vip,
     "LobbyVipPopUpItem": vip_item,
+    "CardChargePopUp": card_charge,
 }
 
 

@@ -52,6 +52,7 @@
 #include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
@@ -491,6 +492,11 @@ std::vector<Screen> Table() {
                 Opened opened = ShowPlain<LobbyVipPopUp>(stage, LobbyVipPopUp::Load(stage.Layer()));
                 user = kept;
                 return opened;
+            }),
+        Row("card_charge", Kind::PopUp, CardChargePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CardChargePopUp>(stage, CardChargePopUp::Load(stage.Layer()),
+                                                  [](CardChargePopUp& popup) { popup.SetPromotion(3); });
             }),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
