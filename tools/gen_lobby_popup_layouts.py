@@ -3,8 +3,8 @@
 in the project's JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline
 the screens bind: the match loading page (LoadingGame) and the attendance calendars (AttendancePopUp28,
 AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
-energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem) and the
-two-price choice (CardChargePopUp). Everything lies inside the 800 x 480 screen.
+energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem), the
+two-price choice (CardChargePopUp) and the level-up popup (LevelupPopUpUI). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -308,6 +308,25 @@ def card_charge():
     ])
 
 
+# ---- the level-up popup --------------------------------------------------------------------------
+def level_up():
+    show = {"scale": [{"time": 0, "value": 0.4, "easing": "backOut"}, {"time": 0.35, "value": 1.0},
+                      {"time": 2.2, "value": 1.0}]}
+    body = group(None, (400, 250), [
+        panel("UI_popup_notice_bg.png", (0, 0), (420, 250)),
+        label("_tTitle_s", (2, 92), 28, colour=SHADOW),
+        label("_tTitle", (0, 94), 28, colour=GOLD),
+        label("_tLevelUp", (0, 56), 16),
+        bmfont("_levelBMFont", (0, 14), 40, colour=GOLD),
+        sprite(None, "icon_navi_coin.png", (-120, -34), scale=0.5),
+        bmfont("_vCoin", (-60, -34), 20, colour=GOLD),
+        sprite(None, "icon_navi_cash.png", (40, -34), scale=0.5),
+        bmfont("_vCash", (100, -34), 20, colour=GOLD),
+        label("_tbonus", (0, -82), 15, colour=(160, 230, 140), dimensions=[390, 40], vAlign="center"),
+    ], name="body", animations={"BattlePopupResult": show})
+    return document("LevelupPopUpUI", [body], [("BattlePopupResult", 2.5)])
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
@@ -318,6 +337,7 @@ LAYOUTS = {
     "LobbyVipPopUp": vip,
     "LobbyVipPopUpItem": vip_item,
     "CardChargePopUp": card_charge,
+    "LevelupPopUpUI": level_up,
 }
 
 

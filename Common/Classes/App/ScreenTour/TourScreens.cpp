@@ -53,6 +53,7 @@
 #include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LevelupPopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
@@ -498,6 +499,13 @@ std::vector<Screen> Table() {
                 return ShowPlain<CardChargePopUp>(stage, CardChargePopUp::Load(stage.Layer()),
                                                   [](CardChargePopUp& popup) { popup.SetPromotion(3); });
             }),
+        Row("level_up", Kind::PopUp, LevelupPopUpUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // It adds itself to its parent (and takes itself away when its timeline ends).
+                return LevelupPopUpUI::Load(5, stage.Layer()) != nullptr ? Opened()
+                                                                          : Failed("the level-up popup could not be read");
+            },
+            0.6f),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),

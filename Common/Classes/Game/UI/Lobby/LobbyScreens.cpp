@@ -13,6 +13,7 @@
 #include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/CallbackInterface.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LevelupPopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Engine/Platform/UserDefault.h"
@@ -130,7 +131,11 @@ const std::vector<PopUp>& PopUps() {
              return popup;
          },
          nullptr},
-        {LobbyPopUp::LevelUp, "LevelupPopUpUI", "levelup_popup_title", nullptr, nullptr},
+        {LobbyPopUp::LevelUp, "LevelupPopUpUI", "levelup_popup_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             return LevelupPopUpUI::Load(values.values[0], owner);
+         },
+         nullptr},
     };
     return popups;
 }
