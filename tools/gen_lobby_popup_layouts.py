@@ -4,7 +4,8 @@ in the project's JSON layout format (Engine/Layout/FORMAT.md), with every member
 the screens bind: the match loading page (LoadingGame) and the attendance calendars (AttendancePopUp28,
 AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
 energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem), the
-two-price choice (CardChargePopUp) and the level-up popup (LevelupPopUpUI). Everything lies inside the 800 x 480 screen.
+two-price choice (CardChargePopUp), the level-up popup (LevelupPopUpUI) and the customer service
+form (CustomerServicePopup). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -327,6 +328,37 @@ def level_up():
     return document("LevelupPopUpUI", [body], [("BattlePopupResult", 2.5)])
 
 
+# ---- the customer service form ------------------------------------------------------------------
+def customer_service():
+    def field(layer, holder, result, pos, size):
+        return [node("Layer", layer, pos, size=list(size), anchor=[0, 0]), group(holder, (0, 0), None),
+                label(result, (pos[0] + 8, pos[1] + size[1] // 2), 16, align="left", anchor=[0, 0.5])]
+    options = []
+    for k in range(3):
+        options.append(group("_nCategory_%d" % (k + 1), (0, 0), [
+            button("_btnCategory_%d" % (k + 1), "onBtn_Category", (560, 318 - k * 34), (200, 32),
+                   "UI_button_ok_01.png", "UI_button_ok_01_t.png", tag=k, zOrder=10)], visible=False))
+    return document("CustomerServicePopup", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (680, 440)),
+        node("Label", "_tStaticEmail", (90, 396), text="E-mail", font=FONT, fontSize=16, hAlign="left",
+             anchor=[0, 0.5]),
+        node("Label", "_tStaticAtSymbol", (398, 396), text="@", font=FONT, fontSize=18),
+        node("Label", "_tStaticTitle", (90, 352), text="Title", font=FONT, fontSize=16, hAlign="left",
+             anchor=[0, 0.5]),
+        node("Label", "_tStaticCategory", (380, 352), text="Category", font=FONT, fontSize=16, hAlign="left",
+             anchor=[0, 0.5]),
+    ] + field("_layerEmailAccount", "_nEditEmail1", "_tResultEmailAccount", (170, 380), (220, 34))
+      + field("_layerEmailAddress", "_nEditEmail2", "_tResultEmailAddress", (414, 380), (296, 34))
+      + field("_layerTitle", "_nEditTitle", "_tResultTitle", (170, 336), (200, 34))
+      + field("_layerContent", "_nEditContent", "_tResultContent", (90, 90), (620, 140)) + [
+        button("_btnSelectCategory", "onBtn_SelectCategory", (560, 352), (200, 34), "UI_button_ok_01.png",
+               "UI_button_ok_01_t.png"),
+        label("_tDefaultCategory", (550, 352), 16),
+        sprite("_sTriangle", "lobby_vip_arrow.png", (640, 352), scale=0.3),
+        button("_btnOK", "onBtn_OK", (400, 56), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ] + options)
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
@@ -338,6 +370,7 @@ LAYOUTS = {
     "LobbyVipPopUpItem": vip_item,
     "CardChargePopUp": card_charge,
     "LevelupPopUpUI": level_up,
+    "CustomerServicePopup": customer_service,
 }
 
 

@@ -19,6 +19,7 @@
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
+#include "Common/Classes/Game/UI/Lobby/Help/CustomerServicePopup.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -506,6 +507,11 @@ std::vector<Screen> Table() {
                                                                           : Failed("the level-up popup could not be read");
             },
             0.6f),
+        Row("customer_service", Kind::PopUp, CustomerServicePopup::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CustomerServicePopup>(stage, CustomerServicePopup::Load(stage.Layer()),
+                                                       [](CustomerServicePopup& form) { form.setCategory(1); });
+            }),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),
