@@ -4,8 +4,8 @@ in the project's JSON layout format (Engine/Layout/FORMAT.md), with every member
 the screens bind: the match loading page (LoadingGame) and the attendance calendars (AttendancePopUp28,
 AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
 energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem), the
-two-price choice (CardChargePopUp), the level-up popup (LevelupPopUpUI) and the customer service
-form (CustomerServicePopup). Everything lies inside the 800 x 480 screen.
+two-price choice (CardChargePopUp), the level-up popup (LevelupPopUpUI), the customer service
+form (CustomerServicePopup) and the player information (LobbyFriendInfo). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -359,6 +359,39 @@ def customer_service():
     ] + options)
 
 
+# ---- the player information ---------------------------------------------------------------------
+def friend_info():
+    def row(static, value, y):
+        return [label(static, (330, y), 15, align="left", anchor=[0, 0.5], colour=(200, 210, 225)),
+                label(value, (500, y), 15, align="left", anchor=[0, 0.5])]
+    return document("LobbyFriendInfo", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (600, 360)),
+        sprite("_sLordImageFriendInfo", "UI_popup_notice_bg.png", (210, 250), scale=0.9),
+        group("_nCharacterUpgradeFriendInfo", (0, 0), [
+            sprite("_sCharacterUpgradeClothFriendInfo", "UI_popup_notice_bg.png", (210, 250), visible=False),
+            sprite("_sCharacterUpgradeHatFriendInfo", "UI_popup_notice_bg.png", (210, 290), visible=False),
+        ], visible=False),
+        sprite("_sGradeFriendInfo", "icon_vip_01.png", (150, 150), anchor=[0, 0.5]),
+        label("_tLevel_s", (152, 358), 16, colour=SHADOW),
+        label("_tLevel", (150, 360), 16, colour=GOLD),
+        sprite("_sFlagFriendInfo", "icon_vip_01.png", (340, 372), scale=0.5),
+        label("_tUserNameFriendInfo", (364, 372), 20, align="left", anchor=[0, 0.5], colour=GOLD),
+        sprite("_sEmblemFriendInfo", "icon_vip_01.png", (640, 372), scale=0.5),
+        label("_tRankPointFriendInfo", (364, 344), 16, align="left", anchor=[0, 0.5]),
+    ] + row("_tStaticTotalFriendInfo", "_tTotalFriendInfo", 306)
+      + row("_tStaticWeekFriendInfo", "_tWeekFriendInfo", 278)
+      + row("_tStaticWiningFriendInfo", "_tWiningFriendInfo", 250) + [
+        label("_tStaticMaxEmblemFriendInfo", (330, 212), 15, align="left", anchor=[0, 0.5],
+              colour=(200, 210, 225)),
+        sprite("_sRecod", "icon_vip_01.png", (520, 212), scale=0.5),
+        sprite("_sGrayDice", "icon_reward_cube_01.png", (380, 156), scale=0.6, color=[120, 120, 120]),
+        sprite("_sDice", "icon_reward_cube_01.png", (380, 156), scale=0.6, visible=False),
+        sprite("_sGrayCup", "icon_reward_card.png", (470, 156), scale=0.6, color=[120, 120, 120]),
+        sprite("_sCup", "icon_reward_card.png", (470, 156), scale=0.6, visible=False),
+        label("_tAccessFriendInfo", (400, 90), 14, colour=(200, 210, 225)),
+    ])
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
@@ -371,6 +404,7 @@ LAYOUTS = {
     "CardChargePopUp": card_charge,
     "LevelupPopUpUI": level_up,
     "CustomerServicePopup": customer_service,
+    "LobbyFriendInfo": friend_info,
 }
 
 

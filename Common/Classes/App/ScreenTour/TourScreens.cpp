@@ -18,6 +18,7 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyFriendInfo.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/CustomerServicePopup.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
@@ -70,6 +71,7 @@
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/Formatting.h"
+#include "Common/Classes/Util/LobbyRecords.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 
@@ -511,6 +513,27 @@ std::vector<Screen> Table() {
             [](Stage& stage) {
                 return ShowPlain<CustomerServicePopup>(stage, CustomerServicePopup::Load(stage.Layer()),
                                                        [](CustomerServicePopup& form) { form.setCategory(1); });
+            }),
+        Row("player_information", Kind::PopUp, LobbyFriendInfo::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LobbyFriendInfo>(stage, LobbyFriendInfo::Load(stage.Layer()), [](LobbyFriendInfo& page) {
+                    _TopRankingInfo row;
+                    row.name = "Bera";
+                    row.score = 12500;
+                    row.lordId = 1;
+                    row.countryCode = "cn";
+                    row.totalWins = 14;
+                    row.totalLosses = 9;
+                    row.weekWins = 3;
+                    row.weekLosses = 1;
+                    row.winChain = 2;
+                    row.bestWinChain = 6;
+                    row.accessSeconds = 3 * 86400;
+                    row.diceId = 1;
+                    row.cupId = 1;
+                    row.level = 12;
+                    page.SetPopUp(row);
+                });
             }),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {

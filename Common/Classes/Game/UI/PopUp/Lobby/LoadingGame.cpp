@@ -140,11 +140,14 @@ void LoadingGame::SetPopUp() {
     for (engine::Node* board : m_boards)
         if (board != nullptr) board->setVisible(false);
 
+    // One draw of the match's random source serves the picture and the tip: the page draws as often as
+    // the transition picture it replaced did, so that a seeded match plays as before after it.
+    const unsigned long draw = static_cast<unsigned long>(MatchRandom::Lrand48());
     DataManager* data = DataManager::Instance();
     const auto* images = data->GetTable<LoadingImageData>("loadingimage");
     const std::size_t pictures = images != nullptr ? images->GetContainer().size() : 0;
     if (pictures > 0) {
-        m_pictureRow = static_cast<int>(static_cast<unsigned long>(MatchRandom::Lrand48()) % pictures) + 1;
+        m_pictureRow = static_cast<int>(draw % pictures) + 1;
         const _LOADINGIMAGE_DATA* row = images->GetData(m_pictureRow);
         m_picture = row != nullptr ? row->file : std::string();
         if (_sImage != nullptr && !m_picture.empty()) {
@@ -168,7 +171,8 @@ void LoadingGame::SetPopUp() {
         weights.reserve(rows.size());
         for (const auto& row : rows)
             weights.push_back(alternative ? row->altWeight : row->weight);
-        if (!weights.empty()) chosen = DrawTipRow(weights, MatchRandom::Lrand48());
+        const unsigned long tipDraw = pictures > 0 ? draw / pictures : draw;
+        if (!weights.empty()) chosen = DrawTipRow(weights, static_cast<long>(tipDraw));
     }
     if (chosen < 1 || chosen > static_cast<int>(rows.size())) {
         engine::logWarning("loading: no loading tip to show");

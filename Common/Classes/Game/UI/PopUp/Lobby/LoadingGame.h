@@ -1,7 +1,8 @@
 // The full-screen page a match shows while its resources load: a picture drawn from "loadingimage" and
 // one tip from "loadingtip" on the board of its kind. Outside the tutorial games the tip is drawn by its
 // row's weight (the alternative weight once the account has a Google Play state); the tutorial games
-// with the types 0, 43 and 88 show their fixed tip. Every draw goes through the match's random source.
+// with the types 0, 43 and 88 show their fixed tip. One draw of the match's random source picks both: the
+// picture is draw % pictures, the tip's r is (draw / pictures) % the weight sum.
 //
 // Layout "common/ccbi/LoadingGame.ccbi", loader "LoadingGame". GL thread only.
 #pragma once
@@ -42,7 +43,7 @@ public:
     void SetText();
 
     // The row (1-based position in "loadingtip") a draw picks: rows of weight 0 never, the others by
-    // weight, r = draw modulo the sum. 0 when every weight is 0 (nothing to draw).
+    // weight, r = draw (taken as unsigned) modulo the sum. 0 when every weight is 0 (nothing to draw).
     static int DrawTipRow(const std::vector<int>& weights, long draw);
     // The tip row of the current tutorial type (0 for a weighted draw).
     static int FixedTipRow(int tutorialType);

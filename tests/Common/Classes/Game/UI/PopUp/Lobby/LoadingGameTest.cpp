@@ -72,7 +72,8 @@ public:
     int draws_ = 0;
 };
 
-// The second draw is the tip's (the first is the picture's): weights 0, 3 and 1 sum to 4.
+// One draw serves both: the picture is draw % 5 (the five sample pictures), the tip's r (draw / 5) % 4 with
+// the weights 0, 3 and 1.
 struct DrawCase {
     long draw;
     int row;
@@ -83,28 +84,29 @@ struct DrawCase {
 TEST_F(LoadingGameTest, TheTipIsDrawnByItsWeightAndARowOfWeightZeroNeverShows) {
     BindThreeTips();
     const DrawCase cases[] = {
-        {0, 2, 1, "Generals"}, {1, 2, 1, "Generals"}, {2, 2, 1, "Generals"}, {3, 3, 5, "Dice"},
-        {4, 2, 1, "Generals"}, {7, 3, 5, "Dice"},     {-1, 3, 5, "Dice"},  // taken as unsigned: ...fff % 4 =
-                                                                           // 3
+        {0, 2, 1, "Generals"}, {1, 2, 1, "Generals"}, {2, 2, 1, "Generals"},
+        {3, 3, 5, "Dice"},     {4, 2, 1, "Generals"}, {7, 3, 5, "Dice"},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.draw);
-        LoadingGame* page = Show({0, c.draw});
+        LoadingGame* page = Show({c.draw * 5 + 3});
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(draws_, 2);
+        EXPECT_EQ(draws_, 1) << "one draw, as the transition picture it replaced took";
+        EXPECT_EQ(page->GetPictureRow(), 4);
         EXPECT_EQ(page->GetTipRow(), c.row);
         EXPECT_EQ(ShownBoard(page), c.board);
         EXPECT_EQ(Label(page, "_titleLabel"), c.title);
         EXPECT_EQ(Label(page, "_titleLabel_s"), c.title);
         page->removeFromParentAndCleanup(true);
     }
+    EXPECT_EQ(LoadingGame::DrawTipRow({0, 3, 1}, -1), 3) << "taken as unsigned: 0x...fff % 4 = 3";
 }
 
 TEST_F(LoadingGameTest, AGooglePlayStateDrawsByTheAlternativeWeights) {
     BindThreeTips();
     ServiceSystem::Instance()->GetAccount().userInfo.googlePlayState = 1;
     for (long draw : {0L, 1L, 5L}) {
-        LoadingGame* page = Show({0, draw});
+        LoadingGame* page = Show({draw * 5});
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetTipRow(), 1) << draw;
         EXPECT_EQ(Label(page, "_tTips"), "A lord leads.");
@@ -114,24 +116,24 @@ TEST_F(LoadingGameTest, AGooglePlayStateDrawsByTheAlternativeWeights) {
 
 struct TutorialCase {
     int type;
-    int row;    // the tip shown
-    int draws;  // the random draws taken (the picture's and, without a fixed tip, the tip's)
+    int row;  // the tip shown
 };
 
 TEST_F(LoadingGameTest, TheTutorialGamesShowTheirFixedTipAndTheOthersDraw) {
     BindThreeTips();
     const TutorialCase cases[] = {
-        {0, 1, 1},                           // the first tutorial game: row 1 whatever its weight
-        {43, 2, 1}, {88, 2, 1}, {79, 3, 2},  // draws like an ordinary match (draw 3)
-        {-1, 3, 2}, {12, 3, 2},              // a type of its own has no fixed tip: it draws too
+        {0, 1},            // the first tutorial game: row 1 whatever its weight
+        {43, 2},           // the second and the fourth: row 2
+        {88, 2}, {79, 3},  // the third draws like an ordinary match (r = 3)
+        {-1, 3}, {12, 3},  // a type of its own has no fixed tip: it draws too
     };
     for (const TutorialCase& c : cases) {
         SCOPED_TRACE(c.type);
         SystemTutorialUI::_tutorialType = c.type;
-        LoadingGame* page = Show({0, 3});
+        LoadingGame* page = Show({15});
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetTipRow(), c.row);
-        EXPECT_EQ(draws_, c.draws);
+        EXPECT_EQ(draws_, 1);
         page->removeFromParentAndCleanup(true);
     }
 }
@@ -175,7 +177,7 @@ TEST_F(LoadingGameTest, TheShippedPageShowsThePictureOfTheDrawAndTheBoardsTexts)
 
 // The match loader shows this page while the match loads, filled.
 TEST_F(LoadingGameTest, TheMatchLoaderShowsTheLoadingPageFilled) {
-    ScriptedDraws source({0, 15});
+    ScriptedDraws source({75});
     ScopedRandomSource scoped(&source);
     GameResourceLoader loader;
     loader.Initialize();
@@ -184,7 +186,8 @@ TEST_F(LoadingGameTest, TheMatchLoaderShowsTheLoadingPageFilled) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getParent(), layer_);
     EXPECT_EQ(page->GetPictureRow(), 1);
-    EXPECT_EQ(page->GetTipRow(), 2) << "draw 15 of the seven tips of weight 10";
+    EXPECT_EQ(page->GetTipRow(), 2) << "r = 15 of the seven tips of weight 10";
+    EXPECT_EQ(source.taken, 1);
     loader.RemoveLoadingPage();
     EXPECT_EQ(loader.GetLoadingPage(), nullptr);
 }

@@ -60,7 +60,7 @@ TEST_F(LobbyPopUpGoldenTest, TheSpecialAttendanceCalendarWithItsCardPack) {
 
 // The loading page as a match shows it: its picture and a tip on the lords' board.
 TEST_F(LobbyPopUpGoldenTest, TheMatchLoadingPage) {
-    lobby_popup_test::ScriptedDraws draws({1, 15});
+    lobby_popup_test::ScriptedDraws draws({76});  // the second picture, r = 15
     ScopedRandomSource scoped(&draws);
     engine::Scene* scene = harness_.runScene(engine::Scene::create());
     engine::Layer* layer = engine::Layer::create();
