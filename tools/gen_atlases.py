@@ -221,6 +221,17 @@ def lobby_set(cups, shop, emblems):
                                            "lord_stage", "mail", "menu_button", "menu_button_on", "option",
                                            "percent", "platform", "promote", "tab", "tab_on",
                                            "top_bar", "top_button")]
+    # The attendance calendars' card rewards.
+    for card in ("lobby_shop_card_general.png", "lobby_shop_card_load10.png", "lobby_shop_card_load.png"):
+        names.append(card)
+        _ALIASES[card] = "icon_reward_card.png"
+    # The player information's lord grade (drawn as the match profile's stars).
+    for grade in range(1, 8):
+        names.append("lobby_playerbar_star_%d.png" % grade)
+        _ALIASES["lobby_playerbar_star_%d.png" % grade] = "UI_ingame_profile_star_%d.png" % min(grade, 5)
+    # The VIP popup's page arrows (one arrow, turned either way).
+    names.append("lobby_vip_arrow.png")
+    _ALIASES["lobby_vip_arrow.png"] = "frame_util_arrow_ingame_02.png"
     return names
 
 

@@ -577,6 +577,27 @@ table("vip", ["level", "cash_total", "exp_bonus", "coin_bonus", "energy_bonus", 
 table("vip_list", ["rank", "icon", "value", "description"],
       [[lv, "icon_vip_0%d" % min(lv, 9), lv, T("vip_desc_%d" % lv, "VIP rank %d privileges." % lv)]
        for lv in range(1, 11)])
+
+
+def vip_benefits():
+    """The VIP popup's benefit rows: several per rank for the pages of ranks 1-3, none for rank 4 (its
+    page shows the empty list), one for each higher rank; each icon an "icon_reward_" picture."""
+    perks = {1: [("coin", "More coins from every match"), ("exp", "Faster experience"),
+                 ("mandu", "One more energy")],
+             2: [("coin", "Even more coins"), ("exp", "Much faster experience"), ("mandu", "Two more energy"),
+                 ("jade", "A jade every week")],
+             3: [("cash", "Cash back on every purchase"), ("peach", "A peach every day"),
+                 ("glaze", "A glaze every week"), ("pill", "An elixir every month"),
+                 ("flag", "A banner of your own")]}
+    rows = []
+    for rank in range(1, 11):
+        for k, (icon, text) in enumerate(perks.get(rank, [] if rank == 4 else [("cash", None)])):
+            n = len(rows) + 1
+            rows.append([rank, icon, k + 1, T("vip_benefit_%d" % n, text or "VIP rank %d privileges." % rank)])
+    table("vip_list", ["rank", "icon", "value", "description"], rows)
+
+
+vip_benefits()
 table("charge_energy", ["cash", "energy"], [[10, 5]])
 table("emblem", ["id", "name", "image", "value"],
       [[e, T("emblem_name_%d" % e, "Emblem %d" % e), "lobby_rank_emblem_%02d.png" % e, e] for e in range(1, 11)])

@@ -23,7 +23,9 @@
 #include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/FindFriendUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyFriendInfo.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
+#include "Common/Classes/Game/UI/Lobby/Help/CustomerServicePopup.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
@@ -35,6 +37,7 @@
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
+#include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
 #include "Common/Classes/Game/UI/Login/HSPLoginUI.h"
 #include "Common/Classes/Game/UI/Login/KakaoLoginUI.h"
 #include "Common/Classes/Game/UI/Login/LoginLanguagePopUp.h"
@@ -58,6 +61,12 @@
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LevelupPopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
@@ -70,7 +79,9 @@
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Network/GameLobby.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/Formatting.h"
+#include "Common/Classes/Util/LobbyRecords.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 
@@ -617,6 +628,85 @@ std::vector<Screen> Table() {
                 if (popup == nullptr) return Failed("the empty popup could not be read");
                 stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
                 return Opened();
+            }),
+        Row("attendance_month", Kind::PopUp, AttendancePopUp28::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<AttendancePopUp28>(stage, AttendancePopUp28::Load(stage.Layer()),
+                                                    [](AttendancePopUp28& popup) { popup.SetPopUp(12); });
+            },
+            1.5f),
+        Row("attendance_special", Kind::PopUp, AttendancePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<AttendancePopUp>(stage, AttendancePopUp::Load(stage.Layer()),
+                                                  [](AttendancePopUp& popup) { popup.SetPopUp(3); });
+            },
+            1.5f),
+        Row("national_buff", Kind::PopUp, LobbyPopUpBuff::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // As a signed-in player of the second nation sees it (it fills itself as it enters).
+                _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
+                const _UserInfoDetail kept = user;
+                user.nationId = 2;
+                user.nationValue = 3;
+                Opened opened = ShowPlain<LobbyPopUpBuff>(stage, LobbyPopUpBuff::Load(stage.Layer()));
+                user = kept;
+                return opened;
+            }),
+        Row("energy_refill", Kind::PopUp, LobbyPopUpEnergy::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) { return ShowStill<LobbyPopUpEnergy>(stage, LobbyPopUpEnergy::Load(stage.Layer())); }),
+        Row("vip", Kind::PopUp, LobbyVipPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // As a player of rank 1 sees it (it reads the account as it is made).
+                _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
+                const _UserInfoDetail kept = user;
+                user.vipLevel = 1;
+                user.vipPoint = 1500;
+                Opened opened = ShowPlain<LobbyVipPopUp>(stage, LobbyVipPopUp::Load(stage.Layer()));
+                user = kept;
+                return opened;
+            }),
+        Row("card_charge", Kind::PopUp, CardChargePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CardChargePopUp>(stage, CardChargePopUp::Load(stage.Layer()),
+                                                  [](CardChargePopUp& popup) { popup.SetPromotion(3); });
+            }),
+        Row("level_up", Kind::PopUp, LevelupPopUpUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                // It adds itself to its parent (and takes itself away when its timeline ends).
+                return LevelupPopUpUI::Load(5, stage.Layer()) != nullptr ? Opened()
+                                                                          : Failed("the level-up popup could not be read");
+            },
+            0.6f),
+        Row("customer_service", Kind::PopUp, CustomerServicePopup::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CustomerServicePopup>(stage, CustomerServicePopup::Load(stage.Layer()),
+                                                       [](CustomerServicePopup& form) { form.setCategory(1); });
+            }),
+        Row("player_information", Kind::PopUp, LobbyFriendInfo::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LobbyFriendInfo>(stage, LobbyFriendInfo::Load(stage.Layer()), [](LobbyFriendInfo& page) {
+                    _TopRankingInfo row;
+                    row.name = "Bera";
+                    row.score = 12500;
+                    row.lordId = 1;
+                    row.countryCode = "cn";
+                    row.totalWins = 14;
+                    row.totalLosses = 9;
+                    row.weekWins = 3;
+                    row.weekLosses = 1;
+                    row.winChain = 2;
+                    row.bestWinChain = 6;
+                    row.accessSeconds = 3 * 86400;
+                    row.diceId = 1;
+                    row.cupId = 1;
+                    row.level = 12;
+                    page.SetPopUp(row);
+                });
+            }),
+        Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),
+                                              [](LoadingGame& page) { page.SetPopUp(); });
             }),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {

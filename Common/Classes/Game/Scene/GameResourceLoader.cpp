@@ -12,7 +12,7 @@
 #include "Common/Classes/Game/Scene/MatchSeams.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
-#include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
 #include "Common/Classes/Manager/EffectManager.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/FileUtils.h"
@@ -80,9 +80,9 @@ std::string GameResourceLoader::RandomLoadingPicture() {
 
 engine::Node* GameResourceLoader::MakeLoadingPage(engine::Node* parent) {
     if (m_pageFactory) return m_pageFactory(parent);
-    LoadingStatus* page = LoadingStatus::Load(parent);
+    LoadingGame* page = LoadingGame::Load(parent);
     if (page == nullptr) return nullptr;
-    page->Setloading(RandomLoadingPicture(), std::string(), true);
+    page->SetPopUp();
     return page;
 }
 

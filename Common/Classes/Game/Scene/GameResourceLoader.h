@@ -83,7 +83,7 @@ public:
         m_match = match;
         m_localUserId = localUserId;
     }
-    // The loading page maker (empty: the transition picture with a random loading picture).
+    // The loading page maker (empty: the match loading page with its picture and tip).
     void SetLoadingPageFactory(LoadingPageFactory factory) { m_pageFactory = std::move(factory); }
 
     int GetState() const { return m_state; }

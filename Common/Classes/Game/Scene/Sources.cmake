@@ -11,6 +11,6 @@ add_library(morvel_scene STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LocalAccountProfile.cpp
 )
 target_include_directories(morvel_scene PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_scene PUBLIC morvel_flags morvel_ui morvel_modes morvel_logic morvel_listeners morvel_comm
+target_link_libraries(morvel_scene PUBLIC morvel_flags morvel_ui morvel_lobbypopups morvel_modes morvel_logic morvel_listeners morvel_comm
   morvel_state morvel_maplogic morvel_models morvel_camera morvel_message morvel_manager morvel_data morvel_util
   engine_base engine_scene engine_sprites engine_tilemap engine_layout)

@@ -40,3 +40,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/InGame/Sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PopUp/GameResult/Sources.cmake)
 # The match popups (their own fragment).
 include(${CMAKE_CURRENT_LIST_DIR}/PopUp/MatchPopUpSources.cmake)
+# The lobby's popups and the match loading page (their own fragment).
+include(${CMAKE_CURRENT_LIST_DIR}/PopUp/LobbyPopUpSources.cmake)

@@ -14,6 +14,12 @@
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/CallbackInterface.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LevelupPopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace LobbyScreens {
@@ -87,8 +93,20 @@ const std::vector<PopUp>& PopUps() {
              return popup;
          },
          nullptr},
-        {LobbyPopUp::DailyAttendance, "AttendancePopUp", "ui_attendance_daily_title", nullptr, nullptr},
-        {LobbyPopUp::MonthlyAttendance, "AttendancePopUp28", "ui_attendance_month_title", nullptr, nullptr},
+        {LobbyPopUp::DailyAttendance, "AttendancePopUp", "ui_attendance_daily_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             AttendancePopUp* popup = AttendancePopUp::Load(owner);
+             if (popup != nullptr) popup->SetPopUp(values.values[0]);
+             return popup;
+         },
+         nullptr},
+        {LobbyPopUp::MonthlyAttendance, "AttendancePopUp28", "ui_attendance_month_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             AttendancePopUp28* popup = AttendancePopUp28::Load(owner);
+             if (popup != nullptr) popup->SetPopUp(values.values[0]);
+             return popup;
+         },
+         nullptr},
         // Made through the popup factory (kind 33) once it knows the class.
         {LobbyPopUp::RankingReward, "LobbyRankingRewardPopUp", "ui_ranking_reward_title", nullptr, nullptr},
         {LobbyPopUp::NoticeWeb, "HtmlTopUI", "ui_lobby_notice",
@@ -111,10 +129,30 @@ const std::vector<PopUp>& PopUps() {
         {LobbyPopUp::UnificationMission, "LobbyDadivedPopup", "ui_unification_mission_title", nullptr,
          nullptr},
         {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},
-        {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title", nullptr, nullptr},
-        {LobbyPopUp::NationalBuff, "LobbyPopUpBuff", "nationalbuff_title", nullptr, nullptr},
-        {LobbyPopUp::Energy, "LobbyPopUpEnergy", "ui_energy_charge_title", nullptr, nullptr},
-        {LobbyPopUp::LevelUp, "LevelupPopUpUI", "levelup_popup_title", nullptr, nullptr},
+        {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             LobbyVipPopUp* popup = LobbyVipPopUp::Load(owner);
+             if (popup != nullptr) popup->SetCallbackTarget(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
+        {LobbyPopUp::NationalBuff, "LobbyPopUpBuff", "nationalbuff_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             return LobbyPopUpBuff::Load(owner);
+         },
+         nullptr},
+        {LobbyPopUp::Energy, "LobbyPopUpEnergy", "ui_energy_charge_title",
+         [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
+             LobbyPopUpEnergy* popup = LobbyPopUpEnergy::Load(owner);
+             if (popup != nullptr) popup->SetCallbackTarget(dynamic_cast<CallbackInterface*>(owner));
+             return popup;
+         },
+         nullptr},
+        {LobbyPopUp::LevelUp, "LevelupPopUpUI", "levelup_popup_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             return LevelupPopUpUI::Load(values.values[0], owner);
+         },
+         nullptr},
     };
     return popups;
 }

@@ -6,6 +6,7 @@ add_library(morvel_options STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OptionUIU8.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Help/HelpIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Help/HtmlTopUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Help/CustomerServicePopup.cpp
 )
 target_include_directories(morvel_options PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_options PUBLIC morvel_flags morvel_loginui morvel_services morvel_platformmanagers

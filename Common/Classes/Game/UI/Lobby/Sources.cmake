@@ -21,8 +21,11 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/CardMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/GeneralMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/LordMenuUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Vip/LobbyVipPopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Vip/LobbyVipPopUpItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Friend/LobbyFriendInfo.cpp
 )
 target_include_directories(morvel_lobby PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morvel_ui morvel_scene morvel_services morvel_popupfactory
+target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morvel_lobbypopups morvel_ui morvel_scene morvel_services morvel_popupfactory
   morvel_message morvel_manager morvel_data morvel_util engine_base engine_scene engine_sprites engine_controls
   engine_layout engine_platform)

@@ -27,7 +27,10 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
+#include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -291,8 +294,28 @@ public:
         auto* mailbox = dynamic_cast<MailBoxUI*>(popup);
         return mailbox != nullptr ? mailbox->GetButton("_btnOK") : nullptr;
     }
+    static engine::ControlButton* AttendanceOk(engine::Node* popup) {
+        auto* calendar = dynamic_cast<AttendanceCalendar*>(popup);
+        return calendar != nullptr ? calendar->GetOkButton() : nullptr;
+    }
+    // Whether the popup's close button acts now: an attendance calendar's OK waits for today's stamp.
+    static bool ReadyToClose(engine::Node* popup) {
+        auto* calendar = dynamic_cast<AttendanceCalendar*>(popup);
+        return calendar == nullptr || calendar->IsStamped();
+    }
+    // The national buff has no button: a touch that ends on the hub under it (here on its disabled shop
+    // button) takes it away.
+    static engine::ControlButton* TouchOnTheHub(engine::Node* popup) {
+        if (dynamic_cast<LobbyEmptyPopUp*>(popup) != nullptr || popup == nullptr) return nullptr;
+        auto* hub = dynamic_cast<LobbyUI*>(popup->getParent());
+        return hub != nullptr ? dynamic_cast<engine::ControlButton*>(hub->GetMember("_btnShop")) : nullptr;
+    }
+    static engine::ControlButton* VipOk(engine::Node* popup) {
+        auto* vip = dynamic_cast<LobbyVipPopUp*>(popup);
+        return vip != nullptr ? vip->GetButton("_btnOK") : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk})
+        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk, AttendanceOk, VipOk})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

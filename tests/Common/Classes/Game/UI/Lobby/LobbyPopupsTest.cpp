@@ -49,10 +49,10 @@ std::vector<KindCase> KindCases() {
          code(CALLBACK_OPTIONS_CLOSED), true, LobbyHubTest::OptionsOk},
         {LobbyUI::LobbyPopup::DailyAttendance, "daily attendance",
          [](LobbyPopupsTest& t) { t.hub_->ShowAttendancePopUp(2); },
-         [](LobbyPopupsTest&) { Post("AttendancePopUp", "daily"); }, false},
+         [](LobbyPopupsTest&) { Post("AttendancePopUp", "daily"); }, false, LobbyHubTest::AttendanceOk},
         {LobbyUI::LobbyPopup::MonthlyAttendance, "monthly attendance",
          [](LobbyPopupsTest& t) { t.hub_->ShowAttendancePopUpMonth(9); },
-         [](LobbyPopupsTest&) { Post("AttendancePopUp", "month"); }, false},
+         [](LobbyPopupsTest&) { Post("AttendancePopUp", "month"); }, false, LobbyHubTest::AttendanceOk},
         {LobbyUI::LobbyPopup::RankingReward, "ranking reward",
          [](LobbyPopupsTest& t) { t.hub_->ShowRankingRewardUI(0, 12, 300, 1); },
          [](LobbyPopupsTest&) { Post(PopUpBase::kNotification, "71"); }},
@@ -71,9 +71,10 @@ std::vector<KindCase> KindCases() {
         {LobbyUI::LobbyPopup::LordInfo, "lord information",
          [](LobbyPopupsTest& t) { t.TapMember("_btnLord"); }, code(CALLBACK_LORD_INFO_CLOSED)},
         {LobbyUI::LobbyPopup::Vip, "VIP", [](LobbyPopupsTest& t) { t.TapMember("_btnVip"); },
-         code(CALLBACK_VIP_CLOSED)},
+         code(CALLBACK_VIP_CLOSED), true, LobbyHubTest::VipOk},
         {LobbyUI::LobbyPopup::NationalBuff, "national buff",
-         [](LobbyPopupsTest& t) { t.TapMember("_btnNationalBuff"); }, code(CALLBACK_NATIONAL_BUFF_CLOSED)},
+         [](LobbyPopupsTest& t) { t.TapMember("_btnNationalBuff"); }, code(CALLBACK_NATIONAL_BUFF_CLOSED),
+         true, LobbyHubTest::TouchOnTheHub},
     };
 }
 
@@ -93,6 +94,7 @@ TEST_F(LobbyPopupsTest, EveryPopupKindOpensAndClosesAndARepeatedCloseIsHarmless)
         if (c.disablesHub) {
             EXPECT_FALSE(Button("_btnShop")->isEnabled()) << "the hub's buttons are off under a popup";
         }
+        ASSERT_TRUE(Frames([&] { return ReadyToClose(popup); }));
         Tap(close);
         ASSERT_TRUE(Frames([&] { return hub_->GetHeldPopUp(c.kind) == nullptr; }));
         EXPECT_EQ(hub_->GetPopupKind(), LobbyUI::LobbyPopup::None);
@@ -188,8 +190,9 @@ TEST_F(LobbyPopupsTest, AnInvalidAttendanceRewardEndsInItsNoticeInsteadOfTheDail
         Frames([this] { return hub_->GetHeldPopUp(LobbyUI::LobbyPopup::MonthlyAttendance) != nullptr; }));
     EXPECT_FALSE(hub_->IsAttendanceRewardValid());
     EXPECT_EQ(hub_->GetPendingDailyAttendance(), 2);
-    Tap(dynamic_cast<LobbyEmptyPopUp*>(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::MonthlyAttendance))
-            ->GetCloseButton());
+    engine::Node* monthly = hub_->GetHeldPopUp(LobbyUI::LobbyPopup::MonthlyAttendance);
+    ASSERT_TRUE(Frames([&] { return ReadyToClose(monthly); }));
+    Tap(AttendanceOk(monthly));
     ASSERT_TRUE(Frames([this] { return !Notices().empty(); }));
     EXPECT_EQ(Notices(), (std::vector<int>{43}));
     EXPECT_EQ(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::DailyAttendance), nullptr);

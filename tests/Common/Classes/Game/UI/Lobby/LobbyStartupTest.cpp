@@ -45,6 +45,7 @@ protected:
     void CloseHeld(int kind) {
         engine::ControlButton* close = CloseButtonOf(hub_->GetHeldPopUp(kind));
         ASSERT_NE(close, nullptr) << "kind " << kind;
+        ASSERT_TRUE(Frames([&] { return ReadyToClose(hub_->GetHeldPopUp(kind)); })) << "kind " << kind;
         Tap(close);
         ASSERT_TRUE(Frames([&] { return hub_->GetHeldPopUp(kind) == nullptr; })) << "kind " << kind;
     }

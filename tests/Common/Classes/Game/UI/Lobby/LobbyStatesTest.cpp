@@ -182,9 +182,9 @@ TEST_F(LobbyStatesTest, WithoutEnergyTheMultiplayerButtonOpensTheEnergyPopupAndA
     EXPECT_EQ(hub_->GetLobbyState(), LOBBY_STATE_IDLE);
     EXPECT_EQ(Received(31), 0);
     // Its close gives the buttons back.
-    auto* popup = dynamic_cast<LobbyEmptyPopUp*>(hub_->GetEnergyPopUp());
+    auto* popup = dynamic_cast<LobbyPopUpEnergy*>(hub_->GetEnergyPopUp());
     ASSERT_NE(popup, nullptr);
-    Tap(popup->GetCloseButton());
+    Tap(popup->GetCancelButton());
     ASSERT_TRUE(Frames([this] { return hub_->GetEnergyPopUp() == nullptr; }));
     EXPECT_TRUE(Button("_btnShop")->isEnabled());
 }
