@@ -221,6 +221,9 @@ def lobby_set(cups, shop, emblems):
                                            "lord_stage", "mail", "menu_button", "menu_button_on", "option",
                                            "percent", "platform", "promote", "tab", "tab_on",
                                            "top_bar", "top_button")]
+    # The scenario selection page: its list rows, its map icons and the cash reward.
+    names += ["frame_list_single.png", "frame_list_single_dis.png", "frame_list_single_on.png",
+              "single_lobby_icon.png", "single_lobby_icon_on.png", "icon_reward_cach.png"]
     return names
 
 

@@ -569,9 +569,9 @@ table("promotion_bonus", ["id", "value_1", "value_2", "value_3", "value_4"],
       [[1, 10, 5, 0, 0], [2, 3, 2, 1, 1], [3, 5, 3, 1, 0]])
 vip = []
 for lv in range(0, 11):
-    vip.append([lv, 1000 * lv * lv, 2 * lv, lv, lv, 0, 0, 1 + lv // 3, 1 if lv >= 3 else 0, lv, 1 if lv >= 5 else 0,
+    vip.append([lv, 1000 * lv * lv, 2 * lv, lv, lv, 10 + 2 * lv, 0, 1 + lv // 3, 1 if lv >= 3 else 0, lv, 1 if lv >= 5 else 0,
                 1 if lv >= 7 else 0, 1 if lv >= 9 else 0, 0, 0, 0, 0])
-table("vip", ["level", "cash_total", "exp_bonus", "coin_bonus", "energy_bonus", "value_5", "value_6", "value_7",
+table("vip", ["level", "cash_total", "exp_bonus", "coin_bonus", "energy_bonus", "scenario_limit", "value_6", "value_7",
               "flag_8", "value_9", "flag_10", "flag_11", "flag_12", "value_13", "value_14", "value_15", "value_16"],
       vip)
 table("vip_list", ["rank", "icon", "value", "description"],

@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace LobbyScreens {
@@ -20,7 +21,8 @@ namespace LobbyScreens {
 const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
         {SCENEINDEX_SELECT_SCENARIO, SCENEINDEX_SELECT_SCENARIO, "SelectScenarioUI",
-         "scene_title_select_scenario", nullptr},
+         "scene_title_select_scenario",
+         [](engine::Node* owner, int) -> UISceneBase* { return SelectScenarioUI::Load(owner); }},
         {SCENEINDEX_GENERAL_CHANGE, SCENEINDEX_GENERAL_SELL, "GeneralMenuUI", "scene_title_change_general",
          [](engine::Node* owner, int) -> UISceneBase* { return GeneralMenuUI::Load(owner); }},
         {SCENEINDEX_LORD_CHANGE, SCENEINDEX_LORD_COMPOSE, "LordMenuUI", "scene_title_change_lord",
