@@ -53,6 +53,7 @@
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialPopUp.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialQuiz.h"
@@ -61,6 +62,7 @@
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/Formatting.h"
+#include "Engine/Base/Value.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 
@@ -376,6 +378,16 @@ std::vector<Screen> Table() {
                 LobbyEmptyPage* page = LobbyEmptyPage::Load(stage.Layer(), "scene_title_friend", false);
                 if (page == nullptr) return Failed("the empty page could not be read");
                 stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("select_scenario", Kind::Page, SelectScenarioUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                SelectScenarioUI* page = SelectScenarioUI::Load(stage.Layer());
+                if (page == nullptr) return Failed("the scenario page could not be read");
+                page->SetSceneIndex(SCENEINDEX_SELECT_SCENARIO);
+                stage.Layer()->addChild(page);
+                // The first stage selected, as its row's press selects it.
+                page->OnScenarioButton(engine::String::create("1"));
                 return Opened();
             }),
         // ---- the login screens and the settings (the login screen itself shows its panels only: the
