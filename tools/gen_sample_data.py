@@ -556,8 +556,10 @@ table("shop", ["id", "shop_type", "product", "label", "bonus", "product_name", "
                "order", "amount_color", "color_19", "price_color", "hide_amount", "lord", "vip_grade", "vip_item",
                "vip_limit_1", "vip_limit_2", "vip_limit_3", "vip_limit_4", "place", "long_info", "jade_price",
                "second_cost_type", "value_33", "on_sale"], shop)
+# The waiting room's three pre-game items, in the order it shows them: the gold pack (item type 3, paid in
+# cash), the coin pack (type 5, coin) and the random artifice (type 2, coin).
 table("recommenditem", ["id", "cost_type", "price", "item_kind"],
-      [[k + 1, "COIN" if k % 2 == 0 else "CASH", 1000 * (k + 1), k] for k in range(0, 8)])
+      [[1, "CASH", 30, 3], [2, "COIN", 2000, 5], [3, "COIN", 3000, 2]])
 table("promotionpopup", ["id", "product", "price", "gold", "text_4", "key", "image_kor", "image_eng", "image_chn",
                          "image_twn", "image_jpn", "name", "description"],
       [[p, p, 4.99 * p, 100 * p, "", "promo_%d" % p] + ["promo_%d.png" % p] * 5 +

@@ -1,0 +1,463 @@
+// The multiplayer waiting room read from its shipped layout over a room service whose seats and pushed
+// messages the test sets and whose requests are answered on a later tick: the start and ready button,
+// the room changes that cancel an owner's pending start, the two count-downs, the match's map by the
+// seats filled, the packs (charged, refunded, remembered), the invitation cool-down, the emoticon lock, an
+// emoticon from nobody seated, and the leave that settles before the scene changes once.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
+#include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/UITestSupport.h"
+#include "Engine/Controls/ControlButton.h"
+#include "Engine/Platform/UserDefault.h"
+#include "Engine/Sprites/Label.h"
+#include "Engine/Sprites/SpriteTesting.h"
+
+namespace {
+
+constexpr int kLocal = 501;
+
+class FakeRoom : public IWaitingRoomServices {
+public:
+    int LocalUid() const override { return kLocal; }
+    bool GetSeat(int seat, WaitingRoomSeat* out) const override {
+        if (seat < 0 || seat >= 4 || seats[seat].uid == 0) return false;
+        *out = seats[seat];
+        return true;
+    }
+    bool IsStoryRoom() const override { return story; }
+    void ClearStoryRoom() override { story = false; }
+    int GetBoughtArtifice() const override { return artifice; }
+    std::shared_ptr<GameRoomType::Message> PopMessage() override {
+        if (messages.empty()) return nullptr;
+        auto message = messages.front();
+        messages.pop_front();
+        return message;
+    }
+    int GetCommand() const override { return command; }
+    int GetStatus() const override { return status; }
+    void ReadyGame(const std::vector<int>& choice) override { Request("ReadyGame", choice); }
+    void UnreadyGame() override { Request("UnreadyGame", {}); }
+    void StartLoading(const std::vector<int>& choice) override { Request("StartLoading", choice); }
+    void BuyGameArtifice() override { Request("BuyGameArtifice", {}); }
+    void Emoticon(int index) override { requests.push_back("Emoticon " + std::to_string(index)); }
+    void LeaveGame() override { Request("LeaveGame", {}); }
+    bool HasEnergy() const override { return energy; }
+    long long GetBalance(int costType) const override { return costType == 1 ? cash : coin; }
+    void UpdateCost(int costType, int amount) override { (costType == 1 ? cash : coin) -= amount; }
+    void UpdateTemporaryCoin() override { ++temporaryCoin; }
+
+    // Answers the request on the tick after it (the test steps frames).
+    void Answer(int doneStatus) {
+        command = GameRoomType::kDoneCommand;
+        status = doneStatus;
+    }
+    void Push(int kind, int value = 0, int word0 = 0) {
+        auto message = std::make_shared<GameRoomType::Message>();
+        message->kind = kind;
+        message->value = value;
+        message->words[0] = word0;
+        messages.push_back(message);
+    }
+    void Seat(int n, int uid, const std::string& name, bool owner, bool ready) {
+        seats[n].uid = uid;
+        seats[n].name = name;
+        seats[n].lordId = 1 + n;
+        seats[n].owner = owner;
+        seats[n].ready = ready;
+    }
+    int Count(const std::string& request) const {
+        int n = 0;
+        for (const std::string& r : requests)
+            if (r.rfind(request, 0) == 0) ++n;
+        return n;
+    }
+
+    WaitingRoomSeat seats[4];
+    bool story = false;
+    bool energy = true;
+    int artifice = 0;
+    long long coin = 10000;
+    long long cash = 100;
+    int temporaryCoin = 0;
+    int command = 0;
+    int status = 0;
+    std::deque<std::shared_ptr<GameRoomType::Message>> messages;
+    std::vector<std::string> requests;
+
+private:
+    void Request(const std::string& name, const std::vector<int>& choice) {
+        std::string text = name;
+        for (int v : choice)
+            text += " " + std::to_string(v);
+        requests.push_back(text);
+        command = 0;
+        status = 0;
+    }
+};
+
+class GameRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui_test::LoadShippedData(harness_);
+        engine::UserDefault& settings = engine::UserDefault::getInstance();
+        settings.setBoolForKey("RecommendItem_0", false);
+        settings.setBoolForKey("RecommendItem_1", false);
+        WaitingRoomServices::Install(&room_);
+        scene_ = harness_.runScene(engine::Scene::create());
+    }
+    void TearDown() override {
+        harness_.runScene(engine::Scene::create());
+        engine::safeRelease(screen_);
+        WaitingRoomServices::Install(nullptr);
+        IndicatorManager::DestroyInstance();
+        SoundManager::DestroyInstance();
+        ui_test::UnloadShippedData();
+    }
+    // The room of map 2 (two seats, two players needed) or map 1 (four seats, four needed), built.
+    GameRoomUI* Enter(int map = 2) {
+        screen_ = GameRoomUI::Load(scene_);
+        if (screen_ == nullptr) return nullptr;
+        screen_->retain();
+        screen_->SetRoom(map, map == 1 ? 4 : 2, GameRoomUI::STATE_BUILD);
+        scene_->addChild(screen_);
+        Step(2);
+        return screen_;
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            harness_.step();
+    }
+    void Seconds(float seconds) { Step(static_cast<int>(seconds * 45.0f + 0.5f)); }
+    void Tap(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->getContentSize();
+        harness_.tap(node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)));
+    }
+    std::string StartTitle() const {
+        return engine::testing::labelText(screen_->GetStartButton()->getTitleLabel());
+    }
+
+    engine::testing::EngineHarness harness_;
+    ui_test::RecordingFlow flow_;
+    ui_test::ScopedFlow scopedFlow_{&flow_};
+    FakeRoom room_;
+    engine::Scene* scene_ = nullptr;
+    GameRoomUI* screen_ = nullptr;
+};
+
+// ---- the start and ready button
+
+struct ButtonCase {
+    const char* name;
+    bool owner;
+    int users;
+    bool othersReady;
+    int map;
+    bool story;
+    bool energy;
+    bool enabled;
+    const char* title;
+};
+
+class GameRoomButtonTest : public GameRoomTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(GameRoomButtonTest, TheStartOrReadyButtonFollowsTheRule) {
+    const ButtonCase& c = GetParam();
+    room_.story = c.story;
+    room_.energy = c.energy;
+    // The local player in seat 1; the owner in seat 1 or 2.
+    room_.Seat(0, kLocal, "Aria", c.owner, c.owner ? true : false);
+    for (int n = 1; n < c.users; ++n)
+        room_.Seat(n, 600 + n, "Rival " + std::to_string(n), !c.owner && n == 1,
+                   (!c.owner && n == 1) || c.othersReady);
+    ASSERT_NE(Enter(c.map), nullptr);
+    EXPECT_EQ(screen_->GetStartButton()->isEnabled(), c.enabled);
+    EXPECT_EQ(StartTitle(), TextManager::Instance()->GetText(c.title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameRoomButtonTest,
+                         ::testing::Values(ButtonCase{"OwnerAloneOnATwoPlayerMap", true, 1, true, 2, false,
+                                                      true, false, "ui_gameroom_startmultigame"},
+                                           ButtonCase{"OwnerWithAnUnreadyMember", true, 2, false, 2, false,
+                                                      true, false, "ui_gameroom_startmultigame"},
+                                           ButtonCase{"OwnerWithAReadyMember", true, 2, true, 2, false, true,
+                                                      true, "ui_gameroom_startmultigame"},
+                                           ButtonCase{"OwnerWithThreeOfFourNeeded", true, 3, true, 1, false,
+                                                      true, false, "ui_gameroom_startmultigame"},
+                                           ButtonCase{"OwnerWithFourOfFour", true, 4, true, 1, false, true,
+                                                      true, "ui_gameroom_startmultigame"},
+                                           ButtonCase{"MemberNotReady", false, 2, false, 2, false, true, true,
+                                                      "ui_gameroom_readymultigame"},
+                                           ButtonCase{"OwnerOfAStoryRoomWithoutEnergy", true, 2, true, 2,
+                                                      true, false, false, "ui_gameroom_startmultigame"},
+                                           ButtonCase{"MemberOfAStoryRoomWithoutEnergy", false, 2, false, 2,
+                                                      true, false, false, "ui_gameroom_readymultigame"}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- the owner's start
+
+class GameRoomStartTest : public GameRoomTest, public ::testing::WithParamInterface<int> {};
+
+// A join, a ready reset, a leave, a new owner or the game server lost, while the owner's start waits for
+// its timeline, cancels it: the start-loading request is never sent.
+TEST_P(GameRoomStartTest, ARoomChangeCancelsAPendingStart) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    room_.Seat(1, 602, "Bram", false, true);
+    ASSERT_NE(Enter(), nullptr);
+    Tap(screen_->GetStartButton());
+    ASSERT_TRUE(screen_->IsStartPending());
+    room_.Push(GetParam(), 602);
+    Step(2);
+    EXPECT_FALSE(screen_->IsStartPending());
+    Seconds(1.0f);  // the "GameStart" timeline is over
+    EXPECT_EQ(room_.Count("StartLoading"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GameRoomStartTest, ::testing::Values(1, 4, 11, 12, 13));
+
+TEST_F(GameRoomTest, AStartStillPendingAtTheEndOfItsTimelineAsksForTheLoadingOnceWithTheChoice) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    room_.Seat(1, 602, "Bram", false, true);
+    ASSERT_NE(Enter(), nullptr);
+    Tap(screen_->GetItemButton(2));  // the coin pack
+    Tap(screen_->GetStartButton());
+    EXPECT_EQ(screen_->GetTimelineName(), "GameStart");
+    Seconds(1.0f);
+    EXPECT_EQ(room_.requests, (std::vector<std::string>{"StartLoading 0 0 0 0 0 1"}));
+    EXPECT_TRUE(screen_->IsLoadingRequested());
+    // The server's start-loading message: two users play map 2, whatever the room's map.
+    room_.Push(GameRoomType::EMessage::LoadingStarts, 77);
+    Step(2);
+    EXPECT_EQ(flow_.calls, (std::vector<std::string>{"ReadyGame 2 102 77", "ChangeScene 2 tip"}));
+}
+
+TEST_F(GameRoomTest, TheMatchMapFollowsTheSeatsFilledAndTheStoryFlagSurvivesIntoTheMatch) {
+    room_.story = true;
+    for (int n = 0; n < 3; ++n)
+        room_.Seat(n, n == 0 ? kLocal : 600 + n, "P" + std::to_string(n), n == 1, true);
+    ASSERT_NE(Enter(1), nullptr);
+    room_.Push(GameRoomType::EMessage::LoadingStarts, 5);
+    Step(2);
+    EXPECT_EQ(flow_.calls, (std::vector<std::string>{"ReadyGame 2 101 5", "ChangeScene 2 tip"}));
+    scene_->removeChild(screen_, true);  // the scene change takes the room away
+    EXPECT_TRUE(room_.story) << "the match still knows it came from the story map";
+}
+
+// ---- the count-downs
+
+TEST_F(GameRoomTest, AMemberCountsDownOnlyWhileNotReadyAndLeavesBelowOne) {
+    room_.Seat(0, kLocal, "Aria", false, false);
+    room_.Seat(1, 602, "Bram", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    EXPECT_EQ(screen_->GetMyCountDown(), GameRoomUI::kMemberCountDown);
+    Seconds(3.05f);
+    EXPECT_EQ(screen_->GetMyCountDown(), 17);
+    // Ready: the count-down stops.
+    Tap(screen_->GetStartButton());
+    EXPECT_EQ(room_.Count("ReadyGame"), 1);
+    room_.seats[0].ready = true;
+    room_.Push(GameRoomType::EMessage::UserReady, kLocal);
+    Seconds(3.0f);
+    EXPECT_EQ(screen_->GetMyCountDown(), 17);
+    // Unready again: it runs on, "Ready" at 5, the leave below 1.
+    room_.seats[0].ready = false;
+    room_.Push(GameRoomType::EMessage::UserUnready, kLocal);
+    Seconds(12.0f);
+    EXPECT_EQ(screen_->GetMyCountDown(), 5);
+    EXPECT_EQ(screen_->GetTimelineName(), "Ready");
+    EXPECT_EQ(room_.Count("LeaveGame"), 0);
+    Seconds(5.0f);
+    EXPECT_EQ(room_.Count("LeaveGame"), 1);
+    EXPECT_EQ(screen_->GetScreenState(), GameRoomUI::STATE_LEAVING);
+}
+
+TEST_F(GameRoomTest, TheOwnerCountsDownOnlyWhileTheStartRuleHolds) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    room_.Seat(1, 602, "Bram", false, false);
+    ASSERT_NE(Enter(), nullptr);
+    EXPECT_EQ(screen_->GetMyCountDown(), GameRoomUI::kOwnerCountDown);
+    Seconds(3.0f);
+    EXPECT_EQ(screen_->GetMyCountDown(), GameRoomUI::kOwnerCountDown) << "nobody ready: no count-down";
+    room_.seats[1].ready = true;
+    room_.Push(GameRoomType::EMessage::UserReady, 602);
+    Seconds(2.05f);
+    EXPECT_EQ(screen_->GetMyCountDown(), 13);
+    EXPECT_LT(screen_->GetOwnerBadgeCountDown(), GameRoomUI::kOwnerCountDown);
+}
+
+// ---- the leave
+
+TEST_F(GameRoomTest, LeavingSettlesFirstThenChangesToTheLobbyOnceAndRefundsThePacks) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    Tap(screen_->GetItemButton(1));  // the gold pack: 30 cash
+    EXPECT_EQ(room_.cash, 70);
+    Tap(screen_->GetExitButton());
+    EXPECT_EQ(room_.Count("LeaveGame"), 1);
+    EXPECT_EQ(room_.cash, 100) << "refunded at once";
+    Step(3);
+    EXPECT_TRUE(flow_.calls.empty()) << "nothing changes before the leave is answered";
+    room_.Answer(1);
+    Step(3);
+    EXPECT_EQ(flow_.calls, (std::vector<std::string>{"ChangeScene 1"}));
+    EXPECT_EQ(room_.temporaryCoin, 1);
+    Tap(screen_->GetExitButton());
+    Step(3);
+    EXPECT_EQ(flow_.calls.size(), 1u) << "changed once";
+    EXPECT_TRUE(engine::UserDefault::getInstance().getBoolForKey("RecommendItem_0", false))
+        << "the choice is remembered for the next room";
+}
+
+TEST_F(GameRoomTest, AFailedLeaveShowsItsNoticeAndStaysIdle) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    Tap(screen_->GetExitButton());
+    room_.Answer(2);
+    Step(3);
+    EXPECT_TRUE(flow_.calls.empty());
+    EXPECT_EQ(screen_->GetScreenState(), GameRoomUI::STATE_IDLE);
+    bool notice = false;
+    for (engine::Node* child : screen_->getChildren())
+        if (auto* n = dynamic_cast<NoticePopUpUI*>(child)) notice = n->GetKind() == GameRoomUI::kNoticeFailed;
+    EXPECT_TRUE(notice);
+}
+
+// ---- the packs
+
+struct PackCase {
+    const char* name;
+    std::vector<int> presses;  // item buttons, 1-based
+    long long cash, coin;      // the balance before
+    long long cashAfter, coinAfter;
+    int goldSlot, coinSlot;
+    bool goldMark, coinMark;
+    bool goldStored, coinStored;
+};
+
+class GameRoomPackTest : public GameRoomTest, public ::testing::WithParamInterface<PackCase> {};
+
+TEST_P(GameRoomPackTest, PressingThePacks) {
+    const PackCase& c = GetParam();
+    room_.cash = c.cash;
+    room_.coin = c.coin;
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    for (int press : c.presses)
+        screen_->BuyItem(press - 1);
+    EXPECT_EQ(room_.cash, c.cashAfter);
+    EXPECT_EQ(room_.coin, c.coinAfter);
+    EXPECT_EQ(screen_->GetChoice()[3], c.goldSlot);
+    EXPECT_EQ(screen_->GetChoice()[5], c.coinSlot);
+    EXPECT_EQ(screen_->GetMember("_sCheckGoldPack")->isVisible(), c.goldMark);
+    EXPECT_EQ(screen_->GetMember("_sCheckCoinPack")->isVisible(), c.coinMark);
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    EXPECT_EQ(settings.getBoolForKey("RecommendItem_0", false), c.goldStored);
+    EXPECT_EQ(settings.getBoolForKey("RecommendItem_1", false), c.coinStored);
+}
+
+// The gold pack costs 30 cash, the coin pack 2000 coin.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameRoomPackTest,
+    ::testing::Values(PackCase{"NoneToGold", {1}, 100, 10000, 70, 10000, 1, 0, true, false, true, false},
+                      PackCase{"GoldToCoin", {1, 2}, 100, 10000, 100, 8000, 0, 1, false, true, false, true},
+                      PackCase{"GoldAgain", {1, 1}, 100, 10000, 100, 10000, 0, 0, false, false, false, false},
+                      PackCase{"CoinAgain", {2, 2}, 100, 10000, 100, 10000, 0, 0, false, false, false, false},
+                      PackCase{"ShortOfCash", {1}, 20, 10000, 20, 10000, 0, 0, false, false, false, false}),
+    [](const ::testing::TestParamInfo<PackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameRoomTest, RememberedPacksAreChosenAgainAndOneShortOfItsCurrencyIsForgotten) {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    settings.setBoolForKey("RecommendItem_0", true);
+    settings.setBoolForKey("RecommendItem_1", true);
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    // Both remembered and paid for: the gold pack, then the coin pack, which gives the gold pack back.
+    EXPECT_EQ(screen_->GetChoice()[3], 0);
+    EXPECT_EQ(screen_->GetChoice()[5], 1);
+    EXPECT_EQ(room_.cash, 100);
+    EXPECT_EQ(room_.coin, 8000);
+    EXPECT_FALSE(settings.getBoolForKey("RecommendItem_0", false));
+    EXPECT_TRUE(settings.getBoolForKey("RecommendItem_1", false));
+}
+
+TEST_F(GameRoomTest, ARememberedPackTheBalanceCannotPayIsForgotten) {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    settings.setBoolForKey("RecommendItem_1", true);
+    room_.coin = 1500;
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    EXPECT_EQ(screen_->GetChoice()[5], 0);
+    EXPECT_EQ(room_.coin, 1500);
+    EXPECT_FALSE(settings.getBoolForKey("RecommendItem_1", false));
+}
+
+// ---- invitations and emoticons
+
+// The cool-down advances once a tick however many messages the tick brings: at exactly 10 s the friend's
+// button is on again but the record stays; past 10 s it goes.
+TEST_F(GameRoomTest, TheInvitationCoolDownLastsTenSecondsOfTicks) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    room_.Push(GameRoomType::EMessage::Invited, 9001);
+    Step(1);
+    ASSERT_EQ(screen_->GetInviteTimes().size(), 1u);
+    EXPECT_FALSE(screen_->IsInviteEnabled(9001));
+    // Messages that come meanwhile (joins and leaves of nobody) do not speed it up.
+    for (int i = 0; i < 20; ++i) {
+        room_.Push(GameRoomType::EMessage::UserJoined);
+        room_.Push(GameRoomType::EMessage::UserLeft, 1234);
+    }
+    Seconds(9.0f);
+    ASSERT_EQ(screen_->GetInviteTimes().size(), 1u) << "still cooling down";
+    EXPECT_FALSE(screen_->IsInviteEnabled(9001));
+    Seconds(1.5f);
+    EXPECT_TRUE(screen_->GetInviteTimes().empty());
+    EXPECT_TRUE(screen_->IsInviteEnabled(9001));
+}
+
+TEST_F(GameRoomTest, AnEmoticonLocksEveryEmoticonButtonForTwoSeconds) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    room_.Seat(1, 602, "Bram", false, false);
+    ASSERT_NE(Enter(), nullptr);
+    Tap(screen_->GetEmoticonButton(3));
+    EXPECT_EQ(room_.requests, (std::vector<std::string>{"Emoticon 2"}));
+    EXPECT_TRUE(screen_->IsEmoticonLocked());
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_FALSE(screen_->GetEmoticonButton(n)->isEnabled()) << n;
+        EXPECT_EQ(screen_->GetEmoticonButton(n)->isSelected(), n == 3) << n;
+    }
+    Tap(screen_->GetEmoticonButton(4));
+    EXPECT_EQ(room_.Count("Emoticon"), 1) << "a second one within 2 s is refused";
+    Seconds(2.2f);
+    EXPECT_FALSE(screen_->IsEmoticonLocked());
+    EXPECT_TRUE(screen_->GetEmoticonButton(4)->isEnabled());
+    // The echo shows over the sender's seat; one from nobody seated changes nothing.
+    room_.Push(GameRoomType::EMessage::Emoticon, 2, 602);
+    room_.Push(GameRoomType::EMessage::Emoticon, 5, 777);
+    Step(2);
+    EXPECT_EQ(engine::testing::labelText(screen_->GetBubbleLabel(1)),
+              TextManager::Instance()->GetText("room_emoticon_3"));
+    EXPECT_EQ(engine::testing::labelText(screen_->GetBubbleLabel(0)), "");
+    EXPECT_EQ(engine::testing::labelText(screen_->GetBubbleLabel(2)), "");
+}
+
+TEST_F(GameRoomTest, TheRoomBindsEveryMemberOfItsLayout) {
+    engine::clearAssertionLog();
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    EXPECT_TRUE(engine::assertionLog().empty()) << engine::assertionLog().front();
+    for (const std::string& missing : screen_->GetUnboundMembers())
+        ADD_FAILURE() << "unbound: " << missing;
+    const std::vector<std::string> lines = screen_->DescribeSeats();
+    EXPECT_EQ(lines.front(), "room: seat 1 Aria owner (this player)");
+    EXPECT_EQ(lines.back(), "room: count-down 15 s");
+}
+
+}  // namespace
