@@ -74,18 +74,18 @@ def colour_layer(pos, size, colour, opacity=255):
 
 def seat(n):
     x = SEAT_X[n - 1]
-    empty = group("_nSlot_%d" % n, (x, 340), [button("_btnInviteFriend_%d" % n, "onBtn_invitefriend", (0, -40), (150, 40),
+    empty = group("_nSlot_%d" % n, (x, 340), [button("_btnInviteFriend_%d" % n, "onBtn_invitefriend", (0, -70), (150, 30),
                                 "lobby_menu_button.png", "lobby_menu_button_on.png", font=14, tag=n - 1)])
     player = group("_nPlayer_%d" % n, (x, 340), [
-        sprite("_sLordImage_%d" % n, "UI_char_2_aldric.png", (0, 12), scale=1.4),
-        panel("UI_popup_alert_bg.png", (0, -62), (160, 28)),
-        label("_vPlayerName_%d" % n, (0, -62), 15),
+        sprite("_sLordImage_%d" % n, "UI_char_2_aldric.png", (0, 22), scale=1.3),
+        panel("UI_popup_alert_bg.png", (0, -40), (160, 26)),
+        label("_vPlayerName_%d" % n, (0, -40), 15),
         sprite("_sOwner_%d" % n, "lobby_level_badge.png", (-60, 64), scale=0.5),
         sprite("_sReady_%d" % n, "lobby_free.png", (50, 64), scale=0.4),
         label("_tReady_%d" % n, (50, 44), 13, colour=(150, 255, 150)),
     ])
     return group("_nPlayerSlot_%d" % n, (0, 0), [
-        panel("lobby_card_frame.png", (x, 340), (184, 176)),
+        panel("UI_popup_alert_bg.png", (x, 340), (184, 176)),
         empty,
         player,
         group("_nodeBubbleCaption%d" % n, (x, 446), [panel("UI_popup_alert_bg.png", (0, 0), (170, 36))],
@@ -101,7 +101,7 @@ def room():
         x = 52 + 92 * (n - 1)
         items += [button("_btnRItem_%d" % n, "onBtn_rItem", (x, 150), (84, 70), "lobby_menu_button.png",
                          "lobby_menu_button_on.png", tag=n - 1),
-                  label("_tRItem_Price_%d" % n, (x, 126), 13, colour=(255, 236, 150))]
+                  label("_tRItem_Price_%d" % n, (x, 106), 14, colour=(255, 236, 150))]
     items += [
         sprite(None, "icon_navi_cash.png", (52, 160), scale=0.45),
         sprite(None, "icon_reward_coin.png", (144, 160), scale=0.45),
@@ -111,15 +111,15 @@ def room():
         label("_tTiltePackage", (144, 206), 14, colour=(170, 220, 255)),
         label("_tStaticGinseng", (52, 192), 11), label("_tStaticPocket", (144, 192), 11),
         label("_tStaticCoupon", (236, 192), 11),
-        panel("UI_popup_alert_bg.png", (144, 62), (280, 86)),
-        label("_tTitleArtifice", (144, 94), 13, colour=(170, 220, 255)),
-        label("_tArtificeName", (144, 74), 14),
-        label("_tArtificeDesc", (144, 52), 11, dimensions=[260, 0]),
-        label("_tArtificeChange_s", (145, 29), 11, colour=(20, 26, 34)),
-        label("_tArtificeChange", (144, 30), 11, colour=(255, 236, 150)),
+        panel("UI_popup_alert_bg.png", (144, 50), (280, 84)),
+        label("_tTitleArtifice", (144, 80), 13, colour=(170, 220, 255)),
+        label("_tArtificeName", (144, 62), 14),
+        label("_tArtificeDesc", (144, 42), 11, dimensions=[260, 0]),
+        label("_tArtificeChange_s", (145, 21), 11, colour=(20, 26, 34)),
+        label("_tArtificeChange", (144, 22), 11, colour=(255, 236, 150)),
         group("_nBuyComplete", (0, 0), [
-            sprite("_sEffectArtifice", "icon_reward_cube_01.png", (30, 74), scale=0.5),
-            label("_tBuyComplete", (256, 94), 12, colour=(150, 255, 150)),
+            sprite("_sEffectArtifice", "icon_reward_cube_01.png", (30, 62), scale=0.5),
+            label("_tBuyComplete", (256, 80), 12, colour=(150, 255, 150)),
         ], visible=False),
     ]
     emoticons = []

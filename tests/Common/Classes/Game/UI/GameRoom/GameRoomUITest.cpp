@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Game/Scene/GameResourceLoader.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomFakes.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
@@ -19,91 +21,14 @@
 
 namespace {
 
-constexpr int kLocal = 501;
-
-class FakeRoom : public IWaitingRoomServices {
-public:
-    int LocalUid() const override { return kLocal; }
-    bool GetSeat(int seat, WaitingRoomSeat* out) const override {
-        if (seat < 0 || seat >= 4 || seats[seat].uid == 0) return false;
-        *out = seats[seat];
-        return true;
-    }
-    bool IsStoryRoom() const override { return story; }
-    void ClearStoryRoom() override { story = false; }
-    int GetBoughtArtifice() const override { return artifice; }
-    std::shared_ptr<GameRoomType::Message> PopMessage() override {
-        if (messages.empty()) return nullptr;
-        auto message = messages.front();
-        messages.pop_front();
-        return message;
-    }
-    int GetCommand() const override { return command; }
-    int GetStatus() const override { return status; }
-    void ReadyGame(const std::vector<int>& choice) override { Request("ReadyGame", choice); }
-    void UnreadyGame() override { Request("UnreadyGame", {}); }
-    void StartLoading(const std::vector<int>& choice) override { Request("StartLoading", choice); }
-    void BuyGameArtifice() override { Request("BuyGameArtifice", {}); }
-    void Emoticon(int index) override { requests.push_back("Emoticon " + std::to_string(index)); }
-    void LeaveGame() override { Request("LeaveGame", {}); }
-    bool HasEnergy() const override { return energy; }
-    long long GetBalance(int costType) const override { return costType == 1 ? cash : coin; }
-    void UpdateCost(int costType, int amount) override { (costType == 1 ? cash : coin) -= amount; }
-    void UpdateTemporaryCoin() override { ++temporaryCoin; }
-
-    // Answers the request on the tick after it (the test steps frames).
-    void Answer(int doneStatus) {
-        command = GameRoomType::kDoneCommand;
-        status = doneStatus;
-    }
-    void Push(int kind, int value = 0, int word0 = 0) {
-        auto message = std::make_shared<GameRoomType::Message>();
-        message->kind = kind;
-        message->value = value;
-        message->words[0] = word0;
-        messages.push_back(message);
-    }
-    void Seat(int n, int uid, const std::string& name, bool owner, bool ready) {
-        seats[n].uid = uid;
-        seats[n].name = name;
-        seats[n].lordId = 1 + n;
-        seats[n].owner = owner;
-        seats[n].ready = ready;
-    }
-    int Count(const std::string& request) const {
-        int n = 0;
-        for (const std::string& r : requests)
-            if (r.rfind(request, 0) == 0) ++n;
-        return n;
-    }
-
-    WaitingRoomSeat seats[4];
-    bool story = false;
-    bool energy = true;
-    int artifice = 0;
-    long long coin = 10000;
-    long long cash = 100;
-    int temporaryCoin = 0;
-    int command = 0;
-    int status = 0;
-    std::deque<std::shared_ptr<GameRoomType::Message>> messages;
-    std::vector<std::string> requests;
-
-private:
-    void Request(const std::string& name, const std::vector<int>& choice) {
-        std::string text = name;
-        for (int v : choice)
-            text += " " + std::to_string(v);
-        requests.push_back(text);
-        command = 0;
-        status = 0;
-    }
-};
+using room_test::FakeRoom;
+using room_test::kLocal;
 
 class GameRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui_test::LoadShippedData(harness_);
+        GameResourceLoader::LoadInterfaceAtlases();
         engine::UserDefault& settings = engine::UserDefault::getInstance();
         settings.setBoolForKey("RecommendItem_0", false);
         settings.setBoolForKey("RecommendItem_1", false);
