@@ -60,6 +60,7 @@ public:
         out->ready = client->ready;
         return true;
     }
+    int GetRoomMapId() const override { return TheRoom().roomInfo.mapId; }
     bool IsStoryRoom() const override { return TheRoom().storyMode; }
     void ClearStoryRoom() override { TheRoom().storyMode = false; }
     int GetBoughtArtifice() const override { return TheRoom().gameArtifice; }
@@ -238,6 +239,7 @@ void GameRoomUI::SetRoom(int mapId, int value, int state) {
     m_seats = value;
     m_roomValue = value;
     m_state = state;
+    m_roomSet = true;
 }
 
 void GameRoomUI::onEnter() {
@@ -263,6 +265,8 @@ void GameRoomUI::onEnter() {
     for (std::size_t n = 0; n < _tEmoticonButtonDesc.size(); ++n)
         SetText(_tEmoticonButtonDesc[n], EmoticonText(static_cast<int>(n) + 1));
     SetItem();
+    // Made by the scene without the room layer's map: the map of the room joined.
+    if (!m_roomSet && Room().GetRoomMapId() > 100) m_map = Room().GetRoomMapId() - 100;
     if (const _SINGLESCENARIO_DATA* row = MapRow(m_map)) m_seats = std::clamp(row->playerNum, 1, kSeats);
     InitCountDown();
     WriteCountDown();

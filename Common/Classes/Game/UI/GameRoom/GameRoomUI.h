@@ -53,6 +53,8 @@ public:
     virtual int LocalUid() const = 0;
     // Seats 0-3; false for a free seat.
     virtual bool GetSeat(int seat, WaitingRoomSeat* out) const = 0;
+    // The map id of the room joined (the table's map id + 100; 0 without a room).
+    virtual int GetRoomMapId() const = 0;
     virtual bool IsStoryRoom() const = 0;
     virtual void ClearStoryRoom() = 0;
     // The bought artifice (1-based; 0 none).
@@ -221,6 +223,7 @@ private:
     bool m_loadingRequested = false;
     bool m_left = false;
     bool m_toLobby = false;
+    bool m_roomSet = false;  // the room layer gave the map
     std::string m_timeline;
     std::vector<int> m_choice = std::vector<int>(kChoiceSize, 0);
     std::vector<InviteFriendTime> m_inviteTimes;

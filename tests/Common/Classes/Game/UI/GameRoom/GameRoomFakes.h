@@ -21,6 +21,7 @@ public:
         *out = seats[seat];
         return true;
     }
+    int GetRoomMapId() const override { return mapId; }
     bool IsStoryRoom() const override { return story; }
     void ClearStoryRoom() override { story = false; }
     int GetBoughtArtifice() const override { return artifice; }
@@ -71,6 +72,7 @@ public:
 
     WaitingRoomSeat seats[4];
     bool story = false;
+    int mapId = 0;
     bool energy = true;
     int artifice = 0;
     long long coin = 10000;

@@ -259,6 +259,24 @@ TEST_F(SelectScenarioTest, ThePageAndItsPiecesBindEveryMemberAndLieInsideThePage
         ADD_FAILURE() << "outside the page: " << node;
 }
 
+// The seat of the player's colour gives the icon's dice; a colour of none (4) or out of range has none.
+TEST_F(SelectScenarioTest, AnIconWhoseRowHasNoPlayerSeatShowsNoDice) {
+    auto* row = const_cast<_SINGLESCENARIO_DATA*>(SelectScenario::Row(4));
+    ASSERT_NE(row, nullptr);
+    const int colour = row->userColor;
+    for (int bad : {4, -1, 99}) {
+        SCOPED_TRACE("colour " + std::to_string(bad));
+        row->userColor = bad;
+        SelectScenarioIcon* icon = SelectScenarioIcon::Load(4, harness_.runningScene());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(engine::testing::labelText(icon->GetDiceName()), "");
+    }
+    row->userColor = colour;
+    SelectScenarioIcon* icon = SelectScenarioIcon::Load(4, harness_.runningScene());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(engine::testing::labelText(icon->GetDiceName()), "") << "the stage's own seat has its dice";
+}
+
 struct StartCase {
     const char* name;
     int id;
