@@ -39,7 +39,6 @@ constexpr int kGoldPackItem = 3;
 constexpr int kCoinPackItem = 5;
 constexpr int kGoldPack = 0;  // "recommenditem" positions
 constexpr int kCoinPack = 1;
-constexpr int kArtifice = 2;
 constexpr int kStoryHiddenSeat = 3;
 
 // ---- the services over ServiceSystem's room and account
