@@ -14,6 +14,7 @@
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Network/Account.h"
 #include "Common/Classes/Network/ServiceSystem.h"
+#include "Common/Classes/Util/Mutex.h"
 #include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
@@ -63,7 +64,21 @@ public:
     bool IsStoryRoom() const override { return TheRoom().storyMode; }
     void ClearStoryRoom() override { TheRoom().storyMode = false; }
     int GetBoughtArtifice() const override { return TheRoom().gameArtifice; }
-    std::shared_ptr<GameRoomType::Message> PopMessage() override { return TheRoom().PopMessage(); }
+    // The oldest message of the room's kinds; the match's own (the board records, the first player, a
+    // resume) stay queued for the match.
+    std::shared_ptr<GameRoomType::Message> PopMessage() override {
+        GameRoom& room = TheRoom();
+        Mutex lock(&room.mutex);
+        auto found = std::find_if(room.messages.begin(), room.messages.end(), [](const auto& message) {
+            return message != nullptr && message->kind != GameRoomType::EMessage::BoardRecords &&
+                   message->kind != GameRoomType::EMessage::FirstPlayer &&
+                   message->kind != GameRoomType::EMessage::Resume;
+        });
+        if (found == room.messages.end()) return nullptr;
+        std::shared_ptr<GameRoomType::Message> taken = *found;
+        room.messages.erase(found);
+        return taken;
+    }
     int GetCommand() const override { return TheRoom().command; }
     int GetStatus() const override { return TheRoom().status; }
     void ReadyGame(const std::vector<int>& choice) override { TheRoom().ReadyGame(choice); }

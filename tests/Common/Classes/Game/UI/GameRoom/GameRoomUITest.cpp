@@ -14,6 +14,7 @@
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Sprites/Label.h"
@@ -383,6 +384,31 @@ TEST_F(GameRoomTest, TheRoomBindsEveryMemberOfItsLayout) {
     const std::vector<std::string> lines = screen_->DescribeSeats();
     EXPECT_EQ(lines.front(), "room: seat 1 Aria owner (this player)");
     EXPECT_EQ(lines.back(), "room: count-down 15 s");
+}
+
+}  // namespace
+
+namespace {
+
+// Over the room service itself: the waiting room takes its own kinds and leaves the match's board records,
+// first player and resume queued for the match.
+TEST(WaitingRoomNetworkServicesTest, TheRoomTakesItsKindsAndLeavesTheMatchsOwn) {
+    GameRoom& room = ServiceSystem::Instance()->GetRoom();
+    for (int kind : {7, 2, 9, 10, 6}) {
+        auto message = std::make_shared<GameRoomType::Message>();
+        message->kind = kind;
+        room.PushMessage(message);
+    }
+    IWaitingRoomServices* services = WaitingRoomServices::Get();
+    std::vector<int> taken;
+    while (auto message = services->PopMessage())
+        taken.push_back(message->kind);
+    EXPECT_EQ(taken, (std::vector<int>{2, 6}));
+    std::vector<int> left;
+    while (auto message = room.PopMessage())
+        left.push_back(message->kind);
+    EXPECT_EQ(left, (std::vector<int>{7, 9, 10}));
+    ServiceSystem::DestroyInstance();
 }
 
 }  // namespace
