@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the layout of the multiplayer waiting room under assets/ccbi/Room/: GameRoomUI, in the project's
+"""Writes the layouts of the multiplayer waiting room under assets/ccbi/Room/: GameRoomUI and the seat's
+bubble GameRoomUIBubble, in the project's
 JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline the screen binds:
 the four seats across the top (frame, empty place with its invitation button, the seated player's lord,
 name, owner badge, ready mark, bubble and owner count-down), the pre-game items at the bottom left (the
@@ -88,8 +89,7 @@ def seat(n):
         panel("UI_popup_alert_bg.png", (x, 340), (184, 176)),
         empty,
         player,
-        group("_nodeBubbleCaption%d" % n, (x, 446), [panel("UI_popup_alert_bg.png", (0, 0), (170, 36))],
-              visible=False),
+        group("_nodeBubbleCaption%d" % n, (x, 446), []),
         group("_nodePlayerCount%d" % n, (x + 70, 400), [
             label("_tPlayerCount%d" % n, (0, 0), 20, colour=(255, 236, 150))], visible=False),
     ])
@@ -153,7 +153,23 @@ def room():
     return doc
 
 
-LAYOUTS = {"GameRoomUI": room}
+def bubble():
+    # The phrase pops up over the seat, holds, fades, and hides itself at the end of "play".
+    grow = [{"time": 0, "value": 0.4, "easing": "backOut"}, {"time": 0.2, "value": 1}]
+    fade = [{"time": 0, "value": 255}, {"time": 1.7, "value": 255}, {"time": 2.0, "value": 0}]
+    caption = group("_nodeBubbleCaption", (0, 0), [
+        panel("UI_popup_alert_bg.png", (0, 0), (170, 36)),
+        label("_tCaption", (0, 0), 14, dimensions=[160, 0]),
+    ], animations={"play": {"scale": grow, "opacity": fade}}, cascadeOpacity=True)
+    caption["children"][0]["member"] = "_sBubble"
+    doc = {"format": "morvel-layout", "version": 1,
+           "root": {"type": "Layer", "class": "GameRoomUIBubble", "size": [0, 0], "children": [caption]},
+           "sequences": [{"name": "play", "length": 2.0,
+                          "callbacks": [{"time": 2.0, "name": "onCallbackEnd"}]}]}
+    return doc
+
+
+LAYOUTS = {"GameRoomUI": room, "GameRoomUIBubble": bubble}
 
 
 def render(doc):

@@ -7,6 +7,7 @@
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUIBubble.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -693,8 +694,7 @@ void GameRoomUI::SendEmoticon(int index) {
 void GameRoomUI::ShowEmoticon(int uid, int index) {
     const int seat = SeatOf(uid);
     if (seat < 0 || m_bubbles[seat] == nullptr) return;  // nobody seated sent it
-    m_bubbles[seat]->setString(EmoticonText(index + 1));
-    if (engine::Node* bubble = _nodeBubbleCaption[seat]) bubble->setVisible(true);
+    m_bubbles[seat]->Set(index);
 }
 
 bool GameRoomUI::IsInviteEnabled(int friendId) const {
@@ -753,12 +753,11 @@ void GameRoomUI::Build() {
     HideOwnerBadges();
     for (int n = 0; n < kSeats; ++n) {
         if (m_bubbles[n] != nullptr || _nodeBubbleCaption[n] == nullptr) continue;
-        engine::Label* bubble = engine::Label::createWithSystemFont("", "Helvetica-Bold", 14.0f);
+        GameRoomUIBubble* bubble = GameRoomUIBubble::Load(this);
         if (bubble == nullptr) continue;
         bubble->retain();
         m_bubbles[n] = bubble;
         _nodeBubbleCaption[n]->addChild(bubble);
-        _nodeBubbleCaption[n]->setVisible(false);
     }
     m_emoticonLocked = false;
     SetEnableEmoticonButton(true, -1);

@@ -37,6 +37,8 @@ class LayoutAnimationManager;
 class Sprite;
 }  // namespace engine
 
+class GameRoomUIBubble;
+
 // A seat as the room shows it.
 struct WaitingRoomSeat {
     int uid = 0;
@@ -173,7 +175,7 @@ public:
     }
     engine::ControlButton* GetEmoticonButton(int n) const;
     engine::Node* GetMember(const std::string& name) const;
-    engine::Label* GetBubbleLabel(int seat) const {
+    GameRoomUIBubble* GetBubble(int seat) const {
         return seat >= 0 && seat < kSeats ? m_bubbles[seat] : nullptr;
     }
 
@@ -231,7 +233,7 @@ private:
     float m_emoticonSeconds = 0.0f;
     float m_artificeTimer = 0.0f;
     engine::LayoutAnimationManager* m_animations = nullptr;
-    engine::Label* m_bubbles[kSeats] = {};  // retained, children of the seats' bubble nodes
+    GameRoomUIBubble* m_bubbles[kSeats] = {};  // retained, children of the seats' bubble nodes
 
     // Per seat
     engine::Node* _nPlayerSlot[kSeats] = {};

@@ -12,6 +12,7 @@
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomFakes.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUIBubble.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Network/ServiceSystem.h"
@@ -368,10 +369,36 @@ TEST_F(GameRoomTest, AnEmoticonLocksEveryEmoticonButtonForTwoSeconds) {
     room_.Push(GameRoomType::EMessage::Emoticon, 2, 602);
     room_.Push(GameRoomType::EMessage::Emoticon, 5, 777);
     Step(2);
-    EXPECT_EQ(engine::testing::labelText(screen_->GetBubbleLabel(1)),
+    EXPECT_EQ(engine::testing::labelText(screen_->GetBubble(1)->GetCaption()),
               TextManager::Instance()->GetText("room_emoticon_3"));
-    EXPECT_EQ(engine::testing::labelText(screen_->GetBubbleLabel(0)), "");
-    EXPECT_EQ(engine::testing::labelText(screen_->GetBubbleLabel(2)), "");
+    EXPECT_TRUE(screen_->GetBubble(1)->isVisible());
+    for (int seat : {0, 2, 3}) {
+        EXPECT_FALSE(screen_->GetBubble(seat)->isVisible()) << seat;
+        EXPECT_EQ(engine::testing::labelText(screen_->GetBubble(seat)->GetCaption()), "") << seat;
+    }
+}
+
+TEST_F(GameRoomTest, ASeatsBubbleHidesAtTheEndOfItsTimelineAndASecondPhraseRestartsIt) {
+    room_.Seat(0, kLocal, "Aria", true, true);
+    room_.Seat(1, 602, "Bram", false, false);
+    ASSERT_NE(Enter(), nullptr);
+    GameRoomUIBubble* bubble = screen_->GetBubble(1);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->isVisible()) << "hidden until a phrase comes";
+    EXPECT_EQ(bubble->getParent(), screen_->GetMember("_nodeBubbleCaption2"));
+    room_.Push(GameRoomType::EMessage::Emoticon, 0, 602);
+    Step(2);
+    EXPECT_TRUE(bubble->isVisible());
+    Seconds(1.5f);
+    // A second phrase within the timeline shows its own text for a whole timeline again.
+    room_.Push(GameRoomType::EMessage::Emoticon, 4, 602);
+    Step(2);
+    EXPECT_EQ(engine::testing::labelText(bubble->GetCaption()),
+              TextManager::Instance()->GetText("room_emoticon_5"));
+    Seconds(1.5f);
+    EXPECT_TRUE(bubble->isVisible()) << "restarted, not ended by the first phrase's timeline";
+    Seconds(1.0f);
+    EXPECT_FALSE(bubble->isVisible()) << "hidden again at the end of its timeline";
 }
 
 TEST_F(GameRoomTest, TheRoomBindsEveryMemberOfItsLayout) {
