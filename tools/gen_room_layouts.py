@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the layouts of the multiplayer waiting room under assets/ccbi/Room/: GameRoomUI and the seat's
-bubble GameRoomUIBubble, in the project's
+"""Writes the layouts of the multiplayer waiting room under assets/ccbi/Room/: GameRoomUI, the seat's
+bubble GameRoomUIBubble and the cup and dice choosers' entry GameRoomUIItem, in the project's
 JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline the screen binds:
 the four seats across the top (frame, empty place with its invitation button, the seated player's lord,
 name, owner badge, ready mark, bubble and owner count-down), the pre-game items at the bottom left (the
@@ -23,6 +23,7 @@ FULL = {"width": 100, "height": 100, "unit": "percent"}
 FRAMES = set()
 EMOTICONS = 8  # the sample "room_emoticon" rows
 SEAT_X = [105, 300, 495, 690]
+ITEM = (112, 110)  # a chooser entry
 
 
 def node(kind, member=None, pos=None, children=None, **props):
@@ -134,6 +135,25 @@ def room():
         group("_nTextBubble", (0, 0), emoticons),
         group("_nDadivedPlay", (0, 0), [label("_tDadivedPlay", (460, 130), 16)], visible=False),
     ]
+    equipment = []
+    for kind, x, picture, image in (("Cup", 372, "_sCup", "lobby_shop_cup_01.png"),
+                                    ("Dice", 532, "_sDice", "UI_dice01_01.png")):
+        equipment += [
+            sprite(picture, image, (x - 44, 70), scale=0.45),
+            label("_t" + kind, (x + 26, 86), 13, dimensions=[110, 0]),
+            button("_btnChange" + kind, "onBtn_Change" + kind, (x + 26, 58), (96, 28), "lobby_menu_button.png",
+                   "lobby_menu_button_on.png", font=13),
+        ]
+    choosers = []
+    for kind, lower in (("Cup", "cup"), ("Dice", "dice")):
+        # Placed by its centre, as the list's scroll layer reads the view's position.
+        choosers += [
+            node("LayerColor", "_n" + kind, (0, 0), color=[0, 0, 0], opacity=150, size=[800, 480], visible=False),
+            node("Scale9Sprite", "_%sBackground" % lower, (400, 150), frame="UI_popup_alert_bg.png",
+                 preferredSize=[620, 140], visible=False),
+            node("ScrollView", "_scroll" + kind, (400, 150), viewSize=[600, ITEM[1]], direction="horizontal",
+                 anchor=[0.5, 0.5], ignoreAnchor=False, visible=False),
+        ]
     start = [
         button("_btnMultGameStart", "onBtn_multigamestart", (712, 140), (150, 76), "button_start_multi.png",
                "button_start_multi_on.png", font=20),
@@ -145,7 +165,7 @@ def room():
     ]
     children = ([node("LayerColor", None, None, color=[30, 46, 58], opacity=255, size=FULL),
                  colour_layer((0, 0), (800, 236), (24, 36, 48))] +
-                [seat(n) for n in range(1, 5)] + items + frame + start)
+                [seat(n) for n in range(1, 5)] + items + frame + equipment + start + choosers)
     doc = {"format": "morvel-layout", "version": 1,
            "root": {"type": "Layer", "class": "GameRoomUI", "size": FULL, "children": children},
            "sequences": [{"name": "UI_In", "length": 0.2}, {"name": "Ready", "length": 0.5},
@@ -169,7 +189,22 @@ def bubble():
     return doc
 
 
-LAYOUTS = {"GameRoomUI": room, "GameRoomUIBubble": bubble}
+def item():
+    # One chooser entry, drawn around its centre: the button is the entry's size.
+    w, h = ITEM
+    children = [
+        button("_btnItem", "onBtn_Item", (0, 0), (w, h), "UI_popup_alert_bg.png", "UI_popup_alert_bg.png"),
+        sprite("_sEffect", "lobby_alarm.png", (0, 8), scale=0.9, opacity=140),
+        sprite("_sCup", "lobby_shop_cup_01.png", (0, 12), scale=0.5),
+        sprite("_sDice", "UI_dice01_01.png", (0, 12), scale=0.5),
+        label("_tItemName", (0, -36), 12, dimensions=[w - 8, 0]),
+        sprite("_sCheckIcon", "lobby_free.png", (w / 2 - 16, h / 2 - 16), scale=0.35),
+    ]
+    return {"format": "morvel-layout", "version": 1,
+            "root": {"type": "Layer", "class": "GameRoomUIItem", "size": [0, 0], "children": children}}
+
+
+LAYOUTS = {"GameRoomUI": room, "GameRoomUIBubble": bubble, "GameRoomUIItem": item}
 
 
 def render(doc):

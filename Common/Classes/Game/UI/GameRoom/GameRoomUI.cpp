@@ -8,7 +8,9 @@
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIBubble.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
@@ -16,9 +18,11 @@
 #include "Common/Classes/Network/Account.h"
 #include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/Mutex.h"
+#include "Common/Classes/Util/SortCompare.h"
 #include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
+#include "Engine/Controls/ScrollView.h"
 #include "Engine/Layout/LayoutAnimationManager.h"
 #include "Engine/Layout/LayoutBinding.h"
 #include "Engine/Platform/UserDefault.h"
@@ -42,6 +46,8 @@ constexpr int kCoinPackItem = 5;
 constexpr int kGoldPack = 0;  // "recommenditem" positions
 constexpr int kCoinPack = 1;
 constexpr int kStoryHiddenSeat = 3;
+constexpr int kVipShop = 13;
+constexpr float kEntryStep = 0.94f;
 
 // ---- the services over ServiceSystem's room and account
 
@@ -100,6 +106,29 @@ public:
     }
     void UpdateCost(int costType, int amount) override { TheAccount().UpdateCost(costType, amount); }
     void UpdateTemporaryCoin() override { TheAccount().UpdateTemporaryCoin(); }
+    int GetEquipped(int kind) const override {
+        const auto& user = TheAccount().userInfo;
+        return static_cast<int>(kind == GameRoomUI::kCupKind ? user.cupId : user.diceId);
+    }
+    bool OwnsEquipment(int kind, int id) const override {
+        if (kind == GameRoomUI::kCupKind) return TheAccount().IsIncludingInInventory(kind, id);
+        return TheAccount().IsIncludingInInventory(kind, id) ||
+               (id > 0 && TheAccount().IsRentalDice(static_cast<std::uint64_t>(id)));
+    }
+    void ChangeEquipment(int kind, int id) override {
+        GameLobby& lobby = ServiceSystem::Instance()->GetLobby();
+        if (kind == GameRoomUI::kCupKind) {
+            lobby.ChangeMyCup(id);
+        } else {
+            lobby.ChangeMyDice(id);
+        }
+    }
+    int GetLobbyCommand() const override { return ServiceSystem::Instance()->GetLobby().command; }
+    int GetLobbyStatus() const override { return ServiceSystem::Instance()->GetLobby().status; }
+    void SetEquipped(int kind, int id) override {
+        auto& user = TheAccount().userInfo;
+        (kind == GameRoomUI::kCupKind ? user.cupId : user.diceId) = static_cast<std::uint32_t>(id);
+    }
 };
 
 IWaitingRoomServices*& Installed() {
@@ -225,6 +254,18 @@ GameRoomUI::~GameRoomUI() {
     release(m_bubbles);
     release(_btnMessage);
     release(_tEmoticonButtonDesc);
+    release(m_cupItems);
+    release(m_diceItems);
+    for (engine::Node** node : {&_nCup, &_cupBackground, &_nDice, &_diceBackground})
+        engine::safeRelease(*node);
+    engine::safeRelease(_sCup);
+    engine::safeRelease(_sDice);
+    engine::safeRelease(_tCup);
+    engine::safeRelease(_tDice);
+    engine::safeRelease(_btnChangeCup);
+    engine::safeRelease(_btnChangeDice);
+    engine::safeRelease(_scrollCup);
+    engine::safeRelease(_scrollDice);
     for (engine::Node** node : {&_nReady, &_sGameLife, &_nGameRoom, &_nTextBubble, &_nDadivedPlay,
                                 &_sCheckCoinPack, &_sCheckGoldPack, &_nBuyComplete, &_sEffectArtifice})
         engine::safeRelease(*node);
@@ -280,6 +321,11 @@ void GameRoomUI::onEnter() {
     for (std::size_t n = 0; n < _tEmoticonButtonDesc.size(); ++n)
         SetText(_tEmoticonButtonDesc[n], EmoticonText(static_cast<int>(n) + 1));
     SetItem();
+    SetCupItem();
+    SetDiceItem();
+    for (engine::ControlButton* change : {_btnChangeCup, _btnChangeDice})
+        if (change != nullptr)
+            change->setTitleForState(Text("gameroomui_change"), engine::ControlState::Normal);
     // Made by the scene without the room layer's map: the map of the room joined.
     if (!m_roomSet && Room().GetRoomMapId() > 100) m_map = Room().GetRoomMapId() - 100;
     if (const _SINGLESCENARIO_DATA* row = MapRow(m_map)) m_seats = std::clamp(row->playerNum, 1, kSeats);
@@ -303,8 +349,11 @@ void GameRoomUI::onExit() {
     engine::Layer::onExit();
 }
 
-void GameRoomUI::Callback(CallbackType code, engine::Ref*) {
+void GameRoomUI::Callback(CallbackType code, engine::Ref* object) {
     if (code == CALLBACK_BACK) ExitRoom();
+    if (code == GameRoomUIItem::kCupChosen) ChooseEquipment(kCupKind, dynamic_cast<GameRoomUIItem*>(object));
+    if (code == GameRoomUIItem::kDiceChosen)
+        ChooseEquipment(kDiceKind, dynamic_cast<GameRoomUIItem*>(object));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -712,6 +761,148 @@ void GameRoomUI::AdvanceInviteTimes(float dt) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The cup and the dice
+
+void GameRoomUI::SetCupItem() {
+    const int cup = Room().GetEquipped(kCupKind);
+    SetText(_tCup, GameRoomUIItem::NameOf(kCupKind, cup));
+    if (_sCup != nullptr) SetShopCupImage(_sCup, cup);
+}
+
+void GameRoomUI::SetDiceItem() {
+    const int dice = Room().GetEquipped(kDiceKind);
+    SetText(_tDice, GameRoomUIItem::NameOf(kDiceKind, dice));
+    if (_sDice != nullptr) SetDiceItemImage(_sDice, dice, 0);
+}
+
+bool GameRoomUI::IsChooserShown(int kind) const {
+    const engine::Node* chooser = kind == kCupKind ? _nCup : _nDice;
+    return chooser != nullptr && chooser->isVisible();
+}
+
+void GameRoomUI::SetEnableButtonAll(bool on) {
+    SetEnableButton(on);
+    if (on) SetMultiGameStartButton();
+    for (engine::ControlButton* button : {_btnExit, _btnChangeCup, _btnChangeDice})
+        if (button != nullptr) button->setEnabled(on);
+    if (!on || !m_emoticonLocked) SetEnableEmoticonButton(on, -1);
+}
+
+void GameRoomUI::SetItemVisible(int kind, bool show) {
+    const bool cup = kind == kCupKind;
+    for (engine::Node* node : {cup ? _nCup : _nDice, cup ? _cupBackground : _diceBackground,
+                               static_cast<engine::Node*>(cup ? _scrollCup : _scrollDice)})
+        Show(node, show);
+    SetEnableButtonAll(!show);
+}
+
+// The first entry is always the plain one (id 1); then the shop's items of that kind in the shop's order
+// that the player owns (a dice also when rented), each once.
+void GameRoomUI::BuildChooser(int kind) {
+    std::vector<GameRoomUIItem*>& items = kind == kCupKind ? m_cupItems : m_diceItems;
+    engine::ScrollView* view = kind == kCupKind ? _scrollCup : _scrollDice;
+    for (GameRoomUIItem*& item : items)
+        engine::safeRelease(item);
+    items.clear();
+    if (view != nullptr && view->getContainer() != nullptr) view->getContainer()->removeAllChildren();
+    ScrollLayer* list = ScrollLayer::create();
+    if (list == nullptr) return;
+    std::vector<int> ids{1};
+    if (const auto* table = DataManager::Instance()->GetTable<ShopData>("shop")) {
+        std::vector<_SHOP_DATA> rows;
+        for (const auto& row : table->GetContainer())
+            if (row->itemType == kind) rows.push_back(*row);
+        std::stable_sort(rows.begin(), rows.end(), SortShopIndex);
+        for (const _SHOP_DATA& row : rows) {
+            const int id = row.shopType == kVipShop ? row.vipItemId : row.productId;
+            if (!Room().OwnsEquipment(kind, id) || std::find(ids.begin(), ids.end(), id) != ids.end())
+                continue;
+            ids.push_back(id);
+        }
+    }
+    engine::Size size;
+    for (int id : ids) {
+        GameRoomUIItem* item = GameRoomUIItem::Load(this);
+        if (item == nullptr) continue;
+        item->SetPopUp(kind, id);
+        size = item->GetItemSize();
+        const float n = static_cast<float>(items.size());
+        item->setPosition(engine::Vec2(size.width / 2.0f + size.width * n * kEntryStep, size.height / 2.0f));
+        item->setVisible(true);
+        item->SetOwner(this);
+        item->retain();
+        items.push_back(item);
+        list->addChild(item);
+    }
+    const float count = static_cast<float>(items.size());
+    list->setContentSize(
+        engine::Size(size.width * count * kEntryStep + size.width * (1.0f - kEntryStep), size.height));
+    if (view != nullptr) {
+        view->setContainer(list);
+        list->setScrollView(view);
+    }
+}
+
+void GameRoomUI::onBtn_ChangeCup(engine::Ref*, engine::ControlEvent) {
+    SoundManager::Instance()->PlayEffectSound(kButtonSound);
+    if (m_cupItems.empty()) {
+        BuildChooser(kCupKind);
+    } else {
+        for (GameRoomUIItem* item : m_cupItems)
+            item->RefreshSelect();
+    }
+    SetItemVisible(kCupKind, true);
+}
+
+void GameRoomUI::onBtn_ChangeDice(engine::Ref*, engine::ControlEvent) {
+    SoundManager::Instance()->PlayEffectSound(kButtonSound);
+    if (m_diceItems.empty()) {
+        BuildChooser(kDiceKind);
+    } else {
+        for (GameRoomUIItem* item : m_diceItems)
+            item->RefreshSelect();
+    }
+    SetItemVisible(kDiceKind, true);
+}
+
+void GameRoomUI::ChooseEquipment(int kind, GameRoomUIItem* item) {
+    if (item == nullptr || m_sideRequest != SIDE_NONE) return;
+    if (item->GetItemId() == Room().GetEquipped(kind)) {
+        SetItemVisible(kind, false);
+        return;
+    }
+    m_pendingEquip = item->GetItemId();
+    Room().ChangeEquipment(kind, m_pendingEquip);
+    IndicatorManager::Instance()->Start(this);
+    m_sideRequest = kind == kCupKind ? SIDE_CUP : SIDE_DICE;
+}
+
+void GameRoomUI::SideRequestTick() {
+    if (m_sideRequest == SIDE_NONE || Room().GetLobbyCommand() != GameLobbyType::kDoneCommand) return;
+    const int kind = m_sideRequest == SIDE_CUP ? kCupKind : kDiceKind;
+    if (Room().GetLobbyStatus() == 1) {
+        Room().SetEquipped(kind, m_pendingEquip);
+        SetItemVisible(kind, false);
+        if (kind == kCupKind) {
+            SetCupItem();
+        } else {
+            SetDiceItem();
+        }
+    }
+    IndicatorManager::Instance()->Stop();
+    m_sideRequest = SIDE_NONE;
+    m_pendingEquip = 0;
+}
+
+void GameRoomUI::touchesBegan(const engine::TouchSet&) {
+    if (IsChooserShown(kDiceKind)) {
+        SetItemVisible(kDiceKind, false);
+    } else if (IsChooserShown(kCupKind)) {
+        SetItemVisible(kCupKind, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Leaving
 
 void GameRoomUI::ExitRoom() {
@@ -800,11 +991,13 @@ void GameRoomUI::Tick(float dt) {
     const int start = IsOwner() ? kOwnerCountDown : kMemberCountDown;
     if (_tCountDown != nullptr && m_myCountDown < start)
         _tCountDown->setOpacity(static_cast<std::uint8_t>((_tCountDown->getOpacity() + 256 - 10) % 256));
+    SideRequestTick();
     if (m_emoticonLocked) {
         m_emoticonSeconds -= dt;
         if (m_emoticonSeconds < 0.0f) {
             m_emoticonLocked = false;
-            SetEnableEmoticonButton(true, -1);
+            // An open chooser keeps them off until it closes.
+            if (!IsChooserShown(kCupKind) && !IsChooserShown(kDiceKind)) SetEnableEmoticonButton(true, -1);
         }
     }
     // Once a tick, however many messages come in it.
@@ -997,6 +1190,18 @@ bool GameRoomUI::assignMember(engine::Ref* target, const std::string& name, engi
     LAYOUT_BIND_MEMBER(this, "_tStaticGinseng", _tStaticGinseng);
     LAYOUT_BIND_MEMBER(this, "_tStaticPocket", _tStaticPocket);
     LAYOUT_BIND_MEMBER(this, "_tStaticCoupon", _tStaticCoupon);
+    LAYOUT_BIND_MEMBER(this, "_sCup", _sCup);
+    LAYOUT_BIND_MEMBER(this, "_tCup", _tCup);
+    LAYOUT_BIND_MEMBER(this, "_btnChangeCup", _btnChangeCup);
+    LAYOUT_BIND_MEMBER(this, "_sDice", _sDice);
+    LAYOUT_BIND_MEMBER(this, "_tDice", _tDice);
+    LAYOUT_BIND_MEMBER(this, "_btnChangeDice", _btnChangeDice);
+    LAYOUT_BIND_MEMBER(this, "_nCup", _nCup);
+    LAYOUT_BIND_MEMBER(this, "_cupBackground", _cupBackground);
+    LAYOUT_BIND_MEMBER(this, "_scrollCup", _scrollCup);
+    LAYOUT_BIND_MEMBER(this, "_nDice", _nDice);
+    LAYOUT_BIND_MEMBER(this, "_diceBackground", _diceBackground);
+    LAYOUT_BIND_MEMBER(this, "_scrollDice", _scrollDice);
     return false;
 }
 
@@ -1006,6 +1211,8 @@ engine::Control::Handler GameRoomUI::resolveControlHandler(engine::Ref* target, 
     LAYOUT_BIND_HANDLER(this, "onBtn_rItem", GameRoomUI::onBtn_rItem);
     LAYOUT_BIND_HANDLER(this, "onMessage", GameRoomUI::onMessage);
     LAYOUT_BIND_HANDLER(this, "onBtn_invitefriend", GameRoomUI::onBtn_invitefriend);
+    LAYOUT_BIND_HANDLER(this, "onBtn_ChangeCup", GameRoomUI::onBtn_ChangeCup);
+    LAYOUT_BIND_HANDLER(this, "onBtn_ChangeDice", GameRoomUI::onBtn_ChangeDice);
     return {};
 }
 
@@ -1059,6 +1266,18 @@ IBoundMemberList::Members GameRoomUI::GetDeclaredMembers() const {
         {"_tStaticGinseng", _tStaticGinseng},
         {"_tStaticPocket", _tStaticPocket},
         {"_tStaticCoupon", _tStaticCoupon},
+        {"_sCup", _sCup},
+        {"_tCup", _tCup},
+        {"_btnChangeCup", _btnChangeCup},
+        {"_sDice", _sDice},
+        {"_tDice", _tDice},
+        {"_btnChangeDice", _btnChangeDice},
+        {"_nCup", _nCup},
+        {"_cupBackground", _cupBackground},
+        {"_scrollCup", _scrollCup},
+        {"_nDice", _nDice},
+        {"_diceBackground", _diceBackground},
+        {"_scrollDice", _scrollDice},
     };
     for (const auto& single : singles)
         members.emplace_back(single.first, single.second);

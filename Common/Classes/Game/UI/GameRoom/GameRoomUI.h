@@ -34,10 +34,13 @@ namespace engine {
 class ControlButton;
 class Label;
 class LayoutAnimationManager;
+class ScrollView;
 class Sprite;
 }  // namespace engine
 
 class GameRoomUIBubble;
+class GameRoomUIItem;
+class ScrollLayer;
 
 // A seat as the room shows it.
 struct WaitingRoomSeat {
@@ -79,6 +82,17 @@ public:
     // Charges (a negative amount refunds) at once on the device.
     virtual void UpdateCost(int costType, int amount) = 0;
     virtual void UpdateTemporaryCoin() = 0;
+
+    // ---- the equipment: kind 6 the dice cup, 5 the fortune dice
+    virtual int GetEquipped(int kind) const = 0;
+    // A cup in the inventory; a fortune dice owned or rented.
+    virtual bool OwnsEquipment(int kind, int id) const = 0;
+    // Asks the lobby to equip it; the answer is the lobby's done command (81, status 1 success) on a
+    // later tick, and then SetEquipped records it.
+    virtual void ChangeEquipment(int kind, int id) = 0;
+    virtual int GetLobbyCommand() const = 0;
+    virtual int GetLobbyStatus() const = 0;
+    virtual void SetEquipped(int kind, int id) = 0;
 };
 
 namespace WaitingRoomServices {
@@ -108,6 +122,10 @@ public:
     static constexpr float kInviteCoolDown = 10.0f;
     static constexpr float kTick = 1.0f / 30.0f;
     static constexpr int kNoticeFailed = 42;
+    static constexpr int kCupKind = 6;
+    static constexpr int kDiceKind = 5;
+    // The lobby request under way beside the room: none, a dice change, a cup change.
+    enum SideRequest { SIDE_NONE = 0, SIDE_DICE = 1, SIDE_CUP = 2 };
 
     enum State { STATE_BUILD = 5, STATE_IN_ROOM = 6, STATE_LEAVING = 7, STATE_BUYING = 8, STATE_IDLE = 9 };
 
@@ -137,6 +155,10 @@ public:
     void onMessage(engine::Ref* sender, engine::ControlEvent event);
     // The owner's seat's invitation button (the invitation list itself is not part of this build).
     void onBtn_invitefriend(engine::Ref* sender, engine::ControlEvent event);
+    void onBtn_ChangeCup(engine::Ref* sender, engine::ControlEvent event);
+    void onBtn_ChangeDice(engine::Ref* sender, engine::ControlEvent event);
+    // A touch anywhere else closes an open chooser (the dice one first).
+    void touchesBegan(const engine::TouchSet& touches) override;
 
     // ---- the rules the screen follows
     bool IsOwner() const;
@@ -149,6 +171,14 @@ public:
     void SendEmoticon(int index);
     void ShowEmoticon(int uid, int index);
     void ExitRoom();
+    // The equipped cup and dice: their names and pictures.
+    void SetCupItem();
+    void SetDiceItem();
+    // Shows or hides the chooser of that kind (6 cup, 5 dice); the other room buttons are disabled while
+    // one shows.
+    void SetItemVisible(int kind, bool show);
+    // Every room button (the items, invitations, start, exit, choosers and emoticons).
+    void SetEnableButtonAll(bool on);
 
     // ---- what the tests read
     int GetMap() const { return m_map; }
@@ -175,6 +205,14 @@ public:
     }
     engine::ControlButton* GetEmoticonButton(int n) const;
     engine::Node* GetMember(const std::string& name) const;
+    // The chooser's entries in their order (built the first time it opens).
+    const std::vector<GameRoomUIItem*>& GetChooserItems(int kind) const {
+        return kind == kCupKind ? m_cupItems : m_diceItems;
+    }
+    bool IsChooserShown(int kind) const;
+    engine::ControlButton* GetChangeButton(int kind) const {
+        return kind == kCupKind ? _btnChangeCup : _btnChangeDice;
+    }
     GameRoomUIBubble* GetBubble(int seat) const {
         return seat >= 0 && seat < kSeats ? m_bubbles[seat] : nullptr;
     }
@@ -211,6 +249,9 @@ private:
     int OwnerSeat() const;
     int SeatOf(int uid) const;
     int MinimumPlayers() const;
+    void BuildChooser(int kind);
+    void ChooseEquipment(int kind, GameRoomUIItem* item);
+    void SideRequestTick();
 
     IWaitingRoomServices& Room() const { return *WaitingRoomServices::Get(); }
 
@@ -232,6 +273,10 @@ private:
     bool m_emoticonLocked = false;
     float m_emoticonSeconds = 0.0f;
     float m_artificeTimer = 0.0f;
+    int m_sideRequest = SIDE_NONE;
+    int m_pendingEquip = 0;                    // the id the side request asks for
+    std::vector<GameRoomUIItem*> m_cupItems;   // retained
+    std::vector<GameRoomUIItem*> m_diceItems;  // retained
     engine::LayoutAnimationManager* m_animations = nullptr;
     GameRoomUIBubble* m_bubbles[kSeats] = {};  // retained, children of the seats' bubble nodes
 
@@ -275,6 +320,19 @@ private:
     engine::Label* _tStaticGinseng = nullptr;
     engine::Label* _tStaticPocket = nullptr;
     engine::Label* _tStaticCoupon = nullptr;
+    // The equipment and its choosers
+    engine::Sprite* _sCup = nullptr;
+    engine::Label* _tCup = nullptr;
+    engine::ControlButton* _btnChangeCup = nullptr;
+    engine::Sprite* _sDice = nullptr;
+    engine::Label* _tDice = nullptr;
+    engine::ControlButton* _btnChangeDice = nullptr;
+    engine::Node* _nCup = nullptr;
+    engine::Node* _cupBackground = nullptr;
+    engine::ScrollView* _scrollCup = nullptr;
+    engine::Node* _nDice = nullptr;
+    engine::Node* _diceBackground = nullptr;
+    engine::ScrollView* _scrollDice = nullptr;
     // The emoticons
     std::vector<engine::ControlButton*> _btnMessage;
     std::vector<engine::Label*> _tEmoticonButtonDesc;

@@ -2,6 +2,7 @@
 // recorded, each answered when the test says (on a later tick), and the account's balance.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -43,6 +44,24 @@ public:
     long long GetBalance(int costType) const override { return costType == 1 ? cash : coin; }
     void UpdateCost(int costType, int amount) override { (costType == 1 ? cash : coin) -= amount; }
     void UpdateTemporaryCoin() override { ++temporaryCoin; }
+    int GetEquipped(int kind) const override { return kind == 6 ? cup : dice; }
+    bool OwnsEquipment(int kind, int id) const override {
+        const std::vector<int>& owned = kind == 6 ? ownedCups : ownedDice;
+        return std::find(owned.begin(), owned.end(), id) != owned.end();
+    }
+    void ChangeEquipment(int kind, int id) override {
+        requests.push_back(std::string(kind == 6 ? "ChangeMyCup " : "ChangeMyDice ") + std::to_string(id));
+        lobbyCommand = 0;
+        lobbyStatus = 0;
+    }
+    int GetLobbyCommand() const override { return lobbyCommand; }
+    int GetLobbyStatus() const override { return lobbyStatus; }
+    void SetEquipped(int kind, int id) override { (kind == 6 ? cup : dice) = id; }
+    // Answers the lobby's request (81 done).
+    void AnswerLobby(int doneStatus) {
+        lobbyCommand = 81;
+        lobbyStatus = doneStatus;
+    }
 
     // Answers the request on the tick after it (the test steps frames).
     void Answer(int doneStatus) {
@@ -78,6 +97,12 @@ public:
     long long coin = 10000;
     long long cash = 100;
     int temporaryCoin = 0;
+    int cup = 1;
+    int dice = 1;
+    std::vector<int> ownedCups;  // a dice rented counts as owned
+    std::vector<int> ownedDice;
+    int lobbyCommand = 82;
+    int lobbyStatus = 0;
     int command = 0;
     int status = 0;
     std::deque<std::shared_ptr<GameRoomType::Message>> messages;

@@ -1,20 +1,32 @@
-// The golden image of the waiting room, so that a person can judge it: three of four seats filled (the
-// local player owns the room, one member is ready, one is not), the coin pack chosen. Rewritten with
-// MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
+// The golden images of the waiting room, so that a person can judge them: three of four seats filled (the
+// local player owns the room, one member is ready, one is not), the coin pack chosen; and the same room
+// with the cup chooser open and a phrase over a member's seat. Rewritten with MORVEL_UPDATE_GOLDEN=1 as
+// the other render goldens are.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomFakes.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Engine/Base/Image.h"
+#include "Engine/Controls/ControlButton.h"
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Testing/GoldenImage.h"
 
 namespace {
 
-TEST(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
+struct GoldenCase {
+    const char* name;
+    const char* file;
+    bool chooser;
+};
+
+class GameRoomGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
+    const GoldenCase& c = GetParam();
     engine::testing::EngineHarness harness;
     ui_test::LoadShippedData(harness);
     GameResourceLoader::LoadInterfaceAtlases();
@@ -24,6 +36,8 @@ TEST(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
     room.Seat(0, room_test::kLocal, "Aria", true, true);
     room.Seat(1, 602, "Bram", false, true);
     room.Seat(2, 603, "Cedric", false, false);
+    room.ownedCups = {2, 3};
+    room.cup = 2;
     WaitingRoomServices::Install(&room);
     {
         engine::Scene* scene = harness.runScene(engine::Scene::create());
@@ -33,6 +47,16 @@ TEST(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
         scene->addChild(screen);
         for (int i = 0; i < 30; ++i)
             harness.step();
+        if (c.chooser) {
+            engine::ControlButton* change = screen->GetChangeButton(GameRoomUI::kCupKind);
+            ASSERT_NE(change, nullptr);
+            const engine::Size size = change->getContentSize();
+            harness.tap(change->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+            room.Push(GameRoomType::EMessage::Emoticon, 1, 602);
+            for (int i = 0; i < 10; ++i)
+                harness.step();
+            ASSERT_EQ(screen->GetChooserItems(GameRoomUI::kCupKind).size(), 3u);
+        }
         engine::Image image;
         ASSERT_TRUE(engine::testing::renderCurrentFrame(image));
         EXPECT_EQ(image.width, 800);
@@ -40,7 +64,7 @@ TEST(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
         const char* source = std::getenv("MORVEL_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         const engine::testing::GoldenResult result = engine::testing::compareWithGolden(
-            image, std::string(source) + "/tests/Common/Classes/Game/UI/GameRoom/golden/game_room.png");
+            image, std::string(source) + "/tests/Common/Classes/Game/UI/GameRoom/golden/" + c.file);
         EXPECT_TRUE(result.ok) << result.message;
         harness.runScene(engine::Scene::create());
     }
@@ -50,5 +74,12 @@ TEST(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
     SoundManager::DestroyInstance();
     ui_test::UnloadShippedData();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameRoomGoldenTest,
+                         ::testing::Values(GoldenCase{"TheRoom", "game_room.png", false},
+                                           GoldenCase{"TheCupChooser", "game_room_cup_chooser.png", true}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

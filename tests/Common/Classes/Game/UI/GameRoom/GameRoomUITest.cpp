@@ -13,6 +13,7 @@
 #include "Common/Classes/Game/UI/GameRoom/GameRoomFakes.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIBubble.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Network/ServiceSystem.h"
@@ -399,6 +400,121 @@ TEST_F(GameRoomTest, ASeatsBubbleHidesAtTheEndOfItsTimelineAndASecondPhraseResta
     EXPECT_TRUE(bubble->isVisible()) << "restarted, not ended by the first phrase's timeline";
     Seconds(1.0f);
     EXPECT_FALSE(bubble->isVisible()) << "hidden again at the end of its timeline";
+}
+
+// ---- the cup and dice choosers
+
+struct ChooserCase {
+    const char* name;
+    int kind;
+    std::vector<int> owned;
+    int equipped;
+    std::vector<int> listed;
+};
+
+class GameRoomChooserTest : public GameRoomTest, public ::testing::WithParamInterface<ChooserCase> {};
+
+// The plain item first whether owned or not, then the shop's items of the kind in the shop's order that
+// are owned (a dice rented counts), once each, side by side at 0.94 of an entry apart.
+TEST_P(GameRoomChooserTest, TheListStartsWithThePlainItemThenTheOwnedOnesInTheShopsOrder) {
+    const ChooserCase& c = GetParam();
+    (c.kind == 6 ? room_.ownedCups : room_.ownedDice) = c.owned;
+    (c.kind == 6 ? room_.cup : room_.dice) = c.equipped;
+    room_.Seat(0, kLocal, "Aria", true, false);
+    ASSERT_NE(Enter(), nullptr);
+    EXPECT_TRUE(screen_->GetChooserItems(c.kind).empty()) << "built the first time it opens";
+    Tap(screen_->GetChangeButton(c.kind));
+    ASSERT_TRUE(screen_->IsChooserShown(c.kind));
+    EXPECT_FALSE(screen_->IsChooserShown(c.kind == 6 ? 5 : 6));
+    const std::vector<GameRoomUIItem*>& items = screen_->GetChooserItems(c.kind);
+    std::vector<int> ids;
+    for (GameRoomUIItem* item : items)
+        ids.push_back(item->GetItemId());
+    ASSERT_EQ(ids, c.listed);
+    const engine::Size size = items.front()->GetItemSize();
+    ASSERT_GT(size.width, 0.0f);
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        EXPECT_FLOAT_EQ(items[n]->getPositionX(), size.width / 2 + size.width * n * 0.94f) << n;
+        EXPECT_FLOAT_EQ(items[n]->getPositionY(), size.height / 2) << n;
+        EXPECT_EQ(items[n]->IsMarked(), items[n]->GetItemId() == c.equipped) << n;
+        EXPECT_EQ(engine::testing::labelText(items[n]->GetName()), GameRoomUIItem::NameOf(c.kind, ids[n]))
+            << n;
+        EXPECT_FALSE(engine::testing::labelText(items[n]->GetName()).empty()) << n;
+    }
+    EXPECT_FLOAT_EQ(items.front()->getParent()->getContentSize().width,
+                    size.width * items.size() * 0.94f + size.width * 0.06f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameRoomChooserTest,
+                         ::testing::Values(ChooserCase{"CupsNoneOwned", 6, {}, 1, {1}},
+                                           ChooserCase{"CupsThePlainOneNotOwned", 6, {3}, 3, {1, 3}},
+                                           ChooserCase{"CupsAllOwned", 6, {3, 1, 2}, 2, {1, 2, 3}},
+                                           ChooserCase{"DiceOwnedAndRented", 5, {3, 2}, 1, {1, 2, 3}},
+                                           ChooserCase{"DiceOneNotInTheShop", 5, {9}, 1, {1}}),
+                         [](const ::testing::TestParamInfo<ChooserCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(GameRoomTest, ChoosingACupAsksTheLobbyAndShowsItOnceAnsweredWhileTheEquippedOneOnlyCloses) {
+    room_.ownedCups = {2, 3};
+    room_.Seat(0, kLocal, "Aria", true, true);
+    room_.Seat(1, 602, "Bram", false, true);
+    ASSERT_NE(Enter(), nullptr);
+    auto* cupName = dynamic_cast<engine::Label*>(screen_->GetMember("_tCup"));
+    ASSERT_NE(cupName, nullptr);
+    EXPECT_EQ(engine::testing::labelText(cupName), GameRoomUIItem::NameOf(6, 1));
+    ASSERT_TRUE(screen_->GetStartButton()->isEnabled());
+    Tap(screen_->GetChangeButton(6));
+    ASSERT_TRUE(screen_->IsChooserShown(6));
+    // Everything else in the room waits while the chooser shows.
+    EXPECT_FALSE(screen_->GetStartButton()->isEnabled());
+    EXPECT_FALSE(screen_->GetExitButton()->isEnabled());
+    EXPECT_FALSE(screen_->GetEmoticonButton(1)->isEnabled());
+    EXPECT_FALSE(screen_->GetChangeButton(5)->isEnabled());
+    // The one equipped: closed, nothing asked.
+    Tap(screen_->GetChooserItems(6)[0]->GetButton());
+    EXPECT_FALSE(screen_->IsChooserShown(6));
+    EXPECT_EQ(room_.Count("ChangeMyCup"), 0);
+    EXPECT_TRUE(screen_->GetStartButton()->isEnabled());
+    EXPECT_TRUE(screen_->GetEmoticonButton(1)->isEnabled());
+    // Another one: asked, the chooser open until the answer, then the new cup shown.
+    Tap(screen_->GetChangeButton(6));
+    GameRoomUIItem* third = screen_->GetChooserItems(6)[2];
+    ASSERT_EQ(third->GetItemId(), 3);
+    Tap(third->GetButton());
+    EXPECT_EQ(room_.requests, (std::vector<std::string>{"ChangeMyCup 3"}));
+    Step(3);
+    EXPECT_TRUE(screen_->IsChooserShown(6)) << "not before the lobby answers";
+    room_.AnswerLobby(1);
+    Step(2);
+    EXPECT_FALSE(screen_->IsChooserShown(6));
+    EXPECT_EQ(room_.cup, 3);
+    EXPECT_EQ(engine::testing::labelText(cupName), GameRoomUIItem::NameOf(6, 3));
+    EXPECT_TRUE(screen_->GetExitButton()->isEnabled());
+    // Opened again: the same entries, marked for the new cup.
+    Tap(screen_->GetChangeButton(6));
+    ASSERT_EQ(screen_->GetChooserItems(6)[2], third);
+    EXPECT_TRUE(third->IsMarked());
+    EXPECT_FALSE(screen_->GetChooserItems(6)[0]->IsMarked());
+}
+
+TEST_F(GameRoomTest, AFailedDiceChangeLeavesTheChooserOpenAndATouchElsewhereClosesIt) {
+    room_.ownedDice = {2};
+    room_.Seat(0, kLocal, "Aria", true, false);
+    ASSERT_NE(Enter(), nullptr);
+    Tap(screen_->GetChangeButton(5));
+    ASSERT_EQ(screen_->GetChooserItems(5).size(), 2u);
+    Tap(screen_->GetChooserItems(5)[1]->GetButton());
+    EXPECT_EQ(room_.requests, (std::vector<std::string>{"ChangeMyDice 2"}));
+    room_.AnswerLobby(2);
+    Step(2);
+    EXPECT_TRUE(screen_->IsChooserShown(5));
+    EXPECT_EQ(room_.dice, 1);
+    EXPECT_EQ(engine::testing::labelText(dynamic_cast<engine::Label*>(screen_->GetMember("_tDice"))),
+              GameRoomUIItem::NameOf(5, 1));
+    harness_.tap(engine::Vec2(400.0f, 300.0f));
+    EXPECT_FALSE(screen_->IsChooserShown(5));
+    EXPECT_TRUE(screen_->GetExitButton()->isEnabled());
 }
 
 TEST_F(GameRoomTest, TheRoomBindsEveryMemberOfItsLayout) {
