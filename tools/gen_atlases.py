@@ -232,6 +232,9 @@ def lobby_set(cups, shop, emblems):
     # The VIP popup's page arrows (one arrow, turned either way).
     names.append("lobby_vip_arrow.png")
     _ALIASES["lobby_vip_arrow.png"] = "frame_util_arrow_ingame_02.png"
+    # The scenario selection page: its list rows, its map icons and the cash reward.
+    names += ["frame_list_single.png", "frame_list_single_dis.png", "frame_list_single_on.png",
+              "single_lobby_icon.png", "single_lobby_icon_on.png", "icon_reward_cach.png"]
     return names
 
 

@@ -556,8 +556,10 @@ table("shop", ["id", "shop_type", "product", "label", "bonus", "product_name", "
                "order", "amount_color", "color_19", "price_color", "hide_amount", "lord", "vip_grade", "vip_item",
                "vip_limit_1", "vip_limit_2", "vip_limit_3", "vip_limit_4", "place", "long_info", "jade_price",
                "second_cost_type", "value_33", "on_sale"], shop)
+# The waiting room's three pre-game items, in the order it shows them: the gold pack (item type 3, paid in
+# cash), the coin pack (type 5, coin) and the random artifice (type 2, coin).
 table("recommenditem", ["id", "cost_type", "price", "item_kind"],
-      [[k + 1, "COIN" if k % 2 == 0 else "CASH", 1000 * (k + 1), k] for k in range(0, 8)])
+      [[1, "CASH", 30, 3], [2, "COIN", 2000, 5], [3, "COIN", 3000, 2]])
 table("promotionpopup", ["id", "product", "price", "gold", "text_4", "key", "image_kor", "image_eng", "image_chn",
                          "image_twn", "image_jpn", "name", "description"],
       [[p, p, 4.99 * p, 100 * p, "", "promo_%d" % p] + ["promo_%d.png" % p] * 5 +
@@ -569,9 +571,9 @@ table("promotion_bonus", ["id", "value_1", "value_2", "value_3", "value_4"],
       [[1, 10, 5, 0, 0], [2, 3, 2, 1, 1], [3, 5, 3, 1, 0]])
 vip = []
 for lv in range(0, 11):
-    vip.append([lv, 1000 * lv * lv, 2 * lv, lv, lv, 0, 0, 1 + lv // 3, 1 if lv >= 3 else 0, lv, 1 if lv >= 5 else 0,
+    vip.append([lv, 1000 * lv * lv, 2 * lv, lv, lv, 10 + 2 * lv, 0, 1 + lv // 3, 1 if lv >= 3 else 0, lv, 1 if lv >= 5 else 0,
                 1 if lv >= 7 else 0, 1 if lv >= 9 else 0, 0, 0, 0, 0])
-table("vip", ["level", "cash_total", "exp_bonus", "coin_bonus", "energy_bonus", "value_5", "value_6", "value_7",
+table("vip", ["level", "cash_total", "exp_bonus", "coin_bonus", "energy_bonus", "scenario_limit", "value_6", "value_7",
               "flag_8", "value_9", "flag_10", "flag_11", "flag_12", "value_13", "value_14", "value_15", "value_16"],
       vip)
 table("vip_list", ["rank", "icon", "value", "description"],

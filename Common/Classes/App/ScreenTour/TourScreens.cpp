@@ -70,6 +70,7 @@
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialPopUp.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialQuiz.h"
@@ -82,6 +83,7 @@
 #include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Common/Classes/Util/LobbyRecords.h"
+#include "Engine/Base/Value.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 
@@ -555,6 +557,14 @@ std::vector<Screen> Table() {
                 page->addFriend();
                 page->SetEnableButton(true);
                 lobby.candidateList.clear();
+        Row("select_scenario", Kind::Page, SelectScenarioUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                SelectScenarioUI* page = SelectScenarioUI::Load(stage.Layer());
+                if (page == nullptr) return Failed("the scenario page could not be read");
+                page->SetSceneIndex(SCENEINDEX_SELECT_SCENARIO);
+                stage.Layer()->addChild(page);
+                // The first stage selected, as its row's press selects it.
+                page->OnScenarioButton(engine::String::create("1"));
                 return Opened();
             }),
         // ---- the login screens and the settings (the login screen itself shows its panels only: the

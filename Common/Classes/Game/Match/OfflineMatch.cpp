@@ -198,7 +198,9 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
 
     // The session seeds the match from its clock: the seed.
     MatchRandom::Srand48(static_cast<long>(MatchRandom::Time()));
-    if (setup.tutorial) {
+    if (setup.started) {
+        // Asked for by the screens.
+    } else if (setup.tutorial) {
         session.StartTutorial(setup.gameId);
     } else {
         session.ReadyGame(GameManager::EGameType::Scenario, setup.gameId, -1);

@@ -33,6 +33,9 @@ struct OfflineMatchSetup {
     SeatPlan seats;       // the local seat's "stage" kind plays automatically, a tutorial's by hand
     TouchScript touches;  // given to a "touch" local seat
     std::uint64_t frameCap = kDefaultFrameCap;
+    // The match was readied and its scene change asked for already (by a screen's taps, as the scenario
+    // intro's start does), on the frame before Play: Play starts nothing itself.
+    bool started = false;
 
     // The frame limit of a game when none is given.
     static std::uint64_t DefaultFrameCap(bool tutorial) {

@@ -20,6 +20,7 @@
 #include "Common/Classes/Game/UI/PopUp/Lobby/LevelupPopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace LobbyScreens {
@@ -30,7 +31,8 @@ namespace LobbyScreens {
 const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
         {SCENEINDEX_SELECT_SCENARIO, SCENEINDEX_SELECT_SCENARIO, "SelectScenarioUI",
-         "scene_title_select_scenario", nullptr},
+         "scene_title_select_scenario",
+         [](engine::Node* owner, int) -> UISceneBase* { return SelectScenarioUI::Load(owner); }},
         {SCENEINDEX_GENERAL_CHANGE, SCENEINDEX_GENERAL_SELL, "GeneralMenuUI", "scene_title_change_general",
          [](engine::Node* owner, int) -> UISceneBase* { return GeneralMenuUI::Load(owner); }},
         {SCENEINDEX_LORD_CHANGE, SCENEINDEX_LORD_COMPOSE, "LordMenuUI", "scene_title_change_lord",

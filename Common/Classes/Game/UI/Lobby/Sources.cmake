@@ -24,6 +24,13 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Vip/LobbyVipPopUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Vip/LobbyVipPopUpItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Friend/LobbyFriendInfo.cpp
+  # The scenario selection page (lobby page 1).
+  ${CMAKE_CURRENT_LIST_DIR}/../SingleScenario/SelectScenarioUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../SingleScenario/SelectScenarioWidgets.cpp
+  # The multiplayer waiting room (the room layer's screen).
+  ${CMAKE_CURRENT_LIST_DIR}/../GameRoom/GameRoomUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../GameRoom/GameRoomUIBubble.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../GameRoom/GameRoomUIItem.cpp
 )
 target_include_directories(morvel_lobby PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morvel_lobbypopups morvel_ui morvel_scene morvel_services morvel_popupfactory

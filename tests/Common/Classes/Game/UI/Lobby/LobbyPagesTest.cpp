@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
 #include "Engine/Base/Value.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/SpriteTesting.h"
@@ -92,6 +93,9 @@ TEST_F(LobbyPagesTest, EveryPageOpensWithItsTitleAndClosesByTheBackButton) {
             if (index == SCENEINDEX_FRIEND) {
                 EXPECT_EQ(BarTitle(), texts->GetText(row->titleKey));
             }
+        } else if (index == SCENEINDEX_SELECT_SCENARIO) {
+            EXPECT_NE(dynamic_cast<SelectScenarioUI*>(page), nullptr);
+            EXPECT_EQ(hub_->GetTopBar()->GetSceneIndex(), index);
         } else {
             auto* empty = dynamic_cast<LobbyEmptyPage*>(page);
             ASSERT_NE(empty, nullptr);
