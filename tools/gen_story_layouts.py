@@ -155,10 +155,10 @@ def story_stage_popup():
             label("_tLordDescription", (330, 300), 15, align="left", anchor=(0, 0.5), dimensions=[160, 90]),
         ], visible=False),
         label("_tDescription", (330, 300), 16, align="left", anchor=(0.5, 0.5), dimensions=[300, 90]),
-        sprite(None, "frame_progress_bar_red.png", (180, 220), anchor=[0, 0.5], scale=[1.8, 0.3]),
-        colour_layer((182, 214), (260, 12), (140, 220, 90)),
+        colour_layer((180, 212), (264, 16), (30, 36, 50)),
         label("_tProgress", (312, 200), 15),
-        node("LayerColor", "_layerGradientProgress", (182, 214), color=[250, 200, 60], size=[260, 12]),
+        node("LayerColor", "_layerGradientProgress", (182, 214), color=[250, 190, 60], opacity=255, size=[260, 12],
+             anchor=[0, 0.5]),
         label("_tReward", (560, 320), 15, colour=(250, 236, 190)),
         reward_card(), reward_general(),
         group("_nReward", (560, 250), [
@@ -172,6 +172,8 @@ def story_stage_popup():
         group("_nOK", (0, 0), [
             button("_btnOK", "onBtn_ok", (300, 100), (170, 54), *OK),
             group(None, (300, 102), [label("_tOK", (0, 2), 17)]),
+            group("_nNeedGameLife", (300, 60), [life_text("_tNeedGameLife"),
+                                                sprite("_sNeedGameLife", life, (0, 0), scale=0.4)]),
         ], visible=False),
         group("_nComplete", (0, 0), [
             button("_btnComplete", "onBtn_complete", (500, 100), (170, 54), *NO),
@@ -179,8 +181,6 @@ def story_stage_popup():
             sprite(None, "icon_navi_cash.png", (476, 88), scale=0.5),
             label("_tNeedCash", (510, 88), 13, align="left", anchor=(0, 0.5)),
         ], visible=False),
-        group("_nNeedGameLife", (300, 78), [life_text("_tNeedGameLife"),
-                                            sprite("_sNeedGameLife", life, (0, 0), scale=0.4)]),
         group("_nClose", (0, 0), [
             button("_btnClose", "onBtn_exit", (400, 100), (170, 54), *OK),
             label("_tClose", (400, 100), 17),
@@ -188,9 +188,9 @@ def story_stage_popup():
         group("_nOneButton", (0, 0), [
             button("_btnOneButton", "onBtn_ok", (400, 100), (190, 54), *OK),
             group(None, (400, 102), [label("_tOneButton", (0, 2), 17)]),
+            group("_nOneButtonLife", (400, 60), [life_text("_tOneButtonLife"),
+                                                 sprite("_sOneButtonLife", life, (0, 0), scale=0.4)]),
         ], visible=False),
-        group("_nOneButtonLife", (400, 78), [life_text("_tOneButtonLife"),
-                                             sprite("_sOneButtonLife", life, (0, 0), scale=0.4)]),
         button("_btnExit", "onBtn_exit", (654, 392), (44, 44), "button_navi_back.png"),
     ], sequences=[("Open", 0.25), ("Complete", 0.5)])
 

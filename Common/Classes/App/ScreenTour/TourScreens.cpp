@@ -24,6 +24,8 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/StoryMode/StoryFriendPopUp.h"
+#include "Common/Classes/Game/UI/Lobby/StoryMode/StoryStagePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
@@ -59,6 +61,7 @@
 #include "Common/Classes/Game/UI/Tutorial/TutorialSummary.h"
 #include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
 #include "Common/Classes/Manager/PopUpManager.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Scene/Director.h"
@@ -334,7 +337,10 @@ std::vector<Screen> Table() {
         Row("story_world", Kind::Page, "common/ccbi/StoryWorldUI.ccbi", Backdrop::None,
             [](Stage& stage) { return ShowContainerPage<StoryWorldLayer>(stage, "StoryWorldUI"); }),
         Row("story_area_map", Kind::Page, "common/ccbi/StoryAreaMap.ccbi", Backdrop::None,
-            [](Stage& stage) { return ShowContainerPage<StoryAreaMapLayer>(stage, "StoryAreaMap"); }),
+            [](Stage& stage) {
+                StoryModeManager::Instance()->SetClickedWorldIndex(1);  // the first world's stages
+                return ShowContainerPage<StoryAreaMapLayer>(stage, "StoryAreaMap");
+            }),
         Row("startup_patch_panel", Kind::Page, PatchGuideUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 PatchGuideUI* panel = PatchGuideUI::Load(stage.Layer());
@@ -449,6 +455,16 @@ std::vector<Screen> Table() {
                 if (popup == nullptr) return Failed("the empty popup could not be read");
                 stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
                 return Opened();
+            }),
+        Row("story_stage_popup", Kind::PopUp, StoryStagePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<StoryStagePopUp>(stage, StoryStagePopUp::Load(stage.Layer()),
+                                                  [](StoryStagePopUp& popup) { popup.SetPopUp(1, 1, false); });
+            }),
+        Row("story_friends", Kind::PopUp, StoryFriendPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<StoryFriendPopUp>(stage, StoryFriendPopUp::Load(stage.Layer()),
+                                                   [](StoryFriendPopUp& popup) { popup.Set(1); });
             }),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {

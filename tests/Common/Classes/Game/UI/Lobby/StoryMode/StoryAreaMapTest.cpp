@@ -93,6 +93,18 @@ TEST_F(StoryAreaTest, TheFriendsPopupListsTheStagesFriendsInListOrderAndAnyTouch
     EXPECT_TRUE(dynamic_cast<engine::ControlButton*>(area->GetCell(4)->GetMember("_btnCell"))->isEnabled());
 }
 
+TEST_F(StoryAreaTest, AFriendWhoseLordIsNotInTheTableIsListedWithoutTheLordsCostume) {
+    StoryAreaMap* area = EnterWorldTwo();
+    ASSERT_NE(area, nullptr);
+    Tap(area->GetCell(6)->GetMember("_btnFriendCell"));
+    ASSERT_TRUE(Frames([area] { return area->GetFriendPopUp() != nullptr; }));
+    const auto& rows = area->GetFriendPopUp()->GetRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(TextOf(rows[0]->GetName()), "Enno");
+    EXPECT_EQ(TextOf(rows[1]->GetName()), "Gale");
+    EXPECT_FALSE(Shown(rows[1]->getChildByName("_nCharacterUpgrade")));
+}
+
 TEST_F(StoryAreaTest, AFriendsPopupForAStageThatIsNotThereLeavesTheButtonsOn) {
     StoryAreaMap* area = EnterWorldTwo();
     ASSERT_NE(area, nullptr);

@@ -34,16 +34,16 @@ inline Replies::FriendEntry Friend(std::int32_t uid, const std::string& name, in
 }
 
 // World 2 (stages 10 to 18), standing on stage 13 (its step 4) with 1 of its 2 counts; friends on
-// stage 11 (two of them: only the first shows on the map), on stage 15, on no stage, and on a stage the
-// table does not hold.
+// stage 11 (two of them: only the first shows on the map), on stage 15, on no stage, on a stage the
+// table does not hold, and one on stage 15 whose lord the table does not hold.
 inline testsupport::TestAccount StoryAccount() {
     testsupport::TestAccount account = HubAccount();
     account.user.storyStage = 13;
     account.user.storyValue = 1;
     account.user.energy = 5;
-    account.friends = {Friend(501, "Bryn", 11, 3), Friend(502, "Cato", 0, 4),
+    account.friends = {Friend(501, "Bryn", 11, 3),       Friend(502, "Cato", 0, 4),
                        Friend(503, "Dara", 11, 5, "QQ"), Friend(504, "Enno", 15, 6),
-                       Friend(505, "Fenn", 9999, 7)};
+                       Friend(505, "Fenn", 9999, 7),     Friend(506, "Gale", 15, 9999)};
     return account;
 }
 
