@@ -21,7 +21,7 @@ OUT = os.path.join(ROOT, "assets", "ccbi", "Story")
 WORLDS = 7
 SPOTS = 10
 LINES = 13
-MAP_HEIGHT = 1000  # the world map; the scroll layer's content is 0.8 of it
+MAP_HEIGHT = 1050  # the world map; the scroll layer's content is 0.8 of it (840)
 STAGE_EVENTS = ["touchDown", "dragInside", "upInside", "upOutside", "dragOutside", "cancel"]
 OK = ("UI_button_ok_01.png", "UI_button_ok_01_t.png")
 NO = ("UI_button_no.png", "UI_button_no_t.png")
@@ -37,7 +37,7 @@ def doc(cls, children, size=FULL, sequences=()):
 
 def world_pos(n):
     """The centre of world n's button on the map: a zigzag from the bottom up."""
-    return (250 if n % 2 else 550, 110 + (n - 1) * 130)
+    return (250 if n % 2 else 550, 110 + (n - 1) * 110)
 
 
 def story_world_ui():
@@ -54,10 +54,10 @@ def story_world_map():
         kids.append(group(None, (0, 0), [
             node("LayerColor", "_sFocus0%d" % n, (x - 130, y - 52), color=[250, 220, 120], opacity=120,
                  size=[260, 104], visible=False),
-            sprite("_sStage0%d" % n, "lobby_lord_stage.png", (x, y), scale=[1.0, 0.9]),
-            button("_btnStage0%d" % n, "onBtn_Stage", (x, y), (240, 90), "lobby_menu_button.png",
-                   "lobby_menu_button_on.png", events=STAGE_EVENTS, tag=n, opacity=0),
-            label("_tStage0%d" % n, (x, y - 32), 18, colour=(250, 246, 230)),
+            button("_btnStage0%d" % n, "onBtn_Stage", (x, y), (240, 90), "UI_popup_notice_bg.png",
+                   "UI_popup_alert_bg.png", events=STAGE_EVENTS, tag=n),
+            sprite("_sStage0%d" % n, "UI_char_2_aldric.png", (x - 80, y), scale=0.9),
+            label("_tStage0%d" % n, (x + 30, y), 20, colour=(250, 246, 230)),
         ]))
     seqs = [("Stage0%dopen" % n, 0.3) for n in range(1, WORLDS + 1)]
     return doc("StoryWorldMap", kids, size=[800, MAP_HEIGHT], sequences=seqs)
@@ -83,12 +83,13 @@ def story_area_map():
 
 def story_area_map_item():
     return doc("StoryAreaMapItem", [
-        sprite("_sCell", "lobby_card_frame.png", (0, 0), scale=0.5),
+        sprite("_sCell", "UI_popup_notice_bg.png", (0, 0), scale=1.0),
         group("_nDeco1", (-30, 26), [sprite(None, "lobby_hot.png", (0, 0), scale=0.4)], visible=False),
         group("_nDeco2", (-30, 26), [sprite(None, "lobby_free.png", (0, 0), scale=0.4)], visible=False),
         group("_nDeco3", (-30, 26), [sprite(None, "lobby_promote.png", (0, 0), scale=0.4)], visible=False),
-        button("_btnCell", "onBtn_Cell", (0, 0), (70, 70), "lobby_card_frame.png", opacity=0),
-        group("_nLock", (0, 0), [sprite(None, "lobby_lock.png", (0, 0), scale=0.6)], visible=False),
+        button("_btnCell", "onBtn_Cell", (0, 0), (64, 64), "UI_popup_notice_bg.png", opacity=0),
+        group("_nLock", (0, 0), [colour_layer((-30, -30), (60, 60), (10, 12, 20), 150),
+                                 sprite(None, "lobby_lock.png", (0, 4), scale=0.6)], visible=False),
         group("_nFinish", (24, -24), [sprite(None, "lobby_percent.png", (0, 0), scale=0.5)], visible=False),
         label("_tStageIndex", (0, -30), 16, colour=(255, 250, 220)),
         group("_nGeneral", (0, 44), [
