@@ -122,12 +122,15 @@ TEST_F(StoryAreaTest, TheStoryMatchAsksForTheAddressThenTheRoomAndLeadsIntoTheWa
     ASSERT_NE(area, nullptr);
     StoryStagePopUp* popup = OpenStage(4);
     ASSERT_NE(popup, nullptr);
+    area->retain();                   // read after its scene has gone
     Tap(popup->GetButton("_btnOK"));  // stage 13: a multiplayer mission, energy left
-    ASSERT_TRUE(Frames([] { return dynamic_cast<GameRoomScene*>(Running()) != nullptr; }));
+    EXPECT_TRUE(Frames([] { return dynamic_cast<GameRoomScene*>(Running()) != nullptr; }));
     EXPECT_EQ(Received(31), 1);
     EXPECT_TRUE(services_.Called("QuickMatch 101 " + std::to_string(StoryMode::QuickMatchPlayers())));
     EXPECT_TRUE(services_.GetRoom().storyMode);
+    FramesFor(0.2);
     EXPECT_EQ(area->GetSceneChanges(), 1);
+    area->release();
 }
 
 struct RefusalCase {
