@@ -18,6 +18,8 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
+#include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopupRank.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
@@ -465,6 +467,15 @@ std::vector<Screen> Table() {
             [](Stage& stage) {
                 return ShowPlain<StoryFriendPopUp>(stage, StoryFriendPopUp::Load(stage.Layer()),
                                                    [](StoryFriendPopUp& popup) { popup.Set(1); });
+            }),
+        Row("unification_mission", Kind::PopUp, LobbyDadivedPopup::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LobbyDadivedPopup>(stage, LobbyDadivedPopup::Load(stage.Layer()),
+                                                    [](LobbyDadivedPopup& popup) { popup.Set(2, 1, false, false, true); });
+            }),
+        Row("unification_ranking", Kind::PopUp, LobbyDadivedPopupRank::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LobbyDadivedPopupRank>(stage, LobbyDadivedPopupRank::Load(stage.Layer()));
             }),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {

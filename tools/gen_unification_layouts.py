@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the unification campaign's popups under assets/ccbi/Unification/: the mission
+popup (LobbyDadivedPopup) and the ranking popup with its rows (LobbyDadivedPopupRank,
+LobbyDadivedPopupRankItem), in the project's JSON layout format (Engine/Layout/FORMAT.md), with every
+member, handler and timeline the popup binds. Everything lies inside the 800 x 480 screen. Run from
+anywhere; the output is committed:
+
+    python3 tools/gen_unification_layouts.py            # rewrite them
+    python3 tools/gen_unification_layouts.py --check    # fail when a committed file differs
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_lobby_layouts import (FULL, button, colour_layer, group, label, node, panel, sprite)  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = os.path.join(ROOT, "assets", "ccbi", "Unification")
+OK = ("UI_button_ok_01.png", "UI_button_ok_01_t.png")
+
+
+def doc(cls, children, size=FULL, sequences=()):
+    d = {"format": "morvel-layout", "version": 1,
+         "root": {"type": "Layer", "class": cls, "size": size, "children": children}}
+    if sequences:
+        d["sequences"] = [{"name": name, "length": length} for name, length in sequences]
+    return d
+
+
+def mission_popup():
+    return doc("LobbyDadivedPopup", [
+        node("LayerColor", None, None, color=[0, 0, 0], opacity=150, size=FULL),
+        panel("UI_popup_alert_bg.png", (400, 240), (560, 380)),
+        label("_tFortressNameBack", (401, 399), 22, colour=(20, 24, 20)),
+        label("_tFortressName", (400, 400), 22, colour=(250, 236, 190)),
+        sprite("_sGeneral", "UI_char_2_aldric.png", (220, 250), scale=2.0),
+        sprite("_sGeneral2", "UI_char_2_aldric.png", (220, 250), scale=1.2, visible=False),
+        label("_tRegionComplete", (450, 360), 15, colour=(240, 220, 160)),
+        label("_tDescription", (450, 300), 15, dimensions=[300, 80]),
+        colour_layer((320, 232), (260, 16), (30, 36, 50)),
+        node("LayerColor", "_layerGradientProgress", (320, 232), color=[250, 190, 60], opacity=255,
+             size=[260, 16], anchor=[0, 0]),
+        label("_tProgress", (450, 240), 13),
+        label("_tRewardDesc", (450, 222), 14),
+        group("_nCardReward", (450, 204), [
+            sprite("_cardBGSprite", "lobby_card_frame.png", (0, 0), scale=0.4),
+            sprite("_sFace", "UI_char_2_aldric.png", (0, 2), scale=0.16),
+            group("_nCharacterUpgrade", (0, 2), [
+                sprite("_sCharacterUpgradeHat", "UI_char_2_aldric_01.png", (0, 0), scale=0.16),
+                sprite("_sCharacterUpgradeCloth", "UI_char_2_aldric_02.png", (0, 0), scale=0.16)]),
+            sprite("_cardFrameSprite", "lobby_card_frame.png", (0, 0), scale=0.4),
+            label("_cardNameLabel", (0, -40), 12),
+            label("_cardLevelShadowLabel", (-29, 31), 12, colour=(0, 0, 0)),
+            label("_cardLevelLabel", (-30, 32), 12),
+            label("_tCardCount", (40, -30), 13),
+        ], visible=False),
+        group("_nReward", (450, 204), [
+            sprite("_sReward", "icon_reward_pill.png", (0, 0), scale=0.8),
+            label("_vRewardValue", (40, -16), 15),
+            group("_nCubeName", (0, -34), [label("_tCubeName", (0, 0), 13)], visible=False),
+        ], visible=False),
+        group("_nDoChallenge", (400, 142), [
+            label("_tStaticDoChallengeBack", (1, -1), 15, colour=(0, 0, 0)),
+            label("_tStaticDoChallenge", (0, 0), 15, colour=(250, 236, 190)),
+        ], visible=False),
+        label("_tStaticGuideMailBox", (400, 120), 13),
+        button("_btnOk", "onBtn_ok", (400, 82), (170, 44), *OK),
+    ], sequences=[("open", 0.25), ("complete", 0.5)])
+
+
+def rank_popup():
+    return doc("LobbyDadivedPopupRank", [
+        node("LayerColor", None, None, color=[0, 0, 0], opacity=150, size=FULL),
+        panel("UI_popup_notice_bg.png", (400, 235), (460, 380)),
+        label("_tStaticDesc", (400, 400), 20, colour=(250, 236, 190)),
+        label("_tRankDesc", (400, 370), 15),
+        node("ScrollView", "_scroll", (180, 110), viewSize=[440, 240], direction="vertical", clipping=True),
+        label("_tStaticNoRecorder", (400, 230), 16),
+        button("_btnClose", "onBtn_Close", (400, 80), (170, 44), *OK),
+    ])
+
+
+def rank_popup_item():
+    return doc("LobbyDadivedPopupRankItem", [
+        node("Scale9Sprite", "_sListItemBG", (220, 30), frame="UI_popup_notice_bg.png", preferredSize=[440, 60]),
+        sprite("_sSelectFrame", "lobby_card_frame.png", (220, 30), scale=0.2, visible=False),
+        label("_tRank", (26, 30), 18),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (80, 30), scale=0.16),
+        group("_nCharacterUpgrade", (80, 30), [
+            sprite("_sCharacterUpgradeHat", "UI_char_2_aldric_01.png", (0, 0), scale=0.16),
+            sprite("_sCharacterUpgradeCloth", "UI_char_2_aldric_02.png", (0, 0), scale=0.16)]),
+        sprite("_sGrade", "lobby_level_badge.png", (104, 12), scale=0.3),
+        sprite("_sEmblem", "lobby_deck_load_flag_1.png", (140, 30), scale=0.4),
+        label("_tUserName", (170, 30), 16, align="left", anchor=(0, 0.5)),
+        label("_tRankPoint", (360, 30), 16),
+        sprite("_sFlag", "lobby_deck_load_flag_1.png", (412, 30), scale=0.4),
+    ], size=[440, 60])
+
+
+LAYOUTS = {
+    "LobbyDadivedPopup": mission_popup,
+    "LobbyDadivedPopupRank": rank_popup,
+    "LobbyDadivedPopupRankItem": rank_popup_item,
+}
+
+
+def render(d):
+    return json.dumps(d, ensure_ascii=False, indent=1) + "\n"
+
+
+def main():
+    outputs = {os.path.join(OUT, name + ".ccbi"): render(make()).encode("utf-8")
+               for name, make in sorted(LAYOUTS.items())}
+    if "--check" in sys.argv[1:]:
+        stale = [p for p, data in outputs.items() if not os.path.exists(p) or open(p, "rb").read() != data]
+        if stale:
+            sys.exit("out of date (run tools/gen_unification_layouts.py): " + ", ".join(stale))
+        return 0
+    os.makedirs(OUT, exist_ok=True)
+    for path, data in outputs.items():
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
