@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the layouts of the unification campaign's popups under assets/ccbi/Unification/: the mission
-popup (LobbyDadivedPopup) and the ranking popup with its rows (LobbyDadivedPopupRank,
+popup (LobbyDadivedPopup), the reward alert (LobbyDadivedPopupAlert), the all-unified popup
+(LobbyDadivedEventWin) and the ranking popup with its rows (LobbyDadivedPopupRank,
 LobbyDadivedPopupRankItem), in the project's JSON layout format (Engine/Layout/FORMAT.md), with every
 member, handler and timeline the popup binds. Everything lies inside the 800 x 480 screen. Run from
 anywhere; the output is committed:
@@ -13,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_lobby_layouts import (FULL, button, colour_layer, group, label, node, panel, sprite)  # noqa: E402
+from gen_lobby_layouts import (FONT, FULL, button, colour_layer, group, label, node, panel, sprite)  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = os.path.join(ROOT, "assets", "ccbi", "Unification")
@@ -98,7 +99,71 @@ def rank_popup_item():
     ], size=[440, 60])
 
 
+def card():
+    return [
+        sprite("_cardBGSprite", "lobby_card_frame.png", (0, 0), scale=0.4),
+        sprite("_cardSprite", "UI_char_2_aldric.png", (0, 2), scale=0.16),
+        sprite("_cardFrameSprite", "lobby_card_frame.png", (0, 0), scale=0.4),
+        label("_cardNameLabel", (0, -40), 12),
+        label("_cardLevelShadowLabel", (-29, 31), 12, colour=(0, 0, 0)),
+        label("_cardLevelLabel", (-30, 32), 12),
+    ]
+
+
+def reward_alert():
+    return doc("LobbyDadivedPopupAlert", [
+        node("LayerColor", None, None, color=[0, 0, 0], opacity=150, size=FULL),
+        panel("UI_popup_notice_bg.png", (400, 240), (420, 260)),
+        group("_nRewardCard", (400, 270), card() + [
+            group("_nCharacterUpgrade", (0, 2), [
+                sprite("_sCharacterUpgradeHat", "UI_char_2_aldric_01.png", (0, 0), scale=0.16),
+                sprite("_sCharacterUpgradeCloth", "UI_char_2_aldric_02.png", (0, 0), scale=0.16)])],
+              visible=False),
+        group("_nRewardDice", (400, 270), [
+            sprite("_sRewardDice", "UI_dice01_01.png", (0, 0), scale=1.0),
+            # A dice yet to be drawn: a blank die with a question mark.
+            node("Sprite", "_sRewardDiceRandom", (0, 0), [
+                node("Label", None, (32, 32), text="?", font=FONT, fontSize=30, hAlign="center", color=[40, 30, 30])],
+                frame="UI_dice01_01.png", scale=1.0, visible=False),
+        ], visible=False),
+        group("_nRewardMoney", (400, 270), [
+            sprite("_sRewardMoney", "icon_reward_pill.png", (0, 0), scale=1.0),
+            label("_vRewardMoneyValue", (40, -16), 15, visible=False),
+        ], visible=False),
+        label("_tDescription", (400, 180), 16, dimensions=[360, 60]),
+    ])
+
+
+def event_win():
+    return doc("LobbyDadivedEventWin", [
+        node("LayerColor", None, None, color=[0, 0, 0], opacity=150, size=FULL),
+        panel("UI_popup_alert_bg.png", (400, 240), (560, 380)),
+        label("_tStaticCelebration", (400, 398), 24, colour=(250, 236, 190)),
+        label("_tStaticDoChallenge", (400, 364), 16),
+        sprite("_sLord", "UI_char_2_aldric.png", (250, 250), scale=2.0),
+        sprite("_sLord2", "UI_char_2_aldric.png", (250, 250), scale=1.2, visible=False),
+        group("_nCharacterUpgrade", (250, 250), [
+            sprite("_sCharacterUpgradeHat", "UI_char_2_aldric_01.png", (0, 0), scale=2.0),
+            sprite("_sCharacterUpgradeCloth", "UI_char_2_aldric_02.png", (0, 0), scale=2.0)]),
+        group("_nCardReward", (530, 260), card() + [
+            group("_nCharacterUpgradeReward", (0, 2), [
+                sprite("_sCharacterUpgradeHatReward", "UI_char_2_aldric_01.png", (0, 0), scale=0.16),
+                sprite("_sCharacterUpgradeClothReward", "UI_char_2_aldric_02.png", (0, 0), scale=0.16)])],
+              visible=False),
+        group("_nReward", (530, 260), [
+            sprite("_sRewardCube", "icon_reward_pill.png", (0, 0), scale=1.2, visible=False),
+            sprite("_sRewardDice", "icon_reward_pill.png", (0, 0), scale=1.2, visible=False),
+            label("_vRewardValue", (40, -20), 15),
+        ]),
+        label("_tCompleteRankBack", (531, 179), 18, colour=(0, 0, 0)),
+        label("_tCompleteRank", (530, 180), 18, colour=(250, 236, 190)),
+        button("_btnOK", "onBtn_ok", (400, 90), (170, 44), *OK),
+    ])
+
+
 LAYOUTS = {
+    "LobbyDadivedPopupAlert": reward_alert,
+    "LobbyDadivedEventWin": event_win,
     "LobbyDadivedPopup": mission_popup,
     "LobbyDadivedPopupRank": rank_popup,
     "LobbyDadivedPopupRankItem": rank_popup_item,

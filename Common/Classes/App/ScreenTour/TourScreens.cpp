@@ -20,6 +20,7 @@
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopupRank.h"
+#include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedRewardPopups.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
@@ -476,6 +477,16 @@ std::vector<Screen> Table() {
         Row("unification_ranking", Kind::PopUp, LobbyDadivedPopupRank::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 return ShowPlain<LobbyDadivedPopupRank>(stage, LobbyDadivedPopupRank::Load(stage.Layer()));
+            }),
+        Row("unification_reward", Kind::PopUp, LobbyDadivedPopupAlert::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LobbyDadivedPopupAlert>(stage, LobbyDadivedPopupAlert::Load(stage.Layer()),
+                                                         [](LobbyDadivedPopupAlert& popup) { popup.SetPopUp(12, 0, false); });
+            }),
+        Row("unification_complete", Kind::PopUp, LobbyDadivedEventWin::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LobbyDadivedEventWin>(stage, LobbyDadivedEventWin::Load(stage.Layer()),
+                                                       [](LobbyDadivedEventWin& popup) { popup.Set(1, 13, 2, 12500); });
             }),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {

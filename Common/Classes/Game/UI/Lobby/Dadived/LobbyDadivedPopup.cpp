@@ -162,7 +162,7 @@ void LobbyDadivedPopup::Set(int region, int progress, bool secondReward, bool co
     const _CONQUEST_DATA* row = StoryMode::RowById(table, region);
     StoryMode::Show(_nDoChallenge, showChallenge);
     if (row == nullptr) return;
-    const std::string name = StoryMode::Text(row->name.c_str());
+    const std::string name = row->name;
     StoryMode::SetLabel(_tFortressName, name);
     StoryMode::SetLabel(_tFortressNameBack, name);
     SetMissionDescription(*row);
@@ -174,7 +174,7 @@ void LobbyDadivedPopup::Set(int region, int progress, bool secondReward, bool co
 }
 
 std::string LobbyDadivedPopup::MissionText(const _CONQUEST_DATA& row) {
-    const std::string n = StoryMode::Text(ActorOf(row).name.c_str());
+    const std::string n = ActorOf(row).name;
     const int p5 = row.missionValue[0], p6 = row.missionValue[1], p7 = row.missionValue[2], g = row.goal;
     const bool general = row.actorType == kGeneral;
     const char* key = nullptr;
@@ -224,7 +224,7 @@ std::string LobbyDadivedPopup::MissionText(const _CONQUEST_DATA& row) {
 
 void LobbyDadivedPopup::SetMissionDescription(const _CONQUEST_DATA& row) {
     SetShadowLabel(_tDescription, MissionText(row).c_str(), engine::Size(0.0f, 0.0f), 1.0f, 1.0f);
-    const std::string name = StoryMode::Text(row.name.c_str());
+    const std::string name = row.name;
     StoryMode::SetLabel(_tRegionComplete,
                         StoryMode::FormatChecked(StoryMode::Text("ui_unification_regeion_desc"), {name},
                                                  "ui_unification_regeion_desc"));
@@ -255,7 +255,7 @@ void LobbyDadivedPopup::SetReward(const _CONQUEST_DATA& row, bool secondReward) 
             const _LORD_DATA* lord = StoryMode::RowById(lords, id);
             if (lord == nullptr) return;
             StoryMode::Show(_nCardReward, true);
-            StoryMode::SetLabel(_cardNameLabel, StoryMode::Text(lord->name.c_str()));
+            StoryMode::SetLabel(_cardNameLabel, lord->name);
             StoryMode::SetLabel(_cardLevelLabel, "1");
             StoryMode::SetLabel(_cardLevelShadowLabel, "1");
             if (_cardLevelLabel != nullptr) _cardLevelLabel->setColor(GetGradeColor(lord->grade));
@@ -273,7 +273,7 @@ void LobbyDadivedPopup::SetReward(const _CONQUEST_DATA& row, bool secondReward) 
             if (cube == nullptr) return;
             frame(cube->image);
             StoryMode::Show(_nCubeName, true);
-            StoryMode::SetLabel(_tCubeName, StoryMode::Text(cube->name.c_str()));
+            StoryMode::SetLabel(_tCubeName, cube->name);
             return;
         }
         case kElixir:

@@ -25,12 +25,11 @@ const _CONQUEST_DATA& Region(int id) {
 
 std::string LordName(int uniqueId) {
     const _LORD_DATA* lord = DataManager::Instance()->GetTable<LordData>("lord")->GetData(uniqueId, 1);
-    return StoryMode::Text(lord->name.c_str());
+    return lord->name;
 }
 
 std::string GeneralName(int id) {
-    return StoryMode::Text(
-        DataManager::Instance()->GetTable<GeneralData>("general")->GetData(id)->name.c_str());
+    return DataManager::Instance()->GetTable<GeneralData>("general")->GetData(id)->name;
 }
 
 class UnificationPopupTest : public lobby_ui_test::LobbyHubTest {
@@ -76,7 +75,7 @@ TEST_F(UnificationPopupTest, TheHubsRecommendedMissionShowsTheRegionAndClosesOnA
     ASSERT_NE(popup, nullptr) << "the hub opens the mission popup, not a stand-in";
     EXPECT_EQ(popup->getParent(), hub_);
     const _CONQUEST_DATA& row = Region(2);
-    const std::string name = StoryMode::Text(row.name.c_str());
+    const std::string name = row.name;
     EXPECT_EQ(TextOf(popup->GetNode("_tFortressName")), name);
     EXPECT_EQ(TextOf(popup->GetNode("_tRegionComplete")), "Region: " + name);
     EXPECT_EQ(TextOf(popup->GetNode("_tProgress")), "1 / " + std::to_string(row.goal));
@@ -192,12 +191,11 @@ TEST_F(UnificationPopupTest, TheRewardShowsItsKindAndACountOnlyFromTwo) {
         }
         EXPECT_EQ(popup->GetNode("_nCubeName")->isVisible(), c.kind == 7);
         if (c.kind == 7) {
-            EXPECT_EQ(TextOf(popup->GetNode("_tCubeName")), StoryMode::Text(cube->name.c_str()));
+            EXPECT_EQ(TextOf(popup->GetNode("_tCubeName")), cube->name);
         }
         if (c.kind == 0) {
             EXPECT_EQ(TextOf(popup->GetNode("_cardNameLabel")),
-                      StoryMode::Text(
-                          DataManager::Instance()->GetTable<LordData>("lord")->GetData(1)->name.c_str()));
+                      DataManager::Instance()->GetTable<LordData>("lord")->GetData(1)->name);
         }
     }
 }
