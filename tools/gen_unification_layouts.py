@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the layouts of the unification campaign's popups under assets/ccbi/Unification/: the mission
-popup (LobbyDadivedPopup), the reward alert (LobbyDadivedPopupAlert), the all-unified popup
-(LobbyDadivedEventWin) and the ranking popup with its rows (LobbyDadivedPopupRank,
+"""Writes the layouts of the unification campaign under assets/ccbi/Unification/: the region cell
+(LobbyDadivedItem), the mission popup (LobbyDadivedPopup), the reward alert (LobbyDadivedPopupAlert),
+the all-unified popup (LobbyDadivedEventWin) and the ranking popup with its rows (LobbyDadivedPopupRank,
 LobbyDadivedPopupRankItem), in the project's JSON layout format (Engine/Layout/FORMAT.md), with every
-member, handler and timeline the popup binds. Everything lies inside the 800 x 480 screen. Run from
+member, handler and timeline they bind. Everything lies inside the 800 x 480 screen. Run from
 anywhere; the output is committed:
 
     python3 tools/gen_unification_layouts.py            # rewrite them
@@ -161,7 +161,33 @@ def event_win():
     ])
 
 
+def region_cell():
+    return doc("LobbyDadivedItem", [
+        button("_btnCell", "onBtn_Cell", (0, 0), (110, 90), "UI_popup_notice_bg.png", opacity=0),
+        sprite("_sCell", "UI_popup_notice_bg.png", (0, 0), scale=[0.5, 0.4]),
+        group("_nDeco1", (-40, -30), [sprite(None, "icon_reward_flag.png", (0, 0), scale=0.4)], visible=False),
+        group("_nDeco2", (40, -30), [sprite(None, "icon_reward_flag.png", (0, 0), scale=0.4)], visible=False),
+        group("_nDeco3", (0, 36), [sprite(None, "icon_reward_flag.png", (0, 0), scale=0.4)], visible=False),
+        group("_nFocus", (0, 0), [colour_layer((-56, -46), (112, 92), (250, 220, 120), 90)], visible=False),
+        group("_nGeneral", (0, 6), [
+            sprite("_sGeneral", "UI_char_2_aldric.png", (0, 0), scale=0.9),
+            sprite("_sGeneral2", "UI_char_2_aldric.png", (0, 0), scale=0.6, visible=False),
+        ]),
+        group("_nFinish", (0, 6), [sprite(None, "icon_reward_flag.png", (0, 0), scale=0.8)], visible=False),
+        label("_tRegionTag", (0, -34), 12, colour=(250, 246, 230)),
+        group("_nProgress", (0, -52), [
+            colour_layer((-40, -5), (80, 10), (30, 36, 50)),
+            node("LayerColor", "_layerGradientProgress", (-40, -5), color=[250, 190, 60], opacity=255,
+                 size=[80, 10], anchor=[0, 0]),
+            label("_tProgress", (0, 0), 10),
+        ], visible=False),
+        sprite("_sRecommend", "lobby_alarm.png", (42, 36), scale=0.6, visible=False),
+    ], size=[0, 0], sequences=[("Default", 1.0), ("Focus", 0.8), ("tutorial_guide", 0.8),
+                               ("Default_ani01", 1.0), ("Default_ani02", 1.0), ("Default_ani03", 1.0)])
+
+
 LAYOUTS = {
+    "LobbyDadivedItem": region_cell,
     "LobbyDadivedPopupAlert": reward_alert,
     "LobbyDadivedEventWin": event_win,
     "LobbyDadivedPopup": mission_popup,
