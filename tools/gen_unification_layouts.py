@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the layouts of the unification campaign under assets/ccbi/Unification/: the region cell
-(LobbyDadivedItem), the mission popup (LobbyDadivedPopup), the reward alert (LobbyDadivedPopupAlert),
-the all-unified popup (LobbyDadivedEventWin) and the ranking popup with its rows (LobbyDadivedPopupRank,
-LobbyDadivedPopupRankItem), in the project's JSON layout format (Engine/Layout/FORMAT.md), with every
-member, handler and timeline they bind. Everything lies inside the 800 x 480 screen. Run from
-anywhere; the output is committed:
+"""Writes the layouts of the unification campaign under assets/ccbi/Unification/: the map of 31
+regions (LobbyDadivedMap) and its region cell (LobbyDadivedItem), the mission popup (LobbyDadivedPopup),
+the reward alert (LobbyDadivedPopupAlert), the all-unified popup (LobbyDadivedEventWin) and the ranking
+popup with its rows (LobbyDadivedPopupRank, LobbyDadivedPopupRankItem), in the project's JSON layout
+format (Engine/Layout/FORMAT.md), with every member, handler and timeline they bind. The popups lie
+inside the 800 x 480 screen; the map is taller and is shown in a scroll view. Run from anywhere; the
+output is committed:
 
     python3 tools/gen_unification_layouts.py            # rewrite them
     python3 tools/gen_unification_layouts.py --check    # fail when a committed file differs
@@ -161,6 +162,27 @@ def event_win():
     ])
 
 
+MAP_SIZE = (800, 1400)
+
+
+def cell_pos(i):
+    """Map position i's anchor: rows of four and three from the bottom up."""
+    row, col = divmod(i - 1, 7)
+    if col < 4:
+        return (130 + col * 180, 90 + row * 300)
+    return (220 + (col - 4) * 180, 240 + row * 300)
+
+
+def unification_map():
+    kids = [node("Sprite", "_sBackground", (400, 700), frame="UI_popup_notice_bg.png", scale=[8.0, 14.0]),
+            colour_layer((0, 0), MAP_SIZE, (58, 86, 62), 200)]
+    for i in range(1, 32):
+        x, y = cell_pos(i)
+        kids.append(sprite("_sDevTemp%d" % i, "lobby_alarm.png", (x, y), scale=0.5))
+        kids.append(node("Node", "_nCell%d" % i, (x, y)))
+    return doc("LobbyDadivedMap", kids, size=list(MAP_SIZE))
+
+
 def region_cell():
     return doc("LobbyDadivedItem", [
         button("_btnCell", "onBtn_Cell", (0, 0), (110, 90), "UI_popup_notice_bg.png", opacity=0),
@@ -187,6 +209,7 @@ def region_cell():
 
 
 LAYOUTS = {
+    "LobbyDadivedMap": unification_map,
     "LobbyDadivedItem": region_cell,
     "LobbyDadivedPopupAlert": reward_alert,
     "LobbyDadivedEventWin": event_win,
