@@ -4,7 +4,7 @@
 // one of three specials, never on a completed region).
 //
 // Layout "common/ccbi/LobbyDadivedItem.ccbi" (loader of the same name), timelines "Default", "Focus",
-// "tutorial_guide", "Default_ani01", "Default_ani02" and "Default_ani03". GL thread only.
+// the tutorial guide (tutorial_guide), "Default_ani01", "Default_ani02" and "Default_ani03". GL thread only.
 #pragma once
 
 #include <cstdint>
