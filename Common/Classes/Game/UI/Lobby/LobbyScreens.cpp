@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
+#include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -128,7 +129,14 @@ const std::vector<PopUp>& PopUps() {
              return page;
          },
          nullptr},
-        {LobbyPopUp::UnificationMission, "LobbyDadivedPopup", "ui_unification_mission_title", nullptr,
+        // The recommended mission: values region, its progress, the campaign completed before.
+        {LobbyPopUp::UnificationMission, "LobbyDadivedPopup", "ui_unification_mission_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             LobbyDadivedPopup* popup = LobbyDadivedPopup::Load(owner);
+             if (popup != nullptr)
+                 popup->Set(values.values[0], values.values[1], values.values[2] != 0, false, true);
+             return popup;
+         },
          nullptr},
         {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},
         {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title",

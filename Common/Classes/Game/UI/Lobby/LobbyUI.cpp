@@ -361,6 +361,7 @@ bool LobbyUI::tryRefreshMailList() {
 
 void LobbyUI::Update(float dt) {
     Services().Update(dt);
+    UpdateUnificationMission();
     Account& account = TheAccount();
     // The session check: a lost login asks to reconnect.
     if (m_sessionCheck && m_state != LOBBY_STATE_QUICK_LOGIN && m_state != LOBBY_STATE_SESSION_LOST &&

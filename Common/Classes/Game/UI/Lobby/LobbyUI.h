@@ -232,6 +232,8 @@ public:
     void SetNationalBuffPopUp();
     void RemoveNationalBuffPopUp();
     void SetRecommendUnificationMission(int mission);
+    // Lets the recommended mission go once it has closed (polled each frame).
+    void UpdateUnificationMission();
     void SetTutorialMultiPlay();
     void HideGeneralCard();
     void SetLevelUp();

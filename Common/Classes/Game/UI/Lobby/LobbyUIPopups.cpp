@@ -5,6 +5,8 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
+
+#include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
@@ -423,6 +425,14 @@ void LobbyUI::SetRecommendUnificationMission(int mission) {
     AddChild(popup, kPopUpZOrder);
     engine::safeAssign(m_unificationMission, popup);
     addPopup(LobbyPopup::UnificationMission);
+}
+
+void LobbyUI::UpdateUnificationMission() {
+    auto* mission = dynamic_cast<LobbyDadivedPopup*>(m_unificationMission);
+    if (mission == nullptr || !mission->IsClosed()) return;
+    CloseByHub(m_unificationMission);
+    m_popup = LobbyPopup::None;
+    SetEnableButton(true);
 }
 
 void LobbyUI::SetTutorialMultiPlay() {

@@ -221,8 +221,9 @@ TEST_F(ContainerTest, ARegisteredScreenIsReadFromItsLayoutAndHeld) {
     ContainerScreens::Register("StoryWorldUI", [] { return engine::Layer::create(); });
     ContainerLayer* layer = Run(Container::StoryWorld);
     ContainerScreens::Register("StoryWorldUI", nullptr);
-    EXPECT_EQ(layer->GetScreen(), nullptr)
-        << "the layout file is the story screen's own and is not shipped yet";
+    // The story world's layout is shipped: the registered maker's screen is read from it and held.
+    ASSERT_NE(layer->GetScreen(), nullptr);
+    EXPECT_EQ(layer->GetScreen()->getParent(), layer);
 }
 
 }  // namespace

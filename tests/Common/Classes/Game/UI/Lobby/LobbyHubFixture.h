@@ -19,6 +19,7 @@
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -272,7 +273,7 @@ public:
     void TapMember(const std::string& member) { Tap(hub_->GetMember(member)); }
 
     // The button that closes a popup the hub holds, by what the popup is: a stand-in's close, the
-    // options' OK, a web page's exit; null for anything else.
+    // options' OK, a web page's exit, the mission popup's OK; null for anything else.
     static engine::ControlButton* StandInClose(engine::Node* popup) {
         auto* standIn = dynamic_cast<LobbyEmptyPopUp*>(popup);
         return standIn != nullptr ? standIn->GetCloseButton() : nullptr;
@@ -314,8 +315,13 @@ public:
         auto* vip = dynamic_cast<LobbyVipPopUp*>(popup);
         return vip != nullptr ? vip->GetButton("_btnOK") : nullptr;
     }
+    static engine::ControlButton* MissionOk(engine::Node* popup) {
+        auto* mission = dynamic_cast<LobbyDadivedPopup*>(popup);
+        return mission != nullptr ? mission->GetOkButton() : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk, AttendanceOk, VipOk})
+        for (auto find :
+             {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk, AttendanceOk, VipOk, MissionOk})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

@@ -36,6 +36,7 @@ struct KindCase {
     std::function<void(LobbyPopupsTest&)> repeatClose;
     bool disablesHub = true;  // the opener switches the hub's buttons off itself
     engine::ControlButton* (*closeButton)(engine::Node*) = LobbyHubTest::StandInClose;
+    double opening = 0.0;  // seconds of an opening timeline that holds the close button back
 };
 
 std::vector<KindCase> KindCases() {
@@ -67,7 +68,7 @@ std::vector<KindCase> KindCases() {
          code(CALLBACK_HELP_CLOSED), false, LobbyHubTest::WebPageExit},
         {LobbyUI::LobbyPopup::UnificationMission, "unification mission",
          [](LobbyPopupsTest& t) { t.hub_->SetRecommendUnificationMission(1); }, [](LobbyPopupsTest&) {},
-         false},
+         false, LobbyHubTest::MissionOk, 0.3},
         {LobbyUI::LobbyPopup::LordInfo, "lord information",
          [](LobbyPopupsTest& t) { t.TapMember("_btnLord"); }, code(CALLBACK_LORD_INFO_CLOSED)},
         {LobbyUI::LobbyPopup::Vip, "VIP", [](LobbyPopupsTest& t) { t.TapMember("_btnVip"); },
@@ -95,6 +96,7 @@ TEST_F(LobbyPopupsTest, EveryPopupKindOpensAndClosesAndARepeatedCloseIsHarmless)
             EXPECT_FALSE(Button("_btnShop")->isEnabled()) << "the hub's buttons are off under a popup";
         }
         ASSERT_TRUE(Frames([&] { return ReadyToClose(popup); }));
+        FramesFor(c.opening);
         Tap(close);
         ASSERT_TRUE(Frames([&] { return hub_->GetHeldPopUp(c.kind) == nullptr; }));
         EXPECT_EQ(hub_->GetPopupKind(), LobbyUI::LobbyPopup::None);
