@@ -69,12 +69,20 @@ def colour_layer(pos, size, colour, opacity=255, **props):
 
 
 def scroll(member, pos, size, direction):
+    """A scroll view from pos (its lower left corner). A vertical list is placed by its centre, as the
+    list container (ScrollLayer) reads the view's position when it fits the rows' buttons to a touch."""
+    if direction == "vertical":
+        centre = (pos[0] + size[0] / 2, pos[1] + size[1] / 2)
+        return node("ScrollView", member, centre, viewSize=list(size), direction=direction, clipping=True,
+                    bounces=False, anchor=[0.5, 0.5], ignoreAnchor=False)
     return node("ScrollView", member, pos, viewSize=list(size), direction=direction, clipping=True,
                 bounces=False)
 
 
-def document(cls, children, sequences=(), size=None):
+def document(cls, children, sequences=(), size=None, anchor=None):
     root = {"type": "Layer", "class": cls, "size": size or FULL, "children": children}
+    if anchor is not None:
+        root["anchor"] = list(anchor)
     doc = {"format": "morvel-layout", "version": 1, "root": root}
     if sequences:
         doc["sequences"] = [{"name": name, "length": length} for name, length in sequences]
@@ -103,7 +111,7 @@ def card():
         sprite("_sPromoteCardBG", "card_general_frame_1.png", (0, 0), scale=scale_to(CARD_W, CARD_H)),
         colour_layer((-CARD_W / 2 + 5, 56), (CARD_W - 10, 20), (20, 26, 40), 170),
         label("_tGeneralName", (0, 66), 13),
-        sprite("_tLevelMark", "lobby_level_badge.png", (-40, 40), scale=0.42),
+        sprite("_tLevelMark", "UI_popup_check_box.png", (-40, 40), scale=0.44),
         label("_tLevel", (-40, 40), 14),
         sprite("_sBClass", "card_gen_lv_c.png", (40, 40), scale=0.42),
         sprite("_sNation", "card_gen_na_chock.png", (40, 14), scale=0.34),
@@ -118,7 +126,8 @@ def card():
                                           scale=scale_to(CARD_W + 8, CARD_H + 8))],
               visible=False, animations={"ComposeAni": pulse, "SellAni": pulse}),
     ]
-    return document("CardGeneral", children, [("ComposeAni", 0.4), ("SellAni", 0.4)], size=[CARD_W, CARD_H])
+    return document("CardGeneral", children, [("ComposeAni", 0.4), ("SellAni", 0.4)], size=[CARD_W, CARD_H],
+                    anchor=(0, 0))
 
 
 def page_backdrop():

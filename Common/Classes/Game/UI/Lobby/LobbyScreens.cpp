@@ -4,6 +4,8 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
@@ -42,10 +44,12 @@ const std::vector<Page>& Pages() {
 
 const std::vector<CardPage>& CardPages() {
     static const std::vector<CardPage> pages = {
-        {"CardGeneralChange", "ui_cardbutton_changegenenal_name", nullptr},
+        {"CardGeneralChange", "ui_cardbutton_changegenenal_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralChange::Load(container); }},
         {"CardGeneralCompose", "ui_cardbutton_compose_name", nullptr},
         {"CardGeneralClassUp", "ui_cardbutton_promotion_name", nullptr},
-        {"CardGeneralSell", "ui_cardbutton_sell_lord_name", nullptr},
+        {"CardGeneralSell", "ui_cardbutton_sell_lord_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralSell::Load(container); }},
         {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
         {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
         {"CardSellLordUI", "ui_cardbutton_sell_lord_name", nullptr},

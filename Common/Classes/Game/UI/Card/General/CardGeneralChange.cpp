@@ -230,25 +230,29 @@ void CardGeneralChange::BuildList() {
     m_listCards.clear();
     if (_scrollGeneralList == nullptr) return;
     auto* container = ScrollLayer::create();
-    engine::Size cardSize;
+    engine::Size cell;
     for (std::size_t n = 0; n < m_owned.size(); ++n) {
         CardGeneral* card = CardGeneral::Create(this);
         if (card == nullptr) continue;
         card->SetGeneralCard(static_cast<int>(n), m_owned[n].uid, CARDSTYLE_DECK_LIST);
         card->SetCallbackTarget(this);
         card->setScale(kListScale);
-        cardSize = card->GetCardSize();
-        const float w = cardSize.width * kListScale;
-        const float h = cardSize.height * kListScale;
-        card->setPosition(engine::Vec2(static_cast<float>(n) * w + w / 2.0f, h / 2.0f));
-        container->addChild(card);
+        const engine::Size size = card->GetCardSize();
+        cell = engine::Size(size.width * kListScale, size.height * kListScale);
+        // Each card is a row of the sideways list, its cell from x = n * cell width.
+        engine::Node* row = engine::Node::create();
+        row->setContentSize(cell);
+        row->setPosition(engine::Vec2(static_cast<float>(n) * cell.width, 0.0f));
+        card->setPosition(engine::Vec2(cell.width / 2.0f, cell.height / 2.0f));
+        row->addChild(card);
+        container->addChild(row);
         card->retain();
         m_listCards.push_back(card);
     }
-    container->setContentSize(engine::Size(static_cast<float>(m_owned.size()) * cardSize.width * kListScale,
-                                           cardSize.height * kListScale));
+    container->setContentSize(engine::Size(static_cast<float>(m_listCards.size()) * cell.width, cell.height));
     _scrollGeneralList->setContainer(container);
     container->setScrollView(_scrollGeneralList);
+    container->RefreshButtonList();
     _scrollGeneralList->setContentOffset(engine::Vec2(0.0f, 0.0f));
     if (_nDynamicGradation != nullptr && _nDynamicGradation->getParent() == _scrollGeneralList->getParent())
         _nDynamicGradation->setZOrder(_scrollGeneralList->getZOrder() + 1);

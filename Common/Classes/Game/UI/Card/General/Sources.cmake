@@ -4,8 +4,9 @@ add_library(morvel_cardgeneral STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CardGeneral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardGeneralLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardGeneralChange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CardGeneralSell.cpp
 )
 target_include_directories(morvel_cardgeneral PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvel_cardgeneral PUBLIC morvel_flags morvel_lobbyservices morvel_ui morvel_popupfactory morvel_services
+target_link_libraries(morvel_cardgeneral PUBLIC morvel_flags morvel_lobbyservices morvel_ui morvel_popupfactory morvel_platformmanagers morvel_services
   morvel_manager morvel_data morvel_util engine_base engine_scene engine_sprites engine_controls engine_layout)
 target_link_libraries(morvel_lobby PUBLIC morvel_cardgeneral)

@@ -1,0 +1,54 @@
+// Golden images of the general-card pages, so that a person can judge them: each page opened from the hub
+// by taps with the cards account signed in through the loopback lobby server. Rewritten with
+// MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
+#include <cstdlib>
+
+#include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Card/General/CardPagesFixture.h"
+#include "Engine/Base/Image.h"
+#include "Engine/Testing/GoldenImage.h"
+
+namespace cards_ui_test {
+namespace {
+
+class CardGoldenTest : public CardPagesTest {
+public:
+    void SetUp() override {
+        CardPagesTest::SetUp();
+        if (HasFatalFailure()) return;
+    }
+    void ExpectGolden(const std::string& name) {
+        FramesFor(0.6);  // the slide and every timeline over
+        engine::Image image;
+        ASSERT_TRUE(engine::testing::renderCurrentFrame(image));
+        EXPECT_EQ(image.width, 800);
+        EXPECT_EQ(image.height, 480);
+        const char* source = std::getenv("MORVEL_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        const engine::testing::GoldenResult result = engine::testing::compareWithGolden(
+            image,
+            std::string(source) + "/tests/Common/Classes/Game/UI/Card/General/golden/" + name + ".png");
+        EXPECT_TRUE(result.ok) << result.message;
+    }
+};
+
+TEST_F(CardGoldenTest, TheDeckPage) {
+    auto* page = OpenPage<CardGeneralChange>(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return !page->IsLoading(); }));
+    Tap(page->GetButton("_btnChangeNation"));  // nation 1: the other nations' cards dimmed
+    ExpectGolden("general_deck");
+}
+
+TEST_F(CardGoldenTest, TheSellPageWithTwoCardsTicked) {
+    auto* page = OpenPage<CardGeneralSell>(3);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return !page->IsLoading() && page->GetCards().size() > 9; }));
+    TapCard(page->GetCards()[1]);
+    TapCard(page->GetCards()[9]);
+    ExpectGolden("general_sell");
+}
+
+}  // namespace
+}  // namespace cards_ui_test
