@@ -18,6 +18,9 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
@@ -363,6 +366,20 @@ std::vector<Screen> Table() {
                 stage.Layer()->addChild(menu);
                 return Opened();
             }),
+        Row("card_general_deck", Kind::Page, CardGeneralChange::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CardGeneralChange* page = CardGeneralChange::Load(stage.Layer());
+                if (page == nullptr) return Failed("the deck page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("card_general_sell", Kind::Page, CardGeneralSell::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CardGeneralSell* page = CardGeneralSell::Load(stage.Layer());
+                if (page == nullptr) return Failed("the sell page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
         Row("lord_menu", Kind::Page, LordMenuUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 LordMenuUI* menu = LordMenuUI::Load(stage.Layer());
@@ -450,6 +467,15 @@ std::vector<Screen> Table() {
                 stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
                 return Opened();
             }),
+        Row("lord_card_info", Kind::PopUp, CardThumbnail::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CardThumbnail* popup = CardThumbnail::Load(stage.Layer());
+                if (popup == nullptr) return Failed("the lord card information popup could not be read");
+                stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+                popup->SetPopUp(1, 1, false);
+                return Opened();
+            },
+            0.5f),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 NoticePopUpUI* notice = NoticePopUpUI::Load("ui_notice_common_title",

@@ -6,6 +6,7 @@
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
@@ -97,7 +98,18 @@ const std::vector<PopUp>& PopUps() {
          nullptr},
         {LobbyPopUp::UnificationMission, "LobbyDadivedPopup", "ui_unification_mission_title", nullptr,
          nullptr},
-        {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},
+        {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             // values: the equipped lord's data id and level.
+             CardThumbnail* popup = CardThumbnail::Load(owner);
+             if (popup == nullptr) return nullptr;
+             popup->target = dynamic_cast<CallbackInterface*>(owner);
+             popup->SetPopUp(values.values[0], values.values[1], false);
+             return popup;
+         },
+         [](engine::Node* popup) {
+             if (auto* thumbnail = dynamic_cast<CardThumbnail*>(popup)) thumbnail->Close();
+         }},
         {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title", nullptr, nullptr},
         {LobbyPopUp::NationalBuff, "LobbyPopUpBuff", "nationalbuff_title", nullptr, nullptr},
         {LobbyPopUp::Energy, "LobbyPopUpEnergy", "ui_energy_charge_title", nullptr, nullptr},

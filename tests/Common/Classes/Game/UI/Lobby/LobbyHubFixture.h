@@ -19,6 +19,7 @@
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -286,8 +287,15 @@ public:
         auto* page = dynamic_cast<HtmlTopUI*>(popup);
         return page != nullptr ? page->GetExitButton() : nullptr;
     }
+    // The lord information popup closes by the top bar's back button.
+    static engine::ControlButton* LordInfoBack(engine::Node* popup) {
+        auto* hub = dynamic_cast<CardThumbnail*>(popup) != nullptr
+                        ? dynamic_cast<LobbyUI*>(popup->getParent())
+                        : nullptr;
+        return hub != nullptr ? hub->GetTopBar()->GetBackButton() : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit})
+        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, LordInfoBack})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

@@ -69,7 +69,11 @@ std::vector<KindCase> KindCases() {
          [](LobbyPopupsTest& t) { t.hub_->SetRecommendUnificationMission(1); }, [](LobbyPopupsTest&) {},
          false},
         {LobbyUI::LobbyPopup::LordInfo, "lord information",
-         [](LobbyPopupsTest& t) { t.TapMember("_btnLord"); }, code(CALLBACK_LORD_INFO_CLOSED)},
+         [](LobbyPopupsTest& t) {
+             t.TapMember("_btnLord");
+             t.FramesFor(0.4);  // the back button comes on once the popup is in
+         },
+         code(CALLBACK_LORD_INFO_CLOSED), true, LobbyHubTest::LordInfoBack},
         {LobbyUI::LobbyPopup::Vip, "VIP", [](LobbyPopupsTest& t) { t.TapMember("_btnVip"); },
          code(CALLBACK_VIP_CLOSED)},
         {LobbyUI::LobbyPopup::NationalBuff, "national buff",

@@ -50,5 +50,11 @@ TEST_F(CardGoldenTest, TheSellPageWithTwoCardsTicked) {
     ExpectGolden("general_sell");
 }
 
+TEST_F(CardGoldenTest, TheLordCardInformationPopup) {
+    TapMember("_btnLord");
+    ASSERT_TRUE(Frames([this] { return hub_->GetTopBar()->GetSceneIndex() == SCENEINDEX_LORD_INFO; }));
+    ExpectGolden("lord_card_info");
+}
+
 }  // namespace
 }  // namespace cards_ui_test
