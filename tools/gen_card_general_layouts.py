@@ -209,6 +209,40 @@ def sell_page():
     return document("CardGeneralSell", kids)
 
 
+# ---- the compose page --------------------------------------------------------------------------
+def compose_page():
+    target = [
+        sprite("_sGeneralFrame2", "card_increase_bg_card_gn_result.png", (92, 278), scale=scale_to(104, 140)),
+        label("_tStaticCardEmpty", (92, 278), 12, dimensions=[96, 80], vAlign="center"),
+        group("_nSelectGeneral", (92, 278), scale=0.82),
+    ]
+    gauge = [
+        label(None, (172, 352), 13, align="left", anchor=(0, 0.5), name="levelCaption", text="Lv"),
+        label("_tTargetCardLevel", (196, 352), 18, align="left", anchor=(0, 0.5), colour=(255, 236, 150)),
+        sprite(None, "frame_progress_bar_red.png", (240, 352), anchor=[0, 0.5], scale=[3.6, 0.24], color=[60, 60, 70]),
+        group("_nGageExpectedLevel", (240, 352), [sprite(None, "frame_progress_bar_yellowgreen.png", (0, 0),
+                                                         anchor=[0, 0.5], scale=[3.6, 0.24])]),
+        label("_tValueExpectedLevelRate", (470, 352), 13, align="left", anchor=(0, 0.5)),
+        group("_nComposeCost", (0, 0), [sprite(None, "icon_navi_coin.png", (560, 352), scale=0.4),
+                                        label("_tValueComposeCost", (576, 352), 15, align="left",
+                                              anchor=(0, 0.5), colour=(255, 236, 150))]),
+    ]
+    kids = page_backdrop() + target + gauge + [
+        scroll("_scrollStuffList", (172, 200), (376, 132), "vertical"),
+        group("_nStuffFrame", (0, 0), [colour_layer((172, 196), (376, 4), (20, 30, 44), 200)]),
+        button("_btnCompose", "onBtn_Compose", (722, 300), (124, 48), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        button("_btnGoShop", "onBtn_GoShop", (722, 244), (124, 40), font_size=13),
+        free_badge((776, 262)),
+        scroll("_scrollGeneralList", (20, 22), (620, 92), "horizontal"),
+        group("_nGradation", (0, 0), [colour_layer((628, 22), (12, 92), (20, 30, 44), 160)]),
+    ] + counters((90, 136)) + nation_filter("_sNational_", "onBtn_National", "_btnNational", (722, 150)) \
+      + sort_buttons(["_btnHp", "_btnStr", "_btnInt"], ["onBtn_HpButton", "onBtn_StrButton", "onBtn_IntButton"],
+                     (722, 70)) + [
+        label("_tsort", (722, 36), 13, colour=(200, 220, 240)),
+    ]
+    return document("CardGeneralCompose", kids)
+
+
 # ---- the lord card information popup ------------------------------------------------------------
 STATS = ["soldier", "building", "life", "fortress", "dicecontrol"]
 
@@ -268,6 +302,7 @@ def thumbnail():
 LAYOUTS = {
     "CardGeneral": card,
     "CardGeneralChange": deck_page,
+    "CardGeneralCompose": compose_page,
     "CardGeneralSell": sell_page,
     "CardThumbnail": thumbnail,
 }

@@ -477,7 +477,7 @@ for c in range(1, 6):
     start = 0
     for lv in range(1, 6 + 5 * c):
         gap = 50 * c + 20 * lv
-        gtn.append([c, lv, 2 * (lv - 1) + c, lv - 1, lv - 1, start, gap, 100 * c, 0])
+        gtn.append([c, lv, 2 * (lv - 1) + c, lv - 1, lv - 1, start, gap, 100 * c + 10 * (lv - 1), 0])
         start += gap
 table("general_train_new", ["class", "level", "hp", "strength", "intellect", "exp_start", "exp_gap",
                             "compose_coin", "value_8"], gtn)

@@ -19,6 +19,7 @@
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
@@ -370,6 +371,13 @@ std::vector<Screen> Table() {
             [](Stage& stage) {
                 CardGeneralChange* page = CardGeneralChange::Load(stage.Layer());
                 if (page == nullptr) return Failed("the deck page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("card_general_compose", Kind::Page, CardGeneralCompose::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CardGeneralCompose* page = CardGeneralCompose::Load(stage.Layer());
+                if (page == nullptr) return Failed("the compose page could not be read");
                 stage.Layer()->addChild(page);
                 return Opened();
             }),

@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
@@ -47,7 +48,8 @@ const std::vector<CardPage>& CardPages() {
     static const std::vector<CardPage> pages = {
         {"CardGeneralChange", "ui_cardbutton_changegenenal_name",
          [](engine::Node* container) -> UIPageBase* { return CardGeneralChange::Load(container); }},
-        {"CardGeneralCompose", "ui_cardbutton_compose_name", nullptr},
+        {"CardGeneralCompose", "ui_cardbutton_compose_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralCompose::Load(container); }},
         {"CardGeneralClassUp", "ui_cardbutton_promotion_name", nullptr},
         {"CardGeneralSell", "ui_cardbutton_sell_lord_name",
          [](engine::Node* container) -> UIPageBase* { return CardGeneralSell::Load(container); }},

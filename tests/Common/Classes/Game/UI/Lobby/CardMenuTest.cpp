@@ -2,6 +2,7 @@
 // bar's title following it, a tab press (the same tab rebuilds nothing), tabs while a popup holds the top
 // bar, and the codes 25 and 26 of the page under them.
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -29,6 +30,8 @@ public:
         return dynamic_cast<CardMenuUI*>(hub_->GetCurrentPage());
     }
     void Close() {
+        // A page that loads its cards shows the spinner for a frame, and the back button waits for it.
+        EXPECT_TRUE(Frames([] { return !IndicatorManager::Instance()->IsPlaying(); }));
         TapBar("_btnBack");
         EXPECT_TRUE(Frames([this] { return !hub_->IsPageOpen(); }));
     }
@@ -38,6 +41,7 @@ public:
         UIPageBase* current = menu->GetCurrentPage();
         if (dynamic_cast<CardGeneralChange*>(current) != nullptr) return "CardGeneralChange";
         if (dynamic_cast<CardGeneralSell*>(current) != nullptr) return "CardGeneralSell";
+        if (dynamic_cast<CardGeneralCompose*>(current) != nullptr) return "CardGeneralCompose";
         auto* page = dynamic_cast<LobbyEmptyPage*>(current);
         return page != nullptr ? engine::testing::labelText(page->GetTitleLabel()) : std::string();
     }
@@ -55,11 +59,16 @@ TEST_F(CardMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         const char* page;
     };
     const Case cases[] = {
-        {2, true, 0, 2, "Deck", "CardGeneralChange"},  {3, true, 1, 3, "Train generals", "Strengthen"},
-        {4, true, 2, 4, "Train generals", "Class up"}, {5, true, 3, 5, "Train generals", "CardGeneralSell"},
-        {6, false, 0, 6, "Lords", "Choose"},           {7, false, 1, 7, "Strengthen lords", "Strengthen"},
-        {9, false, 0, 6, "Lords", "Choose"},           {10, false, 0, 6, "Lords", "Choose"},
-        {11, false, 2, 11, "Sell lords", "Sell"},      {12, false, 0, 6, "Lords", "Choose"},
+        {2, true, 0, 2, "Deck", "CardGeneralChange"},
+        {3, true, 1, 3, "Train generals", "CardGeneralCompose"},
+        {4, true, 2, 4, "Train generals", "Class up"},
+        {5, true, 3, 5, "Train generals", "CardGeneralSell"},
+        {6, false, 0, 6, "Lords", "Choose"},
+        {7, false, 1, 7, "Strengthen lords", "Strengthen"},
+        {9, false, 0, 6, "Lords", "Choose"},
+        {10, false, 0, 6, "Lords", "Choose"},
+        {11, false, 2, 11, "Sell lords", "Sell"},
+        {12, false, 0, 6, "Lords", "Choose"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index));

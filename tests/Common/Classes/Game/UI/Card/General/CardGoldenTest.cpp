@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Card/General/CardPagesFixture.h"
 #include "Engine/Base/Image.h"
@@ -48,6 +49,18 @@ TEST_F(CardGoldenTest, TheSellPageWithTwoCardsTicked) {
     TapCard(page->GetCards()[1]);
     TapCard(page->GetCards()[9]);
     ExpectGolden("general_sell");
+}
+
+TEST_F(CardGoldenTest, TheComposePageWithATargetAndTwoMaterials) {
+    auto* page = OpenPage<CardGeneralCompose>(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return page->IsLoaded(); }));
+    TapCard(page->GetListCards()[3]);
+    ASSERT_TRUE(page->HasTarget());
+    ASSERT_GE(page->GetMaterials().size(), 2u);
+    TapCard(page->GetMaterials()[0]);
+    TapCard(page->GetMaterials()[1]);
+    ExpectGolden("general_compose");
 }
 
 TEST_F(CardGoldenTest, TheLordCardInformationPopup) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneral.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
@@ -55,6 +57,12 @@ inline testsupport::TestAccount CardsAccount() {
     }
     for (std::uint32_t k = 0; k < 5; ++k)
         account.user.deckGenerals[k] = 2001 + k;
+    // Each card's experience is where its level starts.
+    const auto* trains = DataManager::Instance()->GetTable<GeneralTrainNewData>("general_train_new");
+    for (Replies::GeneralCardEntry& entry : account.generalCards) {
+        const _GENERALTRAIN_NEW_DATA* row = trains != nullptr ? trains->GetData(entry.grade, entry.level) : nullptr;
+        entry.exp = row != nullptr ? static_cast<std::uint32_t>(row->expStart) : 0;
+    }
     return account;
 }
 
