@@ -60,7 +60,8 @@ inline testsupport::TestAccount CardsAccount() {
     // Each card's experience is where its level starts.
     const auto* trains = DataManager::Instance()->GetTable<GeneralTrainNewData>("general_train_new");
     for (Replies::GeneralCardEntry& entry : account.generalCards) {
-        const _GENERALTRAIN_NEW_DATA* row = trains != nullptr ? trains->GetData(entry.grade, entry.level) : nullptr;
+        const _GENERALTRAIN_NEW_DATA* row =
+            trains != nullptr ? trains->GetData(entry.grade, entry.level) : nullptr;
         entry.exp = row != nullptr ? static_cast<std::uint32_t>(row->expStart) : 0;
     }
     return account;
