@@ -228,5 +228,7 @@ engine::Size CardGeneral::GetCardSize() const {
 
 void CardGeneral::onSelect(engine::Ref*, engine::ControlEvent) {
     if (m_target == nullptr || m_style < CARDSTYLE_DECK || m_style > CARDSTYLE_SELL) return;
+    retain();  // the owner may take the card off (a deck card leaves its slot) while it hears the press
     m_target->Callback(static_cast<CallbackType>(CALLBACK_GENERAL_DECK_CARD + m_style), this);
+    release();
 }

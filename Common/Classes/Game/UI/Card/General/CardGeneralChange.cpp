@@ -249,7 +249,10 @@ void CardGeneralChange::BuildList() {
         card->retain();
         m_listCards.push_back(card);
     }
-    container->setContentSize(engine::Size(static_cast<float>(m_listCards.size()) * cell.width, cell.height));
+    // A short list starts at the view's left edge.
+    const float width = std::max(static_cast<float>(m_listCards.size()) * cell.width,
+                                 _scrollGeneralList->getViewSize().width);
+    container->setContentSize(engine::Size(width, cell.height));
     _scrollGeneralList->setContainer(container);
     container->setScrollView(_scrollGeneralList);
     container->RefreshButtonList();

@@ -243,7 +243,10 @@ void CardGeneralCompose::BuildList() {
         container->addChild(row);
         m_listShown.push_back(card);
     }
-    container->setContentSize(engine::Size(static_cast<float>(count) * cell.width, cell.height));
+    // A short list starts at the view's left edge.
+    const float width =
+        std::max(static_cast<float>(count) * cell.width, _scrollGeneralList->getViewSize().width);
+    container->setContentSize(engine::Size(width, cell.height));
     _scrollGeneralList->setContainer(container);
     container->setScrollView(_scrollGeneralList);
     container->RefreshButtonList();
