@@ -161,9 +161,7 @@ void CardThumbnail::onLayoutLoaded(engine::Node* node, engine::LayoutAnimationMa
 }
 
 engine::Node* CardThumbnail::GetMember(const std::string& name) const {
-    for (const auto& member : m_members.Declared())
-        if (member.first == name) return const_cast<engine::Node*>(member.second);
-    return nullptr;
+    return CardGeneralLists::FindMember(m_members, name);
 }
 
 CardGeneral* CardThumbnail::GetDeckCard(int n) const {

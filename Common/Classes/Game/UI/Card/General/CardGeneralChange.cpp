@@ -113,9 +113,7 @@ void CardGeneralChange::onLayoutLoaded(engine::Node* node, engine::LayoutAnimati
 }
 
 engine::Node* CardGeneralChange::GetMember(const std::string& name) const {
-    for (const auto& member : m_members.Declared())
-        if (member.first == name) return const_cast<engine::Node*>(member.second);
-    return nullptr;
+    return CardGeneralLists::FindMember(m_members, name);
 }
 
 engine::ControlButton* CardGeneralChange::GetButton(const std::string& name) const {

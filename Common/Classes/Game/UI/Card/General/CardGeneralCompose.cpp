@@ -119,9 +119,7 @@ engine::Control::Handler CardGeneralCompose::resolveControlHandler(engine::Ref* 
 }
 
 engine::Node* CardGeneralCompose::GetMember(const std::string& name) const {
-    for (const auto& member : m_members.Declared())
-        if (member.first == name) return const_cast<engine::Node*>(member.second);
-    return nullptr;
+    return CardGeneralLists::FindMember(m_members, name);
 }
 
 engine::ControlButton* CardGeneralCompose::GetButton(const std::string& name) const {

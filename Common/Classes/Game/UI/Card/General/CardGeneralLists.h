@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "Common/Classes/Game/UI/PopUp/GameResult/MemberTable.h"
 #include "Common/Classes/Util/AccountRecords.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Layout/LayoutReader.h"
@@ -24,6 +26,13 @@ T* Read(const char* loader, const char* file, engine::Node* owner) {
     auto* page = dynamic_cast<T*>(reader->readNodeGraphFromFile(file, owner));
     if (page == nullptr) engine::logError("cards: %s could not be read", file);
     return page;
+}
+
+// The bound node of that member name, or null.
+inline engine::Node* FindMember(const MemberTable& members, const std::string& name) {
+    for (const auto& member : members.Declared())
+        if (member.first == name) return const_cast<engine::Node*>(member.second);
+    return nullptr;
 }
 
 // The equipped lord card: its lord data id, grade, nation and the rage count of its grade ("composecost"

@@ -84,9 +84,7 @@ engine::Control::Handler CardGeneralSell::resolveControlHandler(engine::Ref* tar
 }
 
 engine::Node* CardGeneralSell::GetMember(const std::string& name) const {
-    for (const auto& member : m_members.Declared())
-        if (member.first == name) return const_cast<engine::Node*>(member.second);
-    return nullptr;
+    return CardGeneralLists::FindMember(m_members, name);
 }
 
 engine::ControlButton* CardGeneralSell::GetButton(const std::string& name) const {
