@@ -9,7 +9,6 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralLists.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
-#include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
@@ -227,34 +226,15 @@ void CardGeneralChange::BuildList() {
         engine::safeRelease(card);
     m_listCards.clear();
     if (_scrollGeneralList == nullptr) return;
-    auto* container = ScrollLayer::create();
-    engine::Size cell;
     for (std::size_t n = 0; n < m_owned.size(); ++n) {
         CardGeneral* card = CardGeneral::Create(this);
         if (card == nullptr) continue;
         card->SetGeneralCard(static_cast<int>(n), m_owned[n].uid, CARDSTYLE_DECK_LIST);
         card->SetCallbackTarget(this);
-        card->setScale(kListScale);
-        const engine::Size size = card->GetCardSize();
-        cell = engine::Size(size.width * kListScale, size.height * kListScale);
-        // Each card is a row of the sideways list, its cell from x = n * cell width.
-        engine::Node* row = engine::Node::create();
-        row->setContentSize(cell);
-        row->setPosition(engine::Vec2(static_cast<float>(n) * cell.width, 0.0f));
-        card->setPosition(engine::Vec2(cell.width / 2.0f, cell.height / 2.0f));
-        row->addChild(card);
-        container->addChild(row);
         card->retain();
         m_listCards.push_back(card);
     }
-    // A short list starts at the view's left edge.
-    const float width = std::max(static_cast<float>(m_listCards.size()) * cell.width,
-                                 _scrollGeneralList->getViewSize().width);
-    container->setContentSize(engine::Size(width, cell.height));
-    _scrollGeneralList->setContainer(container);
-    container->setScrollView(_scrollGeneralList);
-    container->RefreshButtonList();
-    _scrollGeneralList->setContentOffset(engine::Vec2(0.0f, 0.0f));
+    CardGeneralLists::PlaceSideways(_scrollGeneralList, m_listCards, kListScale);
     if (_nDynamicGradation != nullptr && _nDynamicGradation->getParent() == _scrollGeneralList->getParent())
         _nDynamicGradation->setZOrder(_scrollGeneralList->getZOrder() + 1);
 }

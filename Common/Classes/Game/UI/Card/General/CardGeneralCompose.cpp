@@ -220,8 +220,6 @@ void CardGeneralCompose::BuildList() {
     m_listShown.clear();
     if (_scrollGeneralList == nullptr) return;
     Account& account = LobbyServices::Get()->GetAccount();
-    auto* container = ScrollLayer::create();
-    engine::Size cell;
     // A list longer than the pools shows only what the pools hold.
     const std::size_t count = std::min(m_owned.size(), m_listPool.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -229,25 +227,10 @@ void CardGeneralCompose::BuildList() {
         card->SetCallbackTarget(this);
         card->SetGeneralCard(static_cast<int>(i), m_owned[i].uid, CARDSTYLE_TARGET);
         card->SetBattle(CardGeneralLists::IsDeckCard(account, m_owned[i].uid));
-        card->setScale(kListScale);
         card->setVisible(true);
-        const engine::Size size = card->GetCardSize();
-        cell = engine::Size(size.width * kListScale, size.height * kListScale);
-        engine::Node* row = engine::Node::create();
-        row->setContentSize(cell);
-        row->setPosition(engine::Vec2(static_cast<float>(i) * cell.width, 0.0f));
-        card->setPosition(engine::Vec2(cell.width / 2.0f, cell.height / 2.0f));
-        row->addChild(card);
-        container->addChild(row);
         m_listShown.push_back(card);
     }
-    // A short list starts at the view's left edge.
-    const float width =
-        std::max(static_cast<float>(count) * cell.width, _scrollGeneralList->getViewSize().width);
-    container->setContentSize(engine::Size(width, cell.height));
-    _scrollGeneralList->setContainer(container);
-    container->setScrollView(_scrollGeneralList);
-    container->RefreshButtonList();
+    CardGeneralLists::PlaceSideways(_scrollGeneralList, m_listShown, kListScale);
     if (_nGradation != nullptr) _nGradation->setZOrder(_scrollGeneralList->getZOrder() + 1);
 }
 
@@ -355,41 +338,15 @@ void CardGeneralCompose::BuildMaterials() {
         if (card.uid != m_targetId && !CardGeneralLists::IsDeckCard(account, card.uid))
             ids.push_back(card.uid);
     const std::size_t count = std::min(ids.size(), m_materialPool.size());
-    engine::Size size;
     for (std::size_t i = 0; i < count; ++i) {
         CardGeneral* card = m_materialPool[i];
-        card->setScaleX(kMaterialScaleX);
-        card->setScaleY(kMaterialScaleY);
         card->SetGeneralCard(-1, ids[i], CARDSTYLE_MATERIAL);
         card->SetCallbackTarget(this);
         card->setVisible(true);
-        size = card->GetCardSize();
         m_materialShown.push_back(card);
     }
-    const float cw = (size.width + kMaterialGap) * kMaterialScaleX;
-    const float ch = size.height * kMaterialScaleY;
-    const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
-    auto* container = ScrollLayer::create();
-    std::vector<engine::Node*> lines;
-    for (int row = 0; row < rows; ++row) {
-        engine::Node* line = engine::Node::create();
-        line->setContentSize(engine::Size(cw * kColumns, ch));
-        line->setPosition(engine::Vec2(0.0f, static_cast<float>(rows - row - 1) * ch));
-        container->addChild(line);
-        lines.push_back(line);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const int column = static_cast<int>(i % kColumns);
-        m_materialShown[i]->setPosition(
-            engine::Vec2(cw * static_cast<float>(column) + size.width * kMaterialScaleX / 2.0f, ch / 2.0f));
-        lines[i / kColumns]->addChild(m_materialShown[i]);
-    }
-    const float width = count == 0 ? size.width * kMaterialScaleX + kMaterialGap : cw * kColumns;
-    container->setContentSize(engine::Size(width, static_cast<float>(rows) * ch));
-    _scrollStuffList->setContainer(container);
-    container->setScrollView(_scrollStuffList);
-    container->RefreshButtonList();
-    _scrollStuffList->setContentOffset(_scrollStuffList->minContainerOffset());
+    CardGeneralLists::PlaceGrid(_scrollStuffList, m_materialShown, kMaterialScaleX, kMaterialScaleY, kColumns,
+                                kMaterialGap);
     if (_nStuffFrame != nullptr) _nStuffFrame->setZOrder(_scrollStuffList->getZOrder() + 1);
 }
 

@@ -4,8 +4,11 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneral.h"
+#include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
 #include "Common/Classes/Network/Account.h"
 #include "Common/Classes/Util/SortCompare.h"
+#include "Engine/Controls/ScrollView.h"
 
 namespace CardGeneralLists {
 
@@ -75,6 +78,65 @@ void Sort(std::vector<_InvenGeneralCardInfo>& cards, int sort) {
         default:
             break;
     }
+}
+
+void PlaceSideways(engine::ScrollView* view, const std::vector<CardGeneral*>& cards, float scale) {
+    if (view == nullptr) return;
+    auto* container = ScrollLayer::create();
+    engine::Size cell;
+    for (std::size_t n = 0; n < cards.size(); ++n) {
+        CardGeneral* card = cards[n];
+        card->setScale(scale);
+        const engine::Size size = card->GetCardSize();
+        cell = engine::Size(size.width * scale, size.height * scale);
+        engine::Node* row = engine::Node::create();
+        row->setContentSize(cell);
+        row->setPosition(engine::Vec2(static_cast<float>(n) * cell.width, 0.0f));
+        card->setPosition(engine::Vec2(cell.width / 2.0f, cell.height / 2.0f));
+        row->addChild(card);
+        container->addChild(row);
+    }
+    const float width = std::max(static_cast<float>(cards.size()) * cell.width, view->getViewSize().width);
+    container->setContentSize(engine::Size(width, cell.height));
+    view->setContainer(container);
+    container->setScrollView(view);
+    container->RefreshButtonList();
+    view->setContentOffset(engine::Vec2(0.0f, 0.0f));
+}
+
+void PlaceGrid(engine::ScrollView* view, const std::vector<CardGeneral*>& cards, float sx, float sy,
+               int columns, float gap) {
+    if (view == nullptr || columns < 1) return;
+    engine::Size size;
+    for (CardGeneral* card : cards) {
+        card->setScaleX(sx);
+        card->setScaleY(sy);
+        size = card->GetCardSize();
+    }
+    const float cw = (size.width + gap) * sx;
+    const float ch = size.height * sy;
+    const std::size_t perLine = static_cast<std::size_t>(columns);
+    const int rows = static_cast<int>((cards.size() + perLine - 1) / perLine);
+    auto* container = ScrollLayer::create();
+    std::vector<engine::Node*> lines;
+    for (int row = 0; row < rows; ++row) {
+        engine::Node* line = engine::Node::create();
+        line->setContentSize(engine::Size(cw * static_cast<float>(columns), ch));
+        line->setPosition(engine::Vec2(0.0f, static_cast<float>(rows - row - 1) * ch));
+        container->addChild(line);
+        lines.push_back(line);
+    }
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const float column = static_cast<float>(i % perLine);
+        cards[i]->setPosition(engine::Vec2(cw * column + size.width * sx / 2.0f, ch / 2.0f));
+        lines[i / perLine]->addChild(cards[i]);
+    }
+    const float width = cards.empty() ? size.width * sx + gap : cw * static_cast<float>(columns);
+    container->setContentSize(engine::Size(width, static_cast<float>(rows) * ch));
+    view->setContainer(container);
+    container->setScrollView(view);
+    container->RefreshButtonList();
+    view->setContentOffset(view->minContainerOffset());  // the first line in view
 }
 
 }  // namespace CardGeneralLists

@@ -13,6 +13,10 @@
 #include "Engine/Layout/LayoutReader.h"
 
 class Account;
+class CardGeneral;
+namespace engine {
+class ScrollView;
+}
 
 namespace CardGeneralLists {
 
@@ -59,5 +63,14 @@ int NationOf(int generalId);
 // 0 class (high to low), 1 HP, 2 strength, 3 intelligence (high to low, with the class and level
 // additions); other values leave the order.
 void Sort(std::vector<_InvenGeneralCardInfo>& cards, int sort);
+
+// Puts the cards into a new list container of the view, one card per row, from the left edge: a
+// sideways list. Each card is scaled by scale; a short list still fills the view's width.
+void PlaceSideways(engine::ScrollView* view, const std::vector<CardGeneral*>& cards, float scale);
+// Puts the cards into a new list container of the view in lines of columns cards, the first line at the
+// top and in view; each line is a row of the list. Cards are scaled by (sx, sy); a cell is (card width
+// + gap) * sx wide.
+void PlaceGrid(engine::ScrollView* view, const std::vector<CardGeneral*>& cards, float sx, float sy,
+               int columns, float gap);
 
 }  // namespace CardGeneralLists

@@ -10,7 +10,6 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralLists.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
-#include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
 #include "Common/Classes/Manager/DataEyeManager.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
@@ -162,42 +161,15 @@ void CardGeneralSell::BuildList() {
         engine::safeRelease(card);
     m_cards.clear();
     if (_scrollGeneralList == nullptr) return;
-    auto* container = ScrollLayer::create();
-    engine::Size size;
     for (std::size_t a = 0; a < m_list.size(); ++a) {
         CardGeneral* card = CardGeneral::Create(this);
         if (card == nullptr) continue;
         card->SetGeneralCard(static_cast<int>(a), m_list[a].uid, CARDSTYLE_SELL);
         card->SetCallbackTarget(this);
-        card->setScale(kCardScale);
-        size = card->GetCardSize();
         card->retain();
         m_cards.push_back(card);
     }
-    const float cell = size.width * kCardScale;
-    const float ch = size.height * kCardScale;
-    const int rows = static_cast<int>((m_cards.size() + kColumns - 1) / kColumns);
-    // Each line of eight is a row of the list, the first line at the top.
-    std::vector<engine::Node*> lines;
-    for (int row = 0; row < rows; ++row) {
-        engine::Node* line = engine::Node::create();
-        line->setContentSize(engine::Size(cell * kColumns, ch));
-        line->setPosition(engine::Vec2(0.0f, static_cast<float>(rows - row - 1) * ch));
-        container->addChild(line);
-        lines.push_back(line);
-    }
-    for (std::size_t a = 0; a < m_cards.size(); ++a) {
-        const int column = static_cast<int>(a % kColumns);
-        m_cards[a]->setPosition(engine::Vec2(cell * static_cast<float>(column) + cell / 2.0f, ch / 2.0f));
-        lines[a / kColumns]->addChild(m_cards[a]);
-    }
-    const float width = m_cards.empty() ? cell : cell * kColumns;
-    container->setContentSize(engine::Size(width, static_cast<float>(rows) * ch));
-    _scrollGeneralList->setContainer(container);
-    container->setScrollView(_scrollGeneralList);
-    container->RefreshButtonList();
-    // The top row in view.
-    _scrollGeneralList->setContentOffset(_scrollGeneralList->minContainerOffset());
+    CardGeneralLists::PlaceGrid(_scrollGeneralList, m_cards, kCardScale, kCardScale, kColumns, 0.0f);
     if (_nGradation != nullptr) _nGradation->setZOrder(_scrollGeneralList->getZOrder() + 1);
 }
 

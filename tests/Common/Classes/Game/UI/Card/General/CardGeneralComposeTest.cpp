@@ -65,6 +65,9 @@ TEST_F(CardGeneralComposeTest, AMaterialGivesItsClassExperienceRaisedByItsLevel)
     Choose(page, 2012);  // class 2, level 4, experience 420
     ASSERT_TRUE(page->HasTarget());
     EXPECT_FLOAT_EQ(page->GetExpectedExp(), 420.0f);
+    // Every list card but the target is overlaid.
+    for (CardGeneral* card : page->GetListCards())
+        EXPECT_EQ(card->IsFrameShown(), card->GetInventoryId() != 2012) << card->GetInventoryId();
     Tick(page, 2009);  // class 1, level 1
     EXPECT_FLOAT_EQ(page->GetExpectedExp(), 520.0f);
     Tick(page, 2016);  // class 1, level 6
