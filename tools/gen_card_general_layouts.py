@@ -2,7 +2,8 @@
 """Writes the layouts of the general-card screens under assets/ccbi/CardGeneral/: the card widget
 (CardGeneral, with its "ComposeAni" and "SellAni" timelines), the deck page (CardGeneralChange), the
 class-up page (CardGeneralClassUp), the compose page (CardGeneralCompose), the sell page (CardGeneralSell)
-and the lord card information popup (CardThumbnail, timelines "In" and "Out"), in the project's JSON
+and the lord card information popup (CardThumbnail, timelines "In" and "Out"), and the two-price choice
+popup (CardChargePopUp) that the class-up page raises, in the project's JSON
 layout format (Engine/Layout/FORMAT.md), with every member and handler the screens bind.
 
 The card pages sit under the card container's tabs: inside the 800 x 480 screen, below y = 380. The
@@ -243,6 +244,54 @@ def compose_page():
     return document("CardGeneralCompose", kids)
 
 
+# ---- the class-up page --------------------------------------------------------------------------
+def class_up_page():
+    target = [
+        sprite(None, "card_increase_bg_card_gn_result.png", (92, 278), scale=scale_to(104, 140)),
+        group("_nSelectGeneral", (92, 278), scale=0.82),
+    ]
+    kids = page_backdrop() + target + [
+        label("_tStaticCardEmpty", (330, 266), 13, dimensions=[280, 60], vAlign="center"),
+        scroll("_scrollStuffList", (172, 200), (290, 132), "vertical"),
+        group("_nStuffFrame", (0, 0), [colour_layer((172, 196), (290, 4), (20, 30, 44), 200)]),
+        label("_tGeneralCount", (330, 352), 16, colour=(255, 236, 150)),
+        label("_tExplain", (560, 290), 12, dimensions=[170, 110], vAlign="top", align="left"),
+        button("_btnClassUp", "onBtn_ClassUp", (722, 300), (124, 48), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        button("_btnGoShop", "onBtn_GoShop", (722, 244), (124, 40), font_size=13),
+        free_badge((776, 262)),
+        scroll("_scrollGeneralList", (20, 22), (620, 92), "horizontal"),
+        group("_nGradation", (0, 0), [colour_layer((628, 22), (12, 92), (20, 30, 44), 160)]),
+        group("_nGemeralCount", (0, 0), counters((90, 136))),
+    ] + nation_filter("_sNational_", "onBtn_National", "_btnNational", (722, 150)) \
+      + sort_buttons(["_btnHp", "_btnStr", "_btnInt"], ["onBtn_HpButton", "onBtn_StrButton", "onBtn_IntButton"],
+                     (722, 70)) + [
+        label("_tsort", (722, 36), 13, colour=(200, 220, 240)),
+    ]
+    return document("CardGeneralClassUp", kids)
+
+
+# ---- the two-price choice popup -----------------------------------------------------------------
+def charge_popup():
+    options = []
+    for k, (member, handler, price, icon) in enumerate((("_btnCoinCharge", "onBtn_coincharge", "_coinLabel",
+                                                         "_sFirstIcon"),
+                                                        ("_btnGoldCharge", "onBtn_goldcharge", "_goldLabel",
+                                                         "_sSecondIcon"))):
+        x = 310 + 180 * k
+        options += [
+            sprite(icon, "icon_navi_coin.png", (x - 30, 262), scale=0.5),
+            label(price, (x - 10, 262), 20, align="left", anchor=(0, 0.5), colour=(255, 236, 150)),
+            button(member, handler, (x, 210), (160, 48), "UI_button_ok_01.png", "UI_button_ok_01_t.png",
+                   font_size=13),
+        ]
+    kids = [node("LayerColor", None, None, color=[0, 0, 0], opacity=150, size=FULL),
+            panel("UI_popup_alert_bg.png", (400, 250), (420, 240)),
+            label("_chargeLabel", (400, 332), 20, colour=(255, 236, 150))] + options + [
+        button("_btnCancel", "onBtn_cancel", (400, 158), (140, 40), font_size=14),
+    ]
+    return document("CardChargePopUp", kids)
+
+
 # ---- the lord card information popup ------------------------------------------------------------
 STATS = ["soldier", "building", "life", "fortress", "dicecontrol"]
 
@@ -302,6 +351,8 @@ def thumbnail():
 LAYOUTS = {
     "CardGeneral": card,
     "CardGeneralChange": deck_page,
+    "CardGeneralClassUp": class_up_page,
+    "CardChargePopUp": charge_popup,
     "CardGeneralCompose": compose_page,
     "CardGeneralSell": sell_page,
     "CardThumbnail": thumbnail,

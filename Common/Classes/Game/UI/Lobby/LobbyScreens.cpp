@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
@@ -50,7 +51,8 @@ const std::vector<CardPage>& CardPages() {
          [](engine::Node* container) -> UIPageBase* { return CardGeneralChange::Load(container); }},
         {"CardGeneralCompose", "ui_cardbutton_compose_name",
          [](engine::Node* container) -> UIPageBase* { return CardGeneralCompose::Load(container); }},
-        {"CardGeneralClassUp", "ui_cardbutton_promotion_name", nullptr},
+        {"CardGeneralClassUp", "ui_cardbutton_promotion_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralClassUp::Load(container); }},
         {"CardGeneralSell", "ui_cardbutton_sell_lord_name",
          [](engine::Node* container) -> UIPageBase* { return CardGeneralSell::Load(container); }},
         {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},

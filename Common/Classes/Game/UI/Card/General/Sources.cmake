@@ -6,6 +6,8 @@ add_library(morvel_cardgeneral STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CardGeneralChange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardGeneralSell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardGeneralCompose.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CardGeneralClassUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../Lobby/CardChargePopUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../Lobby/CardThumbnail.cpp
 )
 target_include_directories(morvel_cardgeneral PUBLIC ${PROJECT_SOURCE_DIR})

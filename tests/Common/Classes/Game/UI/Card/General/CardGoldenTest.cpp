@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Card/General/CardPagesFixture.h"
+#include "Common/Classes/Game/UI/Lobby/CardChargePopUp.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Testing/GoldenImage.h"
 
@@ -61,6 +63,25 @@ TEST_F(CardGoldenTest, TheComposePageWithATargetAndTwoMaterials) {
     TapCard(page->GetMaterials()[0]);
     TapCard(page->GetMaterials()[1]);
     ExpectGolden("general_compose");
+}
+
+// The class-up page with a top-level target and four copies ticked, then its currency choice over it.
+TEST_F(CardGoldenTest, TheClassUpPageAndItsCurrencyChoice) {
+    auto* page = OpenPage<CardGeneralClassUp>(2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return page->IsLoaded(); }));
+    CardGeneral* target = nullptr;
+    for (CardGeneral* card : page->GetListCards())
+        if (card->GetInventoryId() == 2006) target = card;
+    TapCard(target);
+    ASSERT_TRUE(page->HasTarget());
+    ASSERT_EQ(page->GetMaterials().size(), 5u);
+    for (int k = 0; k < 4; ++k)
+        TapCard(page->GetMaterials()[static_cast<std::size_t>(k)]);
+    ExpectGolden("general_class_up");
+    Tap(page->GetButton("_btnClassUp"));
+    ASSERT_NE(page->GetChargePopUp(), nullptr);
+    ExpectGolden("general_class_up_charge");
 }
 
 TEST_F(CardGoldenTest, TheLordCardInformationPopup) {
