@@ -19,8 +19,10 @@
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Lobby/CardChargePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
@@ -388,6 +390,13 @@ std::vector<Screen> Table() {
                 stage.Layer()->addChild(page);
                 return Opened();
             }),
+        Row("card_general_class_up", Kind::Page, CardGeneralClassUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CardGeneralClassUp* page = CardGeneralClassUp::Load(stage.Layer());
+                if (page == nullptr) return Failed("the class-up page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
         Row("lord_menu", Kind::Page, LordMenuUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 LordMenuUI* menu = LordMenuUI::Load(stage.Layer());
@@ -484,6 +493,14 @@ std::vector<Screen> Table() {
                 return Opened();
             },
             0.5f),
+        Row("card_charge", Kind::PopUp, CardChargePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CardChargePopUp* popup = CardChargePopUp::Load(stage.Layer());
+                if (popup == nullptr) return Failed("the two-price choice popup could not be read");
+                stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+                popup->SetGeneralClassUp(1);
+                return Opened();
+            }),
         Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 NoticePopUpUI* notice = NoticePopUpUI::Load("ui_notice_common_title",
