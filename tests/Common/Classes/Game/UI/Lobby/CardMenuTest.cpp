@@ -2,6 +2,7 @@
 // bar's title following it, a tab press (the same tab rebuilds nothing), tabs while a popup holds the top
 // bar, and the codes 25 and 26 of the page under them.
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
@@ -42,6 +43,7 @@ public:
         if (dynamic_cast<CardGeneralChange*>(current) != nullptr) return "CardGeneralChange";
         if (dynamic_cast<CardGeneralSell*>(current) != nullptr) return "CardGeneralSell";
         if (dynamic_cast<CardGeneralCompose*>(current) != nullptr) return "CardGeneralCompose";
+        if (dynamic_cast<CardGeneralClassUp*>(current) != nullptr) return "CardGeneralClassUp";
         auto* page = dynamic_cast<LobbyEmptyPage*>(current);
         return page != nullptr ? engine::testing::labelText(page->GetTitleLabel()) : std::string();
     }
@@ -61,7 +63,7 @@ TEST_F(CardMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
     const Case cases[] = {
         {2, true, 0, 2, "Deck", "CardGeneralChange"},
         {3, true, 1, 3, "Train generals", "CardGeneralCompose"},
-        {4, true, 2, 4, "Train generals", "Class up"},
+        {4, true, 2, 4, "Train generals", "CardGeneralClassUp"},
         {5, true, 3, 5, "Train generals", "CardGeneralSell"},
         {6, false, 0, 6, "Lords", "Choose"},
         {7, false, 1, 7, "Strengthen lords", "Strengthen"},

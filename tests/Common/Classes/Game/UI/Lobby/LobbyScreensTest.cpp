@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Lobby/CardChargePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
@@ -107,6 +109,10 @@ TEST_F(LobbyScreensTest, EveryScreenOfTheHubOpensFromItsShippedLayoutInsideTheSc
          [](engine::Node* owner) -> engine::Node* { return CardGeneralChange::Load(owner); }},
         {"CardGeneralSell",
          [](engine::Node* owner) -> engine::Node* { return CardGeneralSell::Load(owner); }},
+        {"CardGeneralClassUp",
+         [](engine::Node* owner) -> engine::Node* { return CardGeneralClassUp::Load(owner); }},
+        {"CardChargePopUp",
+         [](engine::Node* owner) -> engine::Node* { return CardChargePopUp::Load(owner); }},
     };
     for (const Read& read : reads) {
         engine::clearAssertionLog();
