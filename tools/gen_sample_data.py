@@ -477,12 +477,12 @@ for c in range(1, 6):
     start = 0
     for lv in range(1, 6 + 5 * c):
         gap = 50 * c + 20 * lv
-        gtn.append([c, lv, 2 * (lv - 1) + c, lv - 1, lv - 1, start, gap, 100 * c, 0])
+        gtn.append([c, lv, 2 * (lv - 1) + c, lv - 1, lv - 1, start, gap, 100 * c + 10 * (lv - 1), 0])
         start += gap
 table("general_train_new", ["class", "level", "hp", "strength", "intellect", "exp_start", "exp_gap",
                             "compose_coin", "value_8"], gtn)
 table("general_promotion", ["class", "coin", "cash", "value_3", "compose_exp", "sale_per_level"],
-      [[c, 2000 * c, 10 * c, 0, 100 * c, 50 * c] for c in range(1, 6)])
+      [[c, 2000 * c, 10 * c, 0, 100 * c, 10 * c] for c in range(1, 6)])
 table("general_charge", ["cost_type", "amount", "price"], [["coin", 1, 1000], ["cash", 10, 5], ["peach", 1, 1]])
 table("composecost", ["grade", "coin_per_level", "same_exp", "other_exp", "promote_coin", "promote_cash",
                       "sale_per_level", "promotable", "rage_slots"],

@@ -19,8 +19,13 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopupRank.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedRewardPopups.h"
@@ -465,6 +470,34 @@ std::vector<Screen> Table() {
         stage.Layer()->addChild(menu);
         return Opened();
             }),
+        Row("card_general_deck", Kind::Page, CardGeneralChange::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+        CardGeneralChange* page = CardGeneralChange::Load(stage.Layer());
+        if (page == nullptr) return Failed("the deck page could not be read");
+        stage.Layer()->addChild(page);
+        return Opened();
+            }),
+        Row("card_general_compose", Kind::Page, CardGeneralCompose::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+        CardGeneralCompose* page = CardGeneralCompose::Load(stage.Layer());
+        if (page == nullptr) return Failed("the compose page could not be read");
+        stage.Layer()->addChild(page);
+        return Opened();
+            }),
+        Row("card_general_sell", Kind::Page, CardGeneralSell::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+        CardGeneralSell* page = CardGeneralSell::Load(stage.Layer());
+        if (page == nullptr) return Failed("the sell page could not be read");
+        stage.Layer()->addChild(page);
+        return Opened();
+            }),
+        Row("card_general_class_up", Kind::Page, CardGeneralClassUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+        CardGeneralClassUp* page = CardGeneralClassUp::Load(stage.Layer());
+        if (page == nullptr) return Failed("the class-up page could not be read");
+        stage.Layer()->addChild(page);
+        return Opened();
+            }),
         Row("lord_menu", Kind::Page, LordMenuUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
         LordMenuUI* menu = LordMenuUI::Load(stage.Layer());
@@ -663,6 +696,16 @@ std::vector<Screen> Table() {
             return Opened();
             }),
         Row("attendance_month", Kind::PopUp, AttendancePopUp28::kLayoutFile, Backdrop::Plain,
+        Row("lord_card_info", Kind::PopUp, CardThumbnail::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+            CardThumbnail* popup = CardThumbnail::Load(stage.Layer());
+            if (popup == nullptr) return Failed("the lord card information popup could not be read");
+            stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+            popup->SetPopUp(1, 1, false);
+            return Opened();
+            },
+            0.5f),
+        Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
             return ShowPlain<AttendancePopUp28>(stage, AttendancePopUp28::Load(stage.Layer()),
                                                 [](AttendancePopUp28& popup) { popup.SetPopUp(12); });

@@ -4,7 +4,12 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
@@ -62,10 +67,14 @@ const std::vector<Page>& Pages() {
 
 const std::vector<CardPage>& CardPages() {
     static const std::vector<CardPage> pages = {
-        {"CardGeneralChange", "ui_cardbutton_changegenenal_name", nullptr},
-        {"CardGeneralCompose", "ui_cardbutton_compose_name", nullptr},
-        {"CardGeneralClassUp", "ui_cardbutton_promotion_name", nullptr},
-        {"CardGeneralSell", "ui_cardbutton_sell_lord_name", nullptr},
+        {"CardGeneralChange", "ui_cardbutton_changegenenal_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralChange::Load(container); }},
+        {"CardGeneralCompose", "ui_cardbutton_compose_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralCompose::Load(container); }},
+        {"CardGeneralClassUp", "ui_cardbutton_promotion_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralClassUp::Load(container); }},
+        {"CardGeneralSell", "ui_cardbutton_sell_lord_name",
+         [](engine::Node* container) -> UIPageBase* { return CardGeneralSell::Load(container); }},
         {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
         {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
         {"CardSellLordUI", "ui_cardbutton_sell_lord_name", nullptr},
@@ -138,7 +147,18 @@ const std::vector<PopUp>& PopUps() {
              return popup;
          },
          nullptr},
-        {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info", nullptr, nullptr},
+        {LobbyPopUp::LordInfo, "CardThumbnail", "scene_title_lord_info",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             // values: the equipped lord's data id and level.
+             CardThumbnail* popup = CardThumbnail::Load(owner);
+             if (popup == nullptr) return nullptr;
+             popup->target = dynamic_cast<CallbackInterface*>(owner);
+             popup->SetPopUp(values.values[0], values.values[1], false);
+             return popup;
+         },
+         [](engine::Node* popup) {
+             if (auto* thumbnail = dynamic_cast<CardThumbnail*>(popup)) thumbnail->Close();
+         }},
         {LobbyPopUp::Vip, "LobbyVipPopUp", "ui_vip_title",
          [](engine::Node* owner, const LobbyPopUpValues&) -> engine::Node* {
              LobbyVipPopUp* popup = LobbyVipPopUp::Load(owner);

@@ -1,6 +1,10 @@
 // The two card containers opened by the hub for their indexes: the first tab from the index with the top
 // bar's title following it, a tab press (the same tab rebuilds nothing), tabs while a popup holds the top
 // bar, and the codes 25 and 26 of the page under them.
+#include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
@@ -27,12 +31,20 @@ public:
         return dynamic_cast<CardMenuUI*>(hub_->GetCurrentPage());
     }
     void Close() {
+        // A page that loads its cards shows the spinner for a frame, and the back button waits for it.
+        EXPECT_TRUE(Frames([] { return !IndicatorManager::Instance()->IsPlaying(); }));
         TapBar("_btnBack");
         EXPECT_TRUE(Frames([this] { return !hub_->IsPageOpen(); }));
     }
     std::string BarTitle() const { return engine::testing::labelText(hub_->GetTopBar()->GetTitle(5)); }
+    // A stand-in's title, or the class of a page that is built.
     std::string PageTitle(CardMenuUI* menu) const {
-        auto* page = dynamic_cast<LobbyEmptyPage*>(menu->GetCurrentPage());
+        UIPageBase* current = menu->GetCurrentPage();
+        if (dynamic_cast<CardGeneralChange*>(current) != nullptr) return "CardGeneralChange";
+        if (dynamic_cast<CardGeneralSell*>(current) != nullptr) return "CardGeneralSell";
+        if (dynamic_cast<CardGeneralCompose*>(current) != nullptr) return "CardGeneralCompose";
+        if (dynamic_cast<CardGeneralClassUp*>(current) != nullptr) return "CardGeneralClassUp";
+        auto* page = dynamic_cast<LobbyEmptyPage*>(current);
         return page != nullptr ? engine::testing::labelText(page->GetTitleLabel()) : std::string();
     }
 };
@@ -49,10 +61,10 @@ TEST_F(CardMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         const char* page;
     };
     const Case cases[] = {
-        {2, true, 0, 2, "Deck", "Deck"},
-        {3, true, 1, 3, "Train generals", "Strengthen"},
-        {4, true, 2, 4, "Train generals", "Class up"},
-        {5, true, 3, 5, "Train generals", "Sell"},
+        {2, true, 0, 2, "Deck", "CardGeneralChange"},
+        {3, true, 1, 3, "Train generals", "CardGeneralCompose"},
+        {4, true, 2, 4, "Train generals", "CardGeneralClassUp"},
+        {5, true, 3, 5, "Train generals", "CardGeneralSell"},
         {6, false, 0, 6, "Lords", "Choose"},
         {7, false, 1, 7, "Strengthen lords", "Strengthen"},
         {9, false, 0, 6, "Lords", "Choose"},

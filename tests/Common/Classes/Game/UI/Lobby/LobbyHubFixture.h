@@ -19,6 +19,7 @@
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
@@ -319,9 +320,16 @@ public:
         auto* mission = dynamic_cast<LobbyDadivedPopup*>(popup);
         return mission != nullptr ? mission->GetOkButton() : nullptr;
     }
+    // The lord information popup closes by the top bar's back button.
+    static engine::ControlButton* LordInfoBack(engine::Node* popup) {
+        auto* hub = dynamic_cast<CardThumbnail*>(popup) != nullptr
+                        ? dynamic_cast<LobbyUI*>(popup->getParent())
+                        : nullptr;
+        return hub != nullptr ? hub->GetTopBar()->GetBackButton() : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find :
-             {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk, AttendanceOk, VipOk, MissionOk})
+        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk, AttendanceOk, VipOk,
+                          MissionOk, LordInfoBack})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

@@ -70,7 +70,11 @@ std::vector<KindCase> KindCases() {
          [](LobbyPopupsTest& t) { t.hub_->SetRecommendUnificationMission(1); }, [](LobbyPopupsTest&) {},
          false, LobbyHubTest::MissionOk, 0.3},
         {LobbyUI::LobbyPopup::LordInfo, "lord information",
-         [](LobbyPopupsTest& t) { t.TapMember("_btnLord"); }, code(CALLBACK_LORD_INFO_CLOSED)},
+         [](LobbyPopupsTest& t) {
+             t.TapMember("_btnLord");
+             t.FramesFor(0.4);  // the back button comes on once the popup is in
+         },
+         code(CALLBACK_LORD_INFO_CLOSED), true, LobbyHubTest::LordInfoBack},
         {LobbyUI::LobbyPopup::Vip, "VIP", [](LobbyPopupsTest& t) { t.TapMember("_btnVip"); },
          code(CALLBACK_VIP_CLOSED), true, LobbyHubTest::VipOk},
         {LobbyUI::LobbyPopup::NationalBuff, "national buff",

@@ -4,6 +4,12 @@
 // names its class.
 #include <functional>
 
+#include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -99,6 +105,14 @@ TEST_F(LobbyScreensTest, EveryScreenOfTheHubOpensFromItsShippedLayoutInsideTheSc
          [](engine::Node* owner) -> engine::Node* {
              return LobbyEmptyPopUp::Load(owner, "ui_mailbox_title", nullptr, nullptr);
          }},
+        {"CardGeneralChange",
+         [](engine::Node* owner) -> engine::Node* { return CardGeneralChange::Load(owner); }},
+        {"CardGeneralSell",
+         [](engine::Node* owner) -> engine::Node* { return CardGeneralSell::Load(owner); }},
+        {"CardGeneralClassUp",
+         [](engine::Node* owner) -> engine::Node* { return CardGeneralClassUp::Load(owner); }},
+        {"CardChargePopUp",
+         [](engine::Node* owner) -> engine::Node* { return CardChargePopUp::Load(owner); }},
     };
     for (const Read& read : reads) {
         engine::clearAssertionLog();
