@@ -603,608 +603,599 @@ std::vector<Screen> Table() {
         page->addFriend();
         page->SetEnableButton(true);
         lobby.candidateList.clear();
+        return Opened();
+            }),
         Row("select_scenario", Kind::Page, SelectScenarioUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            SelectScenarioUI* page = SelectScenarioUI::Load(stage.Layer());
-            if (page == nullptr) return Failed("the scenario page could not be read");
-            page->SetSceneIndex(SCENEINDEX_SELECT_SCENARIO);
-            stage.Layer()->addChild(page);
-            // The first stage selected, as its row's press selects it.
-            page->OnScenarioButton(engine::String::create("1"));
-            return Opened();
+        SelectScenarioUI* page = SelectScenarioUI::Load(stage.Layer());
+        if (page == nullptr) return Failed("the scenario page could not be read");
+        page->SetSceneIndex(SCENEINDEX_SELECT_SCENARIO);
+        stage.Layer()->addChild(page);
+        // The first stage selected, as its row's press selects it.
+        page->OnScenarioButton(engine::String::create("1"));
+        return Opened();
             }),
         // ---- the login screens and the settings (the login screen itself shows its panels only: the
         // platform's own login takes the place of its login-type buttons)
         Row("login_nickname", Kind::Page, ZeltoLoginUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<ZeltoLoginUI>(stage, ZeltoLoginUI::Load(stage.Layer()),
-                                           [](ZeltoLoginUI& screen) { screen.ShowNickNameUI(); });
+        return ShowStill<ZeltoLoginUI>(stage, ZeltoLoginUI::Load(stage.Layer()),
+                                       [](ZeltoLoginUI& screen) { screen.ShowNickNameUI(); });
             }),
         Row("login_lord", Kind::Page, ZeltoLoginUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<ZeltoLoginUI>(stage, ZeltoLoginUI::Load(stage.Layer()),
-                                           [](ZeltoLoginUI& screen) {
-                                               screen.ShowSelectLordUI();
-                                               screen.SetSelectLordUI(1);
-                                           });
+        return ShowStill<ZeltoLoginUI>(stage, ZeltoLoginUI::Load(stage.Layer()), [](ZeltoLoginUI& screen) {
+            screen.ShowSelectLordUI();
+            screen.SetSelectLordUI(1);
+        });
             },
             2.0f),
         Row("login_email", Kind::Page, LoginUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<LoginUI>(stage, LoginUI::Load(stage.Layer())); }),
+        return ShowStill<LoginUI>(stage, LoginUI::Load(stage.Layer())); }),
         Row("login_email_join", Kind::Page, LoginUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<LoginUI>(stage, LoginUI::Load(stage.Layer()),
-                                      [](LoginUI& screen) { screen.ShowUI(LoginUI::PANEL_JOIN); });
+        return ShowStill<LoginUI>(stage, LoginUI::Load(stage.Layer()),
+                                  [](LoginUI& screen) { screen.ShowUI(LoginUI::PANEL_JOIN); });
             }),
         Row("login_hsp", Kind::Page, HSPLoginUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<HSPLoginUI>(stage, HSPLoginUI::Load(stage.Layer()),
-                                         [](HSPLoginUI& screen) { screen.ShowSelectLoginTypeUI(); });
+        return ShowStill<HSPLoginUI>(stage, HSPLoginUI::Load(stage.Layer()),
+                                     [](HSPLoginUI& screen) { screen.ShowSelectLoginTypeUI(); });
             }),
         Row("login_kakao", Kind::Page, KakaoLoginUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            // As it shows once the terms it opens first (the "terms" row) are accepted.
-            return ShowStill<KakaoLoginUI>(stage, KakaoLoginUI::Load(stage.Layer()),
-                                           [&stage](KakaoLoginUI& screen) {
-                                               std::vector<engine::Node*> terms;
-                                               for (engine::Node* child : stage.Layer()->getChildren())
-                                                   if (dynamic_cast<TermsUI*>(child) != nullptr)
-                                                       terms.push_back(child);
-                                               for (engine::Node* popup : terms)
-                                                   popup->removeFromParentAndCleanup(true);
-                                               screen.ShowSelectLoginTypeUI();
-                                           });
+        // As it shows once the terms it opens first (the "terms" row) are accepted.
+        return ShowStill<KakaoLoginUI>(stage, KakaoLoginUI::Load(stage.Layer()),
+                                       [&stage](KakaoLoginUI& screen) {
+                                           std::vector<engine::Node*> terms;
+                                           for (engine::Node* child : stage.Layer()->getChildren())
+                                               if (dynamic_cast<TermsUI*>(child) != nullptr)
+                                                   terms.push_back(child);
+                                           for (engine::Node* popup : terms)
+                                               popup->removeFromParentAndCleanup(true);
+                                           screen.ShowSelectLoginTypeUI();
+                                       });
             }),
         Row("terms", Kind::PopUp, TermsUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<TermsUI>(stage, TermsUI::Load(stage.Layer()),
-                                      [](TermsUI& popup) { popup.SetPopUp(); });
+        return ShowPlain<TermsUI>(stage, TermsUI::Load(stage.Layer()),
+                                  [](TermsUI& popup) { popup.SetPopUp(); });
             }),
         Row("login_language", Kind::PopUp, LoginLanguagePopUp::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<LoginLanguagePopUp>(
-                stage, LoginLanguagePopUp::Load(stage.Layer()),
-                [](LoginLanguagePopUp& popup) { popup.SetPopUp(NOTIONAL_ENG); });
+        return ShowPlain<LoginLanguagePopUp>(stage, LoginLanguagePopUp::Load(stage.Layer()),
+                                             [](LoginLanguagePopUp& popup) { popup.SetPopUp(NOTIONAL_ENG); });
             }),
         Row("options", Kind::PopUp, OptionUIU8::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<OptionUIU8>(stage, OptionUIU8::Load(stage.Layer())); }),
+        return ShowStill<OptionUIU8>(stage, OptionUIU8::Load(stage.Layer())); }),
         Row("options_full", Kind::PopUp, OptionUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<OptionUI>(stage, OptionUI::Load(stage.Layer())); }),
+        return ShowStill<OptionUI>(stage, OptionUI::Load(stage.Layer())); }),
         Row("help_page", Kind::PopUp, HtmlTopUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<HtmlTopUI>(stage, HtmlTopUI::Load(stage.Layer()),
-                                        [](HtmlTopUI& bar) { bar.Set(1); });
+        return ShowPlain<HtmlTopUI>(stage, HtmlTopUI::Load(stage.Layer()),
+                                    [](HtmlTopUI& bar) { bar.Set(1); });
             }),
         Row("help_icon", Kind::PopUp, HelpIcon::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<HelpIcon>(stage, HelpIcon::Load(stage.Layer(), 1)); }),
+        return ShowPlain<HelpIcon>(stage, HelpIcon::Load(stage.Layer(), 1)); }),
         Row("guide", Kind::PopUp, GuideUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<GuideUI>(stage, GuideUI::Load(GuideUI::Lobby1, stage.Layer())); },
+        return ShowPlain<GuideUI>(stage, GuideUI::Load(GuideUI::Lobby1, stage.Layer())); },
             1.0f),
 
         // ---- popups outside a match
         Row("lobby_empty_popup", Kind::PopUp, LobbyEmptyPopUp::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            LobbyEmptyPopUp* popup =
-                LobbyEmptyPopUp::Load(stage.Layer(), "ui_mailbox_title", nullptr, nullptr);
-            if (popup == nullptr) return Failed("the empty popup could not be read");
-            stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
-            return Opened();
+        LobbyEmptyPopUp* popup = LobbyEmptyPopUp::Load(stage.Layer(), "ui_mailbox_title", nullptr, nullptr);
+        if (popup == nullptr) return Failed("the empty popup could not be read");
+        stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+        return Opened();
             }),
-        Row("attendance_month", Kind::PopUp, AttendancePopUp28::kLayoutFile, Backdrop::Plain,
         Row("lord_card_info", Kind::PopUp, CardThumbnail::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            CardThumbnail* popup = CardThumbnail::Load(stage.Layer());
-            if (popup == nullptr) return Failed("the lord card information popup could not be read");
-            stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
-            popup->SetPopUp(1, 1, false);
-            return Opened();
+        CardThumbnail* popup = CardThumbnail::Load(stage.Layer());
+        if (popup == nullptr) return Failed("the lord card information popup could not be read");
+        stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+        popup->SetPopUp(1, 1, false);
+        return Opened();
             },
             0.5f),
-        Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
+        Row("attendance_month", Kind::PopUp, AttendancePopUp28::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<AttendancePopUp28>(stage, AttendancePopUp28::Load(stage.Layer()),
-                                                [](AttendancePopUp28& popup) { popup.SetPopUp(12); });
+        return ShowPlain<AttendancePopUp28>(stage, AttendancePopUp28::Load(stage.Layer()),
+                                            [](AttendancePopUp28& popup) { popup.SetPopUp(12); });
             },
             1.5f),
         Row("attendance_special", Kind::PopUp, AttendancePopUp::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<AttendancePopUp>(stage, AttendancePopUp::Load(stage.Layer()),
-                                              [](AttendancePopUp& popup) { popup.SetPopUp(3); });
+        return ShowPlain<AttendancePopUp>(stage, AttendancePopUp::Load(stage.Layer()),
+                                          [](AttendancePopUp& popup) { popup.SetPopUp(3); });
             },
             1.5f),
         Row("national_buff", Kind::PopUp, LobbyPopUpBuff::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            // As a signed-in player of the second nation sees it (it fills itself as it enters).
-            _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
-            const _UserInfoDetail kept = user;
-            user.nationId = 2;
-            user.nationValue = 3;
-            Opened opened = ShowPlain<LobbyPopUpBuff>(stage, LobbyPopUpBuff::Load(stage.Layer()));
-            user = kept;
-            return opened;
+        // As a signed-in player of the second nation sees it (it fills itself as it enters).
+        _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
+        const _UserInfoDetail kept = user;
+        user.nationId = 2;
+        user.nationValue = 3;
+        Opened opened = ShowPlain<LobbyPopUpBuff>(stage, LobbyPopUpBuff::Load(stage.Layer()));
+        user = kept;
+        return opened;
             }),
         Row("energy_refill", Kind::PopUp, LobbyPopUpEnergy::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowStill<LobbyPopUpEnergy>(stage, LobbyPopUpEnergy::Load(stage.Layer())); }),
+        return ShowStill<LobbyPopUpEnergy>(stage, LobbyPopUpEnergy::Load(stage.Layer())); }),
         Row("vip", Kind::PopUp, LobbyVipPopUp::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            // As a player of rank 1 sees it (it reads the account as it is made).
-            _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
-            const _UserInfoDetail kept = user;
-            user.vipLevel = 1;
-            user.vipPoint = 1500;
-            Opened opened = ShowPlain<LobbyVipPopUp>(stage, LobbyVipPopUp::Load(stage.Layer()));
-            user = kept;
-            return opened;
+        // As a player of rank 1 sees it (it reads the account as it is made).
+        _UserInfoDetail& user = ServiceSystem::Instance()->GetAccount().userInfo;
+        const _UserInfoDetail kept = user;
+        user.vipLevel = 1;
+        user.vipPoint = 1500;
+        Opened opened = ShowPlain<LobbyVipPopUp>(stage, LobbyVipPopUp::Load(stage.Layer()));
+        user = kept;
+        return opened;
             }),
         Row("card_charge", Kind::PopUp, CardChargePopUp::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<CardChargePopUp>(stage, CardChargePopUp::Load(stage.Layer()),
-                                              [](CardChargePopUp& popup) { popup.SetPromotion(3); });
+        return ShowPlain<CardChargePopUp>(stage, CardChargePopUp::Load(stage.Layer()),
+                                          [](CardChargePopUp& popup) { popup.SetPromotion(3); });
             }),
         Row("level_up", Kind::PopUp, LevelupPopUpUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            // It adds itself to its parent (and takes itself away when its timeline ends).
-            return LevelupPopUpUI::Load(5, stage.Layer()) != nullptr
-                       ? Opened()
-                       : Failed("the level-up popup could not be read");
+        // It adds itself to its parent (and takes itself away when its timeline ends).
+        return LevelupPopUpUI::Load(5, stage.Layer()) != nullptr
+                   ? Opened()
+                   : Failed("the level-up popup could not be read");
             },
             0.6f),
         Row("customer_service", Kind::PopUp, CustomerServicePopup::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<CustomerServicePopup>(stage, CustomerServicePopup::Load(stage.Layer()),
-                                                   [](CustomerServicePopup& form) { form.setCategory(1); });
+        return ShowPlain<CustomerServicePopup>(stage, CustomerServicePopup::Load(stage.Layer()),
+                                               [](CustomerServicePopup& form) { form.setCategory(1); });
             }),
         Row("player_information", Kind::PopUp, LobbyFriendInfo::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<LobbyFriendInfo>(stage, LobbyFriendInfo::Load(stage.Layer()),
-                                              [](LobbyFriendInfo& page) {
-                                                  _TopRankingInfo row;
-                                                  row.name = "Bera";
-                                                  row.score = 12500;
-                                                  row.lordId = 1;
-                                                  row.countryCode = "cn";
-                                                  row.totalWins = 14;
-                                                  row.totalLosses = 9;
-                                                  row.weekWins = 3;
-                                                  row.weekLosses = 1;
-                                                  row.winChain = 2;
-                                                  row.bestWinChain = 6;
-                                                  row.accessSeconds = 3 * 86400;
-                                                  row.diceId = 1;
-                                                  row.cupId = 1;
-                                                  row.level = 12;
-                                                  page.SetPopUp(row);
-                                              });
+        return ShowPlain<LobbyFriendInfo>(stage, LobbyFriendInfo::Load(stage.Layer()),
+                                          [](LobbyFriendInfo& page) {
+                                              _TopRankingInfo row;
+                                              row.name = "Bera";
+                                              row.score = 12500;
+                                              row.lordId = 1;
+                                              row.countryCode = "cn";
+                                              row.totalWins = 14;
+                                              row.totalLosses = 9;
+                                              row.weekWins = 3;
+                                              row.weekLosses = 1;
+                                              row.winChain = 2;
+                                              row.bestWinChain = 6;
+                                              row.accessSeconds = 3 * 86400;
+                                              row.diceId = 1;
+                                              row.cupId = 1;
+                                              row.level = 12;
+                                              page.SetPopUp(row);
+                                          });
             }),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
-            return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),
-                                          [](LoadingGame& page) { page.SetPopUp(); });
-            Row("story_stage_popup", Kind::PopUp, StoryStagePopUp::kLayoutFile, Backdrop::Plain,
+        return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),
+                                      [](LoadingGame& page) { page.SetPopUp(); });
+            }),
+        Row("story_stage_popup", Kind::PopUp, StoryStagePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<StoryStagePopUp>(
+                    stage, StoryStagePopUp::Load(stage.Layer()),
+                    [](StoryStagePopUp& popup) { popup.SetPopUp(1, 1, false); });
+            }),
+            Row("story_friends", Kind::PopUp, StoryFriendPopUp::kLayoutFile, Backdrop::Plain,
                 [](Stage& stage) {
-                    return ShowPlain<StoryStagePopUp>(
-                        stage, StoryStagePopUp::Load(stage.Layer()),
-                        [](StoryStagePopUp& popup) { popup.SetPopUp(1, 1, false); });
+                    return ShowPlain<StoryFriendPopUp>(stage, StoryFriendPopUp::Load(stage.Layer()),
+                                                       [](StoryFriendPopUp& popup) { popup.Set(1); });
                 }),
-                Row("story_friends", Kind::PopUp, StoryFriendPopUp::kLayoutFile, Backdrop::Plain,
-                    [](Stage& stage) {
-                        return ShowPlain<StoryFriendPopUp>(stage, StoryFriendPopUp::Load(stage.Layer()),
-                                                           [](StoryFriendPopUp& popup) { popup.Set(1); });
-                    }),
-                Row("unification_mission", Kind::PopUp, LobbyDadivedPopup::kLayoutFile, Backdrop::Plain,
-                    [](Stage& stage) {
-                        return ShowPlain<LobbyDadivedPopup>(
-                            stage, LobbyDadivedPopup::Load(stage.Layer()),
-                            [](LobbyDadivedPopup& popup) { popup.Set(2, 1, false, false, true); });
-                    }),
-                Row("unification_ranking", Kind::PopUp, LobbyDadivedPopupRank::kLayoutFile, Backdrop::Plain,
-                    [](Stage& stage) {
-                        return ShowPlain<LobbyDadivedPopupRank>(stage,
-                                                                LobbyDadivedPopupRank::Load(stage.Layer()));
-                    }),
-                Row("unification_reward", Kind::PopUp, LobbyDadivedPopupAlert::kLayoutFile, Backdrop::Plain,
-                    [](Stage& stage) {
-                        return ShowPlain<LobbyDadivedPopupAlert>(
-                            stage, LobbyDadivedPopupAlert::Load(stage.Layer()),
-                            [](LobbyDadivedPopupAlert& popup) { popup.SetPopUp(12, 0, false); });
-                    }),
-                Row("unification_complete", Kind::PopUp, LobbyDadivedEventWin::kLayoutFile, Backdrop::Plain,
-                    [](Stage& stage) {
-                        return ShowPlain<LobbyDadivedEventWin>(
-                            stage, LobbyDadivedEventWin::Load(stage.Layer()),
-                            [](LobbyDadivedEventWin& popup) { popup.Set(1, 13, 2, 12500); });
-                    }),
-                Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
-                    [](Stage& stage) {
-                        NoticePopUpUI* notice = NoticePopUpUI::Load(
-                            "ui_notice_common_title", "notice_board_load_fail", false, stage.Layer());
-                        return notice != nullptr ? Opened() : Failed("the notice could not be read");
-                    }),
-                Row("notice_question", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
-                    [](Stage& stage) {
-                        NoticePopUpUI* notice = NoticePopUpUI::Load(81, true, stage.Layer());
-                        return notice != nullptr ? Opened() : Failed("the notice could not be read");
-                    }),
+            Row("unification_mission", Kind::PopUp, LobbyDadivedPopup::kLayoutFile, Backdrop::Plain,
+                [](Stage& stage) {
+                    return ShowPlain<LobbyDadivedPopup>(
+                        stage, LobbyDadivedPopup::Load(stage.Layer()),
+                        [](LobbyDadivedPopup& popup) { popup.Set(2, 1, false, false, true); });
+                }),
+            Row("unification_ranking", Kind::PopUp, LobbyDadivedPopupRank::kLayoutFile, Backdrop::Plain,
+                [](Stage& stage) {
+                    return ShowPlain<LobbyDadivedPopupRank>(stage,
+                                                            LobbyDadivedPopupRank::Load(stage.Layer()));
+                }),
+            Row("unification_reward", Kind::PopUp, LobbyDadivedPopupAlert::kLayoutFile, Backdrop::Plain,
+                [](Stage& stage) {
+                    return ShowPlain<LobbyDadivedPopupAlert>(
+                        stage, LobbyDadivedPopupAlert::Load(stage.Layer()),
+                        [](LobbyDadivedPopupAlert& popup) { popup.SetPopUp(12, 0, false); });
+                }),
+            Row("unification_complete", Kind::PopUp, LobbyDadivedEventWin::kLayoutFile, Backdrop::Plain,
+                [](Stage& stage) {
+                    return ShowPlain<LobbyDadivedEventWin>(
+                        stage, LobbyDadivedEventWin::Load(stage.Layer()),
+                        [](LobbyDadivedEventWin& popup) { popup.Set(1, 13, 2, 12500); });
+                }),
+            Row("notice", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
+                [](Stage& stage) {
+                    NoticePopUpUI* notice = NoticePopUpUI::Load(
+                        "ui_notice_common_title", "notice_board_load_fail", false, stage.Layer());
+                    return notice != nullptr ? Opened() : Failed("the notice could not be read");
+                }),
+            Row("notice_question", Kind::PopUp, NoticePopUpUI::kLayoutFile, Backdrop::Plain,
+                [](Stage& stage) {
+                    NoticePopUpUI* notice = NoticePopUpUI::Load(81, true, stage.Layer());
+                    return notice != nullptr ? Opened() : Failed("the notice could not be read");
+                }),
 
-                // ---- the match's popups, as the rules show them
-                MatchPopUp(
-                    "battle_mantoman", POPUP_BATTLE_MANTOMAN,
-                    [](Stage& stage) {
-                        const int rival = Rival(stage);
-                        const int fortress = Owned(stage, 0, rival, 2, 6000);
-                        const ManToManBattleResultReplyData duel(stage.LocalPlayer(), fortress, 0, 0, 30, 45,
-                                                                 82, 67, 1, 1800, 94000, 87000, {1, 4, 2}, 0);
-                        return Hold(
-                            stage.MatchPopUps()->ShowManToManBattle(duel, stage.LocalPlayer(), rival));
-                    },
-                    1.0f, "Result"),
-                MatchPopUp(
-                    "battle_siege", POPUP_BATTLE_SIEGE,
-                    [](Stage& stage) {
-                        const int rival = Rival(stage);
-                        const int fortress = Owned(stage, 0, rival, 2, 6000);
-                        const SiegeBattleResultReplyData siege(stage.LocalPlayer(), fortress, 0, 0, 20, 35,
-                                                               78, 64, 1, 2400, 6000, 91000, 87000, 0, 3,
-                                                               {900, 700, 800}, 0);
-                        return Hold(
-                            stage.MatchPopUps()->ShowSiegeBattle(siege, {}, stage.LocalPlayer(), rival, 1));
-                    },
-                    0.8f, "BattleWin"),
-                MatchPopUp("fortress_management", POPUP_FORTRESS_MANAGEMENT,
-                           [](Stage& stage) {
-                               const int fortress = FortressAt(stage, 1);
-                               return Hold(stage.SeatPopUps()->ShowFortressManagement(stage.LocalPlayer(),
-                                                                                      fortress, 0));
-                           }),
-                FactoryPopUp<FortressInformationPopUp>(
-                    "fortress_information", POPUP_FORTRESS_INFORMATION,
-                    [](FortressInformationPopUp& popup, Stage& stage) {
-                        popup.setPopUp(Owned(stage, 2, Rival(stage), 3, 9000));
-                    }),
-                MatchPopUp(
-                    "fortress_pay", POPUP_FORTRESS_PAY,
-                    [](Stage& stage) {
-                        const int fortress = Owned(stage, 0, Rival(stage), 2, 6000);
-                        return Hold(stage.SeatPopUps()->ShowFortressPay(fortress, stage.LocalPlayer(), 0));
-                    }),
-                FactoryPopUp<UserInformationPopUp>(
-                    "user_information", POPUP_USER_INFORMATION,
-                    [](UserInformationPopUp& popup, Stage& stage) { popup.setPopUp(Rival(stage)); }),
-                MatchPopUp("casino", POPUP_CASINO,
-                           [](Stage& stage) {
-                               const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");
-                               const _LORD_DATA* lord =
-                                   lords != nullptr ? lords->GetData(LordOf(stage, stage.LocalPlayer()))
-                                                    : nullptr;
-                               return Hold(stage.MatchPopUps()->ShowCasino(
-                                   true, lord != nullptr ? lord->resourceName : "", 0));
-                           }),
-                MatchPopUp(
-                    "alert_text", POPUP_ALERT_TEXT,
-                    [](Stage& stage) {
-                        return Hold(
-                            stage.MatchPopUps()->ShowAlertText(Text("scenario_answer_addturn_fail"), 3.0f));
-                    },
-                    1.0f),
-                FactoryPopUp<AlertPopUp_Image>(
-                    "alert_image", POPUP_ALERT_IMAGE,
-                    [](AlertPopUp_Image& popup, Stage&) {
-                        popup.SetPopUp_ImageAlert(Text("artifice_name_7"), Text("artifice_desc_7"),
-                                                  "icon_artifice_07.png", 3.0f);
-                    },
-                    1.0f),
-                MatchPopUp(
-                    "alert_library_result", POPUP_ALERT_LIBRARY_RESULT,
-                    [](Stage& stage) {
-                        return Hold(stage.MatchPopUps()->ShowLibraryResult(stage.LocalPlayer(), 0, 5, 0, 3, 0,
-                                                                           0, 3.0f));
-                    },
-                    1.0f),
-                MatchPopUp(
-                    "alert_artifice", POPUP_ALERT_ARTIFICE,
-                    [](Stage& stage) {
-                        return Hold(
-                            stage.MatchPopUps()->ShowArtificeAlert(7, LordOf(stage, stage.LocalPlayer())));
-                    },
-                    1.0f),
-                MatchPopUp(
-                    "alert_artifice_swap_castle", POPUP_ALERT_ARTIFICE_SWAP_CASTLE,
-                    [](Stage& stage) {
-                        const int rival = Rival(stage);
-                        const int theirs = Owned(stage, 0, rival, 3, 8000);
-                        const int mine = Owned(stage, 1, stage.LocalPlayer(), 1, 3000);
-                        return Hold(stage.MatchPopUps()->ShowArtificeSwapCastle(
-                            LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
-                            ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1, 3,
-                            FortressName(mine), FortressName(theirs)));
-                    },
-                    1.0f),
-                MatchPopUp(
-                    "alert_artifice_take_castle", POPUP_ALERT_ARTIFICE_TAKE_CASTLE,
-                    [](Stage& stage) {
-                        const int rival = Rival(stage);
-                        const int fortress = Owned(stage, 0, rival, 2, 6000);
-                        return Hold(stage.MatchPopUps()->ShowArtificeTakeCastle(
-                            LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
-                            ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 2,
-                            FortressName(fortress)));
-                    },
-                    1.0f),
-                MatchPopUp(
-                    "alert_artifice_degrade_castle", POPUP_ALERT_ARTIFICE_DEGRADE_CASTLE,
-                    [](Stage& stage) {
-                        const int rival = Rival(stage);
-                        const int fortress = Owned(stage, 0, rival, 2, 6000);
-                        return Hold(stage.MatchPopUps()->ShowArtificeDegradeCastle(
-                            LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
-                            ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1,
-                            FortressName(fortress)));
-                    },
-                    1.0f),
-                FactoryPopUp<AlertPopUp_MapWarp>(
-                    "alert_map_warp", POPUP_ALERT_MAP_WARP,
-                    [](AlertPopUp_MapWarp& popup, Stage& stage) {
-                        popup.SetPopUp_MapWarp(LordOf(stage, stage.LocalPlayer()));
-                    },
-                    1.0f),
-                FactoryPopUp<AlertPopUp_Upgrade>(
-                    "alert_upgrade", POPUP_ALERT_UPGRADE,
-                    [](AlertPopUp_Upgrade& popup, Stage&) { popup.SetPopUp_Upgrade(2); }, 1.0f),
-                MatchPopUp("artifice_question", POPUP_TWO_BUTTON,
-                           [](Stage& stage) {
-                               const std::string text =
-                                   FormatString(Text("artifice_replace_question"), ArtificeName(3).c_str(),
-                                                ArtificeName(7).c_str());
-                               return Hold(stage.MatchPopUps()->ShowArtificeQuestion(3, 7, text, -1));
-                           }),
-                FactoryPopUp<GameResultPopUp>(
-                    "game_result", POPUP_GAME_RESULT,
-                    [](GameResultPopUp& popup, Stage& stage) { popup.SetPopUp(2, stage.StageId(), true); }),
-                FactoryPopUp<BattleResultPopUp>(
-                    "battle_result", POPUP_BATTLE_RESULT,
-                    [](BattleResultPopUp& popup, Stage& stage) {
-                        const int rival = Rival(stage);
-                        const GamePlayerData* mine = Seat(stage, stage.LocalPlayer());
-                        const GamePlayerData* theirs = Seat(stage, rival);
-                        popup.SetPopUp(mine != nullptr ? mine->GetName() : "",
-                                       theirs != nullptr ? theirs->GetName() : "", "gen01", "gen02", 1200, 0,
-                                       70, 60, 800, ColourOf(stage, stage.LocalPlayer()),
-                                       ColourOf(stage, rival), 1, 1, BattleResultPopUp::kOffence, 0);
-                    },
-                    1.0f),
-                MatchPopUp(
-                    "select_artifice_target", POPUP_SELECT_ARTIFICE_TARGET,
-                    [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowSelectArtificeTarget(7)); }),
-                MatchPopUp(
-                    "decide_turn", POPUP_DECIDE_TURN,
-                    [](Stage& stage) {
-                        return Hold(stage.MatchPopUps()->ShowDecideTurn(stage.PlayerAt(0), 0));
-                    },
-                    2.5f),
-                FactoryPopUp<RSPPopUp>(
-                    "rock_scissors_paper", POPUP_RSP,
-                    [](RSPPopUp& popup, Stage& stage) {
-                        popup.setPopUp(stage.LocalPlayer(), Rival(stage), RSPPopUp::kLeft);
-                    },
-                    1.5f),
-                FactoryPopUp<TutorialSummary>("tutorial_summary", POPUP_TUTORIAL_SUMMARY,
-                                              [](TutorialSummary& popup, Stage&) { popup.SetPopUp(1); }),
-                FactoryPopUp<TutorialText>(
-                    "tutorial_text", POPUP_TUTORIAL_TEXT,
-                    [](TutorialText& popup, Stage&) {
-                        popup.SetPopUp(true, 1, Text("ui_popup_notice_title"), Text("tutorial_new_text_9"),
-                                       true, engine::Vec2(400.0f, 300.0f), 0.0f, false, engine::Vec2());
-                    }),
-                MatchPopUp("winning_condition", POPUP_WINNING_CONDITION,
-                           [](Stage& stage) {
-                               return Hold(stage.InfoPopUps()->ShowWinningCondition(5.0f, stage.StageId(),
-                                                                                    true, {}, false));
-                           }),
-                FactoryPopUp<IngamePopUpMessage>(
-                    "ingame_message", POPUP_INGAME_MESSAGE,
-                    [](IngamePopUpMessage& popup, Stage&) {
-                        // The stage's offer of ten more rounds.
-                        popup.SetPopUp(Text("ui_popup_notice_title"),
-                                       FormatString(Text("scenario_answer_addturn"), 1200), true);
-                    }),
-                MatchPopUp("user_betting", POPUP_USER_BETTING,
-                           [](Stage& stage) { return Hold(stage.InfoPopUps()->ShowUserBetting()); }),
-                FactoryPopUp<TutorialPopUp>("tutorial_help", POPUP_TUTORIAL,
-                                            [](TutorialPopUp& popup, Stage& stage) {
-                                                TutorialPopUp::SetMatch(stage.Match());
-                                                popup.SetPopUp(1);
-                                            }),
-                MatchPopUp(
-                    "defeat", POPUP_DEFEAT,
-                    [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowDefeat(Rival(stage))); }, 1.5f),
-                MatchPopUp("battle_select", POPUP_BATTLE_SELECT,
-                           [](Stage& stage) {
-                               const int fortress = Owned(stage, 0, Rival(stage), 2, 6000);
-                               return Hold(stage.SeatPopUps()->ShowBattleSelect(stage.LocalPlayer(), fortress,
-                                                                                EBattle::Siege));
-                           }),
-                // The cube a multiplayer match won, as its result shows it (the lobby's cube page shows what
-                // the lobby server drew from one).
-                FactoryPopUp<CubeRewardPopUp>(
-                    "cube_reward", POPUP_CUBE_REWARD,
-                    [](CubeRewardPopUp& popup, Stage&) { popup.SetMultiRewardPopUp(1, false); }),
-                MatchPopUp(
-                    "game_result_event", POPUP_GAME_RESULT_EVENT,
-                    [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowGameResultEvent()); }, 1.0f),
-                FactoryPopUp<TutorialQuiz>("tutorial_quiz", POPUP_TUTORIAL_QUIZ,
-                                           [](TutorialQuiz& popup, Stage&) { popup.SetQuizPopUp(1); }),
-                OfKind(POPUP_ALERT_INPUT, Row("alert_input", Kind::PopUp, std::string(), Backdrop::Plain,
-                                              [](Stage& stage) {
-                                                  // The coupon input of the lobby's options, made by the
-                                                  // factory.
-                                                  engine::Node* input =
-                                                      PopUpManager::Instance()->GetSpecificTypePopUp(
-                                                          POPUP_ALERT_INPUT, stage.Layer());
-                                                  if (input == nullptr)
-                                                      return Failed("the popup factory made no coupon input");
-                                                  stage.Layer()->addChild(input, PopUpBase::kPopUpZOrder);
-                                                  return Opened();
-                                              })),
-                FactoryPopUp<LoadingDicePopUp>(
-                    "loading_dice", POPUP_LOADING_DICE,
-                    [](LoadingDicePopUp& popup, Stage& stage) { popup.SetPopUp(stage.StageId()); }, 1.0f),
-                MatchPopUp("game_result_multi", POPUP_GAME_RESULT_MULTI,
-                           [](Stage& stage) {
-                               std::vector<RANKLIST> rows;
-                               for (int position = 0; position < 4; ++position) {
-                                   const GamePlayerData* seat = Seat(stage, stage.PlayerAt(position));
-                                   if (seat == nullptr) continue;
-                                   RANKLIST row;
-                                   row.rank = static_cast<int>(rows.size()) + 1;
-                                   row.name = seat->GetName();
-                                   row.lord = seat->GetLordData().GetLordID();
-                                   row.colour = seat->GetColor();
-                                   row.player = seat->GetPlayerIndex();
-                                   row.coin = 300 - 60 * row.rank;
-                                   row.score.rankPoint = 40 - 10 * row.rank;
-                                   rows.push_back(row);
-                               }
-                               return Hold(stage.MatchPopUps()->ShowGameResultMulti(0, rows, false, 0, 0, {},
-                                                                                    0, false));
-                           }),
-                MatchPopUp(
-                    "game_result_single_won", POPUP_GAME_RESULT_SINGLE,
-                    [](Stage& stage) {
-                        return Hold(stage.MatchPopUps()->ShowGameResultSingle(1, stage.StageId(), true));
-                    }),
-                MatchPopUp(
-                    "game_result_single_lost", POPUP_GAME_RESULT_SINGLE,
-                    [](Stage& stage) {
-                        return Hold(stage.MatchPopUps()->ShowGameResultSingle(1, stage.StageId(), false));
-                    }),
-                MatchPopUp(
-                    "alert_garden_result", POPUP_ALERT_GARDEN_RESULT,
-                    [](Stage& stage) {
-                        return Hold(stage.MatchPopUps()->ShowGardenResult(stage.LocalPlayer(), 10, 3.0f));
-                    },
-                    1.0f),
-                MatchPopUp(
-                    "alert_exhausted_all", POPUP_ALERT_EXHAUSTED_ALL,
-                    [](Stage& stage) {
-                        return Hold(stage.MatchPopUps()->ShowExhaustedAll(stage.LocalPlayer(), 1500));
-                    },
-                    1.5f),
+            // ---- the match's popups, as the rules show them
+            MatchPopUp(
+                "battle_mantoman", POPUP_BATTLE_MANTOMAN,
+                [](Stage& stage) {
+                    const int rival = Rival(stage);
+                    const int fortress = Owned(stage, 0, rival, 2, 6000);
+                    const ManToManBattleResultReplyData duel(stage.LocalPlayer(), fortress, 0, 0, 30, 45, 82,
+                                                             67, 1, 1800, 94000, 87000, {1, 4, 2}, 0);
+                    return Hold(stage.MatchPopUps()->ShowManToManBattle(duel, stage.LocalPlayer(), rival));
+                },
+                1.0f, "Result"),
+            MatchPopUp(
+                "battle_siege", POPUP_BATTLE_SIEGE,
+                [](Stage& stage) {
+                    const int rival = Rival(stage);
+                    const int fortress = Owned(stage, 0, rival, 2, 6000);
+                    const SiegeBattleResultReplyData siege(stage.LocalPlayer(), fortress, 0, 0, 20, 35, 78,
+                                                           64, 1, 2400, 6000, 91000, 87000, 0, 3,
+                                                           {900, 700, 800}, 0);
+                    return Hold(
+                        stage.MatchPopUps()->ShowSiegeBattle(siege, {}, stage.LocalPlayer(), rival, 1));
+                },
+                0.8f, "BattleWin"),
+            MatchPopUp(
+                "fortress_management", POPUP_FORTRESS_MANAGEMENT,
+                [](Stage& stage) {
+                    const int fortress = FortressAt(stage, 1);
+                    return Hold(stage.SeatPopUps()->ShowFortressManagement(stage.LocalPlayer(), fortress, 0));
+                }),
+            FactoryPopUp<FortressInformationPopUp>("fortress_information", POPUP_FORTRESS_INFORMATION,
+                                                   [](FortressInformationPopUp& popup, Stage& stage) {
+                                                       popup.setPopUp(Owned(stage, 2, Rival(stage), 3, 9000));
+                                                   }),
+            MatchPopUp("fortress_pay", POPUP_FORTRESS_PAY,
+                       [](Stage& stage) {
+                           const int fortress = Owned(stage, 0, Rival(stage), 2, 6000);
+                           return Hold(stage.SeatPopUps()->ShowFortressPay(fortress, stage.LocalPlayer(), 0));
+                       }),
+            FactoryPopUp<UserInformationPopUp>(
+                "user_information", POPUP_USER_INFORMATION,
+                [](UserInformationPopUp& popup, Stage& stage) { popup.setPopUp(Rival(stage)); }),
+            MatchPopUp("casino", POPUP_CASINO,
+                       [](Stage& stage) {
+                           const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");
+                           const _LORD_DATA* lord = lords != nullptr
+                                                        ? lords->GetData(LordOf(stage, stage.LocalPlayer()))
+                                                        : nullptr;
+                           return Hold(stage.MatchPopUps()->ShowCasino(
+                               true, lord != nullptr ? lord->resourceName : "", 0));
+                       }),
+            MatchPopUp(
+                "alert_text", POPUP_ALERT_TEXT,
+                [](Stage& stage) {
+                    return Hold(
+                        stage.MatchPopUps()->ShowAlertText(Text("scenario_answer_addturn_fail"), 3.0f));
+                },
+                1.0f),
+            FactoryPopUp<AlertPopUp_Image>(
+                "alert_image", POPUP_ALERT_IMAGE,
+                [](AlertPopUp_Image& popup, Stage&) {
+                    popup.SetPopUp_ImageAlert(Text("artifice_name_7"), Text("artifice_desc_7"),
+                                              "icon_artifice_07.png", 3.0f);
+                },
+                1.0f),
+            MatchPopUp(
+                "alert_library_result", POPUP_ALERT_LIBRARY_RESULT,
+                [](Stage& stage) {
+                    return Hold(
+                        stage.MatchPopUps()->ShowLibraryResult(stage.LocalPlayer(), 0, 5, 0, 3, 0, 0, 3.0f));
+                },
+                1.0f),
+            MatchPopUp(
+                "alert_artifice", POPUP_ALERT_ARTIFICE,
+                [](Stage& stage) {
+                    return Hold(
+                        stage.MatchPopUps()->ShowArtificeAlert(7, LordOf(stage, stage.LocalPlayer())));
+                },
+                1.0f),
+            MatchPopUp(
+                "alert_artifice_swap_castle", POPUP_ALERT_ARTIFICE_SWAP_CASTLE,
+                [](Stage& stage) {
+                    const int rival = Rival(stage);
+                    const int theirs = Owned(stage, 0, rival, 3, 8000);
+                    const int mine = Owned(stage, 1, stage.LocalPlayer(), 1, 3000);
+                    return Hold(stage.MatchPopUps()->ShowArtificeSwapCastle(
+                        LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
+                        ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1, 3,
+                        FortressName(mine), FortressName(theirs)));
+                },
+                1.0f),
+            MatchPopUp(
+                "alert_artifice_take_castle", POPUP_ALERT_ARTIFICE_TAKE_CASTLE,
+                [](Stage& stage) {
+                    const int rival = Rival(stage);
+                    const int fortress = Owned(stage, 0, rival, 2, 6000);
+                    return Hold(stage.MatchPopUps()->ShowArtificeTakeCastle(
+                        LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
+                        ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 2,
+                        FortressName(fortress)));
+                },
+                1.0f),
+            MatchPopUp(
+                "alert_artifice_degrade_castle", POPUP_ALERT_ARTIFICE_DEGRADE_CASTLE,
+                [](Stage& stage) {
+                    const int rival = Rival(stage);
+                    const int fortress = Owned(stage, 0, rival, 2, 6000);
+                    return Hold(stage.MatchPopUps()->ShowArtificeDegradeCastle(
+                        LordOf(stage, stage.LocalPlayer()), LordOf(stage, rival),
+                        ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1,
+                        FortressName(fortress)));
+                },
+                1.0f),
+            FactoryPopUp<AlertPopUp_MapWarp>(
+                "alert_map_warp", POPUP_ALERT_MAP_WARP,
+                [](AlertPopUp_MapWarp& popup, Stage& stage) {
+                    popup.SetPopUp_MapWarp(LordOf(stage, stage.LocalPlayer()));
+                },
+                1.0f),
+            FactoryPopUp<AlertPopUp_Upgrade>(
+                "alert_upgrade", POPUP_ALERT_UPGRADE,
+                [](AlertPopUp_Upgrade& popup, Stage&) { popup.SetPopUp_Upgrade(2); }, 1.0f),
+            MatchPopUp("artifice_question", POPUP_TWO_BUTTON,
+                       [](Stage& stage) {
+                           const std::string text =
+                               FormatString(Text("artifice_replace_question"), ArtificeName(3).c_str(),
+                                            ArtificeName(7).c_str());
+                           return Hold(stage.MatchPopUps()->ShowArtificeQuestion(3, 7, text, -1));
+                       }),
+            FactoryPopUp<GameResultPopUp>(
+                "game_result", POPUP_GAME_RESULT,
+                [](GameResultPopUp& popup, Stage& stage) { popup.SetPopUp(2, stage.StageId(), true); }),
+            FactoryPopUp<BattleResultPopUp>(
+                "battle_result", POPUP_BATTLE_RESULT,
+                [](BattleResultPopUp& popup, Stage& stage) {
+                    const int rival = Rival(stage);
+                    const GamePlayerData* mine = Seat(stage, stage.LocalPlayer());
+                    const GamePlayerData* theirs = Seat(stage, rival);
+                    popup.SetPopUp(mine != nullptr ? mine->GetName() : "",
+                                   theirs != nullptr ? theirs->GetName() : "", "gen01", "gen02", 1200, 0, 70,
+                                   60, 800, ColourOf(stage, stage.LocalPlayer()), ColourOf(stage, rival), 1,
+                                   1, BattleResultPopUp::kOffence, 0);
+                },
+                1.0f),
+            MatchPopUp("select_artifice_target", POPUP_SELECT_ARTIFICE_TARGET,
+                       [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowSelectArtificeTarget(7)); }),
+            MatchPopUp(
+                "decide_turn", POPUP_DECIDE_TURN,
+                [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowDecideTurn(stage.PlayerAt(0), 0)); },
+                2.5f),
+            FactoryPopUp<RSPPopUp>(
+                "rock_scissors_paper", POPUP_RSP,
+                [](RSPPopUp& popup, Stage& stage) {
+                    popup.setPopUp(stage.LocalPlayer(), Rival(stage), RSPPopUp::kLeft);
+                },
+                1.5f),
+            FactoryPopUp<TutorialSummary>("tutorial_summary", POPUP_TUTORIAL_SUMMARY,
+                                          [](TutorialSummary& popup, Stage&) { popup.SetPopUp(1); }),
+            FactoryPopUp<TutorialText>(
+                "tutorial_text", POPUP_TUTORIAL_TEXT,
+                [](TutorialText& popup, Stage&) {
+                    popup.SetPopUp(true, 1, Text("ui_popup_notice_title"), Text("tutorial_new_text_9"), true,
+                                   engine::Vec2(400.0f, 300.0f), 0.0f, false, engine::Vec2());
+                }),
+            MatchPopUp("winning_condition", POPUP_WINNING_CONDITION,
+                       [](Stage& stage) {
+                           return Hold(stage.InfoPopUps()->ShowWinningCondition(5.0f, stage.StageId(), true,
+                                                                                {}, false));
+                       }),
+            FactoryPopUp<IngamePopUpMessage>(
+                "ingame_message", POPUP_INGAME_MESSAGE,
+                [](IngamePopUpMessage& popup, Stage&) {
+                    // The stage's offer of ten more rounds.
+                    popup.SetPopUp(Text("ui_popup_notice_title"),
+                                   FormatString(Text("scenario_answer_addturn"), 1200), true);
+                }),
+            MatchPopUp("user_betting", POPUP_USER_BETTING,
+                       [](Stage& stage) { return Hold(stage.InfoPopUps()->ShowUserBetting()); }),
+            FactoryPopUp<TutorialPopUp>("tutorial_help", POPUP_TUTORIAL,
+                                        [](TutorialPopUp& popup, Stage& stage) {
+                                            TutorialPopUp::SetMatch(stage.Match());
+                                            popup.SetPopUp(1);
+                                        }),
+            MatchPopUp(
+                "defeat", POPUP_DEFEAT,
+                [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowDefeat(Rival(stage))); }, 1.5f),
+            MatchPopUp("battle_select", POPUP_BATTLE_SELECT,
+                       [](Stage& stage) {
+                           const int fortress = Owned(stage, 0, Rival(stage), 2, 6000);
+                           return Hold(stage.SeatPopUps()->ShowBattleSelect(stage.LocalPlayer(), fortress,
+                                                                            EBattle::Siege));
+                       }),
+            // The cube a multiplayer match won, as its result shows it (the lobby's cube page shows what
+            // the lobby server drew from one).
+            FactoryPopUp<CubeRewardPopUp>(
+                "cube_reward", POPUP_CUBE_REWARD,
+                [](CubeRewardPopUp& popup, Stage&) { popup.SetMultiRewardPopUp(1, false); }),
+            MatchPopUp(
+                "game_result_event", POPUP_GAME_RESULT_EVENT,
+                [](Stage& stage) { return Hold(stage.MatchPopUps()->ShowGameResultEvent()); }, 1.0f),
+            FactoryPopUp<TutorialQuiz>("tutorial_quiz", POPUP_TUTORIAL_QUIZ,
+                                       [](TutorialQuiz& popup, Stage&) { popup.SetQuizPopUp(1); }),
+            OfKind(POPUP_ALERT_INPUT, Row("alert_input", Kind::PopUp, std::string(), Backdrop::Plain,
+                                          [](Stage& stage) {
+                                              // The coupon input of the lobby's options, made by the
+                                              // factory.
+                                              engine::Node* input =
+                                                  PopUpManager::Instance()->GetSpecificTypePopUp(
+                                                      POPUP_ALERT_INPUT, stage.Layer());
+                                              if (input == nullptr)
+                                                  return Failed("the popup factory made no coupon input");
+                                              stage.Layer()->addChild(input, PopUpBase::kPopUpZOrder);
+                                              return Opened();
+                                          })),
+            FactoryPopUp<LoadingDicePopUp>(
+                "loading_dice", POPUP_LOADING_DICE,
+                [](LoadingDicePopUp& popup, Stage& stage) { popup.SetPopUp(stage.StageId()); }, 1.0f),
+            MatchPopUp(
+                "game_result_multi", POPUP_GAME_RESULT_MULTI,
+                [](Stage& stage) {
+                    std::vector<RANKLIST> rows;
+                    for (int position = 0; position < 4; ++position) {
+                        const GamePlayerData* seat = Seat(stage, stage.PlayerAt(position));
+                        if (seat == nullptr) continue;
+                        RANKLIST row;
+                        row.rank = static_cast<int>(rows.size()) + 1;
+                        row.name = seat->GetName();
+                        row.lord = seat->GetLordData().GetLordID();
+                        row.colour = seat->GetColor();
+                        row.player = seat->GetPlayerIndex();
+                        row.coin = 300 - 60 * row.rank;
+                        row.score.rankPoint = 40 - 10 * row.rank;
+                        rows.push_back(row);
+                    }
+                    return Hold(stage.MatchPopUps()->ShowGameResultMulti(0, rows, false, 0, 0, {}, 0, false));
+                }),
+            MatchPopUp("game_result_single_won", POPUP_GAME_RESULT_SINGLE,
+                       [](Stage& stage) {
+                           return Hold(stage.MatchPopUps()->ShowGameResultSingle(1, stage.StageId(), true));
+                       }),
+            MatchPopUp("game_result_single_lost", POPUP_GAME_RESULT_SINGLE,
+                       [](Stage& stage) {
+                           return Hold(stage.MatchPopUps()->ShowGameResultSingle(1, stage.StageId(), false));
+                       }),
+            MatchPopUp(
+                "alert_garden_result", POPUP_ALERT_GARDEN_RESULT,
+                [](Stage& stage) {
+                    return Hold(stage.MatchPopUps()->ShowGardenResult(stage.LocalPlayer(), 10, 3.0f));
+                },
+                1.0f),
+            MatchPopUp(
+                "alert_exhausted_all", POPUP_ALERT_EXHAUSTED_ALL,
+                [](Stage& stage) {
+                    return Hold(stage.MatchPopUps()->ShowExhaustedAll(stage.LocalPlayer(), 1500));
+                },
+                1.5f),
 
-                // ---- the result screens' own panels and the earlier battle screens, outside the factory
-                Row("result_casino", Kind::PopUp, GameResultPopUpCasino::kLayoutFile, Backdrop::Match,
-                    [](Stage& stage) {
-                        return ReadOnto<GameResultPopUpCasino>(
-                            stage, GameResultPopUpCasino::kLoaderName, GameResultPopUpCasino::kLayoutFile,
-                            [](GameResultPopUpCasino& casino) {
-                                casino.Set(0, 0, {{2, 0, 500}, {3, 0, 20}, {6, 1, 1}});
-                            },
-                            true);
-                    }),
-                Row("result_rank_up", Kind::PopUp, GameResultRankUp::kLayoutFile, Backdrop::Match,
-                    [](Stage& stage) {
-                        return ReadOnto<GameResultRankUp>(
-                            stage, GameResultRankUp::kLoaderName, GameResultRankUp::kLayoutFile,
-                            [](GameResultRankUp& notice) { notice.SetPopUp(2); }, true);
-                    }),
-                Row("tutorial_skip_question", Kind::PopUp, TutorialAlertPopup::kLayoutFile, Backdrop::Match,
-                    [](Stage& stage) {
-                        return ReadOnto<TutorialAlertPopup>(stage, TutorialAlertPopup::kLoaderName,
-                                                            TutorialAlertPopup::kLayoutFile, {}, true);
-                    }),
-                Row("battle_defense", Kind::PopUp, "common/ccbi/BattleDefensePopUp.ccbi", Backdrop::Match,
-                    [](Stage& stage) {
-                        const int rival = Rival(stage);
-                        const int fortress = Owned(stage, 1, stage.LocalPlayer(), 2, 6000);
-                        const GamePlayerData* attacker = Seat(stage, rival);
-                        const std::vector<int> generals =
-                            attacker != nullptr ? attacker->GetGeneralList() : std::vector<int>();
-                        return ReadOnto<BattleDefensePopUp>(
-                            stage, "BattleDefensePopUp", "common/ccbi/BattleDefensePopUp.ccbi",
-                            [&](BattleDefensePopUp& popup) {
-                                popup.SetPopUp(fortress, stage.LocalPlayer(), rival,
-                                               generals.empty() ? 0 : generals[0], EBattle::ManToMan);
-                            },
-                            true);
-                    }),
-                Row("battle_offense", Kind::PopUp, "common/ccbi/BattleOffensePopUp.ccbi", Backdrop::Match,
-                    [](Stage& stage) {
-                        return ReadOnto<BattleOffensePopUp>(
-                            stage, "BattleOffensePopUp", "common/ccbi/BattleOffensePopUp.ccbi",
-                            [&](BattleOffensePopUp& popup) {
-                                popup.SetPopUp(stage.LocalPlayer(), EBattle::Siege);
-                            },
-                            true);
-                    }),
+            // ---- the result screens' own panels and the earlier battle screens, outside the factory
+            Row("result_casino", Kind::PopUp, GameResultPopUpCasino::kLayoutFile, Backdrop::Match,
+                [](Stage& stage) {
+                    return ReadOnto<GameResultPopUpCasino>(
+                        stage, GameResultPopUpCasino::kLoaderName, GameResultPopUpCasino::kLayoutFile,
+                        [](GameResultPopUpCasino& casino) {
+                            casino.Set(0, 0, {{2, 0, 500}, {3, 0, 20}, {6, 1, 1}});
+                        },
+                        true);
+                }),
+            Row("result_rank_up", Kind::PopUp, GameResultRankUp::kLayoutFile, Backdrop::Match,
+                [](Stage& stage) {
+                    return ReadOnto<GameResultRankUp>(
+                        stage, GameResultRankUp::kLoaderName, GameResultRankUp::kLayoutFile,
+                        [](GameResultRankUp& notice) { notice.SetPopUp(2); }, true);
+                }),
+            Row("tutorial_skip_question", Kind::PopUp, TutorialAlertPopup::kLayoutFile, Backdrop::Match,
+                [](Stage& stage) {
+                    return ReadOnto<TutorialAlertPopup>(stage, TutorialAlertPopup::kLoaderName,
+                                                        TutorialAlertPopup::kLayoutFile, {}, true);
+                }),
+            Row("battle_defense", Kind::PopUp, "common/ccbi/BattleDefensePopUp.ccbi", Backdrop::Match,
+                [](Stage& stage) {
+                    const int rival = Rival(stage);
+                    const int fortress = Owned(stage, 1, stage.LocalPlayer(), 2, 6000);
+                    const GamePlayerData* attacker = Seat(stage, rival);
+                    const std::vector<int> generals =
+                        attacker != nullptr ? attacker->GetGeneralList() : std::vector<int>();
+                    return ReadOnto<BattleDefensePopUp>(
+                        stage, "BattleDefensePopUp", "common/ccbi/BattleDefensePopUp.ccbi",
+                        [&](BattleDefensePopUp& popup) {
+                            popup.SetPopUp(fortress, stage.LocalPlayer(), rival,
+                                           generals.empty() ? 0 : generals[0], EBattle::ManToMan);
+                        },
+                        true);
+                }),
+            Row("battle_offense", Kind::PopUp, "common/ccbi/BattleOffensePopUp.ccbi", Backdrop::Match,
+                [](Stage& stage) {
+                    return ReadOnto<BattleOffensePopUp>(
+                        stage, "BattleOffensePopUp", "common/ccbi/BattleOffensePopUp.ccbi",
+                        [&](BattleOffensePopUp& popup) {
+                            popup.SetPopUp(stage.LocalPlayer(), EBattle::Siege);
+                        },
+                        true);
+                }),
     };
     return rows;
 }
 
 // The factory's layout file of a kind, with ".ccbi" as the reader adds it.
 std::string FactoryLayout(int kind) {
-        const PopUpManager::Kind* row = PopUpManager::Find(kind);
-        if (row == nullptr) return std::string();
-        std::string file = row->layoutFile;
-        if (file.size() < 5 || file.compare(file.size() - 5, 5, ".ccbi") != 0) file += ".ccbi";
-        return file;
+    const PopUpManager::Kind* row = PopUpManager::Find(kind);
+    if (row == nullptr) return std::string();
+    std::string file = row->layoutFile;
+    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".ccbi") != 0) file += ".ccbi";
+    return file;
 }
 
 // "GameResultPopUpMulti" -> "game_result_pop_up_multi".
 std::string SnakeName(const std::string& className) {
-        std::string out;
-        for (std::size_t i = 0; i < className.size(); ++i) {
-            const char c = className[i];
-            if (std::isupper(static_cast<unsigned char>(c))) {
-                if (i > 0 && className[i - 1] != '_') out.push_back('_');
-                out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-            } else {
-                out.push_back(c);
-            }
+    std::string out;
+    for (std::size_t i = 0; i < className.size(); ++i) {
+        const char c = className[i];
+        if (std::isupper(static_cast<unsigned char>(c))) {
+            if (i > 0 && className[i - 1] != '_') out.push_back('_');
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        } else {
+            out.push_back(c);
         }
-        return out;
+    }
+    return out;
 }
 
 }  // namespace
 
 const std::vector<Screen>& Screens() {
-        static const std::vector<Screen> screens = [] {
-            std::vector<Screen> rows = Table();
-            std::set<int> kinds;
-            for (Screen& row : rows) {
-                if (row.factoryKind == 0) continue;
-                kinds.insert(row.factoryKind);
-                if (row.layoutFile.empty()) row.layoutFile = FactoryLayout(row.factoryKind);
-            }
-            // A kind the factory makes that no row shows: opened bare, at the default position of the match.
-            for (const PopUpManager::Kind& kind : PopUpManager::Kinds()) {
-                if (kinds.count(kind.type) != 0) continue;
-                const int type = kind.type;
-                Screen screen;
-                screen.name = "popup_" + std::to_string(type) + "_" + SnakeName(kind.className);
-                screen.kind = Kind::PopUp;
-                screen.layoutFile = FactoryLayout(type);
-                screen.backdrop = Backdrop::Match;
-                screen.factoryKind = type;
-                screen.open = [type](Stage& stage) {
-                    auto* popup = dynamic_cast<PopUpBase*>(
-                        PopUpManager::Instance()->GetSpecificTypePopUp(type, stage.Layer()));
-                    if (popup == nullptr)
-                        return Failed("the popup factory made no popup of kind " + std::to_string(type));
-                    popup->setParentWithDefaultPosition(stage.Layer());
-                    Opened opened;
-                    opened.note = "opened bare: no row fills it";
-                    return opened;
-                };
-                rows.push_back(std::move(screen));
-            }
-            return rows;
-        }();
-        return screens;
-    }
+    static const std::vector<Screen> screens = [] {
+        std::vector<Screen> rows = Table();
+        std::set<int> kinds;
+        for (Screen& row : rows) {
+            if (row.factoryKind == 0) continue;
+            kinds.insert(row.factoryKind);
+            if (row.layoutFile.empty()) row.layoutFile = FactoryLayout(row.factoryKind);
+        }
+        // A kind the factory makes that no row shows: opened bare, at the default position of the match.
+        for (const PopUpManager::Kind& kind : PopUpManager::Kinds()) {
+            if (kinds.count(kind.type) != 0) continue;
+            const int type = kind.type;
+            Screen screen;
+            screen.name = "popup_" + std::to_string(type) + "_" + SnakeName(kind.className);
+            screen.kind = Kind::PopUp;
+            screen.layoutFile = FactoryLayout(type);
+            screen.backdrop = Backdrop::Match;
+            screen.factoryKind = type;
+            screen.open = [type](Stage& stage) {
+                auto* popup = dynamic_cast<PopUpBase*>(
+                    PopUpManager::Instance()->GetSpecificTypePopUp(type, stage.Layer()));
+                if (popup == nullptr)
+                    return Failed("the popup factory made no popup of kind " + std::to_string(type));
+                popup->setParentWithDefaultPosition(stage.Layer());
+                Opened opened;
+                opened.note = "opened bare: no row fills it";
+                return opened;
+            };
+            rows.push_back(std::move(screen));
+        }
+        return rows;
+    }();
+    return screens;
+}
 
 }  // namespace screen_tour
