@@ -2,6 +2,7 @@
 // figure and the friend markers, the friends popup's list and its closing, the story match's request
 // chain and its notices, the gold completion, and the tutorial's three types.
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryModeFixture.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Common/Classes/Util/SpriteImage.h"
 
 namespace story_ui_test {
@@ -167,9 +168,9 @@ TEST_F(StoryAreaTest, WithoutEnergyTheChallengeOpensTheEnergyPopupAndItsCloseClo
     Tap(popup->GetButton("_btnOK"));
     ASSERT_TRUE(Frames([area] { return area->GetEnergyPopUp() != nullptr; }));
     EXPECT_EQ(Received(31), 0);
-    auto* standIn = dynamic_cast<LobbyEmptyPopUp*>(area->GetEnergyPopUp());
-    ASSERT_NE(standIn, nullptr);
-    Tap(standIn->GetCloseButton());
+    auto* energy = dynamic_cast<LobbyPopUpEnergy*>(area->GetEnergyPopUp());
+    ASSERT_NE(energy, nullptr);
+    Tap(energy->GetCancelButton());
     ASSERT_TRUE(
         Frames([area] { return area->GetEnergyPopUp() == nullptr && area->GetStagePopUp() == nullptr; }));
 }
