@@ -25,6 +25,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/Login/HSPLoginUI.h"
@@ -368,6 +369,14 @@ std::vector<Screen> Table() {
                 LordMenuUI* menu = LordMenuUI::Load(stage.Layer());
                 if (menu == nullptr) return Failed("the lord card container could not be read");
                 menu->SetSceneIndex(SCENEINDEX_LORD_SELL);
+                stage.Layer()->addChild(menu);
+                return Opened();
+            }),
+        Row("item_menu", Kind::Page, ItemMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                ItemMenuUI* menu = ItemMenuUI::Load(stage.Layer());
+                if (menu == nullptr) return Failed("the item panel could not be read");
+                menu->SetSceneIndex(SCENEINDEX_ITEM_CUBE);
                 stage.Layer()->addChild(menu);
                 return Opened();
             }),

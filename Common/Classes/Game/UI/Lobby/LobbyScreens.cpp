@@ -9,6 +9,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Engine/Platform/UserDefault.h"
 
@@ -27,7 +28,8 @@ const std::vector<Page>& Pages() {
          [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
         {SCENEINDEX_LORD_COMBINE, SCENEINDEX_LORD_CHANGE_PROMOTE, "LordMenuUI", "scene_title_change_lord",
          [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
-        {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice", nullptr},
+        {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice",
+         [](engine::Node* owner, int) -> UISceneBase* { return ItemMenuUI::Load(owner); }},
         {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend", nullptr},
         {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank", nullptr},
         // 19 and 20: the achievements and the daily missions (the hub is the daily page's target).
@@ -49,6 +51,10 @@ const std::vector<CardPage>& CardPages() {
         {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
         {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
         {"CardSellLordUI", "ui_cardbutton_sell_lord_name", nullptr},
+        // The item panel's tabs.
+        {"SelectDicePopUp", "scene_title_item_dice", nullptr},
+        {"SelectCupPopUp", "scene_title_item_cup", nullptr},
+        {"CubeUI", "scene_title_item_cube", nullptr},
     };
     return pages;
 }

@@ -21,6 +21,7 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/CardMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/GeneralMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/LordMenuUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIScene/ItemMenuUI.cpp
 )
 target_include_directories(morvel_lobby PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morvel_ui morvel_scene morvel_services morvel_popupfactory

@@ -5,6 +5,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
 #include "Engine/Base/Value.h"
@@ -74,6 +75,9 @@ TEST_F(LobbyPagesTest, EveryPageOpensWithItsTitleAndClosesByTheBackButton) {
             EXPECT_NE(dynamic_cast<GeneralMenuUI*>(page), nullptr);
         } else if (index >= 6 && index <= 12) {
             EXPECT_NE(dynamic_cast<LordMenuUI*>(page), nullptr);
+        } else if (index >= SCENEINDEX_ITEM_DICE && index <= SCENEINDEX_ITEM_CUBE) {
+            EXPECT_NE(dynamic_cast<ItemMenuUI*>(page), nullptr);
+            EXPECT_EQ(page->GetSceneIndex(), index);
         } else {
             auto* empty = dynamic_cast<LobbyEmptyPage*>(page);
             ASSERT_NE(empty, nullptr);

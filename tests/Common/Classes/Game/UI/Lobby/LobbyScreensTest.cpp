@@ -8,6 +8,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
@@ -87,6 +88,7 @@ TEST_F(LobbyScreensTest, EveryScreenOfTheHubOpensFromItsShippedLayoutInsideTheSc
     const Read reads[] = {
         {"GeneralMenuUI", [](engine::Node* owner) -> engine::Node* { return GeneralMenuUI::Load(owner); }},
         {"LordMenuUI", [](engine::Node* owner) -> engine::Node* { return LordMenuUI::Load(owner); }},
+        {"ItemMenuUI", [](engine::Node* owner) -> engine::Node* { return ItemMenuUI::Load(owner); }},
         {"LobbyEmptyPage",
          [](engine::Node* owner) -> engine::Node* {
              return LobbyEmptyPage::Load(owner, "scene_title_friend", false);
