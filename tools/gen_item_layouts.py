@@ -2,7 +2,10 @@
 """Writes the layouts of the lobby's item screens under assets/ccbi/Items/, in the project's JSON layout
 format (Engine/Layout/FORMAT.md), with every member, handler and timeline the screens bind:
 
-    ItemMenuUI    the item panel: the dice, cup and cube tabs and the cube badge over the cube tab
+    ItemMenuUI     the item panel: the dice, cup and cube tabs and the cube badge over the cube tab
+    LobbyCubeUI    the reward cube page: nine cube slots on the left, the selected cube's rewards, time,
+                   prices and buttons on the right
+    LobbyCubeItem  one reward row of the cube page's list
 
 Everything lies inside the 800 x 480 screen: the panel below the hub's 50-point top bar, its tabs along
 the panel's top edge, its pages under them. Run from anywhere; the output is committed:
@@ -65,9 +68,14 @@ def colour_layer(pos, size, colour, opacity=255):
     return node("LayerColor", None, pos, color=list(colour), opacity=opacity, size=list(size))
 
 
-def document(cls, children, sequences=()):
+def panel(frame, pos, size, member=None, **props):
+    FRAMES.add(frame)
+    return node("Scale9Sprite", member, pos, frame=frame, preferredSize=list(size), **props)
+
+
+def document(cls, children, sequences=(), size=None):
     doc = {"format": "morvel-layout", "version": 1,
-           "root": {"type": "Layer", "class": cls, "size": FULL, "children": children}}
+           "root": {"type": "Layer", "class": cls, "size": size or FULL, "children": children}}
     if sequences:
         doc["sequences"] = [{"name": name, "length": length} for name, length in sequences]
     return doc
@@ -85,15 +93,96 @@ def item_menu():
         tab_button["background"]["disabled"] = "lobby_tab_on.png"  # the tab shown is off and lit
         kids.append(tab_button)
     # The cube badge on the cube tab's right end, above every tab.
-    kids.append(group("_nCubeOpen", (576, TAB_Y + 12), [
-        sprite(None, "lobby_alarm.png", (0, 0), scale=0.8),
-        label("_vCubeState", (0, 1), 14, colour=(255, 244, 200)),
+    kids.append(group("_nCubeOpen", (556, TAB_Y + 4), [
+        sprite(None, "icon_reward_cube_01.png", (0, 0), scale=0.5),
+        label("_vCubeState", (14, -10), 15, colour=(255, 236, 150)),
     ], zOrder=10, visible=False))
     return document("ItemMenuUI", kids, [("Default", 0.0)])
 
 
+# ---- the reward cube page -----------------------------------------------------------------------
+# The page lies in the item panel under its tabs: 800 x 380 from the panel's bottom-left corner.
+SLOT_W, SLOT_H = 118, 100
+REWARD_ROW = (370, 58)
+REWARD_VIEW = (370, 186)
+
+
+def cube_slot(k):
+    """Slot k (1-9): row by row from the top-left, three a row."""
+    col, row = (k - 1) % 3, (k - 1) // 3
+    x, y = 78 + col * 126, 310 - row * 108
+    n = str(k)
+    return [
+        button(None, "onBtnCube", (x, y), (SLOT_W, SLOT_H), "UI_popup_bg_02.png", name="_btnSlot" + n,
+               tag=k - 1),
+        sprite("_sFrameSelected" + n, "card_frame_4.png", (x, y), scale=[1.7, 1.38], visible=False),
+        group("_nEmptyCube" + n, (x, y), [label("_tEmptyCube" + n, (0, 0), 14, colour=(150, 160, 175))]),
+        group("_nExistCube" + n, (x, y), [
+            sprite("_sCube" + n, "icon_reward_cube_01.png", (0, 10), scale=0.75),
+            label("_tCubeName" + n, (0, -36), 13),
+        ]),
+        group("_nOpening" + n, (x, y + 34), [
+            colour_layer((-SLOT_W // 2 + 6, -11), (SLOT_W - 12, 22), (20, 28, 40), 200),
+            label("_tOpening" + n, (0, 0), 13, colour=(255, 220, 120)),
+        ], visible=False),
+        node("LayerColor", "_sCubeDisabled" + n, (x - SLOT_W // 2, y - SLOT_H // 2), color=[0, 0, 0], opacity=150,
+             size=[SLOT_W, SLOT_H], visible=False),
+    ]
+
+
+def cube_page():
+    kids = [colour_layer((10, 10), (780, 362), (40, 58, 76))]
+    for k in range(1, 10):
+        kids += cube_slot(k)
+    kids += [
+        label("_tOpeningText", (22, 26), 14, align="left", anchor=(0, 0.5), colour=(200, 210, 225)),
+        label("_vOpeningCount", (372, 26), 16, align="right", anchor=(1, 0.5), colour=(255, 230, 150)),
+        panel("UI_popup_bg_01.png", (600, 238), (388, 236)),
+        label("_tDescription", (600, 342), 15, colour=(230, 236, 245)),
+        node("ScrollView", "_scrollView", (415, 138), viewSize=list(REWARD_VIEW), direction="vertical",
+             clipping=True),
+        label("_tTime", (420, 112), 15, align="left", anchor=(0, 0.5), colour=(200, 210, 225)),
+        label("_vTime", (780, 112), 17, align="right", anchor=(1, 0.5), colour=(255, 236, 160)),
+        group("_nDirectOpen", (0, 0), [
+            button("_btnJade", "onBtnOpenJade", (505, 56), (170, 54), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
+            sprite(None, "icon_reward_jade.png", (462, 56), scale=0.45),
+            label("_vJade", (520, 56), 18),
+            button("_btnCash", "onBtnUseCash", (695, 56), (170, 54), "UI_button_ok_04.png", "UI_button_ok_04_t.png"),
+            sprite(None, "icon_reward_cash.png", (652, 56), scale=0.45),
+            label("_vCash", (710, 56), 18),
+        ], visible=False),
+        group("_nCubeOpen", (0, 0), [
+            button("_btnCube", "onBtnCubeOpen", (600, 56), (220, 56), "UI_button_ok_01.png",
+                   "UI_button_ok_01_t.png"),
+        ]),
+    ]
+    return document("CubeUI", kids, [("Default", 0.5)])
+
+
+def cube_item():
+    w, h = REWARD_ROW
+    kids = [
+        node("LayerColor", "_layerSize", (0, 0), color=[28, 40, 54], opacity=200, size=[w, h]),
+        group("_nItem", (32, h // 2), [sprite("_sItem", "icon_reward_coin.png", (0, 0), scale=0.45)]),
+        group("_nLord", (32, h // 2), [
+            sprite("_sBack", "card_bg_1.png", (0, 0)),
+            sprite("_sFace", "card_bg_1.png", (0, 0)),
+            sprite("_sFrame", "card_frame_1.png", (0, 0)),
+            label("_tName", (0, -72), 30),
+            label("_tLevelBack", (-52, 74), 34),
+            label("_tLevel", (-52, 74), 30),
+        ], visible=False),
+        label("_tDescription", (66, h // 2), 15, align="left", anchor=(0, 0.5), colour=(230, 236, 245)),
+        label("_vAmount", (w - 12, h // 2), 17, align="right", anchor=(1, 0.5)),
+        label("_vAmountLong", (w - 12, h // 2), 17, align="right", anchor=(1, 0.5)),
+    ]
+    return document("CubeRewardItem", kids, size=[w, h])
+
+
 LAYOUTS = {
     "ItemMenuUI": item_menu,
+    "LobbyCubeUI": cube_page,
+    "LobbyCubeItem": cube_item,
 }
 
 

@@ -21,6 +21,7 @@
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
@@ -370,6 +371,13 @@ std::vector<Screen> Table() {
                 if (menu == nullptr) return Failed("the lord card container could not be read");
                 menu->SetSceneIndex(SCENEINDEX_LORD_SELL);
                 stage.Layer()->addChild(menu);
+                return Opened();
+            }),
+        Row("cube_page", Kind::Page, CubeUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CubeUI* page = CubeUI::Load(stage.Layer());
+                if (page == nullptr) return Failed("the reward cube page could not be read");
+                stage.Layer()->addChild(page);
                 return Opened();
             }),
         Row("item_menu", Kind::Page, ItemMenuUI::kLayoutFile, Backdrop::Plain,

@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
@@ -54,7 +55,8 @@ const std::vector<CardPage>& CardPages() {
         // The item panel's tabs.
         {"SelectDicePopUp", "scene_title_item_dice", nullptr},
         {"SelectCupPopUp", "scene_title_item_cup", nullptr},
-        {"CubeUI", "scene_title_item_cube", nullptr},
+        {"CubeUI", "scene_title_item_cube",
+         [](engine::Node* container) -> UIPageBase* { return CubeUI::Load(container); }},
     };
     return pages;
 }

@@ -4,6 +4,7 @@
 // names its class.
 #include <functional>
 
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -89,6 +90,7 @@ TEST_F(LobbyScreensTest, EveryScreenOfTheHubOpensFromItsShippedLayoutInsideTheSc
         {"GeneralMenuUI", [](engine::Node* owner) -> engine::Node* { return GeneralMenuUI::Load(owner); }},
         {"LordMenuUI", [](engine::Node* owner) -> engine::Node* { return LordMenuUI::Load(owner); }},
         {"ItemMenuUI", [](engine::Node* owner) -> engine::Node* { return ItemMenuUI::Load(owner); }},
+        {"CubeUI", [](engine::Node* owner) -> engine::Node* { return CubeUI::Load(owner); }},
         {"LobbyEmptyPage",
          [](engine::Node* owner) -> engine::Node* {
              return LobbyEmptyPage::Load(owner, "scene_title_friend", false);

@@ -1,6 +1,7 @@
 // The item panel opened by the hub: its first tab from the page index with the top bar's title following
 // it, tab presses by taps, the codes 25, 26 and 32 of the page under it, and the cube badge with the
 // cube page's 21.
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
@@ -28,7 +29,12 @@ public:
             Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
         return dynamic_cast<ItemMenuUI*>(hub_->GetCurrentPage());
     }
+    // The page under the panel done with its requests (the spinner blocks the screen meanwhile).
+    bool Settled() {
+        return Frames([] { return !IndicatorManager::Instance()->IsPlaying(); });
+    }
     void Close() {
+        EXPECT_TRUE(Settled());
         TapBar("_btnBack");
         EXPECT_TRUE(Frames([this] { return !hub_->IsPageOpen(); }));
     }
@@ -84,7 +90,11 @@ TEST_F(ItemMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         EXPECT_EQ(menu->GetSceneIndex(), c.index);
         EXPECT_EQ(hub_->GetTopBar()->GetSceneIndex(), c.index);
         EXPECT_EQ(BarTitle(), c.title);
-        EXPECT_EQ(PageTitle(menu), c.title);
+        if (c.tab == ItemMenuUI::TAB_CUBE) {
+            EXPECT_NE(dynamic_cast<CubeUI*>(menu->GetCurrentPage()), nullptr);
+        } else {
+            EXPECT_EQ(PageTitle(menu), c.title);
+        }
         EXPECT_EQ(menu->GetPagesBuilt(), 1);
         const char* captions[] = {"Dice", "Cups", "Cubes"};
         for (int tab = 0; tab < menu->GetNoTab(); ++tab) {
@@ -113,6 +123,7 @@ TEST_F(ItemMenuTest, ATappedTabSwitchesThePageAndTheTabShownRebuildsNothing) {
     EXPECT_EQ(menu->GetCurrentPage(), first);
     dice->setEnabled(false);
     Tap(menu->GetTabButton(ItemMenuUI::TAB_CUBE));
+    EXPECT_TRUE(Settled());
     EXPECT_EQ(menu->GetPagesBuilt(), 2);
     EXPECT_EQ(menu->GetCurrentTab(), ItemMenuUI::TAB_CUBE);
     EXPECT_EQ(menu->GetSceneIndex(), SCENEINDEX_ITEM_CUBE);
@@ -141,6 +152,7 @@ TEST_F(ItemMenuTest, ThePagesWorkCodesAndTheTutorialsCodeSetTheTabs) {
     ExpectTabs(menu, {false, false, true});
     Tap(menu->GetTabButton(ItemMenuUI::TAB_CUBE));
     EXPECT_EQ(menu->GetCurrentTab(), ItemMenuUI::TAB_CUBE) << "the tutorial's way on to the cubes";
+    EXPECT_TRUE(Settled());
     PageSends(menu, CALLBACK_BACKGROUND_DISABLE);
     PageSends(menu, CALLBACK_BACKGROUND_ENABLE);
     ExpectTabs(menu, {true, true, false});
@@ -150,8 +162,8 @@ TEST_F(ItemMenuTest, ThePagesWorkCodesAndTheTutorialsCodeSetTheTabs) {
     Close();
 }
 
-// The badge shows the account's cube state when the panel enters and again on the cube page's 21; a 21
-// from another tab's page, or an unknown state, leaves it as it is.
+// The badge shows the account's cube state when the panel enters (whatever its tab) and again on the cube
+// page's 21; a 21 from another tab's page, or an unknown state, leaves it as it is.
 TEST_F(ItemMenuTest, TheCubeBadgeFollowsTheAccountsCubeState) {
     struct Case {
         int state;
@@ -162,7 +174,8 @@ TEST_F(ItemMenuTest, TheCubeBadgeFollowsTheAccountsCubeState) {
     for (const Case& c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.state));
         account().userInfo.rewardCubeState = static_cast<std::uint8_t>(c.state);
-        ItemMenuUI* menu = Open(SCENEINDEX_ITEM_CUBE);
+        // The dice tab: the cube page's own list would change the account's state.
+        ItemMenuUI* menu = Open(SCENEINDEX_ITEM_DICE);
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(menu->GetCubeBadge(), nullptr);
         EXPECT_EQ(menu->GetCubeBadge()->isVisible(), c.shown);
@@ -179,6 +192,7 @@ TEST_F(ItemMenuTest, TheCubeBadgeFollowsTheAccountsCubeState) {
     PageSends(menu, ItemMenuUI::CALLBACK_CUBE_STATE_CHANGED);
     EXPECT_FALSE(menu->GetCubeBadge()->isVisible()) << "a 21 outside the cube tab";
     Tap(menu->GetTabButton(ItemMenuUI::TAB_CUBE));
+    EXPECT_TRUE(Settled());
     account().userInfo.rewardCubeState = 1;
     PageSends(menu, ItemMenuUI::CALLBACK_CUBE_STATE_CHANGED);
     EXPECT_TRUE(menu->GetCubeBadge()->isVisible());
