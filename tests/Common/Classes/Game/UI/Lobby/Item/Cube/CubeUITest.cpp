@@ -234,34 +234,67 @@ TEST_F(CubeUITest, TheOpenAccelerateAndTakeRequestsAndTheirReplies) {
     EXPECT_FALSE(HubEnabled());
 }
 
-// A refused reply leaves the slots as they were and undims the hub; a balance short of the price is
-// refused before anything is sent.
+// A refused reply leaves the slots as they were, sends no new list and undims the hub; a balance short
+// of the price is refused by its notice before anything is sent, and that notice's OK undims the hub.
 TEST_F(CubeUITest, RefusalsChangeNothingAndUndimTheHub) {
     CubeUI* page = OpenCubes();
     ASSERT_NE(page, nullptr);
-    server_.SetReplies(164, {Failure(1)}, 1);
-    Tap(page->GetSlotButton(kClosedSlot));
-    Tap(ButtonOf(page, "_btnCube"));
-    Answer(page, true);
-    ASSERT_TRUE(Settled(page));
-    EXPECT_EQ(Received(164), 1);
-    EXPECT_EQ(Received(163), 1) << "no new list after a refusal";
-    EXPECT_FALSE(page->GetSlot(kClosedSlot).opening);
-    EXPECT_TRUE(HubEnabled());
-
-    account().userInfo.jade = 2;  // the price is 3
-    Tap(page->GetSlotButton(kOpeningSlot));
-    Tap(ButtonOf(page, "_btnJade"));
-    {
-        SCOPED_TRACE("the jade question");
-        Answer(page, true);
+    struct Refusal {
+        const char* what;
+        int slot;
+        const char* button;
+        ServerProtocol::command_t request;
+        bool question;
+    };
+    const Refusal refusals[] = {
+        {"open", kClosedSlot, "_btnCube", 164, true},
+        {"jade", kOpeningSlot, "_btnJade", 165, true},
+        {"gold", kOpeningSlot, "_btnCash", 165, true},
+        {"take", kReadySlot, "_btnCube", 166, false},
+    };
+    int sent165 = 0;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        server_.SetReplies(r.request, {Failure(1)}, 1);
+        Tap(page->GetSlotButton(r.slot));
+        ASSERT_EQ(page->GetSelected(), r.slot);
+        const CubeUI::Slot before = page->GetSlot(r.slot);
+        Tap(ButtonOf(page, r.button));
+        if (r.question) Answer(page, true);
+        ASSERT_TRUE(Settled(page));
+        EXPECT_EQ(Received(r.request), r.request == 165 ? ++sent165 : 1);
+        EXPECT_EQ(Received(163), 1) << "no new list after a refusal";
+        EXPECT_EQ(page->GetSlot(r.slot).opening, before.opening);
+        EXPECT_EQ(page->GetSlot(r.slot).complete, before.complete);
+        EXPECT_EQ(page->GetRewardPopUp(), nullptr);
+        EXPECT_TRUE(HubEnabled());
     }
-    ASSERT_NE(page->GetQuestion(), nullptr) << "the shortage notice";
-    EXPECT_EQ(page->GetQuestion()->GetKind(), 87);
-    EXPECT_FALSE(HubEnabled());
-    Answer(page, true);
-    EXPECT_TRUE(HubEnabled()) << "its OK undims the hub";
-    EXPECT_EQ(Received(165), 0);
+
+    struct Shortage {
+        const char* button;
+        std::uint32_t jade;
+        std::uint32_t gold;
+        int notice;
+    };
+    // The prices are 3 jade and 250 gold (less only after minutes).
+    const Shortage shortages[] = {{"_btnJade", 2, 340, 87}, {"_btnCash", 45, 200, 13}};
+    for (const Shortage& c : shortages) {
+        SCOPED_TRACE(c.button);
+        account().userInfo.jade = c.jade;
+        account().userInfo.cash = c.gold;
+        Tap(page->GetSlotButton(kOpeningSlot));
+        Tap(ButtonOf(page, c.button));
+        {
+            SCOPED_TRACE("the question");
+            Answer(page, true);
+        }
+        ASSERT_NE(page->GetQuestion(), nullptr) << "the shortage notice";
+        EXPECT_EQ(page->GetQuestion()->GetKind(), c.notice);
+        EXPECT_FALSE(HubEnabled());
+        Answer(page, true);
+        EXPECT_TRUE(HubEnabled()) << "its OK undims the hub";
+    }
+    EXPECT_EQ(Received(165), sent165) << "nothing sent for a balance short of the price";
 }
 
 // A cancelled question undims the hub and leaves the page idle, so that the OK of any other dialog later
