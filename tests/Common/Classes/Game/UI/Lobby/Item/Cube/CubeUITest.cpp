@@ -232,6 +232,13 @@ TEST_F(CubeUITest, TheOpenAccelerateAndTakeRequestsAndTheirReplies) {
     ASSERT_TRUE(Settled(page));
     EXPECT_EQ(Received(163), 3);
     EXPECT_FALSE(HubEnabled());
+    // The popup's OK (once its timeline has played) closes it and undims the hub.
+    auto* reward = dynamic_cast<CubeRewardPopUp*>(page->GetRewardPopUp());
+    ASSERT_NE(reward, nullptr);
+    FramesFor(1.5);
+    Tap(reward->GetOkButton());
+    EXPECT_TRUE(Frames([page] { return page->GetRewardPopUp() == nullptr; }));
+    EXPECT_TRUE(Frames([this] { return HubEnabled(); }));
 }
 
 // A refused reply leaves the slots as they were, sends no new list and undims the hub; a balance short
