@@ -4,11 +4,13 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeRewardItem.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
@@ -87,6 +89,7 @@ bool CubeUI::init() {
 CubeUI::~CubeUI() {
     engine::safeRelease(m_question);
     engine::safeRelease(m_rewardPopUp);
+    engine::safeRelease(m_tutorial);
     for (Slot& slot : m_slots) {
         engine::safeRelease(slot.disabled);
         engine::safeRelease(slot.frameSelected);
@@ -136,6 +139,7 @@ void CubeUI::onEnter() {
 }
 
 void CubeUI::onExit() {
+    EndTutorial();
     if (m_scheduled) unschedule(&CubeUI::Update);
     m_scheduled = false;
     if (m_status == ECube::LIST_ASKED || m_status == ECube::ACCELERATE_ASKED ||
@@ -260,6 +264,7 @@ void CubeUI::onBtnCube(engine::Ref* sender, engine::ControlEvent) {
 }
 
 void CubeUI::SelectCube(int index) {
+    EndTutorial();
     Slot& slot = m_slots[static_cast<std::size_t>(index)];
     ShowRewardList(slot.cubeId);
     m_selected = index;
@@ -555,6 +560,7 @@ void CubeUI::PollRequest() {
             if (ok) {
                 InitCubeList();
                 sendChanged();
+                StartTutorialIfAsked();
             }
             break;
         case ECube::ACCELERATE_ASKED:
@@ -586,6 +592,7 @@ void CubeUI::PollRequest() {
 }
 
 void CubeUI::Update(float dt) {
+    CheckTutorial();
     const float ms = dt * 1000.0f;
     UpdateTime(ms > 0.0f ? static_cast<std::uint32_t>(std::min(ms, 4.0e9f)) : 0u);
     if (m_rewardPopUp != nullptr && m_rewardPopUp->getParent() == nullptr) {
@@ -605,6 +612,44 @@ void CubeUI::Update(float dt) {
     }
     if (m_status == ECube::IDLE && m_question == nullptr && StoryModeManager::Instance()->GetUpdateMessage())
         SendCallback(CALLBACK_OPEN_STORY_AREA_MAP);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The open-cube tutorial
+
+void CubeUI::StartTutorialIfAsked() {
+    StoryModeManager* story = StoryModeManager::Instance();
+    if (m_tutorial != nullptr || story->m_lobbyPageStage == 0) return;
+    const auto* table = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    const _STORY_AREA_DATA* row = table != nullptr ? table->GetData(story->m_lobbyPageStage) : nullptr;
+    if (row == nullptr || row->missionType != kOpenCubeMission) return;
+    SystemTutorialUI* overlay = SystemTutorialUI::Load(this, false);
+    if (overlay == nullptr) return;
+    addChild(overlay, kTutorialZOrder);
+    engine::safeAssign(m_tutorial, static_cast<engine::Node*>(overlay));
+    SystemTutorialUI::Start(kOpenCubeTutorial);
+    overlay->Begin();
+    SetEnableButton(true);
+    SendToLobby_Background_Enable();
+}
+
+void CubeUI::CheckTutorial() {
+    if (m_tutorial == nullptr || SystemTutorialUI::_tutorialType != kOpenCubeTutorial) return;
+    if (!SystemTutorialUI::_stepComplete ||
+        SystemTutorialUI::_step < SystemTutorialUI::GetCountFromType(kOpenCubeTutorial))
+        return;
+    EndTutorial();
+    SetEnableButton(true);
+    SendToLobby_Background_Enable();
+    Enable(_btnCube, false);
+}
+
+void CubeUI::EndTutorial() {
+    if (m_tutorial == nullptr) return;
+    SystemTutorialUI::Finish();
+    m_tutorial->removeFromParentAndCleanup(true);
+    engine::safeRelease(m_tutorial);
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -15,6 +15,11 @@
 // a cube or spend jade or gold, and a cancelled question returns the page to idle. While idle, in the
 // story mode's update-message mode the page asks for the story area map (44).
 //
+// A story challenge that sent the player here to open a cube (its stage's mission kind 6) starts the
+// open-cube tutorial ("N_OPEN_CUBE") over the page after the first list; the tutorial ends when its last
+// step is done, when a slot is selected or when the page leaves the stage, and the challenge is then
+// forgotten.
+//
 // Layout "common/ccbi/LobbyCubeUI.ccbi", loader "CubeUI". GL thread only.
 #pragma once
 
@@ -44,6 +49,9 @@ public:
     static constexpr std::uint32_t kCompleteMs = 999;  // this little left and the cube is complete
     static constexpr float kUpdateInterval = 1.0f / 30.0f;
     static constexpr CallbackType kCubeChanged = static_cast<CallbackType>(21);
+    static constexpr int kOpenCubeTutorial = 97;
+    static constexpr int kOpenCubeMission = 6;
+    static constexpr int kTutorialZOrder = 101;
 
     struct ECube {
         enum Status {
@@ -120,6 +128,7 @@ public:
     engine::Node* GetSlotButton(int slot) const;
     NoticePopUpUI* GetQuestion() const { return m_question; }
     engine::Node* GetRewardPopUp() const { return m_rewardPopUp; }
+    engine::Node* GetTutorial() const { return m_tutorial; }
     engine::Node* GetMember(const std::string& name) const;
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
@@ -134,6 +143,10 @@ private:
     std::uint32_t SelectedSerial() const;
     void Ask(int status, const std::string& text, engine::Node* parent);
     void ShowShortage(int kind, engine::Node* host);
+    void StartTutorialIfAsked();
+    void CheckTutorial();
+    // Ends a running tutorial: finished, its overlay removed, the challenge forgotten.
+    void EndTutorial();
     void TakeAnswer();
     void PollRequest();
     void StartSpinner();
@@ -146,6 +159,7 @@ private:
     int m_costType = COST_NONE;
     NoticePopUpUI* m_question = nullptr;    // retained while shown
     engine::Node* m_rewardPopUp = nullptr;  // retained while shown
+    engine::Node* m_tutorial = nullptr;     // the overlay, retained while shown
     bool m_scheduled = false;
 
     // Bound nodes, retained.

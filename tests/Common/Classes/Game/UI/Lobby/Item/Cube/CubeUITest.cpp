@@ -1,11 +1,15 @@
 // The reward cube page in the item panel, against the loopback lobby server, driven by taps: the slots
 // from the server's cube list, the selection with its prices, the count-down, the open, accelerate and
 // take requests with their replies, and the questions that only the page's own dialog answers.
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeRewardItem.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/CubeRewardPopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Value.h"
@@ -326,6 +330,49 @@ TEST_F(CubeUITest, ACancelledQuestionLeavesNothingForAnotherDialogsOk) {
     FramesFor(0.3);
     EXPECT_EQ(Received(164) + Received(165), 0);
     EXPECT_EQ(page->GetStatus(), CubeUI::ECube::IDLE);
+}
+
+// A story challenge to open a cube: the open-cube tutorial over the page after its first list, with the
+// hub undimmed; it ends when its last step is done (the challenge forgotten, the open button off) or
+// when a slot is chosen.
+TEST_F(CubeUITest, AStoryChallengeToOpenACubeRunsTheOpenCubeTutorial) {
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    ASSERT_NE(stages, nullptr);
+    int stage = 0;
+    for (int s = 1; s <= static_cast<int>(stages->GetContainer().size()) && stage == 0; ++s)
+        if (stages->GetData(s) != nullptr && stages->GetData(s)->missionType == CubeUI::kOpenCubeMission)
+            stage = s;
+    ASSERT_NE(stage, 0) << "the sample story has a cube challenge";
+    StoryModeManager* story = StoryModeManager::Instance();
+
+    story->m_lobbyPageStage = stage;
+    CubeUI* page = OpenCubes();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetTutorial(), nullptr);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, CubeUI::kOpenCubeTutorial);
+    EXPECT_TRUE(HubEnabled());
+    // Its last step done, as the overlay's last step reports it.
+    SystemTutorialUI::_step = SystemTutorialUI::GetCountFromType(CubeUI::kOpenCubeTutorial);
+    SystemTutorialUI::_stepComplete = true;
+    EXPECT_TRUE(Frames([page] { return page->GetTutorial() == nullptr; }));
+    EXPECT_EQ(story->m_lobbyPageStage, 0);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
+    EXPECT_FALSE(ButtonOf(page, "_btnCube")->isEnabled());
+    EXPECT_TRUE(HubEnabled());
+
+    // Again, and a slot chosen this time.
+    auto* menu = dynamic_cast<ItemMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(menu, nullptr);
+    Tap(menu->GetTabButton(ItemMenuUI::TAB_DICE));
+    story->m_lobbyPageStage = stage;
+    Tap(menu->GetTabButton(ItemMenuUI::TAB_CUBE));
+    page = dynamic_cast<CubeUI*>(menu->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return page->GetTutorial() != nullptr; }));
+    page->SelectCube(kClosedSlot);
+    EXPECT_EQ(page->GetTutorial(), nullptr);
+    EXPECT_EQ(story->m_lobbyPageStage, 0);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
 }
 
 // The reward rows: the icon and amount colour of each reward kind.
