@@ -6,6 +6,9 @@ format (Engine/Layout/FORMAT.md), with every member, handler and timeline the sc
     LobbyCubeUI    the reward cube page: nine cube slots on the left, the selected cube's rewards, time,
                    prices and buttons on the right
     LobbyCubeItem  one reward row of the cube page's list
+    ShopMenuUI     the shop: six tabs (two groups) along the panel's top edge
+    ShopListUI     one shop tab: the product buttons in a row, the selected product's panel on the right
+    ShopButton     one product of a shop tab
 
 Everything lies inside the 800 x 480 screen: the panel below the hub's 50-point top bar, its tabs along
 the panel's top edge, its pages under them. Run from anywhere; the output is committed:
@@ -179,10 +182,111 @@ def cube_item():
     return document("CubeRewardItem", kids, size=[w, h])
 
 
+# ---- the shop -----------------------------------------------------------------------------------
+SHOP_BUTTON = (130, 210)
+SHOP_TABS = ["_tabLord", "_tabGeneral", "_tabCash", "_tabCoin", "_tabMaterial", "_tabVip"]
+SHOP_ICONS = [("_sIconLord", "card_bg_1.png"), ("_sIconGeneral", "card_bg_1.png"),
+              ("_sIconCash", "icon_reward_cash.png"), ("_sIconCoin", "icon_reward_coin.png"),
+              ("_sIconMaterial", "icon_reward_jade.png")]
+
+
+def shop_menu():
+    kids = [colour_layer((0, 0), (800, 430), (34, 50, 66))]
+    # The card group (tabs 0, 1) and the item group (tabs 2 to 5) share the places from the left.
+    for tab, member in enumerate(SHOP_TABS):
+        place = tab if tab <= 1 else tab - 2
+        tab_button = button(member, "onBtn_Tab", (110 + 190 * place, TAB_Y), (180, 42), "lobby_tab.png",
+                            "lobby_tab_on.png", tag=tab, zOrder=tab, visible=False)
+        tab_button["background"]["disabled"] = "lobby_tab_on.png"
+        kids.append(tab_button)
+        if tab < len(SHOP_ICONS):
+            icon_member, frame = SHOP_ICONS[tab]
+            kids.append(sprite(icon_member, frame, (40 + 190 * place, TAB_Y), scale=0.3, zOrder=10, visible=False))
+    return document("ShopMenuUI", kids, [("Default", 0.0)])
+
+
+def shop_list():
+    w, h = SHOP_BUTTON
+    kids = [
+        colour_layer((0, 0), (800, 380), (44, 62, 80)),
+        node("ScrollView", "_scrollView", (10, 90), viewSize=[520, h], direction="horizontal", clipping=True),
+        node("Node", "_nScrollFrame", (10, 90)),
+        panel("UI_popup_bg_01.png", (665, 200), (250, 340)),
+        group("_nInfo", (0, 0), [
+            label("_tProductNameBasic", (665, 340), 18, colour=(255, 236, 160)),
+            label("_tProductDescBasic", (665, 290), 14, colour=(230, 236, 245), dimensions=[230, 80]),
+        ]),
+        group("_nInfoLong", (0, 0), [
+            label("_tProductNameLong", (665, 340), 18, colour=(255, 236, 160)),
+            label("_tProductDescLong", (665, 260), 13, colour=(230, 236, 245), dimensions=[230, 140]),
+        ], visible=False),
+        group("_nPossesion", (665, 200), [label("_tStaticPossesionLabel", (0, 0), 15, colour=(150, 230, 150))],
+              visible=False),
+        group("_nNeedLevel", (665, 180), [
+            label("_tStaticLabelNeed", (-20, 0), 14),
+            label("_vNeedLevel", (80, 0), 14),
+        ], visible=False),
+        group("_nDetail", (665, 150), [
+            button("_btnDetail", "onBtn_Detail", (0, 0), (200, 40), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
+            label("_tStaticDetailDesc", (0, 0), 14),
+        ], visible=False),
+        group("_nodeDiceInfo", (0, 0), [], visible=False),
+        group("_nStat", (0, 0), [], visible=False),
+        group("_nDice", (0, 0), [], visible=False),
+        group("_nGeneralButton", (0, 0), [], visible=False),
+        group("_nFreeLord", (0, 0), [], visible=False),
+        group("_nFreeGeneral", (0, 0), [], visible=False),
+        group("_nUnDice", (0, 0), [
+            sprite("_sMoneyIcon", "icon_reward_cash.png", (590, 112), scale=0.4),
+            label("_vPrice", (680, 112), 18, colour=(255, 236, 160)),
+            label("_tSymbolPrice", (665, 112), 18, colour=(255, 236, 160)),
+            button("_btnBuy", "onBtn_Buy", (665, 60), (220, 56), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+            group("_nLabelBuy", (665, 60), [label("_tLabelBuy", (0, 0), 18)]),
+        ]),
+    ]
+    return document("ShopListUI", kids, [("Default", 0.0)])
+
+
+def shop_button():
+    w, h = SHOP_BUTTON
+    cx, cy = w // 2, h // 2
+    kids = [
+        button("_btnItem", "onBtn_Select", (cx, cy), (w - 6, h - 6), "UI_popup_bg_02.png"),
+        sprite("_sButton", "icon_reward_coin.png", (cx, cy + 20), scale=0.8),
+        sprite("_sFrameSelected", "card_frame_4.png", (cx, cy), scale=[1.9, 2.9], visible=False),
+        group("_nNameTag", (cx, h - 22), [colour_layer((-58, -12), (116, 24), (20, 28, 40), 200)]),
+        label("_tLargeDescription", (cx, h - 22), 13, colour=(255, 236, 160)),
+        label("_vAmount", (cx, 62), 16),
+        group("_nBonus", (cx, 44), [
+            label("_tStaticBonus", (-20, 0), 12, colour=(150, 230, 150)),
+            label("_tBonusValue", (30, 0), 12, colour=(150, 230, 150)),
+        ], visible=False),
+        sprite("_sMoneyIcon", "icon_reward_cash.png", (22, 20), scale=0.3),
+        label("_vPrice", (cx + 10, 20), 15, colour=(255, 236, 160)),
+        label("_tSymbolPrice", (cx, 20), 15, colour=(255, 236, 160)),
+        node("LayerColor", "_layerDisable", (3, 3), color=[0, 0, 0], opacity=150, size=[w - 6, h - 6],
+             visible=False),
+        group("_nodePossesionLabel", (cx, cy), [label("_tPossesionLabel", (0, 0), 15, colour=(150, 230, 150))],
+              visible=False),
+        group("_nRemainTime", (cx, cy - 20), [label("_tRemainTime", (0, 0), 12, colour=(255, 200, 120))],
+              visible=False),
+        group("_nVipAmount", (cx, 40), [label("_vVipBuy", (0, 0), 13)], visible=False),
+        group("_nNeedLevel", (cx, cy - 36), [
+            label("_tStaticLevelLimit", (0, 8), 12),
+            label("_vNeedLevel", (0, -8), 12),
+        ], visible=False),
+        group("_nEquipedTime", (cx, cy), [label("_tEquipedTime", (0, 0), 12)], visible=False),
+    ]
+    return document("ShopButton", kids, size=[w, h])
+
+
 LAYOUTS = {
     "ItemMenuUI": item_menu,
     "LobbyCubeUI": cube_page,
     "LobbyCubeItem": cube_item,
+    "ShopMenuUI": shop_menu,
+    "ShopListUI": shop_list,
+    "ShopButton": shop_button,
 }
 
 

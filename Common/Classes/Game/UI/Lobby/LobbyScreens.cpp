@@ -9,6 +9,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
@@ -38,7 +39,8 @@ const std::vector<Page>& Pages() {
          nullptr},
         {SCENEINDEX_DAILY_MISSION, SCENEINDEX_DAILY_MISSION, "LobbyAchievementUI",
          "scene_title_daily_mission", nullptr},
-        {SCENEINDEX_SHOP_CASH, SCENEINDEX_SHOP_LAST, "ShopMenuUI", "ui_lobby_shop", nullptr},
+        {SCENEINDEX_SHOP_CASH, SCENEINDEX_SHOP_LAST, "ShopMenuUI", "ui_lobby_shop",
+         [](engine::Node* owner, int) -> UISceneBase* { return ShopMenuUI::Load(owner); }},
     };
     return pages;
 }
