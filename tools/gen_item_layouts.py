@@ -268,10 +268,10 @@ def shop_button():
              visible=False),
         group("_nodePossesionLabel", (cx, cy), [label("_tPossesionLabel", (0, 0), 15, colour=(150, 230, 150))],
               visible=False),
-        group("_nRemainTime", (cx, cy - 20), [label("_tRemainTime", (0, 0), 12, colour=(255, 200, 120))],
+        group("_nRemainTime", (cx, cy - 8), [label("_tRemainTime", (0, 0), 13, colour=(255, 200, 120))],
               visible=False),
         group("_nVipAmount", (cx, 40), [label("_vVipBuy", (0, 0), 13)], visible=False),
-        group("_nNeedLevel", (cx, cy - 36), [
+        group("_nNeedLevel", (cx, cy + 40), [
             label("_tStaticLevelLimit", (0, 8), 12),
             label("_vNeedLevel", (0, -8), 12),
         ], visible=False),

@@ -25,6 +25,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
@@ -386,6 +387,14 @@ std::vector<Screen> Table() {
                 if (menu == nullptr) return Failed("the item panel could not be read");
                 menu->SetSceneIndex(SCENEINDEX_ITEM_CUBE);
                 stage.Layer()->addChild(menu);
+                return Opened();
+            }),
+        Row("shop_cash", Kind::Page, ShopMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                ShopMenuUI* shop = ShopMenuUI::Load(stage.Layer());
+                if (shop == nullptr) return Failed("the shop could not be read");
+                shop->SetSceneIndex(SCENEINDEX_SHOP_CASH);
+                stage.Layer()->addChild(shop);
                 return Opened();
             }),
         Row("lobby_empty_page", Kind::Page, LobbyEmptyPage::kPageLayout, Backdrop::Plain,

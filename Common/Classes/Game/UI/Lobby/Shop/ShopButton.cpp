@@ -149,12 +149,12 @@ void ShopButton::Fill() {
     const _SHOP_DATA& row = *Row();
     if (engine::Node* item = GetMember("_btnItem")) item->setTag(row.id);
     if (auto* picture = dynamic_cast<engine::Sprite*>(GetMember("_sButton"))) {
-        engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(row.buttonImage + ".png");
-        if (frame != nullptr) {
-            picture->setSpriteFrame(frame);
+        engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+        const std::string name = row.buttonImage + ".png";
+        if (cache.hasSpriteFrame(name)) {
+            picture->setSpriteFrame(cache.getSpriteFrameByName(name));
         } else {
-            picture->setVisible(false);
+            picture->setVisible(false);  // a product without its picture shows none
         }
     }
     for (const char* hidden : {"_layerDisable", "_tLargeDescription", "_nRemainTime", "_nNeedLevel",

@@ -2,6 +2,8 @@
 
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Manager/SoundManager.h"
+#include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Util/LabelHelpers.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Value.h"
 #include "Engine/Controls/ControlButton.h"
@@ -14,6 +16,8 @@ constexpr int kSoundButton = 1;
 constexpr int kSelectedZOrder = 6;
 const char* const kTabMembers[] = {"_tabLord", "_tabGeneral",  "_tabCash",
                                    "_tabCoin", "_tabMaterial", "_tabVip"};
+const char* const kTabTexts[] = {"ui_shop_tab_lord", "ui_shop_tab_general",  "ui_shop_tab_cash",
+                                 "ui_shop_tab_coin", "ui_shop_tab_material", "ui_shop_tab_vip"};
 const char* const kIconMembers[] = {"_sIconLord", "_sIconGeneral", "_sIconCash", "_sIconCoin",
                                     "_sIconMaterial"};
 
@@ -78,6 +82,9 @@ engine::ControlButton* ShopMenuUI::GetTabButton(int tab) const {
 
 void ShopMenuUI::onEnter() {
     UISceneBase::onEnter();
+    for (int k = 0; k < kTabs; ++k)
+        SetControlButtonLabel(m_tabs[static_cast<std::size_t>(k)],
+                              TextManager::Instance()->GetText(kTabTexts[k]));
     SetTab(getTabIndexFromScene(GetSceneIndex()));
 }
 
@@ -124,7 +131,11 @@ void ShopMenuUI::openPage(eTabStatus tab) {
             engine::safeAssign(m_list, list);
             list->InitShop(ShopTypeOf(tab), kListPageIndex);
         }
-        SetSceneIndex(SCENEINDEX_SHOP_CASH);
+        // The hub's page of the tab, so that the top bar and the next entry follow the tab shown.
+        static const SCENEINDEX pages[] = {SCENEINDEX_SHOP_LORD_CARD, SCENEINDEX_SHOP_25,
+                                           SCENEINDEX_SHOP_CASH,      SCENEINDEX_SHOP_COIN,
+                                           SCENEINDEX_SHOP_ITEM,      static_cast<SCENEINDEX>(27)};
+        SetSceneIndex(pages[tab]);
     }
     SendCallback(CALLBACK_SCENE_INDEX_CHANGED);
 }

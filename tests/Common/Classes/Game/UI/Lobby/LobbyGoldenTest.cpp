@@ -5,6 +5,8 @@
 
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Base/Value.h"
@@ -88,6 +90,18 @@ TEST_F(CubePageGoldenTest, TheCubePageWithOneCubeOpening) {
     ASSERT_EQ(page->GetSelected(), 1);
     FramesFor(0.5);
     ExpectGolden("cube_page");
+}
+
+// The shop's cash tab as the hub's shop button opens it: the item group of tabs, the cash rows, the
+// first one selected with its platform price.
+TEST_F(LobbyGoldenTest, TheShopsCashTab) {
+    OpenPage(SCENEINDEX_SHOP_CASH);
+    auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->GetList(), nullptr);
+    EXPECT_FALSE(shop->GetList()->GetButtons().empty());
+    FramesFor(0.5);
+    ExpectGolden("shop_cash");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(ShopUITest, TheShopOpensOnTheCashTabAndTheGroupsFollowTheTab) {
                 << "tab " << tab;
             EXPECT_EQ(shop->GetTabButton(tab)->isEnabled(), tab != c.tab) << "tab " << tab;
         }
-        EXPECT_EQ(shop->GetSceneIndex(), SCENEINDEX_SHOP_CASH);
+        EXPECT_EQ(shop->GetSceneIndex(), c.sceneIndex) << "the hub's page of the tab";
     }
     // A tab tapped while a popup holds the top bar does nothing.
     shop->Callback(CALLBACK_TAKE_TOP_BAR, shop);
