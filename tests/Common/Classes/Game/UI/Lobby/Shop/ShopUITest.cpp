@@ -265,6 +265,29 @@ TEST_F(ShopUITest, TheChecksRefuseInOrderBeforeAnythingIsSent) {
     }
 }
 
+// A VIP dice bought: the account owns it, notice 9, and the possession mark goes on the VIP rows of
+// that dice (matched on the VIP item column), not on the VIP cup row, whose product number is its own.
+TEST_F(ShopUITest, ABoughtVipDiceIsMarkedOwnedOnItsOwnRow) {
+    server_.AddProduct({9, 4, 1, 300, Product::Dice, 2});
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.vipLevel = 1;
+    Enter(sample);
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_VIP);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* dice = Select(shop, kVipDiceRow);
+    ASSERT_NE(dice, nullptr);
+    ShopButton* cup = shop->GetList()->getShopButton(kVipDiceRow + 1);
+    ASSERT_NE(cup, nullptr);
+    EXPECT_FALSE(dice->GetMember("_nodePossesionLabel")->isVisible());
+    TapBuy(shop);
+    ASSERT_TRUE(Over(shop, dice));
+    EXPECT_EQ(dice->GetNoticeKind(), 9);
+    EXPECT_TRUE(account().IsIncludingInInventory(5, 2));
+    EXPECT_TRUE(dice->GetMember("_nodePossesionLabel")->isVisible());
+    EXPECT_FALSE(cup->GetMember("_nodePossesionLabel")->isVisible());
+    EXPECT_TRUE(shop->GetList()->GetMember("_nPossesion")->isVisible()) << "the panel of the selected row";
+}
+
 // The server's refusals by the lobby's result: 14 VIP grade, 15 limit, 3 level, anything else failed.
 TEST_F(ShopUITest, ARefusedPurchaseShowsTheNoticeOfItsCode) {
     // Server codes 37, 38 and 14 are the lobby's results 14, 15 and 3.
