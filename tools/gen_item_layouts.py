@@ -234,7 +234,10 @@ def shop_list():
         group("_nStat", (0, 0), [], visible=False),
         group("_nDice", (0, 0), [], visible=False),
         group("_nGeneralButton", (0, 0), [], visible=False),
-        group("_nFreeLord", (0, 0), [], visible=False),
+        group("_nFreeLord", (665, 170), [
+            button("_btnFreeLord", "onBtn_FreeLord", (0, 0), (200, 44), "UI_button_ok_02.png",
+                   "UI_button_ok_02_t.png", tag=2),
+        ], visible=False),
         group("_nFreeGeneral", (0, 0), [], visible=False),
         group("_nUnDice", (0, 0), [
             sprite("_sMoneyIcon", "icon_reward_cash.png", (590, 112), scale=0.4),

@@ -299,6 +299,7 @@ bool ShopButton::CheckVipGrade() const {
 
 void ShopButton::TryItemBuy() {
     if (m_state != IDLE) return;
+    m_payKind = PAY_GOLD;
     m_state = CHECKS;
     BuyItem();
 }
@@ -380,6 +381,7 @@ void ShopButton::Finish(int noticeKind) {
     const bool running =
         m_state == SENT || m_state == PAYMENT_REPORTED || m_state == PAYING || m_state == WAITING_PUSH;
     m_state = IDLE;
+    m_payKind = PAY_GOLD;  // a free draw refused or done leaves no free kind for the next purchase
     if (running) IndicatorManager::Instance()->Stop();
     Post("ShopTouchEnable", engine::String::create("1"));
     if (noticeKind != 0) ShowNotice(noticeKind);
@@ -422,7 +424,10 @@ void ShopButton::HandleReply() {
                 return Finish(kFailed);
         }
     }
-    if (row->shopType == kShopLord && m_payKind == PAY_FREE) m_payKind = PAY_GOLD;
+    if (row->shopType == kShopLord && m_payKind == PAY_FREE) {
+        m_payKind = PAY_GOLD;
+        TheAccount().UpdateFreeLordCard();  // today's free draw is used
+    }
     if (row->shopType == kShopVip && row->itemType == kKindLord) {
         TheAccount().AddVipPurchaseItem(row->id);
         m_vipCount = VipCount(row->id);

@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr int kShopLord = 0;
 constexpr int kShopCash = 3;
 constexpr int kShopVip = 13;
 constexpr int kKindMonthlyGold = 11;
@@ -234,6 +235,13 @@ void ShopListUI::refreshPrice() {
     const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
     if (row == nullptr) return;
     SetText("_tLabelBuy", Text("ui_selectdice_do_buy"));
+    Show("_nFreeLord", false);
+    if (IsFreeLordRow(*row)) {
+        Show("_nFreeLord", true);
+        SetText("_tLabelBuy", Text("ui_shop_generalcard_free"));
+        SetControlButtonLabel(dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord")),
+                              Text("ui_shop_card_summon"));
+    }
     if (row->shopType == kShopCash) {
         Show("_vPrice", false);
         Show("_tSymbolPrice", true);
@@ -250,7 +258,29 @@ void ShopListUI::SetEnableButton(bool on) {
     if (auto* view = dynamic_cast<engine::ScrollView*>(GetMember("_scrollView"))) view->setTouchEnabled(on);
     for (const char* member : {"_btnBuy", "_btnDetail", "_btnJadeGeneral", "_btnCashGeneral"})
         if (auto* button = dynamic_cast<engine::ControlButton*>(GetMember(member))) button->setEnabled(on);
-    if (on) refreshInfomation();  // a covered product keeps its buy button off
+    if (auto* free = dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord"))) free->setEnabled(on);
+    if (on) {
+        refreshInfomation();  // a covered product keeps its buy button off
+        refreshPrice();       // and a free draw used is offered no more
+    }
+}
+
+bool ShopListUI::IsFreeLordRow(const _SHOP_DATA& row) {
+    return row.shopType == kShopLord && row.amount == 1 &&
+           ServiceSystem::Instance()->GetAccount().userInfo.freeLordCard != 0;
+}
+
+void ShopListUI::onBtn_FreeLord(engine::Ref* sender, engine::ControlEvent) {
+    if (!m_enabled) return;
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    auto* pressed = dynamic_cast<engine::Node*>(sender);
+    if (row == nullptr || pressed == nullptr || !IsFreeLordRow(*row) ||
+        button->GetState() != ShopButton::IDLE)
+        return;
+    SendToLobby_Background_Disable();
+    SetEnableButton(false);
+    button->TryLordBuy(pressed->getTag());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -316,6 +346,7 @@ bool ShopListUI::assignMember(engine::Ref* target, const std::string& name, engi
 
 engine::Control::Handler ShopListUI::resolveControlHandler(engine::Ref* target, const std::string& name) {
     LAYOUT_BIND_HANDLER(this, "onBtn_Buy", ShopListUI::onBtn_Buy);
+    LAYOUT_BIND_HANDLER(this, "onBtn_FreeLord", ShopListUI::onBtn_FreeLord);
     // The card draws, the rental and the lord details are not sold from this list yet.
     LAYOUT_BIND_HANDLER(this, "onBtn_Detail", ShopListUI::onBtn_Ignored);
     return {};

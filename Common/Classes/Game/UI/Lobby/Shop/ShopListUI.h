@@ -52,6 +52,9 @@ public:
     engine::Node* GetMember(const std::string& name) const;
 
     void onBtn_Buy(engine::Ref* sender, engine::ControlEvent event);
+    // The daily free lord draw of a single-card lord row (the button's tag is the free pay kind).
+    void onBtn_FreeLord(engine::Ref* sender, engine::ControlEvent event);
+    static bool IsFreeLordRow(const _SHOP_DATA& row);
     void onBtn_Ignored(engine::Ref* sender, engine::ControlEvent event) {}
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;

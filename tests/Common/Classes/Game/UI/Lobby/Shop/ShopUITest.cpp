@@ -288,6 +288,39 @@ TEST_F(ShopUITest, ABoughtVipDiceIsMarkedOwnedOnItsOwnRow) {
     EXPECT_TRUE(shop->GetList()->GetMember("_nPossesion")->isVisible()) << "the panel of the selected row";
 }
 
+// Today's free lord draw, offered on the single-card lord row while the account has it: it skips the
+// money check (no gold at all), and once drawn the account's free draw is used, the offer goes and the
+// next buy of the row is checked for its gold again.
+TEST_F(ShopUITest, TheFreeLordDrawSkipsTheMoneyCheckAndIsUsedOnce) {
+    server_.AddProduct({0, 1, 10, 0, Product::LordCards, 1});
+    Enter();  // the sample account has its free draw
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+    ShopButton* button = Select(shop, kLordPackRow);
+    ASSERT_NE(button, nullptr);
+    ShopListUI* list = shop->GetList();
+    ASSERT_TRUE(list->GetMember("_nFreeLord")->isVisible());
+    EXPECT_EQ(Text(list->GetMember("_tLabelBuy")), "Free today");
+    account().userInfo.cash = 0;
+    const int lords = static_cast<int>(account().lordCards.size());
+    Tap(list->GetMember("_btnFreeLord"));
+    EXPECT_EQ(button->GetState(), ShopButton::SENT) << "no money check for the free draw";
+    ASSERT_TRUE(Over(shop, button));
+    EXPECT_EQ(button->GetNoticeKind(), 9);
+    EXPECT_EQ(static_cast<int>(account().lordCards.size()), lords + 1);
+    EXPECT_EQ(account().userInfo.freeLordCard, 0);
+    EXPECT_FALSE(list->GetMember("_nFreeLord")->isVisible()) << "the free draw is used";
+    EXPECT_EQ(Text(list->GetMember("_tLabelBuy")), "Buy");
+    Tap(button->GetNotice()->GetCenterOkButton());
+    ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+    const int sent = Received(70);
+    TapBuy(shop);
+    EXPECT_EQ(button->GetNoticeKind(), 13) << "a paid draw is checked for its gold";
+    FramesFor(0.2);
+    EXPECT_EQ(Received(70), sent);
+}
+
 // The server's refusals by the lobby's result: 14 VIP grade, 15 limit, 3 level, anything else failed.
 TEST_F(ShopUITest, ARefusedPurchaseShowsTheNoticeOfItsCode) {
     // Server codes 37, 38 and 14 are the lobby's results 14, 15 and 3.
