@@ -551,6 +551,22 @@ for i, (kind, prod, item, amount, cost, price, place, color, name) in enumerate(
                  1 if item == "lord_card" else "", lord_row_id(1 + i % 13) if kind in ("lord_card", "vip") else 0,
                  1 if kind == "vip" else 0, 0, 1, 2, 3, 4, place, 1 if i % 4 == 0 else 0, 5 if cost == "jade" else 0,
                  "coin", 0, 0 if place == "" else 1])
+def add_item_shop_rows(rows):
+    """The VIP shop's dice and cup rows (their item in the VIP item column) and a material row of an
+    experience boost, after the rows above."""
+    extra = [("vip", 4, "dice", 1, "cash", 300.0, "VIP Lucky Die", 2, 1),
+             ("vip", 5, "cup", 1, "cash", 400.0, "VIP Copper Cup", 3, 2),
+             ("material_new", 4, "exp_boost", 1, "coin", 2500.0, "Training Scroll", 0, 0)]
+    for kind, prod, item, amount, cost, price, name, vip_item, vip_grade in extra:
+        sid = len(rows) + 1
+        rows.append([sid, kind, prod, "", 0, "product_%d" % sid, T("shop_name_%d" % sid, name),
+                     T("shop_desc_%d" % sid, name + " from the shop."), price, cost, 0, item, amount, "",
+                     "com.example.morvel.item%d" % sid, "button_shop_%02d" % sid, "", sid, "cash", "cash", "cash",
+                     "", 0, vip_grade, vip_item, 0, 0, 0, 0, "vipshop" if kind == "vip" else "normalshop", 0, 0,
+                     "coin", 0, 1])
+
+
+add_item_shop_rows(shop)
 table("shop", ["id", "shop_type", "product", "label", "bonus", "product_name", "name", "description", "price",
                "cost_type", "need_level", "item_type", "amount", "text_13", "product_key", "button", "text_16",
                "order", "amount_color", "color_19", "price_color", "hide_amount", "lord", "vip_grade", "vip_item",

@@ -36,15 +36,18 @@
 #include "Common/Classes/Game/UI/Lobby/Help/CustomerServicePopup.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryFriendPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryStagePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
@@ -505,6 +508,29 @@ std::vector<Screen> Table() {
         menu->SetSceneIndex(SCENEINDEX_LORD_SELL);
         stage.Layer()->addChild(menu);
         return Opened();
+            }),
+        Row("cube_page", Kind::Page, CubeUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                CubeUI* page = CubeUI::Load(stage.Layer());
+                if (page == nullptr) return Failed("the reward cube page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("item_menu", Kind::Page, ItemMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                ItemMenuUI* menu = ItemMenuUI::Load(stage.Layer());
+                if (menu == nullptr) return Failed("the item panel could not be read");
+                menu->SetSceneIndex(SCENEINDEX_ITEM_CUBE);
+                stage.Layer()->addChild(menu);
+                return Opened();
+            }),
+        Row("shop_cash", Kind::Page, ShopMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                ShopMenuUI* shop = ShopMenuUI::Load(stage.Layer());
+                if (shop == nullptr) return Failed("the shop could not be read");
+                shop->SetSceneIndex(SCENEINDEX_SHOP_CASH);
+                stage.Layer()->addChild(shop);
+                return Opened();
             }),
         Row("lobby_empty_page", Kind::Page, LobbyEmptyPage::kPageLayout, Backdrop::Plain,
             [](Stage& stage) {

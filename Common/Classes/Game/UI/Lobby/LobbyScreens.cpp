@@ -13,12 +13,15 @@
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/Vip/LobbyVipPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/CallbackInterface.h"
@@ -45,7 +48,8 @@ const std::vector<Page>& Pages() {
          [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
         {SCENEINDEX_LORD_COMBINE, SCENEINDEX_LORD_CHANGE_PROMOTE, "LordMenuUI", "scene_title_change_lord",
          [](engine::Node* owner, int) -> UISceneBase* { return LordMenuUI::Load(owner); }},
-        {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice", nullptr},
+        {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice",
+         [](engine::Node* owner, int) -> UISceneBase* { return ItemMenuUI::Load(owner); }},
         {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend",
          [](engine::Node* owner, int) -> UISceneBase* { return LobbyUIFriend::Load(owner); }},
         {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank",
@@ -60,7 +64,8 @@ const std::vector<Page>& Pages() {
              if (page != nullptr) page->SetDaily(true);
              return page;
          }},
-        {SCENEINDEX_SHOP_CASH, SCENEINDEX_SHOP_LAST, "ShopMenuUI", "ui_lobby_shop", nullptr},
+        {SCENEINDEX_SHOP_CASH, SCENEINDEX_SHOP_LAST, "ShopMenuUI", "ui_lobby_shop",
+         [](engine::Node* owner, int) -> UISceneBase* { return ShopMenuUI::Load(owner); }},
     };
     return pages;
 }
@@ -78,6 +83,11 @@ const std::vector<CardPage>& CardPages() {
         {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
         {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
         {"CardSellLordUI", "ui_cardbutton_sell_lord_name", nullptr},
+        // The item panel's tabs.
+        {"SelectDicePopUp", "scene_title_item_dice", nullptr},
+        {"SelectCupPopUp", "scene_title_item_cup", nullptr},
+        {"CubeUI", "scene_title_item_cube",
+         [](engine::Node* container) -> UIPageBase* { return CubeUI::Load(container); }},
     };
     return pages;
 }

@@ -1,9 +1,13 @@
 // Golden images of the lobby hub, so that a person can judge its screens: the main screen with the sample
-// account signed in through the loopback lobby server, the top bar on two pages, and the general card
-// container. Rewritten with MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
+// account signed in through the loopback lobby server, the top bar on two pages, the general card
+// container and the reward cube page. Rewritten with MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
 #include <cstdlib>
 
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Base/Value.h"
 #include "Engine/Testing/GoldenImage.h"
@@ -58,6 +62,46 @@ TEST_F(LobbyGoldenTest, TheTopBarOverTheDicePage) {
 TEST_F(LobbyGoldenTest, TheGeneralCardContainerOnItsClassUpTab) {
     OpenPage(SCENEINDEX_GENERAL_CLASS_UP);
     ExpectGolden("card_menu_general");
+}
+
+// The reward cube page with one cube opening and two closed, the first closed one selected: its
+// rewards, its opening time and the open button.
+class CubePageGoldenTest : public LobbyGoldenTest {
+public:
+    void SetUp() override {
+        LobbyHubTest::SetUp();
+        if (HasFatalFailure()) return;
+        testsupport::TestAccount sample = HubAccount();
+        sample.user.energy = 5;
+        sample.cubes = {{31, 2, true, 1800}, {32, 3, false, 0}, {33, 1, false, 0}};
+        LogIn(sample);
+        EnterIdleLobby();
+    }
+};
+
+TEST_F(CubePageGoldenTest, TheCubePageWithOneCubeOpening) {
+    OpenPage(SCENEINDEX_ITEM_CUBE);
+    auto* menu = dynamic_cast<ItemMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(menu, nullptr);
+    auto* page = dynamic_cast<CubeUI*>(menu->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return page->GetStatus() == CubeUI::ECube::IDLE; }));
+    Tap(page->GetSlotButton(1));
+    ASSERT_EQ(page->GetSelected(), 1);
+    FramesFor(0.5);
+    ExpectGolden("cube_page");
+}
+
+// The shop's cash tab as the hub's shop button opens it: the item group of tabs, the cash rows, the
+// first one selected with its platform price.
+TEST_F(LobbyGoldenTest, TheShopsCashTab) {
+    OpenPage(SCENEINDEX_SHOP_CASH);
+    auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->GetList(), nullptr);
+    EXPECT_FALSE(shop->GetList()->GetButtons().empty());
+    FramesFor(0.5);
+    ExpectGolden("shop_cash");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
 #include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
@@ -96,6 +98,13 @@ TEST_F(LobbyPagesTest, EveryPageOpensWithItsTitleAndClosesByTheBackButton) {
         } else if (index == SCENEINDEX_SELECT_SCENARIO) {
             EXPECT_NE(dynamic_cast<SelectScenarioUI*>(page), nullptr);
             EXPECT_EQ(hub_->GetTopBar()->GetSceneIndex(), index);
+        } else if (index >= SCENEINDEX_ITEM_DICE && index <= SCENEINDEX_ITEM_CUBE) {
+            EXPECT_NE(dynamic_cast<ItemMenuUI*>(page), nullptr);
+            EXPECT_EQ(page->GetSceneIndex(), index);
+        } else if (index >= SCENEINDEX_SHOP_CASH && index <= SCENEINDEX_SHOP_LAST) {
+            auto* shop = dynamic_cast<ShopMenuUI*>(page);
+            ASSERT_NE(shop, nullptr);
+            EXPECT_EQ(shop->GetTab(), ShopMenuUI::getTabIndexFromScene(index));
         } else {
             auto* empty = dynamic_cast<LobbyEmptyPage*>(page);
             ASSERT_NE(empty, nullptr);

@@ -8,13 +8,15 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
-#include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Sprites/Label.h"
@@ -93,6 +95,8 @@ TEST_F(LobbyScreensTest, EveryScreenOfTheHubOpensFromItsShippedLayoutInsideTheSc
     const Read reads[] = {
         {"GeneralMenuUI", [](engine::Node* owner) -> engine::Node* { return GeneralMenuUI::Load(owner); }},
         {"LordMenuUI", [](engine::Node* owner) -> engine::Node* { return LordMenuUI::Load(owner); }},
+        {"ItemMenuUI", [](engine::Node* owner) -> engine::Node* { return ItemMenuUI::Load(owner); }},
+        {"CubeUI", [](engine::Node* owner) -> engine::Node* { return CubeUI::Load(owner); }},
         {"LobbyEmptyPage",
          [](engine::Node* owner) -> engine::Node* {
              return LobbyEmptyPage::Load(owner, "scene_title_friend", false);

@@ -1,0 +1,353 @@
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
+
+#include <algorithm>
+
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
+#include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
+#include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Manager/U8SDKManager.h"
+#include "Common/Classes/Network/Account.h"
+#include "Common/Classes/Network/ServiceSystem.h"
+#include "Common/Classes/Util/Formatting.h"
+#include "Common/Classes/Util/LabelHelpers.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Base/NotificationCenter.h"
+#include "Engine/Base/Value.h"
+#include "Engine/Controls/ControlButton.h"
+#include "Engine/Controls/ScrollView.h"
+#include "Engine/Layout/LayoutBinding.h"
+#include "Engine/Layout/LayoutReader.h"
+#include "Engine/Sprites/Label.h"
+
+namespace {
+
+constexpr int kShopLord = 0;
+constexpr int kShopCash = 3;
+constexpr int kShopVip = 13;
+constexpr int kKindMonthlyGold = 11;
+constexpr const char* kTouchEnable = "ShopTouchEnable";
+constexpr const char* kRefreshPossession = "ShopRefreshPossesion";
+constexpr const char* kPopUp = "PopUpUI";
+
+const char* Text(const char* key) {
+    return TextManager::Instance()->GetText(key);
+}
+const ShopData* Shop() {
+    return DataManager::Instance()->GetTable<ShopData>("shop");
+}
+int PromotionProduct() {
+    const auto* table = DataManager::Instance()->GetTable<PromotionPopUpData>("promotionpopup");
+    const _PROMOTIONPOPUP_DATA* row = table != nullptr ? table->GetData(1) : nullptr;
+    return row != nullptr ? row->productId : -1;
+}
+
+}  // namespace
+
+ShopListUI* ShopListUI::create() {
+    auto* list = new ShopListUI();
+    if (!list->init()) {
+        delete list;
+        return nullptr;
+    }
+    list->autorelease();
+    return list;
+}
+
+bool ShopListUI::init() {
+    if (!UIPageBase::init()) return false;
+    engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
+    centre.addObserver(this, &ShopListUI::onTouchEnable, kTouchEnable);
+    centre.addObserver(this, &ShopListUI::onPopUp, kPopUp);
+    centre.addObserver(this, &ShopListUI::onRefreshPossession, kRefreshPossession);
+    m_observing = true;
+    return true;
+}
+
+ShopListUI::~ShopListUI() {
+    if (m_observing) {
+        engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
+        centre.removeObserver(this, kTouchEnable);
+        centre.removeObserver(this, kPopUp);
+        centre.removeObserver(this, kRefreshPossession);
+    }
+    for (auto& entry : m_nodes)
+        entry.second->release();
+}
+
+ShopListUI* ShopListUI::Load(engine::Node* owner) {
+    engine::LayoutLoaderLibrary* library = engine::LayoutLoaderLibrary::create();
+    library->registerClass<ShopListUI>(kLoaderName);
+    engine::LayoutReader* reader = engine::LayoutReader::create(library);
+    auto* list = dynamic_cast<ShopListUI*>(reader->readNodeGraphFromFile(kLayoutFile, owner));
+    if (list == nullptr) engine::logError("ShopListUI: %s could not be read", kLayoutFile);
+    return list;
+}
+
+void ShopListUI::onEnter() {
+    UIPageBase::onEnter();
+    SetText("_tStaticLabelNeed", Text("ui_dice_need_more_level"));
+    SetText("_tStaticPossesionLabel", Text("ui_shop_possession"));
+    SetText("_tStaticDetailDesc", Text("shop_detail_infomation_desc"));
+}
+
+void ShopListUI::onExit() {
+    if (m_observing) {
+        engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
+        centre.removeObserver(this, kTouchEnable);
+        centre.removeObserver(this, kPopUp);
+        centre.removeObserver(this, kRefreshPossession);
+        m_observing = false;
+    }
+    UIPageBase::onExit();
+}
+
+engine::Node* ShopListUI::GetMember(const std::string& name) const {
+    const auto found = m_nodes.find(name);
+    return found != m_nodes.end() ? found->second : nullptr;
+}
+
+void ShopListUI::Show(const char* member, bool on) const {
+    if (engine::Node* node = GetMember(member)) node->setVisible(on);
+}
+
+void ShopListUI::SetText(const char* member, const std::string& text) const {
+    if (auto* label = dynamic_cast<engine::Label*>(GetMember(member))) label->setString(text);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The list
+
+std::vector<int> ShopListUI::ListedRows(int shopType) {
+    std::vector<const _SHOP_DATA*> rows;
+    const ShopData* shop = Shop();
+    if (shop == nullptr) return {};
+    const int promotion = PromotionProduct();
+    const Account& account = ServiceSystem::Instance()->GetAccount();
+    for (const auto& row : shop->GetContainer()) {
+        if (row == nullptr || row->shopType != shopType || !row->onSale || row->shopPlace == kUnlistedPlace)
+            continue;
+        if (shopType == kShopCash && row->productId == promotion && !account.IsShopButtonPromotionPopUp(1))
+            continue;
+        rows.push_back(row.get());
+    }
+    // One shop type here, ordered by the sort order; a stable sort keeps ties in the table's order.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const _SHOP_DATA* a, const _SHOP_DATA* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<int> ids;
+    for (const _SHOP_DATA* row : rows)
+        ids.push_back(row->id);
+    return ids;
+}
+
+std::string ShopListUI::PlatformPriceText(const _SHOP_DATA& row) {
+    const ProductInfoList list = U8SDKManager::Instance()->GetProductInfo();
+    if (list.empty()) return Text("wait");
+    std::string price;
+    for (const auto& entry : list)
+        if (entry.first == row.productKey) price = entry.second;
+    return price + " " + Text("shop_buy_symbol");
+}
+
+void ShopListUI::InitShop(int shopType, int pageIndex) {
+    m_shopType = shopType;
+    m_pageIndex = pageIndex;
+    m_selected = 0;
+    InitScrollView();
+    for (const char* hidden : {"_nodeDiceInfo", "_nStat", "_nNeedLevel", "_nPossesion", "_nDetail", "_nInfo",
+                               "_nInfoLong", "_nDice", "_nGeneralButton", "_nFreeLord", "_nFreeGeneral"})
+        Show(hidden, false);
+    if (!m_buttons.empty()) select(m_buttons.front());
+}
+
+void ShopListUI::InitScrollView() {
+    m_buttons.clear();
+    auto* view = dynamic_cast<engine::ScrollView*>(GetMember("_scrollView"));
+    if (view == nullptr) return;
+    ScrollLayer* layer = ScrollLayer::create();
+    engine::Size buttonSize;
+    for (int id : ListedRows(m_shopType)) {
+        ShopButton* button = ShopButton::Load(id, this);
+        if (button == nullptr) continue;
+        buttonSize = button->getButtonSize();
+        button->setPosition(engine::Vec2(static_cast<float>(m_buttons.size()) * buttonSize.width, 0.0f));
+        layer->addChild(button);
+        m_buttons.push_back(button);
+    }
+    layer->setContentSize(
+        engine::Size(static_cast<float>(m_buttons.size()) * buttonSize.width, buttonSize.height));
+    view->setContainer(layer);
+    view->setContentOffset(engine::Vec2(0.0f, 0.0f));
+    layer->setScrollView(view);
+    if (engine::Node* frame = GetMember("_nScrollFrame")) frame->setZOrder(view->getZOrder() + 1);
+}
+
+ShopButton* ShopListUI::getShopButton(int rowId) const {
+    for (ShopButton* button : m_buttons)
+        if (button->GetRowId() == rowId) return button;
+    return nullptr;
+}
+
+void ShopListUI::select(ShopButton* button) {
+    if (button == nullptr || button->GetRowId() == m_selected || !m_enabled) return;
+    if (ShopButton* previous = getShopButton(m_selected)) previous->Select(false);
+    button->Select(true);
+    m_selected = button->GetRowId();
+    refreshInfomation();
+    refreshProduct();
+    refreshPrice();
+}
+
+void ShopListUI::refreshInfomation() {
+    for (const char* hidden : {"_nodeDiceInfo", "_nStat", "_nNeedLevel", "_nPossesion", "_nDetail", "_nInfo",
+                               "_nInfoLong", "_nDice", "_nGeneralButton", "_nFreeLord"})
+        Show(hidden, false);
+    Show("_nUnDice", true);
+    auto* buy = dynamic_cast<engine::ControlButton*>(GetMember("_btnBuy"));
+    if (buy != nullptr) buy->setEnabled(m_enabled);
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    if (row == nullptr) return;
+    const Account& account = ServiceSystem::Instance()->GetAccount();
+    if (m_shopType == kShopVip && (row->itemType == 5 || row->itemType == 6))
+        Show("_nPossesion", account.IsIncludingInInventory(row->itemType, row->vipItemId));
+    if (m_shopType == kShopCash && row->itemType == kKindMonthlyGold &&
+        account.userInfo.monthlyGoldDays != 0 && buy != nullptr)
+        buy->setEnabled(false);
+    if (button->IsCovered() && buy != nullptr) buy->setEnabled(false);
+}
+
+void ShopListUI::refreshProduct() {
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    if (row == nullptr) return;
+    SetText("_tProductNameBasic", row->name);
+    SetText("_tProductNameLong", row->name);
+    SetText("_tProductDescBasic", row->description);
+    SetText("_tProductDescLong", row->description);
+    Show("_nInfo", !row->longInfo);
+    Show("_nInfoLong", row->longInfo);
+}
+
+void ShopListUI::refreshPrice() {
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    if (row == nullptr) return;
+    SetText("_tLabelBuy", Text("ui_selectdice_do_buy"));
+    Show("_nFreeLord", false);
+    if (IsFreeLordRow(*row)) {
+        Show("_nFreeLord", true);
+        SetText("_tLabelBuy", Text("ui_shop_generalcard_free"));
+        SetControlButtonLabel(dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord")),
+                              Text("ui_shop_card_summon"));
+    }
+    if (row->shopType == kShopCash) {
+        Show("_vPrice", false);
+        Show("_tSymbolPrice", true);
+        SetText("_tSymbolPrice", PlatformPriceText(*row));
+    } else {
+        Show("_vPrice", true);
+        Show("_tSymbolPrice", false);
+        SetText("_vPrice", IntToAmountString(static_cast<int>(row->price)));
+    }
+}
+
+void ShopListUI::SetEnableButton(bool on) {
+    m_enabled = on;
+    if (auto* view = dynamic_cast<engine::ScrollView*>(GetMember("_scrollView"))) view->setTouchEnabled(on);
+    for (const char* member : {"_btnBuy", "_btnDetail", "_btnJadeGeneral", "_btnCashGeneral"})
+        if (auto* button = dynamic_cast<engine::ControlButton*>(GetMember(member))) button->setEnabled(on);
+    if (auto* free = dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord"))) free->setEnabled(on);
+    if (on) {
+        refreshInfomation();  // a covered product keeps its buy button off
+        refreshPrice();       // and a free draw used is offered no more
+    }
+}
+
+bool ShopListUI::IsFreeLordRow(const _SHOP_DATA& row) {
+    return row.shopType == kShopLord && row.amount == 1 &&
+           ServiceSystem::Instance()->GetAccount().userInfo.freeLordCard != 0;
+}
+
+void ShopListUI::onBtn_FreeLord(engine::Ref* sender, engine::ControlEvent) {
+    if (!m_enabled) return;
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    auto* pressed = dynamic_cast<engine::Node*>(sender);
+    if (row == nullptr || pressed == nullptr || !IsFreeLordRow(*row) ||
+        button->GetState() != ShopButton::IDLE)
+        return;
+    SendToLobby_Background_Disable();
+    SetEnableButton(false);
+    button->TryLordBuy(pressed->getTag());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The buy button and the notifications
+
+void ShopListUI::onBtn_Buy(engine::Ref*, engine::ControlEvent) {
+    if (!m_enabled) return;
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    if (row == nullptr || button->GetState() != ShopButton::IDLE) return;
+    SendToLobby_Background_Disable();
+    SetEnableButton(false);
+    if (row->shopType == kShopCash) {
+        button->TryCashBuyForU8SDK();
+    } else {
+        button->TryItemBuy();
+    }
+}
+
+void ShopListUI::onTouchEnable(engine::Ref* value) {
+    auto* text = dynamic_cast<engine::String*>(value);
+    const bool on = text != nullptr && text->getString() != "0";
+    if (on == m_enabled) return;  // a repeated post changes nothing and sends nothing
+    SendCallback(on ? CALLBACK_BACKGROUND_ENABLE : CALLBACK_BACKGROUND_DISABLE);
+    SetEnableButton(on);
+}
+
+void ShopListUI::onPopUp(engine::Ref* value) {
+    auto* text = dynamic_cast<engine::String*>(value);
+    if (text == nullptr) return;
+    int code = 0;
+    try {
+        code = std::stoi(text->getString());
+    } catch (...) {
+        return;
+    }
+    SetEnableButton(code % 2 != 0);
+}
+
+void ShopListUI::onRefreshPossession(engine::Ref* sender) {
+    auto* bought = dynamic_cast<ShopButton*>(sender);
+    const _SHOP_DATA* row = bought != nullptr ? bought->Row() : nullptr;
+    if (row == nullptr || (row->shopType != 5 && row->shopType != 6 && row->shopType != kShopVip)) return;
+    // A VIP row's item is its VIP item id, not its product number.
+    const auto item = [](const _SHOP_DATA& r) { return r.shopType == kShopVip ? r.vipItemId : r.productId; };
+    for (ShopButton* button : m_buttons) {
+        const _SHOP_DATA* other = button->Row();
+        if (other != nullptr && other->itemType == row->itemType && item(*other) == item(*row))
+            button->SetPossession(true);
+    }
+    refreshInfomation();
+    refreshProduct();
+}
+
+bool ShopListUI::assignMember(engine::Ref* target, const std::string& name, engine::Node* node) {
+    if (target != this || node == nullptr || name.empty()) return false;
+    auto& slot = m_nodes[name];
+    if (slot != nullptr) slot->release();
+    node->retain();
+    slot = node;
+    return true;
+}
+
+engine::Control::Handler ShopListUI::resolveControlHandler(engine::Ref* target, const std::string& name) {
+    LAYOUT_BIND_HANDLER(this, "onBtn_Buy", ShopListUI::onBtn_Buy);
+    LAYOUT_BIND_HANDLER(this, "onBtn_FreeLord", ShopListUI::onBtn_FreeLord);
+    // The card draws, the rental and the lord details are not sold from this list yet.
+    LAYOUT_BIND_HANDLER(this, "onBtn_Detail", ShopListUI::onBtn_Ignored);
+    return {};
+}

@@ -1,0 +1,408 @@
+// The shop against the loopback lobby server, driven by taps: the tabs of the lobby's shop pages, the
+// rows each tab lists, a game-money purchase with its checks and the server's answers, and a cash
+// purchase through the payment SDK's status up to the server's payment push.
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
+#include "Common/Classes/Manager/U8SDKManager.h"
+#include "Common/Classes/Util/Formatting.h"
+#include "Engine/Controls/ControlButton.h"
+#include "Engine/Sprites/Label.h"
+#include "Engine/Sprites/SpriteTesting.h"
+
+namespace lobby_ui_test {
+namespace {
+
+using Product = testsupport::LobbyTestServer::Product;
+
+constexpr int kCoinPouchRow = 5;  // 10000 coin for 10 gold
+constexpr int kGoldRow = 8;       // 550 gold, a cash row
+constexpr int kLordPackRow = 1;   // one lord card for 100 gold
+constexpr int kVipDiceRow = 23;   // dice 2 of the VIP shop, VIP grade 1, 300 gold
+
+class ShopUITest : public LobbyHubTest {
+public:
+    void SetUp() override {
+        LobbyHubTest::SetUp();
+        if (HasFatalFailure()) return;
+        U8SDKManager::Instance()->SetPurchaseStatus(U8SDKManager::kNone);
+    }
+    void TearDown() override {
+        U8SDKManager::Instance()->SetPurchaseStatus(U8SDKManager::kNone);
+        LobbyHubTest::TearDown();
+    }
+    void Enter(const testsupport::TestAccount& sample = HubAccount()) {
+        LogIn(sample);
+        EnterIdleLobby();
+    }
+    // The shop opened by the hub's shop button, on the tab tapped afterwards.
+    ShopMenuUI* OpenShop(ShopMenuUI::eTabStatus tab = ShopMenuUI::TAB_CASH) {
+        TapMember("_btnShop");
+        EXPECT_TRUE(Frames([this] { return dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
+        auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+        if (shop == nullptr) return nullptr;
+        // Taps land once the page has slid in.
+        EXPECT_TRUE(Frames([this, shop] { return HubEnabled() && shop->GetOpenAction() == nullptr; }));
+        if (tab != shop->GetTab()) Tap(shop->GetTabButton(tab));
+        EXPECT_EQ(shop->GetTab(), tab);
+        return shop;
+    }
+    bool HubEnabled() const { return hub_->GetTopBar()->GetBackButton()->isEnabled(); }
+    ShopButton* Select(ShopMenuUI* shop, int row) {
+        ShopListUI* list = shop->GetList();
+        if (list == nullptr) return nullptr;
+        ShopButton* button = list->getShopButton(row);
+        if (button == nullptr) return nullptr;
+        if (list->GetSelected() != row) Tap(button->GetMember("_btnItem"));
+        EXPECT_EQ(list->GetSelected(), row);
+        return button;
+    }
+    void TapBuy(ShopMenuUI* shop) { Tap(shop->GetList()->GetMember("_btnBuy")); }
+    std::string Text(engine::Node* node) const {
+        return engine::testing::labelText(dynamic_cast<engine::Label*>(node));
+    }
+    // The purchase is over: the button idle with its notice, the list and the hub enabled again.
+    bool Over(ShopMenuUI* shop, ShopButton* button) {
+        return Frames([&] {
+            return button->GetState() == ShopButton::IDLE && button->IsNoticeOpen() &&
+                   shop->GetList()->IsEnabled();
+        });
+    }
+};
+
+TEST(ShopTabTest, TheLobbyPageGivesTheTabAndTheTabItsShopType) {
+    const std::pair<int, ShopMenuUI::eTabStatus> pages[] = {
+        {22, ShopMenuUI::TAB_CASH},    {23, ShopMenuUI::TAB_COIN},     {24, ShopMenuUI::TAB_LORD},
+        {25, ShopMenuUI::TAB_GENERAL}, {26, ShopMenuUI::TAB_MATERIAL}, {27, ShopMenuUI::TAB_VIP},
+        {28, ShopMenuUI::TAB_CASH},    {31, ShopMenuUI::TAB_CASH},     {35, ShopMenuUI::TAB_CASH}};
+    for (const auto& [page, tab] : pages)
+        EXPECT_EQ(ShopMenuUI::getTabIndexFromScene(page), tab) << "page " << page;
+    const int types[] = {0, 1, 3, 2, 8, 13, -1};
+    for (int tab = 0; tab <= ShopMenuUI::TAB_NONE; ++tab)
+        EXPECT_EQ(ShopMenuUI::ShopTypeOf(static_cast<ShopMenuUI::eTabStatus>(tab)), types[tab])
+            << "tab " << tab;
+}
+
+// The hub's shop button opens the cash tab with the item group of tabs; a tapped tab of the card group
+// (reached by the hub's switch to the lord page) shows only the card tabs; the current tab is off.
+TEST_F(ShopUITest, TheShopOpensOnTheCashTabAndTheGroupsFollowTheTab) {
+    Enter();
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    struct Case {
+        int sceneIndex;
+        ShopMenuUI::eTabStatus tab;
+        int shopType;
+    };
+    const Case cases[] = {{22, ShopMenuUI::TAB_CASH, 3},
+                          {23, ShopMenuUI::TAB_COIN, 2},
+                          {24, ShopMenuUI::TAB_LORD, 0},
+                          {27, ShopMenuUI::TAB_VIP, 13},
+                          {26, ShopMenuUI::TAB_MATERIAL, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.sceneIndex));
+        if (c.sceneIndex != 22)
+            shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(c.sceneIndex));
+        EXPECT_EQ(shop->GetTab(), c.tab);
+        ASSERT_NE(shop->GetList(), nullptr);
+        EXPECT_EQ(shop->GetList()->GetShopType(), c.shopType);
+        for (int tab = 0; tab < ShopMenuUI::kTabs; ++tab) {
+            const bool cards = tab <= ShopMenuUI::TAB_GENERAL;
+            EXPECT_EQ(shop->GetTabButton(tab)->isVisible(), cards == (c.tab <= ShopMenuUI::TAB_GENERAL))
+                << "tab " << tab;
+            EXPECT_EQ(shop->GetTabButton(tab)->isEnabled(), tab != c.tab) << "tab " << tab;
+        }
+        EXPECT_EQ(shop->GetSceneIndex(), c.sceneIndex) << "the hub's page of the tab";
+    }
+    // A tab tapped while a popup holds the top bar does nothing.
+    shop->Callback(CALLBACK_TAKE_TOP_BAR, shop);
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_VIP));
+    EXPECT_EQ(shop->GetTab(), ShopMenuUI::TAB_MATERIAL);
+    shop->Callback(CALLBACK_RETURN_TOP_BAR, shop);
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_VIP));
+    EXPECT_EQ(shop->GetTab(), ShopMenuUI::TAB_VIP);
+}
+
+// Each tab lists the on-sale rows of its shop type that some shop lists, by their sort order; the
+// buttons are the rows, side by side, and the first one is selected with its texts and price.
+TEST_F(ShopUITest, EachTabListsItsOnSaleRowsInOrder) {
+    Enter();
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_COIN);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(ShopListUI::ListedRows(2), (std::vector<int>{5, 6})) << "row 22 is off sale and in no shop";
+    EXPECT_EQ(ShopListUI::ListedRows(0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ShopListUI::ListedRows(13), (std::vector<int>{20, 21, 23, 24}));
+    EXPECT_EQ(ShopListUI::ListedRows(8), (std::vector<int>{17, 18, 19, 25}));
+    ShopListUI* list = shop->GetList();
+    ASSERT_EQ(list->GetButtons().size(), 2u);
+    EXPECT_EQ(list->GetButtons()[0]->GetRowId(), 5);
+    EXPECT_EQ(list->GetButtons()[1]->GetRowId(), 6);
+    EXPECT_GT(list->GetButtons()[1]->getPositionX(), list->GetButtons()[0]->getPositionX());
+    EXPECT_EQ(list->GetSelected(), 5);
+    EXPECT_EQ(Text(list->GetMember("_tProductNameBasic")), "Pouch of Coins");
+    EXPECT_EQ(Text(list->GetMember("_vPrice")), IntToAmountString(10));
+    EXPECT_EQ(Text(list->GetButtons()[0]->GetMember("_vAmount")), "x10000");
+    Tap(list->GetButtons()[1]->GetMember("_btnItem"));
+    EXPECT_EQ(list->GetSelected(), 6);
+    EXPECT_EQ(Text(list->GetMember("_tProductNameBasic")), "Chest of Coins");
+    EXPECT_TRUE(list->GetButtons()[1]->GetMember("_sFrameSelected")->isVisible());
+    EXPECT_FALSE(list->GetButtons()[0]->GetMember("_sFrameSelected")->isVisible());
+}
+
+// A cash row's price is the platform's price text with the buy symbol, "wait" without a price list.
+TEST_F(ShopUITest, ACashRowShowsThePlatformPrice) {
+    const auto* shop = DataManager::Instance()->GetTable<ShopData>("shop");
+    ASSERT_NE(shop, nullptr);
+    const _SHOP_DATA* row = shop->GetDataFromIndex(kGoldRow);
+    ASSERT_NE(row, nullptr);
+    U8SDKManager::Instance()->SetProductInfo(ShopData());
+    EXPECT_EQ(ShopListUI::PlatformPriceText(*row), "Wait...");
+    U8SDKManager::Instance()->SetProductInfo(*shop);
+    EXPECT_EQ(ShopListUI::PlatformPriceText(*row), "5900 Buy");
+}
+
+// A coin purchase by taps: the request, the server's delivery, the account's balances, notice 9, and
+// the list and the hub enabled again once.
+TEST_F(ShopUITest, ACoinPurchaseIsDeliveredAndTheAccountUpdated) {
+    server_.AddProduct({2, 1, 1, 10, Product::Coin, 10000});
+    Enter();
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_COIN);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* button = Select(shop, kCoinPouchRow);
+    ASSERT_NE(button, nullptr);
+    const std::uint32_t coin = account().userInfo.coin;
+    const std::uint32_t cash = account().userInfo.cash;
+    TapBuy(shop);
+    EXPECT_EQ(button->GetState(), ShopButton::SENT);
+    EXPECT_FALSE(shop->GetList()->IsEnabled());
+    EXPECT_FALSE(HubEnabled());
+    ASSERT_TRUE(Over(shop, button));
+    EXPECT_EQ(button->GetNoticeKind(), 9);
+    EXPECT_EQ(Received(70), 1);
+    EXPECT_EQ(account().userInfo.coin, coin + 10000);
+    EXPECT_EQ(account().userInfo.cash, cash - 10);
+    EXPECT_EQ(book_->FindByUid(sample_.user.uid)->user.coin, coin + 10000);
+    EXPECT_TRUE(HubEnabled());
+    Tap(button->GetNotice()->GetCenterOkButton());
+    EXPECT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+}
+
+// The device's checks, in order: ownership before money, money, inventory room (200 lord cards), VIP
+// grade; a refused check sends nothing, shows its notice and leaves the list enabled.
+TEST_F(ShopUITest, TheChecksRefuseInOrderBeforeAnythingIsSent) {
+    server_.AddProduct({2, 1, 1, 10, Product::Coin, 10000});
+    server_.AddProduct({0, 1, 1, 100, Product::LordCards, 1});
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.vipLevel = 1;
+    Replies::ItemEntry dice;  // the VIP shop's dice, owned
+    dice.kind = 5;
+    dice.itemId = 2;
+    dice.count = 1;
+    sample.items.push_back(dice);
+    Enter(sample);
+    struct Case {
+        const char* name;
+        ShopMenuUI::eTabStatus tab;
+        int row;
+        std::function<void(Account&)> change;  // on the device's account, before the tap
+        int notice;                            // 0: the request goes out
+    };
+    const auto lordCards = [](std::size_t n) {
+        return [n](Account& a) {
+            a.lordCards.clear();
+            for (std::size_t k = 0; k < n; ++k)
+                a.lordCards[static_cast<std::int32_t>(5000 + k)] = std::make_shared<_InvenLordCardInfo>();
+            a.userInfo.cash = 340;
+        };
+    };
+    const Case cases[] = {
+        {"owned before money", ShopMenuUI::TAB_VIP, kVipDiceRow, [](Account& a) { a.userInfo.cash = 0; }, 15},
+        {"no gold", ShopMenuUI::TAB_COIN, kCoinPouchRow, [](Account& a) { a.userInfo.cash = 9; }, 13},
+        {"exactly the gold", ShopMenuUI::TAB_COIN, kCoinPouchRow, [](Account& a) { a.userInfo.cash = 10; },
+         0},
+        {"199 lords and one more", ShopMenuUI::TAB_LORD, kLordPackRow, lordCards(199), 0},
+        {"200 lords", ShopMenuUI::TAB_LORD, kLordPackRow, lordCards(200), 16},
+    };
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The lord tab is not in the item group: the hub switches to it (its lord page, 24).
+        if (c.tab == ShopMenuUI::TAB_LORD) {
+            shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+        } else if (shop->GetTab() != c.tab) {
+            Tap(shop->GetTabButton(c.tab));
+        }
+        ASSERT_EQ(shop->GetTab(), c.tab);
+        ShopButton* button = Select(shop, c.row);
+        ASSERT_NE(button, nullptr);
+        c.change(account());
+        const int sent = Received(70);
+        TapBuy(shop);
+        if (c.notice != 0) {
+            EXPECT_EQ(button->GetState(), ShopButton::IDLE);
+            EXPECT_EQ(button->GetNoticeKind(), c.notice);
+            EXPECT_TRUE(shop->GetList()->IsEnabled());
+            EXPECT_TRUE(HubEnabled());
+            FramesFor(0.2);
+            EXPECT_EQ(Received(70), sent);
+        } else {
+            EXPECT_EQ(button->GetState(), ShopButton::SENT);
+            EXPECT_TRUE(Over(shop, button));
+            EXPECT_EQ(button->GetNoticeKind(), 9);
+            EXPECT_EQ(Received(70), sent + 1);
+        }
+        ASSERT_NE(button->GetNotice(), nullptr);
+        Tap(button->GetNotice()->GetCenterOkButton());
+        ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+    }
+}
+
+// A VIP dice bought: the account owns it, notice 9, and the possession mark goes on the VIP rows of
+// that dice (matched on the VIP item column), not on the VIP cup row, whose product number is its own.
+TEST_F(ShopUITest, ABoughtVipDiceIsMarkedOwnedOnItsOwnRow) {
+    server_.AddProduct({9, 4, 1, 300, Product::Dice, 2});
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.vipLevel = 1;
+    Enter(sample);
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_VIP);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* dice = Select(shop, kVipDiceRow);
+    ASSERT_NE(dice, nullptr);
+    ShopButton* cup = shop->GetList()->getShopButton(kVipDiceRow + 1);
+    ASSERT_NE(cup, nullptr);
+    EXPECT_FALSE(dice->GetMember("_nodePossesionLabel")->isVisible());
+    TapBuy(shop);
+    ASSERT_TRUE(Over(shop, dice));
+    EXPECT_EQ(dice->GetNoticeKind(), 9);
+    EXPECT_TRUE(account().IsIncludingInInventory(5, 2));
+    EXPECT_TRUE(dice->GetMember("_nodePossesionLabel")->isVisible());
+    EXPECT_FALSE(cup->GetMember("_nodePossesionLabel")->isVisible());
+    EXPECT_TRUE(shop->GetList()->GetMember("_nPossesion")->isVisible()) << "the panel of the selected row";
+}
+
+// Today's free lord draw, offered on the single-card lord row while the account has it: it skips the
+// money check (no gold at all), and once drawn the account's free draw is used, the offer goes and the
+// next buy of the row is checked for its gold again.
+TEST_F(ShopUITest, TheFreeLordDrawSkipsTheMoneyCheckAndIsUsedOnce) {
+    server_.AddProduct({0, 1, 10, 0, Product::LordCards, 1});
+    Enter();  // the sample account has its free draw
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+    ShopButton* button = Select(shop, kLordPackRow);
+    ASSERT_NE(button, nullptr);
+    ShopListUI* list = shop->GetList();
+    ASSERT_TRUE(list->GetMember("_nFreeLord")->isVisible());
+    EXPECT_EQ(Text(list->GetMember("_tLabelBuy")), "Free today");
+    account().userInfo.cash = 0;
+    const int lords = static_cast<int>(account().lordCards.size());
+    Tap(list->GetMember("_btnFreeLord"));
+    EXPECT_EQ(button->GetState(), ShopButton::SENT) << "no money check for the free draw";
+    ASSERT_TRUE(Over(shop, button));
+    EXPECT_EQ(button->GetNoticeKind(), 9);
+    EXPECT_EQ(static_cast<int>(account().lordCards.size()), lords + 1);
+    EXPECT_EQ(account().userInfo.freeLordCard, 0);
+    EXPECT_FALSE(list->GetMember("_nFreeLord")->isVisible()) << "the free draw is used";
+    EXPECT_EQ(Text(list->GetMember("_tLabelBuy")), "Buy");
+    Tap(button->GetNotice()->GetCenterOkButton());
+    ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+    const int sent = Received(70);
+    TapBuy(shop);
+    EXPECT_EQ(button->GetNoticeKind(), 13) << "a paid draw is checked for its gold";
+    FramesFor(0.2);
+    EXPECT_EQ(Received(70), sent);
+}
+
+// The server's refusals by the lobby's result: 14 VIP grade, 15 limit, 3 level, anything else failed.
+TEST_F(ShopUITest, ARefusedPurchaseShowsTheNoticeOfItsCode) {
+    // Server codes 37, 38 and 14 are the lobby's results 14, 15 and 3.
+    const std::pair<std::uint32_t, int> cases[] = {{37, 17}, {38, 18}, {14, 14}, {2, 8}};
+    server_.AddProduct({2, 1, 1, 10, Product::Coin, 10000});
+    Enter();
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_COIN);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* button = Select(shop, kCoinPouchRow);
+    ASSERT_NE(button, nullptr);
+    const std::uint32_t coin = account().userInfo.coin;
+    for (const auto& [code, notice] : cases) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        server_.SetReplies(70, {Failure(code)}, 1);
+        TapBuy(shop);
+        ASSERT_TRUE(Over(shop, button));
+        EXPECT_EQ(button->GetNoticeKind(), notice);
+        EXPECT_EQ(account().userInfo.coin, coin);
+        Tap(button->GetNotice()->GetCenterOkButton());
+        ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+    }
+}
+
+// A cash purchase: the coming payment reported (261), the SDK asked with the server's order and the
+// row's texts, then the SDK's outcome: failed (notice 8), or paid and the server's push within the ten
+// steps (notice 9), or no push (notice 10 after ten steps). The list stays disabled the whole payment.
+TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePush) {
+    struct Case {
+        const char* name;
+        int outcome;       // what the SDK reports
+        double pushAfter;  // seconds after paid at which the push arrives; < 0: never
+        int notice;
+    };
+    const Case cases[] = {
+        {"failed", U8SDKManager::kFailed, -1, 8},
+        {"paid, pushed", U8SDKManager::kPaid, 2.5, 9},
+        {"paid, never pushed", U8SDKManager::kPaid, -1, 10},
+    };
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.level = 10;  // the gold row needs level 8
+    Enter(sample);
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_CASH);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* button = Select(shop, kGoldRow);
+    EXPECT_FALSE(button->IsCovered());
+    ASSERT_NE(button, nullptr);
+    U8SDKManager* sdk = U8SDKManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int reports = Received(261);
+        TapBuy(shop);
+        EXPECT_EQ(button->GetState(), ShopButton::PAYMENT_REPORTED);
+        ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::PAYING; }));
+        EXPECT_EQ(Received(261), reports + 1);
+        EXPECT_EQ(account().paymentOrder1, "order-4242-2");
+        EXPECT_EQ(sdk->GetPurchaseStatus(), U8SDKManager::kRequested);
+        EXPECT_FALSE(shop->GetList()->IsEnabled());
+        sdk->SetPurchaseStatus(c.outcome);  // the SDK's callback, as its thread stores it
+        if (c.outcome == U8SDKManager::kPaid) {
+            ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::WAITING_PUSH; }));
+            if (c.pushAfter >= 0) {
+                FramesFor(c.pushAfter);
+                EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
+                EXPECT_FALSE(shop->GetList()->IsEnabled()) << "never re-enabled in the middle of a payment";
+                sdk->SetPurchaseStatus(U8SDKManager::kComplete);  // the server's payment push
+            } else {
+                FramesFor(8.5);
+                EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
+                EXPECT_FALSE(shop->GetList()->IsEnabled());
+            }
+        }
+        ASSERT_TRUE(Over(shop, button));
+        EXPECT_EQ(button->GetNoticeKind(), c.notice);
+        if (c.notice == 9) {
+            EXPECT_EQ(sdk->GetPurchaseStatus(), U8SDKManager::kNone);
+        }
+        EXPECT_TRUE(HubEnabled());
+        Tap(button->GetNotice()->GetCenterOkButton());
+        ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+        sdk->SetPurchaseStatus(U8SDKManager::kNone);
+    }
+}
+
+}  // namespace
+}  // namespace lobby_ui_test

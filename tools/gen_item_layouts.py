@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the lobby's item screens under assets/ccbi/Items/, in the project's JSON layout
+format (Engine/Layout/FORMAT.md), with every member, handler and timeline the screens bind:
+
+    ItemMenuUI     the item panel: the dice, cup and cube tabs and the cube badge over the cube tab
+    LobbyCubeUI    the reward cube page: nine cube slots on the left, the selected cube's rewards, time,
+                   prices and buttons on the right
+    LobbyCubeItem  one reward row of the cube page's list
+    ShopMenuUI     the shop: six tabs (two groups) along the panel's top edge
+    ShopListUI     one shop tab: the product buttons in a row, the selected product's panel on the right
+    ShopButton     one product of a shop tab
+
+Everything lies inside the 800 x 480 screen: the panel below the hub's 50-point top bar, its tabs along
+the panel's top edge, its pages under them. Run from anywhere; the output is committed:
+
+    python3 tools/gen_item_layouts.py            # rewrite them
+    python3 tools/gen_item_layouts.py --check    # fail when a committed file differs
+    python3 tools/gen_item_layouts.py --frames   # print the sprite frames the layouts name
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = os.path.join(ROOT, "assets", "ccbi", "Items")
+FONT = "Helvetica-Bold"
+FULL = {"width": 100, "height": 100, "unit": "percent"}
+FRAMES = set()
+
+
+# ---- node builders ------------------------------------------------------------------------------
+def node(kind, member=None, pos=None, children=None, **props):
+    n = {"type": kind}
+    if member:
+        n["member"] = member
+    if pos is not None:
+        n["position"] = list(pos)
+    n.update(props)
+    if children:
+        n["children"] = children
+    return n
+
+
+def group(member, pos, children, **props):
+    return node("Node", member, pos, children, **props)
+
+
+def sprite(member, frame, pos, **props):
+    FRAMES.add(frame)
+    return node("Sprite", member, pos, frame=frame, **props)
+
+
+def label(member, pos, size=16, align="center", anchor=None, colour=None, **props):
+    n = node("Label", member, pos, text="", font=FONT, fontSize=size, hAlign=align, **props)
+    if anchor is not None:
+        n["anchor"] = list(anchor)
+    if colour is not None:
+        n["color"] = list(colour)
+    return n
+
+
+def button(member, handler, pos, size, frame, pressed=None, **props):
+    FRAMES.add(frame)
+    pressed = pressed or frame
+    FRAMES.add(pressed)
+    return node("ControlButton", member, pos, handler=handler, title={"normal": ""}, titleFontSize=16,
+                background={"normal": frame, "highlighted": pressed}, preferredSize=list(size), **props)
+
+
+def colour_layer(pos, size, colour, opacity=255):
+    return node("LayerColor", None, pos, color=list(colour), opacity=opacity, size=list(size))
+
+
+def panel(frame, pos, size, member=None, **props):
+    FRAMES.add(frame)
+    return node("Scale9Sprite", member, pos, frame=frame, preferredSize=list(size), **props)
+
+
+def document(cls, children, sequences=(), size=None):
+    doc = {"format": "morvel-layout", "version": 1,
+           "root": {"type": "Layer", "class": cls, "size": size or FULL, "children": children}}
+    if sequences:
+        doc["sequences"] = [{"name": name, "length": length} for name, length in sequences]
+    return doc
+
+
+# ---- the item panel -----------------------------------------------------------------------------
+TAB_Y = 404  # the tabs' middle line, on the panel's top edge (the panel is 430 high under the top bar)
+
+
+def item_menu():
+    kids = [colour_layer((0, 0), (800, 430), (34, 50, 66)), colour_layer((0, 0), (800, 380), (44, 62, 80))]
+    for tab, member in enumerate(["_tabDice", "_tabCup", "_tabCube"]):
+        tab_button = button(member, "onBtn_Tab", (110 + 190 * tab, TAB_Y), (180, 42), "lobby_tab.png",
+                            "lobby_tab_on.png", tag=tab, zOrder=tab)
+        tab_button["background"]["disabled"] = "lobby_tab_on.png"  # the tab shown is off and lit
+        kids.append(tab_button)
+    # The cube badge on the cube tab's right end, above every tab.
+    kids.append(group("_nCubeOpen", (556, TAB_Y + 4), [
+        sprite(None, "icon_reward_cube_01.png", (0, 0), scale=0.5),
+        label("_vCubeState", (14, -10), 15, colour=(255, 236, 150)),
+    ], zOrder=10, visible=False))
+    return document("ItemMenuUI", kids, [("Default", 0.0)])
+
+
+# ---- the reward cube page -----------------------------------------------------------------------
+# The page lies in the item panel under its tabs: 800 x 380 from the panel's bottom-left corner.
+SLOT_W, SLOT_H = 118, 100
+REWARD_ROW = (370, 58)
+REWARD_VIEW = (370, 186)
+
+
+def cube_slot(k):
+    """Slot k (1-9): row by row from the top-left, three a row."""
+    col, row = (k - 1) % 3, (k - 1) // 3
+    x, y = 78 + col * 126, 310 - row * 108
+    n = str(k)
+    return [
+        button(None, "onBtnCube", (x, y), (SLOT_W, SLOT_H), "UI_popup_bg_02.png", name="_btnSlot" + n,
+               tag=k - 1),
+        sprite("_sFrameSelected" + n, "card_frame_4.png", (x, y), scale=[1.7, 1.38], visible=False),
+        group("_nEmptyCube" + n, (x, y), [label("_tEmptyCube" + n, (0, 0), 14, colour=(150, 160, 175))]),
+        group("_nExistCube" + n, (x, y), [
+            sprite("_sCube" + n, "icon_reward_cube_01.png", (0, 10), scale=0.75),
+            label("_tCubeName" + n, (0, -36), 13),
+        ]),
+        group("_nOpening" + n, (x, y + 34), [
+            colour_layer((-SLOT_W // 2 + 6, -11), (SLOT_W - 12, 22), (20, 28, 40), 200),
+            label("_tOpening" + n, (0, 0), 13, colour=(255, 220, 120)),
+        ], visible=False),
+        node("LayerColor", "_sCubeDisabled" + n, (x - SLOT_W // 2, y - SLOT_H // 2), color=[0, 0, 0], opacity=150,
+             size=[SLOT_W, SLOT_H], visible=False),
+    ]
+
+
+def cube_page():
+    kids = [colour_layer((10, 10), (780, 362), (40, 58, 76))]
+    for k in range(1, 10):
+        kids += cube_slot(k)
+    kids += [
+        label("_tOpeningText", (22, 26), 14, align="left", anchor=(0, 0.5), colour=(200, 210, 225)),
+        label("_vOpeningCount", (372, 26), 16, align="right", anchor=(1, 0.5), colour=(255, 230, 150)),
+        panel("UI_popup_bg_01.png", (600, 238), (388, 236)),
+        label("_tDescription", (600, 342), 15, colour=(230, 236, 245)),
+        node("ScrollView", "_scrollView", (415, 138), viewSize=list(REWARD_VIEW), direction="vertical",
+             clipping=True),
+        label("_tTime", (420, 112), 15, align="left", anchor=(0, 0.5), colour=(200, 210, 225)),
+        label("_vTime", (780, 112), 17, align="right", anchor=(1, 0.5), colour=(255, 236, 160)),
+        group("_nDirectOpen", (0, 0), [
+            button("_btnJade", "onBtnOpenJade", (505, 56), (170, 54), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
+            sprite(None, "icon_reward_jade.png", (462, 56), scale=0.45),
+            label("_vJade", (520, 56), 18),
+            button("_btnCash", "onBtnUseCash", (695, 56), (170, 54), "UI_button_ok_04.png", "UI_button_ok_04_t.png"),
+            sprite(None, "icon_reward_cash.png", (652, 56), scale=0.45),
+            label("_vCash", (710, 56), 18),
+        ], visible=False),
+        group("_nCubeOpen", (0, 0), [
+            button("_btnCube", "onBtnCubeOpen", (600, 56), (220, 56), "UI_button_ok_01.png",
+                   "UI_button_ok_01_t.png"),
+        ]),
+    ]
+    return document("CubeUI", kids, [("Default", 0.5)])
+
+
+def cube_item():
+    w, h = REWARD_ROW
+    kids = [
+        node("LayerColor", "_layerSize", (0, 0), color=[28, 40, 54], opacity=200, size=[w, h]),
+        group("_nItem", (32, h // 2), [sprite("_sItem", "icon_reward_coin.png", (0, 0), scale=0.45)]),
+        group("_nLord", (32, h // 2), [
+            sprite("_sBack", "card_bg_1.png", (0, 0)),
+            sprite("_sFace", "card_bg_1.png", (0, 0)),
+            sprite("_sFrame", "card_frame_1.png", (0, 0)),
+            label("_tName", (0, -72), 30),
+            label("_tLevelBack", (-52, 74), 34),
+            label("_tLevel", (-52, 74), 30),
+        ], visible=False),
+        label("_tDescription", (66, h // 2), 15, align="left", anchor=(0, 0.5), colour=(230, 236, 245)),
+        label("_vAmount", (w - 12, h // 2), 17, align="right", anchor=(1, 0.5)),
+        label("_vAmountLong", (w - 12, h // 2), 17, align="right", anchor=(1, 0.5)),
+    ]
+    return document("CubeRewardItem", kids, size=[w, h])
+
+
+# ---- the shop -----------------------------------------------------------------------------------
+SHOP_BUTTON = (130, 210)
+SHOP_TABS = ["_tabLord", "_tabGeneral", "_tabCash", "_tabCoin", "_tabMaterial", "_tabVip"]
+SHOP_ICONS = [("_sIconLord", "card_bg_1.png"), ("_sIconGeneral", "card_bg_1.png"),
+              ("_sIconCash", "icon_reward_cash.png"), ("_sIconCoin", "icon_reward_coin.png"),
+              ("_sIconMaterial", "icon_reward_jade.png")]
+
+
+def shop_menu():
+    kids = [colour_layer((0, 0), (800, 430), (34, 50, 66))]
+    # The card group (tabs 0, 1) and the item group (tabs 2 to 5) share the places from the left.
+    for tab, member in enumerate(SHOP_TABS):
+        place = tab if tab <= 1 else tab - 2
+        tab_button = button(member, "onBtn_Tab", (110 + 190 * place, TAB_Y), (180, 42), "lobby_tab.png",
+                            "lobby_tab_on.png", tag=tab, zOrder=tab, visible=False)
+        tab_button["background"]["disabled"] = "lobby_tab_on.png"
+        kids.append(tab_button)
+        if tab < len(SHOP_ICONS):
+            icon_member, frame = SHOP_ICONS[tab]
+            kids.append(sprite(icon_member, frame, (40 + 190 * place, TAB_Y), scale=0.3, zOrder=10, visible=False))
+    return document("ShopMenuUI", kids, [("Default", 0.0)])
+
+
+def shop_list():
+    w, h = SHOP_BUTTON
+    kids = [
+        colour_layer((0, 0), (800, 380), (44, 62, 80)),
+        node("ScrollView", "_scrollView", (10, 90), viewSize=[520, h], direction="horizontal", clipping=True),
+        node("Node", "_nScrollFrame", (10, 90)),
+        panel("UI_popup_bg_01.png", (665, 200), (250, 340)),
+        group("_nInfo", (0, 0), [
+            label("_tProductNameBasic", (665, 340), 18, colour=(255, 236, 160)),
+            label("_tProductDescBasic", (665, 290), 14, colour=(230, 236, 245), dimensions=[230, 80]),
+        ]),
+        group("_nInfoLong", (0, 0), [
+            label("_tProductNameLong", (665, 340), 18, colour=(255, 236, 160)),
+            label("_tProductDescLong", (665, 260), 13, colour=(230, 236, 245), dimensions=[230, 140]),
+        ], visible=False),
+        group("_nPossesion", (665, 200), [label("_tStaticPossesionLabel", (0, 0), 15, colour=(150, 230, 150))],
+              visible=False),
+        group("_nNeedLevel", (665, 180), [
+            label("_tStaticLabelNeed", (-20, 0), 14),
+            label("_vNeedLevel", (80, 0), 14),
+        ], visible=False),
+        group("_nDetail", (665, 150), [
+            button("_btnDetail", "onBtn_Detail", (0, 0), (200, 40), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
+            label("_tStaticDetailDesc", (0, 0), 14),
+        ], visible=False),
+        group("_nodeDiceInfo", (0, 0), [], visible=False),
+        group("_nStat", (0, 0), [], visible=False),
+        group("_nDice", (0, 0), [], visible=False),
+        group("_nGeneralButton", (0, 0), [], visible=False),
+        group("_nFreeLord", (665, 170), [
+            button("_btnFreeLord", "onBtn_FreeLord", (0, 0), (200, 44), "UI_button_ok_02.png",
+                   "UI_button_ok_02_t.png", tag=2),
+        ], visible=False),
+        group("_nFreeGeneral", (0, 0), [], visible=False),
+        group("_nUnDice", (0, 0), [
+            sprite("_sMoneyIcon", "icon_reward_cash.png", (590, 112), scale=0.4),
+            label("_vPrice", (680, 112), 18, colour=(255, 236, 160)),
+            label("_tSymbolPrice", (665, 112), 18, colour=(255, 236, 160)),
+            button("_btnBuy", "onBtn_Buy", (665, 60), (220, 56), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+            group("_nLabelBuy", (665, 60), [label("_tLabelBuy", (0, 0), 18)]),
+        ]),
+    ]
+    return document("ShopListUI", kids, [("Default", 0.0)])
+
+
+def shop_button():
+    w, h = SHOP_BUTTON
+    cx, cy = w // 2, h // 2
+    kids = [
+        button("_btnItem", "onBtn_Select", (cx, cy), (w - 6, h - 6), "UI_popup_bg_02.png"),
+        sprite("_sButton", "icon_reward_coin.png", (cx, cy + 20), scale=0.8),
+        sprite("_sFrameSelected", "card_frame_4.png", (cx, cy), scale=[1.9, 2.9], visible=False),
+        group("_nNameTag", (cx, h - 22), [colour_layer((-58, -12), (116, 24), (20, 28, 40), 200)]),
+        label("_tLargeDescription", (cx, h - 22), 13, colour=(255, 236, 160)),
+        label("_vAmount", (cx, 62), 16),
+        group("_nBonus", (cx, 44), [
+            label("_tStaticBonus", (-20, 0), 12, colour=(150, 230, 150)),
+            label("_tBonusValue", (30, 0), 12, colour=(150, 230, 150)),
+        ], visible=False),
+        sprite("_sMoneyIcon", "icon_reward_cash.png", (22, 20), scale=0.3),
+        label("_vPrice", (cx + 10, 20), 15, colour=(255, 236, 160)),
+        label("_tSymbolPrice", (cx, 20), 15, colour=(255, 236, 160)),
+        node("LayerColor", "_layerDisable", (3, 3), color=[0, 0, 0], opacity=150, size=[w - 6, h - 6],
+             visible=False),
+        group("_nodePossesionLabel", (cx, cy), [label("_tPossesionLabel", (0, 0), 15, colour=(150, 230, 150))],
+              visible=False),
+        group("_nRemainTime", (cx, cy - 8), [label("_tRemainTime", (0, 0), 13, colour=(255, 200, 120))],
+              visible=False),
+        group("_nVipAmount", (cx, 40), [label("_vVipBuy", (0, 0), 13)], visible=False),
+        group("_nNeedLevel", (cx, cy + 40), [
+            label("_tStaticLevelLimit", (0, 8), 12),
+            label("_vNeedLevel", (0, -8), 12),
+        ], visible=False),
+        group("_nEquipedTime", (cx, cy), [label("_tEquipedTime", (0, 0), 12)], visible=False),
+    ]
+    return document("ShopButton", kids, size=[w, h])
+
+
+LAYOUTS = {
+    "ItemMenuUI": item_menu,
+    "LobbyCubeUI": cube_page,
+    "LobbyCubeItem": cube_item,
+    "ShopMenuUI": shop_menu,
+    "ShopListUI": shop_list,
+    "ShopButton": shop_button,
+}
+
+
+def render(doc):
+    return json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+
+
+def main():
+    args = sys.argv[1:]
+    outputs = {os.path.join(OUT, name + ".ccbi"): render(make()).encode("utf-8")
+               for name, make in sorted(LAYOUTS.items())}
+    if "--frames" in args:
+        print("\n".join(sorted(FRAMES)))
+        return 0
+    if "--check" in args:
+        stale = [path for path, data in outputs.items()
+                 if not os.path.exists(path) or open(path, "rb").read() != data]
+        if stale:
+            sys.exit("out of date (run tools/gen_item_layouts.py): " + ", ".join(stale))
+        return 0
+    os.makedirs(OUT, exist_ok=True)
+    for path, data in outputs.items():
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
