@@ -175,7 +175,7 @@ def cell_pos(i):
 
 def unification_map():
     kids = [node("Sprite", "_sBackground", (400, 700), frame="UI_popup_notice_bg.png", scale=[8.0, 14.0]),
-            colour_layer((0, 0), MAP_SIZE, (58, 86, 62), 200)]
+            colour_layer((0, 0), MAP_SIZE, (58, 86, 62))]
     for i in range(1, 32):
         x, y = cell_pos(i)
         kids.append(sprite("_sDevTemp%d" % i, "lobby_alarm.png", (x, y), scale=0.5))
@@ -186,7 +186,9 @@ def unification_map():
 def region_cell():
     return doc("LobbyDadivedItem", [
         button("_btnCell", "onBtn_Cell", (0, 0), (110, 90), "UI_popup_notice_bg.png", opacity=0),
-        sprite("_sCell", "UI_popup_notice_bg.png", (0, 0), scale=[0.5, 0.4]),
+        # The region's tint: a light halo around the cell's panel.
+        sprite("_sCell", "UI_dice01_01.png", (0, 0), scale=[2.0, 1.7]),
+        sprite(None, "UI_popup_notice_bg.png", (0, 0), scale=[0.5, 0.4]),
         group("_nDeco1", (-40, -30), [sprite(None, "icon_reward_flag.png", (0, 0), scale=0.4)], visible=False),
         group("_nDeco2", (40, -30), [sprite(None, "icon_reward_flag.png", (0, 0), scale=0.4)], visible=False),
         group("_nDeco3", (0, 36), [sprite(None, "icon_reward_flag.png", (0, 0), scale=0.4)], visible=False),

@@ -6,6 +6,7 @@
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryModeCommon.h"
 #include "Common/Classes/Game/UI/Login/ScreenLoad.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/ResultTexts.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Common/Classes/Util/LabelHelpers.h"
 #include "Common/Classes/Util/SpriteImage.h"
@@ -15,7 +16,6 @@
 #include "Engine/Scene/Layer.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
-#include "Engine/Sprites/SpriteFrame.h"
 
 namespace {
 
@@ -241,14 +241,7 @@ void LobbyDadivedPopup::SetReward(const _CONQUEST_DATA& row, bool secondReward) 
     StoryMode::Show(_vRewardValue, amount >= 2);
     if (amount >= 2) StoryMode::SetLabel(_vRewardValue, "x" + std::to_string(amount));
     // A table names its frame with or without the ".png".
-    auto frame = [this](const std::string& name) {
-        if (_sReward == nullptr || name.empty()) return;
-        engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-        if (cache.hasSpriteFrame(name))
-            _sReward->setSpriteFrame(name);
-        else if (cache.hasSpriteFrame(name + ".png"))
-            _sReward->setSpriteFrame(name + ".png");
-    };
+    auto frame = [this](const std::string& name) { ResultTexts::SetFrame(_sReward, name); };
     switch (kind) {
         case kLordCard: {
             const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");

@@ -5,6 +5,7 @@
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryModeCommon.h"
 #include "Common/Classes/Game/UI/Login/ScreenLoad.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/GameResult/ResultTexts.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Common/Classes/Util/LabelHelpers.h"
 #include "Common/Classes/Util/SpriteImage.h"
@@ -12,7 +13,6 @@
 #include "Engine/Layout/LayoutBinding.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
-#include "Engine/Sprites/SpriteFrame.h"
 
 namespace {
 
@@ -20,16 +20,6 @@ engine::Node* FindMember(const MemberTable& members, const std::string& name) {
     for (const auto& member : members.Declared())
         if (member.first == name) return const_cast<engine::Node*>(member.second);
     return nullptr;
-}
-
-// A table's frame name, with or without its ".png".
-void PutFrame(engine::Sprite* sprite, const std::string& name) {
-    if (sprite == nullptr || name.empty()) return;
-    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    if (cache.hasSpriteFrame(name))
-        sprite->setSpriteFrame(name);
-    else if (cache.hasSpriteFrame(name + ".png"))
-        sprite->setSpriteFrame(name + ".png");
 }
 
 }  // namespace
@@ -97,7 +87,7 @@ void LobbyDadivedPopupAlert::SetPopUp(int kind, int id, bool allClear) {
         StoryMode::Show(_nRewardMoney, true);
         const auto* cubes = DataManager::Instance()->GetTable<CubeData>("cube");
         const _CUBE_DATA* cube = StoryMode::RowById(cubes, id);
-        if (cube != nullptr) PutFrame(_sRewardMoney, cube->image);
+        if (cube != nullptr) ResultTexts::SetFrame(_sRewardMoney, cube->image);
         StoryMode::SetLabel(_tDescription,
                             StoryMode::Text(allClear ? after : "ui_unification_reward_desc_cube"));
     } else if (kind == kDice) {
