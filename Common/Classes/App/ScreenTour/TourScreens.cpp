@@ -18,6 +18,9 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
+#include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
@@ -764,6 +767,23 @@ std::vector<Screen> Table() {
                     stage, "BattleOffensePopUp", "common/ccbi/BattleOffensePopUp.ccbi",
                     [&](BattleOffensePopUp& popup) { popup.SetPopUp(stage.LocalPlayer(), EBattle::Siege); },
                     true);
+            }),
+        // ---- the waiting room's cup chooser and invitation list, over the room
+        Row("game_room_cup_chooser", Kind::Page, GameRoomUIItem::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameRoomUI* room = GameRoomUI::Load(stage.Layer());
+                if (room == nullptr) return Failed("the waiting room could not be read");
+                stage.Layer()->addChild(room);
+                room->onBtn_ChangeCup(nullptr, engine::ControlEvent());
+                return Opened();
+            }),
+        Row("game_room_invitations", Kind::Page, InviteFriendUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameRoomUI* room = GameRoomUI::Load(stage.Layer());
+                if (room == nullptr) return Failed("the waiting room could not be read");
+                stage.Layer()->addChild(room);
+                room->SetInviteFriendUI();
+                return Opened();
             }),
     };
     return rows;
