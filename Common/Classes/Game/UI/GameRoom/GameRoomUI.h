@@ -131,8 +131,9 @@ public:
     static constexpr int kNoticeFailed = 42;
     static constexpr int kCupKind = 6;
     static constexpr int kDiceKind = 5;
-    // The lobby request under way beside the room: none, a dice change, a cup change.
-    enum SideRequest { SIDE_NONE = 0, SIDE_DICE = 1, SIDE_CUP = 2, SIDE_INVITE_LIST = 3 };
+    // The request under way beside the room: the invite list (the room's), a dice or cup change (the
+    // lobby's), or none.
+    enum SideRequest { SIDE_INVITE_LIST = 0, SIDE_DICE = 1, SIDE_CUP = 2, SIDE_NONE = 3 };
 
     enum State { STATE_BUILD = 5, STATE_IN_ROOM = 6, STATE_LEAVING = 7, STATE_BUYING = 8, STATE_IDLE = 9 };
 
