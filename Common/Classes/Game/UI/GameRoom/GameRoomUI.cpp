@@ -889,25 +889,23 @@ void GameRoomUI::BuildChooser(int kind) {
 }
 
 void GameRoomUI::onBtn_ChangeCup(engine::Ref*, engine::ControlEvent) {
-    SoundManager::Instance()->PlayEffectSound(kButtonSound);
-    if (m_cupItems.empty()) {
-        BuildChooser(kCupKind);
-    } else {
-        for (GameRoomUIItem* item : m_cupItems)
-            item->RefreshSelect();
-    }
-    SetItemVisible(kCupKind, true);
+    OpenChooser(kCupKind);
 }
 
 void GameRoomUI::onBtn_ChangeDice(engine::Ref*, engine::ControlEvent) {
+    OpenChooser(kDiceKind);
+}
+
+void GameRoomUI::OpenChooser(int kind) {
     SoundManager::Instance()->PlayEffectSound(kButtonSound);
-    if (m_diceItems.empty()) {
-        BuildChooser(kDiceKind);
+    const std::vector<GameRoomUIItem*>& items = GetChooserItems(kind);
+    if (items.empty()) {
+        BuildChooser(kind);
     } else {
-        for (GameRoomUIItem* item : m_diceItems)
+        for (GameRoomUIItem* item : items)
             item->RefreshSelect();
     }
-    SetItemVisible(kDiceKind, true);
+    SetItemVisible(kind, true);
 }
 
 void GameRoomUI::ChooseEquipment(int kind, GameRoomUIItem* item) {

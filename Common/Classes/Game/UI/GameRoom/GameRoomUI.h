@@ -263,6 +263,8 @@ private:
     int SeatOf(int uid) const;
     int MinimumPlayers() const;
     void BuildChooser(int kind);
+    // Built the first time, its marks refreshed afterwards; then shown.
+    void OpenChooser(int kind);
     void ChooseEquipment(int kind, GameRoomUIItem* item);
     void SideRequestTick();
     void InvitePopUpTick();
