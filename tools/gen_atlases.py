@@ -235,6 +235,8 @@ def lobby_set(cups, shop, emblems):
     # The scenario selection page: its list rows, its map icons and the cash reward.
     names += ["frame_list_single.png", "frame_list_single_dis.png", "frame_list_single_on.png",
               "single_lobby_icon.png", "single_lobby_icon_on.png", "icon_reward_cach.png"]
+    # The waiting room's invitation list: the online mark and the lord's grade stars of a row.
+    names += ["frame_util_user_on.png"] + ["lobby_playerbar_star_%d.png" % n for n in range(1, 6)]
     return names
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the layouts of the multiplayer waiting room under assets/ccbi/Room/: GameRoomUI, the seat's
-bubble GameRoomUIBubble and the cup and dice choosers' entry GameRoomUIItem, in the project's
+bubble GameRoomUIBubble, the cup and dice choosers' entry GameRoomUIItem and the invitation list
+InviteFriendUI with its row InviteFriendButton, in the project's
 JSON layout format (Engine/Layout/FORMAT.md), with every member, handler and timeline the screen binds:
 the four seats across the top (frame, empty place with its invitation button, the seated player's lord,
 name, owner badge, ready mark, bubble and owner count-down), the pre-game items at the bottom left (the
@@ -204,7 +205,52 @@ def item():
             "root": {"type": "Layer", "class": "GameRoomUIItem", "size": [0, 0], "children": children}}
 
 
-LAYOUTS = {"GameRoomUI": room, "GameRoomUIBubble": bubble, "GameRoomUIItem": item}
+INVITE_ROW = (380, 64)  # a row of the invitation list
+INVITE_VIEW = (380, 256)
+
+
+def invite_row():
+    # A row, drawn from its lower left corner: the frame is the row's size.
+    w, h = INVITE_ROW
+    children = [
+        node("Scale9Sprite", "_sframe", (w / 2, h / 2), frame="UI_popup_alert_bg.png", preferredSize=[w - 4, h - 4],
+             size=[w, h]),
+        sprite("_sUserConnect", "frame_util_user_on.png", (22, h / 2), scale=0.5),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (72, h / 2), scale=0.55),
+        group("_nCharacterUpgrade", (72, h / 2), [
+            sprite("_sCharacterUpgradeHat", "UI_char_2_aldric.png", (0, 0), scale=0.55),
+            sprite("_sCharacterUpgradeCloth", "UI_char_2_aldric.png", (0, 0), scale=0.55)], visible=False),
+        label("_tUserName", (110, h / 2 + 8), 15, align="left", anchor=(0, 0.5)),
+        sprite("_sGrade", "lobby_playerbar_star_1.png", (110, h / 2 - 14), scale=0.5),
+        button("_btnInviteFriend", "onBtn_invitefriend", (w - 70, h / 2), (120, 36), "lobby_menu_button.png",
+               "lobby_menu_button_on.png", font=13),
+    ]
+    return {"format": "morvel-layout", "version": 1,
+            "root": {"type": "Layer", "class": "InviteFriendButton", "size": [0, 0], "children": children}}
+
+
+def invite_popup():
+    vw, vh = INVITE_VIEW
+    children = [
+        node("LayerColor", None, (0, 0), color=[0, 0, 0], opacity=160, size=[800, 480]),
+        panel("UI_popup_alert_bg.png", (400, 236), (420, 380)),
+        # Placed by its centre, as the list's scroll layer reads the view's position.
+        node("ScrollView", "_scrollView", (400, 268), viewSize=[vw, vh], direction="vertical", anchor=[0.5, 0.5],
+             ignoreAnchor=False),
+        node("LayerColor", "_nGradation", (400 - vw / 2, 268 - vh / 2), color=[24, 36, 48], opacity=160,
+             size=[vw, 12]),
+        button("_btnRefresh", "onBtn_refresh", (320, 90), (130, 40), "lobby_menu_button.png",
+               "lobby_menu_button_on.png", font=15),
+        button("_btnOK", "onBtn_ok", (480, 90), (130, 40), "lobby_menu_button.png", "lobby_menu_button_on.png",
+               font=15),
+    ]
+    # The popup takes every touch over the room while it is open.
+    return {"format": "morvel-layout", "version": 1,
+            "root": {"type": "Layer", "class": "InviteFriendUI", "size": FULL, "children": children}}
+
+
+LAYOUTS = {"GameRoomUI": room, "GameRoomUIBubble": bubble, "GameRoomUIItem": item,
+           "InviteFriendButton": invite_row, "InviteFriendUI": invite_popup}
 
 
 def render(doc):

@@ -2,4 +2,4 @@
 # assets/ccbi/Room/*.ccbi -> common/ccbi/.
 include_guard(GLOBAL)
 morvel_copy_assets(NAME morvel_assets_room DEST common/ccbi FILES ccbi/Room/GameRoomUI.ccbi ccbi/Room/GameRoomUIBubble.ccbi
-  ccbi/Room/GameRoomUIItem.ccbi)
+  ccbi/Room/GameRoomUIItem.ccbi ccbi/Room/InviteFriendButton.ccbi ccbi/Room/InviteFriendUI.ccbi)

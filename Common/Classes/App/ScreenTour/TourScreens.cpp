@@ -23,6 +23,9 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
+#include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
@@ -1158,6 +1161,23 @@ std::vector<Screen> Table() {
                         },
                         true);
                 }),
+        // ---- the waiting room's cup chooser and invitation list, over the room
+        Row("game_room_cup_chooser", Kind::Page, GameRoomUIItem::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameRoomUI* room = GameRoomUI::Load(stage.Layer());
+                if (room == nullptr) return Failed("the waiting room could not be read");
+                stage.Layer()->addChild(room);
+                room->onBtn_ChangeCup(nullptr, engine::ControlEvent());
+                return Opened();
+            }),
+        Row("game_room_invitations", Kind::Page, InviteFriendUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                GameRoomUI* room = GameRoomUI::Load(stage.Layer());
+                if (room == nullptr) return Failed("the waiting room could not be read");
+                stage.Layer()->addChild(room);
+                room->SetInviteFriendUI();
+                return Opened();
+            }),
     };
     return rows;
 }

@@ -9,6 +9,7 @@
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIBubble.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
+#include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
@@ -128,6 +129,14 @@ public:
     void SetEquipped(int kind, int id) override {
         auto& user = TheAccount().userInfo;
         (kind == GameRoomUI::kCupKind ? user.cupId : user.diceId) = static_cast<std::uint32_t>(id);
+    }
+    void RequestInviteList() override { TheRoom().RequestInviteList(); }
+    void InviteGameFriend(int uid, int inviteValue) override { TheRoom().InviteGameFriend(uid, inviteValue); }
+    std::vector<_InviteList> GetInviteList() const override {
+        std::vector<_InviteList> list;
+        for (const auto& entry : TheRoom().inviteList)
+            if (entry != nullptr) list.push_back(*entry);
+        return list;
     }
 };
 
@@ -254,6 +263,7 @@ GameRoomUI::~GameRoomUI() {
     release(m_bubbles);
     release(_btnMessage);
     release(_tEmoticonButtonDesc);
+    engine::safeRelease(m_invitePopUp);
     release(m_cupItems);
     release(m_diceItems);
     for (engine::Node** node : {&_nCup, &_cupBackground, &_nDice, &_diceBackground})
@@ -546,8 +556,40 @@ void GameRoomUI::onMessage(engine::Ref* sender, engine::ControlEvent) {
     SendEmoticon(button->getTag());
 }
 
-void GameRoomUI::onBtn_invitefriend(engine::Ref*, engine::ControlEvent) {
+void GameRoomUI::onBtn_invitefriend(engine::Ref* sender, engine::ControlEvent) {
     SoundManager::Instance()->PlayEffectSound(kButtonSound);
+    auto* button = dynamic_cast<engine::ControlButton*>(sender);
+    WaitingRoomSeat seat;
+    if (button == nullptr || m_sideRequest != SIDE_NONE || m_invitePopUp != nullptr) return;
+    if (!Room().GetSeat(button->getTag(), &seat) || seat.uid != Room().LocalUid()) return;
+    Room().RequestInviteList();
+    IndicatorManager::Instance()->Start(this);
+    m_sideRequest = SIDE_INVITE_LIST;
+}
+
+void GameRoomUI::SetInviteFriendUI() {
+    InviteFriendUI* popUp = InviteFriendUI::Load(this);
+    if (popUp == nullptr) return;
+    popUp->retain();
+    m_invitePopUp = popUp;
+    addChild(popUp);
+    RefreshInvitePopUpButton();
+    SetEnableButtonAll(false);
+}
+
+void GameRoomUI::RefreshInvitePopUpButton() {
+    if (m_invitePopUp == nullptr) return;
+    for (const InviteFriendTime& record : m_inviteTimes)
+        m_invitePopUp->SetInviteEnable(record.friendId, record.seconds >= kInviteCoolDown);
+}
+
+// A popup closed by its OK is dropped at the end of the tick and the room's buttons come back.
+void GameRoomUI::InvitePopUpTick() {
+    if (m_invitePopUp == nullptr || !m_invitePopUp->IsClosed()) return;
+    engine::safeRelease(m_invitePopUp);
+    SetEnableButtonAll(true);
+    SetMultiGameStartButton();
+    SetItemButton();
 }
 
 void GameRoomUI::RunTimeline(const std::string& name) {
@@ -753,8 +795,11 @@ bool GameRoomUI::IsInviteEnabled(int friendId) const {
 }
 
 void GameRoomUI::AdvanceInviteTimes(float dt) {
-    for (InviteFriendTime& record : m_inviteTimes)
+    for (InviteFriendTime& record : m_inviteTimes) {
         record.seconds += dt;
+        if (record.seconds > kInviteCoolDown && m_invitePopUp != nullptr)
+            m_invitePopUp->SetInviteEnable(record.friendId, true);
+    }
     m_inviteTimes.erase(std::remove_if(m_inviteTimes.begin(), m_inviteTimes.end(),
                                        [](const InviteFriendTime& r) { return r.seconds > kInviteCoolDown; }),
                         m_inviteTimes.end());
@@ -844,25 +889,23 @@ void GameRoomUI::BuildChooser(int kind) {
 }
 
 void GameRoomUI::onBtn_ChangeCup(engine::Ref*, engine::ControlEvent) {
-    SoundManager::Instance()->PlayEffectSound(kButtonSound);
-    if (m_cupItems.empty()) {
-        BuildChooser(kCupKind);
-    } else {
-        for (GameRoomUIItem* item : m_cupItems)
-            item->RefreshSelect();
-    }
-    SetItemVisible(kCupKind, true);
+    OpenChooser(kCupKind);
 }
 
 void GameRoomUI::onBtn_ChangeDice(engine::Ref*, engine::ControlEvent) {
+    OpenChooser(kDiceKind);
+}
+
+void GameRoomUI::OpenChooser(int kind) {
     SoundManager::Instance()->PlayEffectSound(kButtonSound);
-    if (m_diceItems.empty()) {
-        BuildChooser(kDiceKind);
+    const std::vector<GameRoomUIItem*>& items = GetChooserItems(kind);
+    if (items.empty()) {
+        BuildChooser(kind);
     } else {
-        for (GameRoomUIItem* item : m_diceItems)
+        for (GameRoomUIItem* item : items)
             item->RefreshSelect();
     }
-    SetItemVisible(kDiceKind, true);
+    SetItemVisible(kind, true);
 }
 
 void GameRoomUI::ChooseEquipment(int kind, GameRoomUIItem* item) {
@@ -878,6 +921,13 @@ void GameRoomUI::ChooseEquipment(int kind, GameRoomUIItem* item) {
 }
 
 void GameRoomUI::SideRequestTick() {
+    if (m_sideRequest == SIDE_INVITE_LIST) {
+        if (Room().GetCommand() != GameRoomType::kDoneCommand) return;
+        IndicatorManager::Instance()->Stop();
+        m_sideRequest = SIDE_NONE;
+        if (Room().GetStatus() == 1) SetInviteFriendUI();
+        return;
+    }
     if (m_sideRequest == SIDE_NONE || Room().GetLobbyCommand() != GameLobbyType::kDoneCommand) return;
     const int kind = m_sideRequest == SIDE_CUP ? kCupKind : kDiceKind;
     if (Room().GetLobbyStatus() == 1) {
@@ -996,8 +1046,9 @@ void GameRoomUI::Tick(float dt) {
         m_emoticonSeconds -= dt;
         if (m_emoticonSeconds < 0.0f) {
             m_emoticonLocked = false;
-            // An open chooser keeps them off until it closes.
-            if (!IsChooserShown(kCupKind) && !IsChooserShown(kDiceKind)) SetEnableEmoticonButton(true, -1);
+            // An open chooser or invitation popup keeps them off until it closes.
+            if (!IsChooserShown(kCupKind) && !IsChooserShown(kDiceKind) && m_invitePopUp == nullptr)
+                SetEnableEmoticonButton(true, -1);
         }
     }
     // Once a tick, however many messages come in it.
@@ -1016,6 +1067,7 @@ void GameRoomUI::Tick(float dt) {
         SetMultiGameStartButton();
         WriteCountDown();
     }
+    InvitePopUpTick();
 }
 
 void GameRoomUI::HandleMessage(const GameRoomType::Message& message, bool* stop) {

@@ -40,6 +40,7 @@ class Sprite;
 
 class GameRoomUIBubble;
 class GameRoomUIItem;
+class InviteFriendUI;
 class ScrollLayer;
 
 // A seat as the room shows it.
@@ -93,6 +94,12 @@ public:
     virtual int GetLobbyCommand() const = 0;
     virtual int GetLobbyStatus() const = 0;
     virtual void SetEquipped(int kind, int id) = 0;
+
+    // ---- the invitations (answered as the room's done command)
+    virtual void RequestInviteList() = 0;
+    // Answered at once; the room then queues its message 14 with the friend's uid.
+    virtual void InviteGameFriend(int uid, int inviteValue) = 0;
+    virtual std::vector<_InviteList> GetInviteList() const = 0;
 };
 
 namespace WaitingRoomServices {
@@ -124,8 +131,9 @@ public:
     static constexpr int kNoticeFailed = 42;
     static constexpr int kCupKind = 6;
     static constexpr int kDiceKind = 5;
-    // The lobby request under way beside the room: none, a dice change, a cup change.
-    enum SideRequest { SIDE_NONE = 0, SIDE_DICE = 1, SIDE_CUP = 2 };
+    // The request under way beside the room: the invite list (the room's), a dice or cup change (the
+    // lobby's), or none.
+    enum SideRequest { SIDE_INVITE_LIST = 0, SIDE_DICE = 1, SIDE_CUP = 2, SIDE_NONE = 3 };
 
     enum State { STATE_BUILD = 5, STATE_IN_ROOM = 6, STATE_LEAVING = 7, STATE_BUYING = 8, STATE_IDLE = 9 };
 
@@ -153,7 +161,7 @@ public:
     void onBtn_exit(engine::Ref* sender, engine::ControlEvent event);
     void onBtn_rItem(engine::Ref* sender, engine::ControlEvent event);
     void onMessage(engine::Ref* sender, engine::ControlEvent event);
-    // The owner's seat's invitation button (the invitation list itself is not part of this build).
+    // The owner's seat's invitation button: asks for the invite list and opens the invitation popup.
     void onBtn_invitefriend(engine::Ref* sender, engine::ControlEvent event);
     void onBtn_ChangeCup(engine::Ref* sender, engine::ControlEvent event);
     void onBtn_ChangeDice(engine::Ref* sender, engine::ControlEvent event);
@@ -179,6 +187,11 @@ public:
     void SetItemVisible(int kind, bool show);
     // Every room button (the items, invitations, start, exit, choosers and emoticons).
     void SetEnableButtonAll(bool on);
+    // Opens the invitation popup over the room.
+    void SetInviteFriendUI();
+    // The popup's invite buttons from the cool-downs: a friend's is on once 10 s have passed.
+    void RefreshInvitePopUpButton();
+    InviteFriendUI* GetInvitePopUp() const { return m_invitePopUp; }
 
     // ---- what the tests read
     int GetMap() const { return m_map; }
@@ -250,8 +263,11 @@ private:
     int SeatOf(int uid) const;
     int MinimumPlayers() const;
     void BuildChooser(int kind);
+    // Built the first time, its marks refreshed afterwards; then shown.
+    void OpenChooser(int kind);
     void ChooseEquipment(int kind, GameRoomUIItem* item);
     void SideRequestTick();
+    void InvitePopUpTick();
 
     IWaitingRoomServices& Room() const { return *WaitingRoomServices::Get(); }
 
@@ -277,6 +293,7 @@ private:
     int m_pendingEquip = 0;                    // the id the side request asks for
     std::vector<GameRoomUIItem*> m_cupItems;   // retained
     std::vector<GameRoomUIItem*> m_diceItems;  // retained
+    InviteFriendUI* m_invitePopUp = nullptr;   // retained while open
     engine::LayoutAnimationManager* m_animations = nullptr;
     GameRoomUIBubble* m_bubbles[kSeats] = {};  // retained, children of the seats' bubble nodes
 

@@ -37,6 +37,7 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopListUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../GameRoom/InviteFriendUI.cpp
 )
 target_include_directories(morvel_lobby PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morvel_lobbypopups morvel_ui morvel_scene morvel_services morvel_popupfactory

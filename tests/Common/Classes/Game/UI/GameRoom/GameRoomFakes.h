@@ -57,6 +57,14 @@ public:
     int GetLobbyCommand() const override { return lobbyCommand; }
     int GetLobbyStatus() const override { return lobbyStatus; }
     void SetEquipped(int kind, int id) override { (kind == 6 ? cup : dice) = id; }
+    void RequestInviteList() override { Request("RequestInviteList", {}); }
+    // As the room service: answered at once, and the room's message 14 queued with the friend.
+    void InviteGameFriend(int uid, int inviteValue) override {
+        requests.push_back("InviteGameFriend " + std::to_string(uid) + " " + std::to_string(inviteValue));
+        Push(GameRoomType::EMessage::Invited, uid);
+        Answer(1);
+    }
+    std::vector<_InviteList> GetInviteList() const override { return inviteList; }
     // Answers the lobby's request (81 done).
     void AnswerLobby(int doneStatus) {
         lobbyCommand = 81;
@@ -101,6 +109,7 @@ public:
     int dice = 1;
     std::vector<int> ownedCups;  // a dice rented counts as owned
     std::vector<int> ownedDice;
+    std::vector<_InviteList> inviteList;
     int lobbyCommand = 82;
     int lobbyStatus = 0;
     int command = 0;

@@ -1,7 +1,7 @@
 // The golden images of the waiting room, so that a person can judge them: three of four seats filled (the
 // local player owns the room, one member is ready, one is not), the coin pack chosen; and the same room
-// with the cup chooser open and a phrase over a member's seat. Rewritten with MORVEL_UPDATE_GOLDEN=1 as
-// the other render goldens are.
+// with the cup chooser open and a phrase over a member's seat; and the invitation list over the room.
+// Rewritten with MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomFakes.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
+#include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Controls/ControlButton.h"
@@ -21,6 +22,7 @@ struct GoldenCase {
     const char* name;
     const char* file;
     bool chooser;
+    bool invitations;
 };
 
 class GameRoomGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
@@ -57,6 +59,22 @@ TEST_P(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
                 harness.step();
             ASSERT_EQ(screen->GetChooserItems(GameRoomUI::kCupKind).size(), 3u);
         }
+        if (c.invitations) {
+            room.inviteList = {{9001, "Dora", 71, 1}, {9002, "Emil", 72, 3}, {9003, "Fenna", 73, 5}};
+            auto* invite = dynamic_cast<engine::ControlButton*>(screen->GetMember("_btnInviteFriend_1"));
+            ASSERT_NE(invite, nullptr);
+            const engine::Size size = invite->getContentSize();
+            harness.tap(invite->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+            room.Answer(1);
+            for (int i = 0; i < 4; ++i)
+                harness.step();
+            ASSERT_NE(screen->GetInvitePopUp(), nullptr);
+            // Emil was just invited: his button is off.
+            room.Push(GameRoomType::EMessage::Invited, 9002);
+            screen->GetInvitePopUp()->SetInviteEnable(9002, false);
+            for (int i = 0; i < 10; ++i)
+                harness.step();
+        }
         engine::Image image;
         ASSERT_TRUE(engine::testing::renderCurrentFrame(image));
         EXPECT_EQ(image.width, 800);
@@ -75,11 +93,11 @@ TEST_P(GameRoomGoldenTest, ThreeSeatsFilledAndOneReady) {
     ui_test::UnloadShippedData();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GameRoomGoldenTest,
-                         ::testing::Values(GoldenCase{"TheRoom", "game_room.png", false},
-                                           GoldenCase{"TheCupChooser", "game_room_cup_chooser.png", true}),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, GameRoomGoldenTest,
+    ::testing::Values(GoldenCase{"TheRoom", "game_room.png", false, false},
+                      GoldenCase{"TheCupChooser", "game_room_cup_chooser.png", true, false},
+                      GoldenCase{"TheInvitationList", "game_room_invitations.png", false, true}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIBubble.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
+#include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Network/ServiceSystem.h"
@@ -515,6 +516,104 @@ TEST_F(GameRoomTest, AFailedDiceChangeLeavesTheChooserOpenAndATouchElsewhereClos
     harness_.tap(engine::Vec2(400.0f, 300.0f));
     EXPECT_FALSE(screen_->IsChooserShown(5));
     EXPECT_TRUE(screen_->GetExitButton()->isEnabled());
+}
+
+// ---- the invitation list
+
+class GameRoomInviteTest : public GameRoomTest {
+protected:
+    void SetUp() override {
+        GameRoomTest::SetUp();
+        room_.inviteList = {{9001, "Dora", 71, 1}, {9002, "Emil", 72, 2}, {9003, "Fenna", 73, 3}};
+        room_.Seat(0, kLocal, "Aria", true, true);
+        room_.Seat(1, 602, "Bram", false, true);
+    }
+    // The owner's invitation button, the list answered on a later tick.
+    InviteFriendUI* Open() {
+        const int asked = room_.Count("RequestInviteList");
+        Tap(screen_->GetMember("_btnInviteFriend_1"));
+        EXPECT_EQ(room_.Count("RequestInviteList"), asked + 1);
+        Step(2);
+        EXPECT_EQ(screen_->GetInvitePopUp(), nullptr) << "not before the list has come";
+        room_.Answer(1);
+        Step(2);
+        return screen_->GetInvitePopUp();
+    }
+    InviteFriendButton* Row(InviteFriendUI* popUp, int uid) {
+        for (InviteFriendButton* row : popUp->GetRows())
+            if (row->GetUid() == uid) return row;
+        return nullptr;
+    }
+};
+
+TEST_F(GameRoomInviteTest, TheListShowsAFriendPerRowAndAnInvitedOneWaitsTenSecondsOpenOrClosed) {
+    ASSERT_NE(Enter(), nullptr);
+    InviteFriendUI* popUp = Open();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_EQ(popUp->GetRows().size(), 3u);
+    std::vector<std::string> names;
+    for (InviteFriendButton* row : popUp->GetRows()) {
+        names.push_back(engine::testing::labelText(row->GetName()));
+        EXPECT_TRUE(row->GetInviteButton()->isEnabled());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Dora", "Emil", "Fenna"}));
+    // The first row on top.
+    EXPECT_GT(popUp->GetRows()[0]->getPositionY(), popUp->GetRows()[2]->getPositionY());
+    // The room waits under the popup.
+    EXPECT_FALSE(screen_->GetStartButton()->isEnabled());
+    EXPECT_FALSE(screen_->GetExitButton()->isEnabled());
+    EXPECT_FALSE(screen_->GetEmoticonButton(1)->isEnabled());
+
+    Tap(Row(popUp, 9002)->GetInviteButton());
+    EXPECT_EQ(room_.Count("InviteGameFriend 9002 72"), 1);
+    Step(2);
+    EXPECT_FALSE(Row(popUp, 9002)->GetInviteButton()->isEnabled());
+    EXPECT_TRUE(Row(popUp, 9001)->GetInviteButton()->isEnabled());
+    ASSERT_EQ(screen_->GetInviteTimes().size(), 1u);
+
+    // Closed and opened again within the 10 s: still off.
+    Tap(popUp->GetOkButton());
+    Step(2);
+    EXPECT_EQ(screen_->GetInvitePopUp(), nullptr);
+    EXPECT_TRUE(screen_->GetStartButton()->isEnabled());
+    EXPECT_TRUE(screen_->GetExitButton()->isEnabled());
+    Seconds(3.0f);
+    popUp = Open();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_FALSE(Row(popUp, 9002)->GetInviteButton()->isEnabled());
+    EXPECT_TRUE(Row(popUp, 9003)->GetInviteButton()->isEnabled());
+    // Past the 10 s the row's button comes back while the popup is open.
+    Seconds(7.5f);
+    EXPECT_TRUE(Row(popUp, 9002)->GetInviteButton()->isEnabled());
+    EXPECT_TRUE(screen_->GetInviteTimes().empty());
+}
+
+TEST_F(GameRoomInviteTest, ARefreshRebuildsTheRowsAndKeepsACountedFriendOff) {
+    ASSERT_NE(Enter(), nullptr);
+    InviteFriendUI* popUp = Open();
+    ASSERT_NE(popUp, nullptr);
+    Tap(Row(popUp, 9001)->GetInviteButton());
+    Step(2);
+    room_.inviteList.push_back({9004, "Gus", 74, 1});
+    Tap(popUp->GetRefreshButton());
+    EXPECT_EQ(room_.Count("RequestInviteList"), 2);
+    room_.Answer(1);
+    Step(2);
+    ASSERT_EQ(popUp->GetRows().size(), 4u);
+    EXPECT_FALSE(Row(popUp, 9001)->GetInviteButton()->isEnabled()) << "invited less than 10 s ago";
+    EXPECT_TRUE(Row(popUp, 9004)->GetInviteButton()->isEnabled());
+}
+
+TEST_F(GameRoomInviteTest, AFailedListOpensNothingAndAMembersSeatAsksForNoList) {
+    ASSERT_NE(Enter(), nullptr);
+    Tap(screen_->GetMember("_btnInviteFriend_1"));
+    room_.Answer(2);
+    Step(2);
+    EXPECT_EQ(screen_->GetInvitePopUp(), nullptr);
+    EXPECT_TRUE(screen_->GetStartButton()->isEnabled());
+    // The button of a seat the local player does not sit in asks nothing.
+    screen_->onBtn_invitefriend(screen_->GetMember("_btnInviteFriend_2"), engine::ControlEvent());
+    EXPECT_EQ(room_.Count("RequestInviteList"), 1);
 }
 
 TEST_F(GameRoomTest, TheRoomBindsEveryMemberOfItsLayout) {
