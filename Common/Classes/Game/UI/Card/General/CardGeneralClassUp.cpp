@@ -413,7 +413,7 @@ void CardGeneralClassUp::RevealClosed() {
     m_owned = CardGeneralLists::OwnedCards(LobbyServices::Get()->GetAccount());
     Write(_tCurrentCardCount, std::to_string(m_owned.size()));
     SortGeneral(4);
-    ScrollToCard(oldTarget);
+    CardGeneralLists::ScrollSidewaysTo(_scrollGeneralList, m_listShown, oldTarget);
     if (m_target != nullptr) m_target->setVisible(false);
     m_targetId = 0;
     m_materialCount = 0;
@@ -422,22 +422,6 @@ void CardGeneralClassUp::RevealClosed() {
     SendToLobby_Background_Enable();
     SetEnableButton(true);
     m_state = STATE_IDLE;
-}
-
-void CardGeneralClassUp::ScrollToCard(int inventoryId) {
-    if (_scrollGeneralList == nullptr || _scrollGeneralList->getContainer() == nullptr) return;
-    for (CardGeneral* card : m_listShown) {
-        if (card->GetInventoryId() != inventoryId || card->getParent() == nullptr) continue;
-        engine::Node* container = _scrollGeneralList->getContainer();
-        const float viewWidth = _scrollGeneralList->getViewSize().width;
-        const float containerWidth = container->getContentSize().width;
-        // The card's cell first in view, the container never ending inside the view.
-        float x = -card->getParent()->getPosition().x;
-        if (x + containerWidth < viewWidth)
-            x = containerWidth - viewWidth >= 0.0f ? -(containerWidth - viewWidth) : 0.0f;
-        _scrollGeneralList->setContentOffset(engine::Vec2(x, 0.0f));
-        return;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------

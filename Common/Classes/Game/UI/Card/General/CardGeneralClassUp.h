@@ -104,7 +104,6 @@ private:
     void Chosen(int choice);
     void Send();
     void RevealClosed();
-    void ScrollToCard(int inventoryId);
     void DropCharge();
 
     MemberTable m_members;

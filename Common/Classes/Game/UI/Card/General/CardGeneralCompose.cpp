@@ -508,22 +508,6 @@ void CardGeneralCompose::DropWarning() {
     engine::safeRelease(m_warning);
 }
 
-void CardGeneralCompose::ScrollToCard(int inventoryId) {
-    if (_scrollGeneralList == nullptr || _scrollGeneralList->getContainer() == nullptr) return;
-    for (CardGeneral* card : m_listShown) {
-        if (card->GetInventoryId() != inventoryId || card->getParent() == nullptr) continue;
-        engine::Node* container = _scrollGeneralList->getContainer();
-        const float viewWidth = _scrollGeneralList->getViewSize().width;
-        const float containerWidth = container->getContentSize().width;
-        // The card's cell first in view, the container never ending inside the view.
-        float x = -card->getParent()->getPosition().x;
-        if (x + containerWidth < viewWidth)
-            x = containerWidth - viewWidth >= 0.0f ? -(containerWidth - viewWidth) : 0.0f;
-        _scrollGeneralList->setContentOffset(engine::Vec2(x, 0.0f));
-        return;
-    }
-}
-
 void CardGeneralCompose::UpdateStep(float) {
     if (m_state == STATE_ASKING) {
         const int answer = m_warning != nullptr ? m_warning->GetAnswer() : NoticePopUpUI::ANSWER_CANCEL;
@@ -565,7 +549,7 @@ void CardGeneralCompose::UpdateStep(float) {
         Write(_tCurrentCardCount, std::to_string(m_owned.size()));
         SortGeneral(m_sort);
         ChooseTarget(m_targetId, true);  // the target's new level and experience
-        ScrollToCard(m_targetId);
+        CardGeneralLists::ScrollSidewaysTo(_scrollGeneralList, m_listShown, m_targetId);
         SendToLobby_Background_Enable();
         m_state = STATE_IDLE;
         IndicatorManager::Instance()->Stop();

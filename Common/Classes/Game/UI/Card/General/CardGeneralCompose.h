@@ -99,7 +99,6 @@ private:
     void ClearTarget();
     void BuildMaterials();
     void SetGageRate(int generalClass, float exp);
-    void ScrollToCard(int inventoryId);
     void Send();
     void DropWarning();
     int TargetCost() const;

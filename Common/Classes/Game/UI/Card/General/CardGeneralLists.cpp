@@ -139,4 +139,18 @@ void PlaceGrid(engine::ScrollView* view, const std::vector<CardGeneral*>& cards,
     view->setContentOffset(view->minContainerOffset());  // the first line in view
 }
 
+void ScrollSidewaysTo(engine::ScrollView* view, const std::vector<CardGeneral*>& cards, int inventoryId) {
+    if (view == nullptr || view->getContainer() == nullptr) return;
+    for (CardGeneral* card : cards) {
+        if (card->GetInventoryId() != inventoryId || card->getParent() == nullptr) continue;
+        const float viewWidth = view->getViewSize().width;
+        const float containerWidth = view->getContainer()->getContentSize().width;
+        float x = -card->getParent()->getPosition().x;  // the card's cell first in view
+        if (x + containerWidth < viewWidth)
+            x = containerWidth - viewWidth >= 0.0f ? -(containerWidth - viewWidth) : 0.0f;
+        view->setContentOffset(engine::Vec2(x, 0.0f));
+        return;
+    }
+}
+
 }  // namespace CardGeneralLists

@@ -73,4 +73,9 @@ void PlaceSideways(engine::ScrollView* view, const std::vector<CardGeneral*>& ca
 void PlaceGrid(engine::ScrollView* view, const std::vector<CardGeneral*>& cards, float sx, float sy,
                int columns, float gap);
 
+// Scrolls a sideways list so that the card with that inventory id is the first in view, unless the list
+// would then end inside the view: then its end meets the view's (or it starts at the left edge when it is
+// narrower than the view). Nothing when the list does not show the card.
+void ScrollSidewaysTo(engine::ScrollView* view, const std::vector<CardGeneral*>& cards, int inventoryId);
+
 }  // namespace CardGeneralLists

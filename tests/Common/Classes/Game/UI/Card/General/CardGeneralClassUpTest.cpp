@@ -58,33 +58,11 @@ public:
         EXPECT_TRUE(Frames([page] { return page->IsLoaded(); }));
         return page;
     }
-    static CardGeneral* Find(const std::vector<CardGeneral*>& cards, int uid) {
-        for (CardGeneral* card : cards)
-            if (card->GetInventoryId() == uid) return card;
-        return nullptr;
-    }
     static std::set<int> Ids(const std::vector<CardGeneral*>& cards) {
         std::set<int> ids;
         for (CardGeneral* card : cards)
             ids.insert(card->GetInventoryId());
         return ids;
-    }
-    // Brings the card into its list's view (as a drag would), then taps it.
-    void TapIn(engine::ScrollView* view, CardGeneral* card, bool sideways) {
-        ASSERT_NE(card, nullptr);
-        ASSERT_NE(view, nullptr);
-        const engine::Vec2 cell = card->getParent()->getPosition();
-        engine::Vec2 offset = view->getContentOffset();
-        if (sideways) {
-            offset.x = std::max(-cell.x, view->minContainerOffset().x);
-        } else {
-            offset.y =
-                std::min(std::max(-cell.y, view->minContainerOffset().y), view->maxContainerOffset().y);
-        }
-        view->setContentOffset(offset);
-        harness_.tap(view->convertToWorldSpace(engine::Vec2(2.0f, 2.0f)));
-        harness_.step();
-        TapCard(card);
     }
     void Choose(CardGeneralClassUp* page, int uid) {
         TapIn(List(page), Find(page->GetListCards(), uid), true);
@@ -267,7 +245,8 @@ TEST_F(CardGeneralClassUpTest, ARefusalShowsItsNoticeAndKeepsThePage) {
 }
 
 // After the reveal the list shows the old target first, unless that would end the list inside its
-// view: then the list's end meets the view's.
+// view: then the list's end meets the view's. (A view that does not bounce holds the same bound; the
+// case shows what the player sees either way.)
 TEST_F(CardGeneralClassUpTest, TheListScrollsToTheOldTargetWithinItsBounds) {
     CardGeneralClassUp* page = Open();
     ASSERT_NE(page, nullptr);

@@ -18,29 +18,6 @@ public:
         EXPECT_TRUE(Frames([page] { return page->IsLoaded(); }));
         return page;
     }
-    static CardGeneral* Find(const std::vector<CardGeneral*>& cards, int uid) {
-        for (CardGeneral* card : cards)
-            if (card->GetInventoryId() == uid) return card;
-        return nullptr;
-    }
-    // Brings the card into its list's view (as a drag would), then taps it.
-    void TapIn(engine::ScrollView* view, CardGeneral* card, bool sideways) {
-        ASSERT_NE(card, nullptr);
-        ASSERT_NE(view, nullptr);
-        const engine::Vec2 cell = card->getParent()->getPosition();
-        engine::Vec2 offset = view->getContentOffset();
-        if (sideways) {
-            offset.x = std::max(-cell.x, view->minContainerOffset().x);
-        } else {
-            offset.y =
-                std::min(std::max(-cell.y, view->minContainerOffset().y), view->maxContainerOffset().y);
-        }
-        view->setContentOffset(offset);
-        // A touch on the list first, as the player's drag would be, so that its buttons fit the new place.
-        harness_.tap(view->convertToWorldSpace(engine::Vec2(2.0f, 2.0f)));
-        harness_.step();
-        TapCard(card);
-    }
     void Choose(CardGeneralCompose* page, int uid) {
         TapIn(dynamic_cast<engine::ScrollView*>(page->GetMember("_scrollGeneralList")),
               Find(page->GetListCards(), uid), true);

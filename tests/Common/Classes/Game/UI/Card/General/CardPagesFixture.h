@@ -9,6 +9,7 @@
 //         6 (1) 2017: 10, c2, 1 (2)   2018-2027: generals 11 to 20, c1, level 1
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneral.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
+#include "Engine/Controls/ScrollView.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/SpriteTesting.h"
 
@@ -111,6 +113,30 @@ public:
     void TapCard(CardGeneral* card) {
         ASSERT_NE(card, nullptr);
         Tap(card->GetSelectButton());
+    }
+
+    // Brings the card into its list's view (as a drag would), touches the list first so that its buttons
+    // fit the new place, then taps the card.
+    void TapIn(engine::ScrollView* view, CardGeneral* card, bool sideways) {
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(view, nullptr);
+        const engine::Vec2 cell = card->getParent()->getPosition();
+        engine::Vec2 offset = view->getContentOffset();
+        if (sideways) {
+            offset.x = std::max(-cell.x, view->minContainerOffset().x);
+        } else {
+            offset.y =
+                std::min(std::max(-cell.y, view->minContainerOffset().y), view->maxContainerOffset().y);
+        }
+        view->setContentOffset(offset);
+        harness_.tap(view->convertToWorldSpace(engine::Vec2(2.0f, 2.0f)));
+        harness_.step();
+        TapCard(card);
+    }
+    static CardGeneral* Find(const std::vector<CardGeneral*>& cards, int uid) {
+        for (CardGeneral* card : cards)
+            if (card->GetInventoryId() == uid) return card;
+        return nullptr;
     }
 
     static std::string Text(const engine::Label* label) { return engine::testing::labelText(label); }
