@@ -4,6 +4,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
@@ -48,7 +49,8 @@ const std::vector<CardPage>& CardPages() {
         {"CardGeneralSell", "ui_cardbutton_sell_lord_name", nullptr},
         {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
         {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
-        {"CardSellLordUI", "ui_cardbutton_sell_lord_name", nullptr},
+        {"CardSellLordUI", "ui_cardbutton_sell_lord_name",
+         [](engine::Node* container) -> UIPageBase* { return CardSellLordUI::Load(container); }},
     };
     return pages;
 }

@@ -1,0 +1,5 @@
+# The lord card widget and the lord card pages of the lord container, part of morvel_lobby.
+target_sources(morvel_lobby PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CardLord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CardSellLordUI.cpp
+)

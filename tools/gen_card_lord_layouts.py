@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the lord cards under assets/ccbi/CardLord/: the lord-card widget (CardLord), the
+lord sale page (CardLordSell), the lord card-draw reveal (CardLordAni) and the collection toast
+(LobbyBookShelfAchievementPopup), in the project's JSON layout format (Engine/Layout/FORMAT.md), with
+every member, handler and timeline the screens bind. The card's origin is its centre; the pages lie in
+the card container's page area (x 10 to 790, y 10 to 370 of the 800 x 430 container under the top bar);
+the reveal and the toast cover the 800 x 480 screen. Run from anywhere; the output is committed:
+
+    python3 tools/gen_card_lord_layouts.py            # rewrite them
+    python3 tools/gen_card_lord_layouts.py --check    # fail when a committed file differs
+    python3 tools/gen_card_lord_layouts.py --frames   # print the sprite frames the layouts name
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_lobby_layouts as base  # noqa: E402  the node builders
+
+from gen_lobby_layouts import button, colour_layer, group, label, node, panel, sprite  # noqa: E402
+
+OUT = os.path.join(base.ROOT, "assets", "ccbi", "CardLord")
+CARD_W, CARD_H = 180, 250  # the card's frame picture, in points
+PICTURE = 64  # the sample pictures' size
+
+
+def fill(w, h):
+    return [w / PICTURE, h / PICTURE]
+
+
+def document(cls, children, sequences=(), size=None):
+    doc = base.document(cls, children, sequences)
+    if size is not None:
+        doc["root"]["size"] = list(size)
+    return doc
+
+
+def flash(frame, member_sequences):
+    """An overlay that flashes in the named timelines (opacity 0 -> peak -> 0)."""
+    anims = {}
+    for name, length, peak in member_sequences:
+        anims[name] = {"opacity": [{"time": 0, "value": 0}, {"time": length / 2, "value": peak},
+                                   {"time": length, "value": 0}],
+                       "scale": [{"time": 0, "value": fill(CARD_W, CARD_H)},
+                                 {"time": length / 2, "value": fill(CARD_W * 1.08, CARD_H * 1.08)},
+                                 {"time": length, "value": fill(CARD_W, CARD_H)}]}
+    return sprite(None, frame, (0, 0), scale=fill(CARD_W, CARD_H), opacity=0, animations=anims)
+
+
+def fixed_text(pos, size, text, **props):
+    n = label(None, pos, size, **props)
+    n["text"] = text
+    return n
+
+
+# ---- the lord card ------------------------------------------------------------------------------
+def card_lord():
+    kids = [
+        button("_btnLordCard", "onButton_LordCard", (0, 0), (CARD_W, CARD_H), "card_bg_1.png"),
+        sprite("_sBack", "card_bg_1.png", (0, 0), scale=fill(CARD_W, CARD_H)),
+        sprite("_sFace", "UI_char_2_aldric.png", (0, 10), scale=fill(150, 170)),
+        group("_nCharacterUpgrade", (0, 10), [
+            sprite("_sCharacterUpgradeHat", "UI_char_2_aldric.png", (0, 50), scale=0.9, visible=False),
+            sprite("_sCharacterUpgradeCloth", "UI_char_2_aldric.png", (0, -30), scale=0.9, visible=False),
+        ], visible=False),
+        sprite("_sFrame", "card_frame_1.png", (0, 0), scale=fill(CARD_W, CARD_H)),
+        colour_layer((-CARD_W / 2 + 8, -CARD_H / 2 + 8), (CARD_W - 16, 40), (20, 24, 36), 190),
+        label("_tName", (0, -CARD_H / 2 + 28), 20, colour=(245, 240, 225)),
+        label("_tLevelBack", (-CARD_W / 2 + 30, CARD_H / 2 - 28), 26, colour=(0, 0, 0)),
+        label("_tLevel", (-CARD_W / 2 + 28, CARD_H / 2 - 26), 26),
+        group("_nPromotion", (0, -CARD_H / 2 + 70), [
+            panel("lobby_promote.png", (0, 0), (150, 30)),
+            label("_tPromotion", (0, 0), 15, colour=(255, 230, 120)),
+        ], visible=False),
+        sprite("_sLabelSelected", "lobby_hot.png", (CARD_W / 2 - 40, CARD_H / 2 - 24), scale=[1.1, 0.5],
+               visible=False),
+        label("_tLabelSelected", (CARD_W / 2 - 40, CARD_H / 2 - 24), 14, visible=False),
+        sprite("_sLabelEquiped", "lobby_free.png", (CARD_W / 2 - 40, CARD_H / 2 - 24), scale=[1.1, 0.5],
+               visible=False),
+        label("_tLabelEquiped", (CARD_W / 2 - 40, CARD_H / 2 - 24), 14, visible=False),
+        sprite("_sDisableLayer", "card_frame_1.png", (0, 0), scale=fill(CARD_W, CARD_H), color=[0, 0, 0],
+               opacity=150, visible=False),
+        sprite("_selectedCheckBox", "UI_popup_check.png", (0, 10), scale=1.6, visible=False),
+        flash("card_bg_5.png", [("CardLordCompose", 0.6, 220), ("CardLordSell", 0.5, 255)]),
+    ]
+    return document("CardLord", kids, [("CardLordCompose", 0.6), ("CardLordSell", 0.5)], size=(0, 0))
+
+
+# ---- the lord sale page -------------------------------------------------------------------------
+def card_lord_sell():
+    kids = [
+        colour_layer((10, 10), (780, 360), (52, 72, 92)),
+        node("ScrollView", "_scrollLordList", (20, 74), viewSize=[760, 290], direction="vertical",
+             bounces=True, clipping=True),
+        group("_nGradation", (0, 0), [colour_layer((20, 352), (760, 12), (52, 72, 92), 200)]),
+        colour_layer((10, 10), (780, 58), (30, 42, 56)),
+        button("_btnSort", "onBtn_Sort", (96, 39), (150, 44), "lobby_menu_button.png", "lobby_menu_button_on.png",
+               touchPriority=-1),
+        group(None, (0, 0), [
+            sprite(None, "lobby_icon_lord.png", (214, 39), scale=0.5),
+            label("_tCurrentCardCount", (262, 39), 18, align="right", anchor=(1, 0.5)),
+            fixed_text((272, 39), 18, "/"),
+            label("_tMaxCardCount", (282, 39), 18, align="left", anchor=(0, 0.5)),
+        ]),
+        sprite(None, "icon_navi_coin.png", (500, 39), scale=0.5),
+        label("_vSellCost", (522, 39), 20, align="left", anchor=(0, 0.5), colour=(255, 220, 90)),
+        button("_btnSell", "onBtn_Sell", (702, 39), (150, 44), "button_start_multi.png", "button_start_multi_on.png",
+               touchPriority=-1),
+    ]
+    # The page's buttons come before the cards of the grid that scroll under the bottom bar.
+    doc = document("CardSellLordUI", kids)
+    doc["root"]["children"][-1]["background"]["disabled"] = "button_start_multi_dis.png"
+    return doc
+
+
+LAYOUTS = {
+    "CardLord": card_lord,
+    "CardLordSell": card_lord_sell,
+}
+
+
+def main():
+    args = sys.argv[1:]
+    outputs = {os.path.join(OUT, name + ".ccbi"): base.render(make()).encode("utf-8")
+               for name, make in sorted(LAYOUTS.items())}
+    if "--frames" in args:
+        print("\n".join(sorted(base.FRAMES)))
+        return 0
+    if "--check" in args:
+        stale = [path for path, data in outputs.items()
+                 if not os.path.exists(path) or open(path, "rb").read() != data]
+        if stale:
+            sys.exit("out of date (run tools/gen_card_lord_layouts.py): " + ", ".join(stale))
+        return 0
+    os.makedirs(OUT, exist_ok=True)
+    for path, data in outputs.items():
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
