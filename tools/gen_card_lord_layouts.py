@@ -96,7 +96,6 @@ def card_lord_sell():
         button("_btnSort", "onBtn_Sort", (96, 39), (150, 44), "lobby_menu_button.png", "lobby_menu_button_on.png",
                touchPriority=-1),
         group(None, (0, 0), [
-            sprite(None, "lobby_icon_lord.png", (214, 39), scale=0.5),
             label("_tCurrentCardCount", (262, 39), 18, align="right", anchor=(1, 0.5)),
             fixed_text((272, 39), 18, "/"),
             label("_tMaxCardCount", (282, 39), 18, align="left", anchor=(0, 0.5)),
@@ -112,9 +111,63 @@ def card_lord_sell():
     return doc
 
 
+# ---- the lord card-draw reveal ------------------------------------------------------------------
+def keys(*frames):
+    return [{"time": t, "value": v, "easing": e} for t, v, e in frames]
+
+
+def card_lord_ani():
+    big = 1.3  # the single card, over the middle of the screen
+    single = group("_aniNode", (400, 250), [
+        sprite("_aniCardBack", "card_bg_1.png", (0, 0), scale=fill(CARD_W, CARD_H)),
+        sprite("_aniCharacter", "UI_char_2_aldric.png", (0, 10), scale=fill(150, 170)),
+        group("_nCharacterUpgrade", (0, 10), [
+            sprite("_sCharacterUpgradeHat", "UI_char_2_aldric.png", (0, 50), scale=0.9),
+            sprite("_sCharacterUpgradeCloth", "UI_char_2_aldric.png", (0, -30), scale=0.9),
+        ], visible=False),
+        sprite("_aniFrame", "card_frame_1.png", (0, 0), scale=fill(CARD_W, CARD_H)),
+        colour_layer((-CARD_W / 2 + 8, -CARD_H / 2 + 8), (CARD_W - 16, 40), (20, 24, 36), 190),
+        label("_aniName", (0, -CARD_H / 2 + 28), 20, colour=(245, 240, 225)),
+        label("_aniLevelShadow", (-CARD_W / 2 + 30, CARD_H / 2 - 28), 26, colour=(0, 0, 0)),
+        label("_aniLevel", (-CARD_W / 2 + 28, CARD_H / 2 - 26), 26),
+    ], scale=big, visible=False, animations={
+        "Start": {"visible": keys((0, False, "instant"))},
+        "Open_LowGrade": {"visible": keys((0, True, "instant")),
+                          "scale": keys((0, 0.2, "backOut"), (0.5, big, "linear"))},
+        "Open_HighGrade": {"visible": keys((0, True, "instant")),
+                           "scale": keys((0, 0.2, "backOut"), (0.6, big * 1.15, "easeOut"), (0.9, big, "linear")),
+                           "rotation": keys((0, -20, "easeOut"), (0.6, 0, "linear"))},
+        "Open10": {"visible": keys((0, False, "instant"))},
+    })
+    glow = sprite(None, "card_bg_5.png", (400, 250), scale=fill(CARD_W * 1.6, CARD_H * 1.6), opacity=0,
+                  animations={"Open_HighGrade": {"opacity": keys((0, 0, "linear"), (0.45, 230, "linear"),
+                                                                 (0.9, 0, "linear"))}})
+    slots = []
+    for k in range(10):
+        row, column = divmod(k, 5)
+        slots.append(group("_cardNode_%d" % (k + 1), (144 + 128 * column, 318 - 170 * row), [], scale=0.62))
+    spread = group("_nCard10", (0, 0), slots, visible=False, animations={
+        "Open10": {"scale": keys((0, 0.85, "backOut"), (0.4, 1.0, "linear"))}})
+    kids = [
+        colour_layer((0, 0), (800, 480), (8, 10, 20), 225),
+        glow,
+        single,
+        spread,
+        group("_nodeCount", (712, 440), [
+            panel("lobby_tab.png", (0, 0), (120, 40)),
+            label("_sCount", (0, 0), 22, colour=(255, 220, 90)),
+        ], visible=False),
+        button("_skipButton", "onBtn_Skip", (700, 36), (150, 48), "lobby_menu_button.png", "lobby_menu_button_on.png",
+               touchPriority=-2),
+    ]
+    return document("CardLordAnimation", kids,
+                    [("Start", 0.3), ("Open_LowGrade", 0.6), ("Open_HighGrade", 1.0), ("Open10", 0.5)])
+
+
 LAYOUTS = {
     "CardLord": card_lord,
     "CardLordSell": card_lord_sell,
+    "CardLordAni": card_lord_ani,
 }
 
 

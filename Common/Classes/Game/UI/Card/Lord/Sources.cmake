@@ -2,4 +2,5 @@
 target_sources(morvel_lobby PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CardLord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardSellLordUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CardLordAnimation.cpp
 )
