@@ -71,12 +71,13 @@ def card_lord():
             panel("lobby_promote.png", (0, 0), (150, 30)),
             label("_tPromotion", (0, 0), 15, colour=(255, 230, 120)),
         ], visible=False),
-        sprite("_sLabelSelected", "lobby_hot.png", (CARD_W / 2 - 40, CARD_H / 2 - 24), scale=[1.1, 0.5],
+        # The tags stand where the English labels are put (30, 70); other languages keep these places.
+        sprite("_sLabelSelected", "lobby_tab_on.png", (26, 70), scale=[1.35, 0.42], color=[120, 190, 255],
                visible=False),
-        label("_tLabelSelected", (CARD_W / 2 - 40, CARD_H / 2 - 24), 14, visible=False),
-        sprite("_sLabelEquiped", "lobby_free.png", (CARD_W / 2 - 40, CARD_H / 2 - 24), scale=[1.1, 0.5],
+        label("_tLabelSelected", (26, 70), 14, visible=False),
+        sprite("_sLabelEquiped", "lobby_tab_on.png", (26, 70), scale=[1.35, 0.42], color=[255, 200, 80],
                visible=False),
-        label("_tLabelEquiped", (CARD_W / 2 - 40, CARD_H / 2 - 24), 14, visible=False),
+        label("_tLabelEquiped", (26, 70), 14, visible=False),
         sprite("_sDisableLayer", "card_frame_1.png", (0, 0), scale=fill(CARD_W, CARD_H), color=[0, 0, 0],
                opacity=150, visible=False),
         sprite("_selectedCheckBox", "UI_popup_check.png", (0, 10), scale=1.6, visible=False),
@@ -93,7 +94,7 @@ def card_lord_sell():
              bounces=True, clipping=True),
         group("_nGradation", (0, 0), [colour_layer((20, 352), (760, 12), (52, 72, 92), 200)]),
         colour_layer((10, 10), (780, 58), (30, 42, 56)),
-        button("_btnSort", "onBtn_Sort", (96, 39), (150, 44), "lobby_menu_button.png", "lobby_menu_button_on.png",
+        button("_btnSort", "onBtn_Sort", (96, 39), (150, 44), "lobby_tab.png", "lobby_tab_on.png",
                touchPriority=-1),
         group(None, (0, 0), [
             label("_tCurrentCardCount", (262, 39), 18, align="right", anchor=(1, 0.5)),
@@ -102,12 +103,12 @@ def card_lord_sell():
         ]),
         sprite(None, "icon_navi_coin.png", (500, 39), scale=0.5),
         label("_vSellCost", (522, 39), 20, align="left", anchor=(0, 0.5), colour=(255, 220, 90)),
-        button("_btnSell", "onBtn_Sell", (702, 39), (150, 44), "button_start_multi.png", "button_start_multi_on.png",
+        button("_btnSell", "onBtn_Sell", (702, 39), (150, 44), "lobby_tab_on.png", "lobby_tab.png",
                touchPriority=-1),
     ]
     # The page's buttons come before the cards of the grid that scroll under the bottom bar.
     doc = document("CardSellLordUI", kids)
-    doc["root"]["children"][-1]["background"]["disabled"] = "button_start_multi_dis.png"
+    doc["root"]["children"][-1]["background"]["disabled"] = "lobby_tab.png"
     return doc
 
 
@@ -157,17 +158,33 @@ def card_lord_ani():
             panel("lobby_tab.png", (0, 0), (120, 40)),
             label("_sCount", (0, 0), 22, colour=(255, 220, 90)),
         ], visible=False),
-        button("_skipButton", "onBtn_Skip", (700, 36), (150, 48), "lobby_menu_button.png", "lobby_menu_button_on.png",
+        button("_skipButton", "onBtn_Skip", (700, 36), (150, 48), "lobby_tab.png", "lobby_tab_on.png",
                touchPriority=-2),
     ]
     return document("CardLordAnimation", kids,
                     [("Start", 0.3), ("Open_LowGrade", 0.6), ("Open_HighGrade", 1.0), ("Open10", 0.5)])
 
 
+# ---- the collection toast -----------------------------------------------------------------------
+def collection_toast():
+    shown, hidden = (400, 392), (400, 540)
+    banner = group(None, shown, [
+        panel("UI_popup_notice_bg.png", (0, 0), (400, 84)),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (-160, 0), scale=1.1),
+        sprite(None, "lobby_tab_on.png", (-122, -24), scale=[0.5, 0.46], color=[255, 200, 80]),
+        label("_vGrade", (-122, -24), 18),
+        label("_tTitle", (30, 16), 20, colour=(255, 220, 90)),
+        label("_tDesc", (30, -14), 16, colour=(235, 235, 240)),
+    ], animations={"play": {"position": keys((0, hidden, "easeOut"), (0.4, shown, "linear"), (2.2, shown, "easeIn"),
+                                             (2.6, hidden, "linear"))}})
+    return document("LobbyBookShelfAchievementPopup", [banner], [("play", 2.6)])
+
+
 LAYOUTS = {
     "CardLord": card_lord,
     "CardLordSell": card_lord_sell,
     "CardLordAni": card_lord_ani,
+    "LobbyBookShelfAchievementPopup": collection_toast,
 }
 
 

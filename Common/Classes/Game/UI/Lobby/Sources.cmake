@@ -28,3 +28,5 @@ target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morv
   engine_layout engine_platform)
 # The lord card widget and pages (Common/Classes/Game/UI/Card/Lord).
 include(${CMAKE_CURRENT_LIST_DIR}/../Card/Lord/Sources.cmake)
+# The collection book and its toast.
+include(${CMAKE_CURRENT_LIST_DIR}/BookShelfSources.cmake)
