@@ -180,11 +180,109 @@ def collection_toast():
     return document("LobbyBookShelfAchievementPopup", [banner], [("play", 2.6)])
 
 
+# ---- the change-lord page and its passive-skill popup ---------------------------------------------
+STATS = ["Soldier", "Building", "Life", "Fortress", "DiceControl"]
+GAUGE = 147  # a full gauge, in points; the code scales a one-unit picture up to it
+
+
+def gauge(member, frame, pos, height=10, **props):
+    """A gauge the code scales horizontally from 0 to 147 units: the picture sits, anchored at its left
+    end, in a holder that turns the 64-point sample picture into one unit."""
+    return group(None, pos, [sprite(member, frame, (0, 0), anchor=[0, 0.5], scale=[0, height / PICTURE], **props)],
+                 scale=[1 / PICTURE, 1])
+
+
+def lord_side(side, x_card, x_info, x_help):
+    """The big card of one side with its passive box, nation and help button."""
+    return [
+        group("_link_%s_lord" % ("equiped" if side == "Equiped" else "selected"), (x_card, 282), [], scale=0.58),
+        group("_n%sPassive" % side, (x_info, 318), [
+            button("_btn%sPassiveSkill" % side, "on%sPassiveSkill" % side, (0, 0), (64, 64), "lobby_tab.png",
+                   "lobby_tab_on.png"),
+            sprite("_s%sPassiveSkill" % side, "icon_skill_DICE_MILITARY.png", (0, 0), scale=0.8),
+            label("_t%sLv" % side, (-10, -44), 13, colour=(200, 210, 225)),
+            label("_t%sPassiveLevel" % side, (24, -44), 15, colour=(255, 220, 90)),
+        ], visible=False),
+        label("_t%sPassiveSkillName" % side, (x_card, 190), 14, colour=(235, 235, 240)),
+        sprite("_s%sPromoteNation" % side, "icon_general_chock.png", (x_info - 14, 240), scale=0.45, visible=False),
+        label("_t%sPromoteNation" % side, (x_info + 16, 240), 16),
+        button("_btn%sHelp" % side, "onBtn_Help", (x_help, 352), (28, 28), "lobby_tab.png", "lobby_tab_on.png"),
+        fixed_text((x_help, 352), 16, "?"),
+    ]
+
+
+def stat_rows():
+    kids = []
+    for k, stat in enumerate(STATS):
+        y = 342 - 32 * k
+        for side, x0 in (("Equiped", 236), ("Selected", 418)):
+            kids.append(label("_tStatic%s%s" % (stat, side), (x0, y + 8), 13, align="left", anchor=(0, 0.5),
+                              colour=(200, 210, 225)))
+            kids.append(gauge(None, "frame_input_m.png", (x0, y - 8), 8, opacity=120))
+            if side == "Equiped":
+                kids.append(gauge("_sGage%sEquiped" % stat, "frame_progress_bar_yellowgreen.png", (x0, y - 8), 8))
+            else:
+                kids.append(gauge("_sGageDelta%sSelected" % stat, "frame_progress_bar_red.png", (x0, y - 8), 8))
+                kids.append(gauge("_sGage%sSelected" % stat, "frame_progress_bar_yellowgreen.png", (x0, y - 8), 8))
+            kids.append(label("_tValue%s%s" % (stat, side), (x0 + GAUGE, y + 8), 14, align="right",
+                              anchor=(1, 0.5)))
+    return kids
+
+
+def card_lord_change():
+    kids = [colour_layer((10, 10), (780, 360), (52, 72, 92)),
+            colour_layer((20, 172), (760, 192), (40, 56, 72))]
+    kids += lord_side("Equiped", 84, 178, 208)
+    kids += lord_side("Selected", 716, 622, 592)
+    kids += stat_rows()
+    kids += [
+        sprite("_sArrow", "lobby_buff_arrow.png", (400, 186), scale=0.4, visible=False),  # bound, not shown
+        node("ScrollView", "_scrollLordList", (20, 18), viewSize=[600, 140], direction="horizontal",
+             bounces=True, clipping=True),
+        group("_nGradation", (0, 0), [colour_layer((600, 18), (20, 140), (52, 72, 92), 160)]),
+        group("_nLordCount", (0, 0), [
+            label("_tCurrentCardCount", (392, 186), 15, align="right", anchor=(1, 0.5)),
+            fixed_text((400, 186), 15, "/"),
+            label("_tMaxCardCount", (408, 186), 15, align="left", anchor=(0, 0.5)),
+        ]),
+        button("_btnSortButton", "onSort", (702, 138), (150, 40), "lobby_tab.png", "lobby_tab_on.png",
+               touchPriority=-1),
+        button("_btnDoEquipButton", "onDoEquipLord", (702, 88), (150, 40), "lobby_tab_on.png", "lobby_tab.png",
+               touchPriority=-1),
+        button("_btnGoShopButton", "onGoShop", (702, 38), (150, 40), "lobby_tab.png", "lobby_tab_on.png",
+               touchPriority=-1),
+        group("_nFreeLordCard", (0, 0), [colour_layer((764, 46), (12, 12), (120, 230, 120))], visible=False),
+    ]
+    doc = document("LordCardChange", kids)
+    for n in doc["root"]["children"]:
+        if n.get("member") == "_btnDoEquipButton":
+            n["background"]["disabled"] = "lobby_tab.png"
+    return doc
+
+
+def lord_skill_popup():
+    kids = [
+        node("LayerColor", None, None, color=[0, 0, 0], opacity=150, size=base.FULL),
+        group(None, (400, 240), [
+            panel("UI_popup_notice_bg.png", (0, 0), (420, 240)),
+            label("_tTitle", (0, 92), 22, colour=(255, 220, 90)),
+            sprite("_sPassive", "icon_skill_DICE_MILITARY.png", (-150, 20), scale=1.0),
+            label("_tPassiveLevel", (-150, -26), 16),
+            node("Label", "_tDescription", (40, 20), text="", font=base.FONT, fontSize=16, hAlign="left",
+                 vAlign="center", dimensions=[260, 110], color=[235, 235, 240]),
+            button("_btnOK", "onBtn_ok", (0, -80), (150, 46), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        ], animations={"SkillPopup": {"scale": keys((0, 0.6, "backOut"), (0.25, 1.0, "linear"))}}),
+    ]
+    return document("LordSkillPopUp", kids, [("SkillPopup", 0.25)])
+
+
 LAYOUTS = {
     "CardLord": card_lord,
     "CardLordSell": card_lord_sell,
     "CardLordAni": card_lord_ani,
     "LobbyBookShelfAchievementPopup": collection_toast,
+    "CardLordChange": card_lord_change,
+    "LordSkillPopUp": lord_skill_popup,
 }
 
 

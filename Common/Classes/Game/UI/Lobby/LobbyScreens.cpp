@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
+#include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
@@ -47,7 +48,8 @@ const std::vector<CardPage>& CardPages() {
         {"CardGeneralCompose", "ui_cardbutton_compose_name", nullptr},
         {"CardGeneralClassUp", "ui_cardbutton_promotion_name", nullptr},
         {"CardGeneralSell", "ui_cardbutton_sell_lord_name", nullptr},
-        {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
+        {"ChangeLordUI", "ui_cardbutton_changelord_name",
+         [](engine::Node* container) -> UIPageBase* { return ChangeLordUI::Load(container); }},
         {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
         {"CardSellLordUI", "ui_cardbutton_sell_lord_name",
          [](engine::Node* container) -> UIPageBase* { return CardSellLordUI::Load(container); }},

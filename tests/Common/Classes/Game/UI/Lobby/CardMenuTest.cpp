@@ -1,6 +1,8 @@
 // The two card containers opened by the hub for their indexes: the first tab from the index with the top
 // bar's title following it, a tab press (the same tab rebuilds nothing), tabs while a popup holds the top
 // bar, and the codes 25 and 26 of the page under them.
+#include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
+#include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
@@ -31,8 +33,12 @@ public:
         EXPECT_TRUE(Frames([this] { return !hub_->IsPageOpen(); }));
     }
     std::string BarTitle() const { return engine::testing::labelText(hub_->GetTopBar()->GetTitle(5)); }
+    // A stand-in's title, or the class of a built page.
     std::string PageTitle(CardMenuUI* menu) const {
-        auto* page = dynamic_cast<LobbyEmptyPage*>(menu->GetCurrentPage());
+        UIPageBase* current = menu->GetCurrentPage();
+        if (dynamic_cast<ChangeLordUI*>(current) != nullptr) return "ChangeLordUI";
+        if (dynamic_cast<CardSellLordUI*>(current) != nullptr) return "CardSellLordUI";
+        auto* page = dynamic_cast<LobbyEmptyPage*>(current);
         return page != nullptr ? engine::testing::labelText(page->GetTitleLabel()) : std::string();
     }
 };
@@ -53,12 +59,12 @@ TEST_F(CardMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         {3, true, 1, 3, "Train generals", "Strengthen"},
         {4, true, 2, 4, "Train generals", "Class up"},
         {5, true, 3, 5, "Train generals", "Sell"},
-        {6, false, 0, 6, "Lords", "Choose"},
+        {6, false, 0, 6, "Lords", "ChangeLordUI"},
         {7, false, 1, 7, "Strengthen lords", "Strengthen"},
-        {9, false, 0, 6, "Lords", "Choose"},
-        {10, false, 0, 6, "Lords", "Choose"},
-        {11, false, 2, 11, "Sell lords", "Sell"},
-        {12, false, 0, 6, "Lords", "Choose"},
+        {9, false, 0, 6, "Lords", "ChangeLordUI"},
+        {10, false, 0, 6, "Lords", "ChangeLordUI"},
+        {11, false, 2, 11, "Sell lords", "CardSellLordUI"},
+        {12, false, 0, 6, "Lords", "ChangeLordUI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index));
@@ -133,6 +139,7 @@ TEST_F(CardMenuTest, WhileAPopupHoldsTheTopBarOnlyTheLordContainersTabsSwitch) {
         EXPECT_EQ(hub_->GetTopBar()->GetCallbackTarget(), taker);
         Tap(menu->GetTabButton(2));
         EXPECT_EQ(menu->GetCurrentTab(), general ? 0 : 2);
+        FramesFor(0.1);  // a page that builds its list does so on its first frame, behind the spinner
         menu->Callback(CALLBACK_RETURN_TOP_BAR, nullptr);
         EXPECT_FALSE(menu->IsTopBarTaken());
         EXPECT_EQ(hub_->GetTopBar()->GetCallbackTarget(), hub_) << "24 reached the hub";

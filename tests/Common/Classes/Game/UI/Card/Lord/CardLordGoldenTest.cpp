@@ -1,11 +1,13 @@
 // Golden images of the lord cards, so that a person can judge them: the sale page of the lord container
-// with the sample lords (two ticked), and a three-card reveal at its end. Rewritten with
+// with the sample lords (two ticked), the change-lord page with a lord selected, and a three-card reveal
+// at its end. Rewritten with
 // MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
 #include <cstdlib>
 
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
+#include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Engine/Base/Image.h"
@@ -71,6 +73,22 @@ TEST_F(CardLordGoldenTest, TheLordSalePage) {
     FramesFor(0.2);
     EXPECT_EQ(page->GetTicked().size(), 2u);
     ExpectGolden("lord_sell");
+}
+
+TEST_F(CardLordGoldenTest, TheChangeLordPageWithALordSelected) {
+    TapMember("_btnLordMenu");
+    ASSERT_TRUE(
+        Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
+    auto* menu = dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(menu, nullptr);
+    auto* page = dynamic_cast<ChangeLordUI*>(menu->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return !page->IsLoading() && !page->GetPlacedCards().empty(); }));
+    for (CardLord* card : page->GetPlacedCards())
+        if (card->GetRecord().uid == 903) Tap(card->GetButton());
+    EXPECT_EQ(page->GetSelectedId(), 903);
+    FramesFor(0.5);
+    ExpectGolden("lord_change");
 }
 
 TEST_F(CardLordGoldenTest, AThreeCardRevealAtItsEnd) {
