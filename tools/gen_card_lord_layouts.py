@@ -78,7 +78,7 @@ def card_lord():
         sprite("_sLabelEquiped", "lobby_tab_on.png", (26, 70), scale=[1.35, 0.42], color=[255, 200, 80],
                visible=False),
         label("_tLabelEquiped", (26, 70), 14, visible=False),
-        sprite("_sDisableLayer", "card_frame_1.png", (0, 0), scale=fill(CARD_W, CARD_H), color=[0, 0, 0],
+        sprite("_sDisableLayer", "card_bg_1.png", (0, 0), scale=fill(CARD_W, CARD_H), color=[0, 0, 0],
                opacity=150, visible=False),
         sprite("_selectedCheckBox", "UI_popup_check.png", (0, 10), scale=1.6, visible=False),
         flash("card_bg_5.png", [("CardLordCompose", 0.6, 220), ("CardLordSell", 0.5, 255)]),
@@ -276,6 +276,69 @@ def lord_skill_popup():
     return document("LordSkillPopUp", kids, [("SkillPopup", 0.25)])
 
 
+# ---- the lord compose page ----------------------------------------------------------------------
+def bar(member, frame, pos, length, height, **props):
+    """A node the code scales horizontally from 0 to 1, holding a bar of the given length."""
+    return group(member, pos, [sprite(None, frame, (0, 0), anchor=[0, 0.5], scale=[length / PICTURE, height / PICTURE])],
+                 **props)
+
+
+def card_lord_compose():
+    kids = [colour_layer((10, 10), (780, 360), (52, 72, 92)),
+            colour_layer((20, 204), (330, 160), (40, 56, 72)),
+            colour_layer((360, 204), (420, 160), (40, 56, 72))]
+    kids += [
+        label("_tStaticCardEmpty", (70, 284), 14, colour=(200, 210, 225), dimensions=[110, 120]),
+        group("_nodeTargetCard", (70, 284), [], scale=0.55),
+        button("_btnHelp", "onBtn_Help", (334, 350), (26, 26), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1),
+        fixed_text((334, 350), 15, "?"),
+    ]
+    for k, stat in enumerate(STATS):
+        y = 346 - 30 * k
+        kids.append(label("_tStatic%s" % stat, (136, y + 7), 13, align="left", anchor=(0, 0.5),
+                          colour=(200, 210, 225)))
+        kids.append(bar(None, "frame_input_m.png", (136, y - 8), GAUGE, 8, opacity=120))
+        kids.append(bar("_nGage%s" % stat, "frame_progress_bar_yellowgreen.png", (136, y - 8), GAUGE, 8))
+        kids.append(label("_tValue%s" % stat, (316, y + 7), 14, align="right", anchor=(1, 0.5)))
+    kids += [
+        node("ScrollView", "_scrollStuffList", (362, 206), viewSize=[416, 156], direction="vertical", bounces=True,
+             clipping=True),
+        group("_nStuffFrame", (0, 0), [colour_layer((360, 356), (420, 8), (40, 56, 72), 200)]),
+        # The strip between the panels and the row: level, gauge, percentage, the check box, the cost.
+        fixed_text((34, 180), 13, "Lv"),
+        label("_tTargetCardLevel", (60, 180), 20, colour=(255, 220, 90)),
+        bar(None, "frame_input_m.png", (84, 180), 180, 12, opacity=120),
+        bar("_nGageExpectedLevel", "frame_progress_bar_yellowgreen.png", (84, 180), 180, 12),
+        label("_tValueExpectedLevelRate", (300, 180), 14),
+        button("_btnAllLordCard", "onBtn_AllLordCard", (382, 180), (30, 30), "UI_popup_check.png", touchPriority=-1),
+        label("_tAllLordCard", (402, 180), 14, align="left", anchor=(0, 0.5)),
+        group("_nComposeCost", (0, 0), [
+            sprite(None, "icon_navi_coin.png", (530, 180), scale=0.4),
+            label("_tValueComposeCost", (548, 180), 18, align="left", anchor=(0, 0.5), colour=(255, 220, 90)),
+        ]),
+        node("ScrollView", "_scrollLordList", (20, 18), viewSize=[600, 140], direction="horizontal",
+             bounces=True, clipping=True),
+        group("_nGradation", (0, 0), [colour_layer((600, 18), (20, 140), (52, 72, 92), 160)]),
+        group(None, (0, 0), [
+            label("_tCurrentCardCount", (694, 180), 15, align="right", anchor=(1, 0.5)),
+            fixed_text((702, 180), 15, "/"),
+            label("_tMaxCardCount", (710, 180), 15, align="left", anchor=(0, 0.5)),
+        ]),
+        button("_btnSort", "onSort", (702, 138), (150, 40), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1),
+        button("_btnCompose", "onCompose", (702, 88), (150, 40), "lobby_tab_on.png", "lobby_tab.png",
+               touchPriority=-1),
+        button("_btnPromotion", "onPromotion", (702, 88), (150, 40), "lobby_tab_on.png", "lobby_tab.png",
+               touchPriority=-1, visible=False),
+        button("_btnGoShop", "onGoShop", (702, 38), (150, 40), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1),
+        group("_nFreeGeneralCard", (0, 0), [colour_layer((764, 46), (12, 12), (120, 230, 120))], visible=False),
+    ]
+    doc = document("CardLordComposeUI", kids)
+    for n in doc["root"]["children"]:
+        if n.get("member") in ("_btnCompose", "_btnPromotion"):
+            n["background"]["disabled"] = "lobby_tab.png"
+    return doc
+
+
 LAYOUTS = {
     "CardLord": card_lord,
     "CardLordSell": card_lord_sell,
@@ -283,6 +346,7 @@ LAYOUTS = {
     "LobbyBookShelfAchievementPopup": collection_toast,
     "CardLordChange": card_lord_change,
     "LordSkillPopUp": lord_skill_popup,
+    "CardLordCompose": card_lord_compose,
 }
 
 

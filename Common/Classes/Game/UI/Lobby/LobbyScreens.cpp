@@ -4,6 +4,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardComposeUI.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
 #include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
@@ -50,7 +51,8 @@ const std::vector<CardPage>& CardPages() {
         {"CardGeneralSell", "ui_cardbutton_sell_lord_name", nullptr},
         {"ChangeLordUI", "ui_cardbutton_changelord_name",
          [](engine::Node* container) -> UIPageBase* { return ChangeLordUI::Load(container); }},
-        {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
+        {"CardComposeUI", "ui_cardbutton_compose_name",
+         [](engine::Node* container) -> UIPageBase* { return CardComposeUI::Load(container); }},
         {"CardSellLordUI", "ui_cardbutton_sell_lord_name",
          [](engine::Node* container) -> UIPageBase* { return CardSellLordUI::Load(container); }},
     };

@@ -4,5 +4,6 @@ target_sources(morvel_lobby PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CardSellLordUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardLordAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangeLordUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CardComposeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LordSkillPopUp.cpp
 )

@@ -1,6 +1,7 @@
 // The two card containers opened by the hub for their indexes: the first tab from the index with the top
 // bar's title following it, a tab press (the same tab rebuilds nothing), tabs while a popup holds the top
 // bar, and the codes 25 and 26 of the page under them.
+#include "Common/Classes/Game/UI/Card/Lord/CardComposeUI.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
 #include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
@@ -24,11 +25,15 @@ public:
     }
     CardMenuUI* Open(int index) {
         hub_->Callback(CALLBACK_GOTO_SHOP, engine::Integer::create(index));
-        EXPECT_TRUE(
-            Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
+        // Open, and the page's own list built (behind the spinner, on its first frame).
+        EXPECT_TRUE(Frames([this] {
+            return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled() &&
+                   !IndicatorManager::Instance()->IsPlaying();
+        }));
         return dynamic_cast<CardMenuUI*>(hub_->GetCurrentPage());
     }
     void Close() {
+        EXPECT_TRUE(Frames([] { return !IndicatorManager::Instance()->IsPlaying(); }));
         TapBar("_btnBack");
         EXPECT_TRUE(Frames([this] { return !hub_->IsPageOpen(); }));
     }
@@ -38,6 +43,7 @@ public:
         UIPageBase* current = menu->GetCurrentPage();
         if (dynamic_cast<ChangeLordUI*>(current) != nullptr) return "ChangeLordUI";
         if (dynamic_cast<CardSellLordUI*>(current) != nullptr) return "CardSellLordUI";
+        if (dynamic_cast<CardComposeUI*>(current) != nullptr) return "CardComposeUI";
         auto* page = dynamic_cast<LobbyEmptyPage*>(current);
         return page != nullptr ? engine::testing::labelText(page->GetTitleLabel()) : std::string();
     }
@@ -60,7 +66,7 @@ TEST_F(CardMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         {4, true, 2, 4, "Train generals", "Class up"},
         {5, true, 3, 5, "Train generals", "Sell"},
         {6, false, 0, 6, "Lords", "ChangeLordUI"},
-        {7, false, 1, 7, "Strengthen lords", "Strengthen"},
+        {7, false, 1, 7, "Strengthen lords", "CardComposeUI"},
         {9, false, 0, 6, "Lords", "ChangeLordUI"},
         {10, false, 0, 6, "Lords", "ChangeLordUI"},
         {11, false, 2, 11, "Sell lords", "CardSellLordUI"},
@@ -139,7 +145,8 @@ TEST_F(CardMenuTest, WhileAPopupHoldsTheTopBarOnlyTheLordContainersTabsSwitch) {
         EXPECT_EQ(hub_->GetTopBar()->GetCallbackTarget(), taker);
         Tap(menu->GetTabButton(2));
         EXPECT_EQ(menu->GetCurrentTab(), general ? 0 : 2);
-        FramesFor(0.1);  // a page that builds its list does so on its first frame, behind the spinner
+        EXPECT_TRUE(
+            Frames([] { return !IndicatorManager::Instance()->IsPlaying(); }));  // the new page's list
         menu->Callback(CALLBACK_RETURN_TOP_BAR, nullptr);
         EXPECT_FALSE(menu->IsTopBarTaken());
         EXPECT_EQ(hub_->GetTopBar()->GetCallbackTarget(), hub_) << "24 reached the hub";

@@ -4,6 +4,7 @@
 // MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
 #include <cstdlib>
 
+#include "Common/Classes/Game/UI/Card/Lord/CardComposeUI.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
@@ -89,6 +90,27 @@ TEST_F(CardLordGoldenTest, TheChangeLordPageWithALordSelected) {
     EXPECT_EQ(page->GetSelectedId(), 903);
     FramesFor(0.5);
     ExpectGolden("lord_change");
+}
+
+TEST_F(CardLordGoldenTest, TheLordComposePageWithATargetAndTwoMaterials) {
+    TapMember("_btnLordMenu");
+    ASSERT_TRUE(
+        Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
+    auto* menu = dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(menu, nullptr);
+    Tap(menu->GetTabButton(1));
+    auto* page = dynamic_cast<CardComposeUI*>(menu->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return page->GetLoadingState() == 3; }));
+    for (CardLord* card : page->GetPlacedCards())
+        if (card->GetRecord().uid == 904) Tap(card->GetButton());
+    ASSERT_EQ(page->GetTarget().uid, 904);
+    ASSERT_GE(page->GetShownMaterials().size(), 2u);
+    Tap(page->GetShownMaterials()[0]->GetButton());
+    Tap(page->GetShownMaterials()[1]->GetButton());
+    EXPECT_EQ(page->GetSelectedMaterials().size(), 2u);
+    FramesFor(1.0);  // the gauge at its goal
+    ExpectGolden("lord_compose");
 }
 
 TEST_F(CardLordGoldenTest, AThreeCardRevealAtItsEnd) {
