@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Engine/Controls/ScrollView.h"
@@ -295,6 +296,41 @@ TEST_F(CardComposeUITest, AWarningIsAskedOnThePagesOwnDialogAndACancelSendsNothi
     EXPECT_EQ(page_->GetState(), CardComposeUI::STATE_IDLE);
     EXPECT_EQ(Received(68), 0);
     EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace lobby_ui_test
+
+namespace lobby_ui_test {
+namespace {
+
+// A promotion: the question (the reset question for a card whose promotion slots are taken), the
+// request, the promoted lord's reveal on the page, and the page back to work once it is closed.
+TEST_F(CardComposeUITest, APromotionAsksSendsAndRevealsThePromotedLord) {
+    testsupport::TestAccount sample = ComposeAccount();
+    for (Replies::LordCardEntry& card : sample.lordCards)
+        if (card.uid == 906) card.promote[1] = 7;
+    Start(sample);
+    ChooseTarget(906);
+    ASSERT_TRUE(PageButton("_btnPromotion")->isEnabled());
+    Tap(PageButton("_btnPromotion"));
+    ASSERT_NE(page_->GetNotice(), nullptr);
+    EXPECT_EQ(engine::testing::labelText(page_->GetNotice()->GetDescriptionLabel()), "Reset this promotion?");
+    Tap(page_->GetNotice()->GetOkButton());
+    ASSERT_TRUE(
+        Frames([this] { return Received(116) == 1 && page_->GetState() == CardComposeUI::STATE_IDLE; }));
+    CardLordAnimation* reveal = nullptr;
+    for (engine::Node* child : page_->getChildren())
+        if (auto* found = dynamic_cast<CardLordAnimation*>(child)) reveal = found;
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(reveal->GetIds(), std::vector<int>{lobby().promotedLordId});
+    ASSERT_TRUE(Frames([reveal] { return reveal->IsFinished(); }));
+    FramesFor(0.2);
+    harness_.tap(engine::Vec2(400, 240));
+    ASSERT_TRUE(Frames([this] { return PageButton("_btnSort")->isEnabled(); }));
+    EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled()) << "the lobby lit again";
+    EXPECT_EQ(page_->GetTarget().uid, 906);
+    EXPECT_EQ(page_->GetTarget().promote[0], account().GetLordCardInfo(906)->promote[0]) << "read again";
 }
 
 }  // namespace
