@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the layouts of the lord cards under assets/ccbi/CardLord/: the lord-card widget (CardLord), the
-lord sale page (CardLordSell), the lord card-draw reveal (CardLordAni) and the collection toast
-(LobbyBookShelfAchievementPopup), in the project's JSON layout format (Engine/Layout/FORMAT.md), with
+lord sale page (CardLordSell), the lord compose and change-lord pages with the passive-skill popup
+(CardLordCompose, CardLordChange, LordSkillPopUp), the lord and general card-draw reveals (CardLordAni,
+CardGeneralAni) and the collection toast (LobbyBookShelfAchievementPopup), in the project's JSON layout format (Engine/Layout/FORMAT.md), with
 every member, handler and timeline the screens bind. The card's origin is its centre; the pages lie in
 the card container's page area (x 10 to 790, y 10 to 370 of the 800 x 430 container under the top bar);
 the reveal and the toast cover the 800 x 480 screen. Run from anywhere; the output is committed:
@@ -163,6 +164,47 @@ def card_lord_ani():
     ]
     return document("CardLordAnimation", kids,
                     [("Start", 0.3), ("Open_LowGrade", 0.6), ("Open_HighGrade", 1.0), ("Open10", 0.5)])
+
+
+# ---- the general card-draw reveal (the lord reveal's twin) ---------------------------------------
+def card_general_ani():
+    single = group("_rootNode", (400, 250), [
+        sprite("_sBg", "card_general_bg_c.png", (0, 0), scale=fill(CARD_W, CARD_H)),
+        sprite("_generalSprite", "UI_char_2_aldric.png", (0, 16), scale=fill(150, 170)),
+        sprite("_sFrame", "card_general_frame_1.png", (0, 0), scale=fill(CARD_W, CARD_H)),
+        sprite("_sGeneralClass", "card_gen_lv_c.png", (-CARD_W / 2 + 26, CARD_H / 2 - 26), scale=0.6),
+        sprite("_sGeneralNation", "card_gen_na_chock.png", (CARD_W / 2 - 26, CARD_H / 2 - 26), scale=0.6),
+        colour_layer((-CARD_W / 2 + 8, -CARD_H / 2 + 8), (CARD_W - 16, 64), (20, 24, 36), 190),
+        label("_generalNameLabel", (0, -CARD_H / 2 + 58), 18, colour=(245, 240, 225)),
+        label("_hpLabel", (-56, -CARD_H / 2 + 26), 16, colour=(150, 230, 120)),
+        label("_strLabel", (0, -CARD_H / 2 + 26), 16, colour=(255, 140, 120)),
+        label("_intLabel", (56, -CARD_H / 2 + 26), 16, colour=(140, 200, 255)),
+    ], scale=1.3, visible=False, animations={
+        "Cardstart": {"visible": keys((0, False, "instant"))},
+        "CardopenBC": {"visible": keys((0, True, "instant")), "scale": keys((0, 0.2, "backOut"), (0.5, 1.3, "linear"))},
+        "CardopenA": {"visible": keys((0, True, "instant")),
+                      "scale": keys((0, 0.2, "backOut"), (0.6, 1.5, "easeOut"), (0.9, 1.3, "linear")),
+                      "rotation": keys((0, -20, "easeOut"), (0.6, 0, "linear"))},
+        "Cardopen10": {"visible": keys((0, False, "instant"))},
+    })
+    slots = []
+    for k in range(10):
+        row, column = divmod(k, 5)
+        slots.append(group("_cardNode_%d" % (k + 1), (144 + 128 * column, 318 - 170 * row), [], scale=0.62))
+    kids = [
+        colour_layer((0, 0), (800, 480), (8, 10, 20), 225),
+        single,
+        group("_nCard10", (0, 0), slots, visible=False,
+              animations={"Cardopen10": {"scale": keys((0, 0.85, "backOut"), (0.4, 1.0, "linear"))}}),
+        group("_nCount", (712, 440), [
+            panel("lobby_tab.png", (0, 0), (120, 40)),
+            label("_sCount", (0, 0), 22, colour=(255, 220, 90)),
+        ], visible=False),
+        button("_btnClose", "onBtn_Close", (700, 36), (150, 48), "lobby_tab.png", "lobby_tab_on.png",
+               touchPriority=-2),
+    ]
+    return document("CardGeneralAnimation", kids,
+                    [("Cardstart", 0.3), ("CardopenBC", 0.6), ("CardopenA", 1.0), ("Cardopen10", 0.5)])
 
 
 # ---- the collection toast -----------------------------------------------------------------------
@@ -343,6 +385,7 @@ LAYOUTS = {
     "CardLord": card_lord,
     "CardLordSell": card_lord_sell,
     "CardLordAni": card_lord_ani,
+    "CardGeneralAni": card_general_ani,
     "LobbyBookShelfAchievementPopup": collection_toast,
     "CardLordChange": card_lord_change,
     "LordSkillPopUp": lord_skill_popup,

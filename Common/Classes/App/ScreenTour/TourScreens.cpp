@@ -18,12 +18,14 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/GuideUI.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelfAchievementPopup.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
@@ -63,6 +65,7 @@
 #include "Common/Classes/Game/UI/Tutorial/TutorialText.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Network/GameLobby.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
@@ -413,6 +416,22 @@ std::vector<Screen> Table() {
                                                     });
             },
             1.0f),
+        Row("general_reveal", Kind::PopUp, CardGeneralAnimation::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CardGeneralAnimation>(
+                    stage, CardGeneralAnimation::Load(stage.Layer()), [](CardGeneralAnimation& reveal) {
+                        // One card of class A at level 5, shown as the first timeline leaves it.
+                        auto& gained = LobbyServices::Get()->GetLobby().gainedGenerals;
+                        auto card = std::make_shared<_InvenGeneralCardInfo>();
+                        card->uid = 1;
+                        card->generalId = 12;
+                        card->grade = 3;
+                        card->level = 5;
+                        gained[card->uid] = card;
+                        reveal.InitCardAni(0);
+                    });
+            },
+            2.0f),
         Row("collection_toast", Kind::PopUp, LobbyBookShelfAchievementPopup::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 return ShowPlain<LobbyBookShelfAchievementPopup>(
