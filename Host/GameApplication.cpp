@@ -3,6 +3,7 @@
 
 #include "Common/Classes/App/AppDelegate.h"
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Login/LoginLayer.h"
 #include "Common/Classes/Game/UI/Login/ZeltoLoginUI.h"
@@ -21,9 +22,11 @@ std::unique_ptr<engine::Application> createApplication() {
     // The login screen the start-up hands over to.
     LoginLayer::SetLoginScreenFactory(
         [](LoginLayer* owner) -> engine::Node* { return ZeltoLoginUI::Load(owner); });
-    // The container screens the application has: the lobby hub and the scenario intro.
+    // The container screens the application has: the lobby hub, the collection book and the scenario intro.
     ContainerScreens::Register(LobbyUI::kLoaderName,
                                [] { return static_cast<engine::Node*>(LobbyUI::create()); });
+    ContainerScreens::Register(LobbyBookShelf::kLoaderName,
+                               [] { return static_cast<engine::Node*>(LobbyBookShelf::create()); });
     ContainerScreens::Register(SelectScenarioIntro::kLoaderName,
                                [] { return static_cast<engine::Node*>(SelectScenarioIntro::create()); });
     AppDelegate::SetManager("HttpDownloader", nullptr, [] { HttpDownloader::DestroyInstance(); });

@@ -381,6 +381,163 @@ def card_lord_compose():
     return doc
 
 
+# ---- the collection book ------------------------------------------------------------------------
+SHELF_VIEW = (20, 20, 630, 370)  # x, y, width, height of both shelves
+SLOT_W = 157  # four slots across the 630-point content
+
+
+def titled(n, text):
+    """A label or a button with a fixed text."""
+    if n["type"] == "ControlButton":
+        n["title"] = {"normal": text}
+    else:
+        n["text"] = text
+    return n
+
+
+def book_tab(member, handler, pos, tag, size=(150, 44)):
+    return button(member, handler, pos, size, "lobby_tab.png", "lobby_tab_on.png", tag=tag)
+
+
+def book_stat(name, y):
+    return group(None, (0, y), [
+        label(name + "_text", (-150, 0), 15, align="left", anchor=(0, 0.5), colour=(200, 210, 225)),
+        colour_layer((-60, -6), (GAUGE, 12), (30, 36, 48)),
+        group(name + "_gage", (-60, 0), [gauge(None, "frame_progress_bar_yellowgreen.png", (0, 0), height=12)]),
+        label(name + "_value", (150, 0), 16, align="right", anchor=(1, 0.5)),
+    ])
+
+
+def book_dice(panel, y):
+    return [
+        label("_tStaticRecommendDice_" + panel, (0, y + 34), 15, colour=(255, 220, 90)),
+        sprite("_sDiceImage_%s_1" % panel, "UI_dice01_01.png", (-80, y), scale=0.7),
+        label("_tDiceName_%s_1" % panel, (-80, y - 32), 13),
+        sprite("_sDiceImage_%s_2" % panel, "UI_dice02_01.png", (80, y), scale=0.7),
+        label("_tDiceName_%s_2" % panel, (80, y - 32), 13),
+    ]
+
+
+def book_card(side, x):
+    """The normal or the upgraded general card of the general panel."""
+    s = side
+    return group("_nGeneralCard" + ("Default" if s == "Basic" else "Upgrade"), (x, 60), [
+        sprite("_generalCardFrame" + s, "card_general_bg_c.png", (0, 0), scale=fill(150, 200)),
+        sprite("_generalSprite" + s, "UI_char_2_aldric.png", (0, 14), scale=fill(120, 130)),
+        sprite("_cardOutLineFrame" + s, "card_general_frame_1.png", (0, 0), scale=fill(150, 200)),
+        sprite("_generalClass" + s, "card_gen_lv_c.png", (-54, 78), scale=0.5),
+        sprite("_generalNation" + s, "card_gen_na_chock.png", (54, 78), scale=0.5),
+        label("_generalNameLabel" + s, (0, -62), 15),
+        titled(label("_tLevelMark" + s, (-40, -84), 12), "Lv"),
+        label("_tLevel" + s, (-20, -84), 14),
+        label("_hpLabel" + s, (-48, -102), 13, colour=(255, 150, 150)),
+        label("_strLabel" + s, (0, -102), 13, colour=(255, 220, 150)),
+        label("_intLabel" + s, (48, -102), 13, colour=(150, 200, 255)),
+    ], scale=0.9)
+
+
+def lobby_book_shelf():
+    x, y, w, h = SHELF_VIEW
+    shelves = [node("ScrollView", member, (x, y), viewSize=[w, h], direction="vertical", bounces=True,
+                    clipping=True, **props)
+               for member, props in (("_scrollViewLord", {}), ("_scrollViewGeneral", {"visible": False}))]
+    slots = []
+    for k in range(1, 4):
+        slots.append(group(None, (-110 + (k - 1) * 110, 0), [
+            group("_nPromoteNation_%d" % k, (0, 18), [sprite("_sPromoteNation_%d" % k, "icon_general_chock.png",
+                                                             (0, 0), scale=0.5)]),
+            sprite("_sPromoteGeneral_%d" % k, "lobby_promote.png", (0, 18), scale=[0.8, 0.9], opacity=120),
+            label("_tPromoteGeneral_%d" % k, (0, -14), 13),
+        ]))
+    basic = group("_nLordBasic", (0, 0), [
+        label("_tStaticLordPassive", (0, 150), 15, colour=(255, 220, 90)),
+        sprite("_sPassive", "icon_skill_DICE_MILITARY.png", (-130, 104), scale=0.8),
+        label("_tPassiveLevel", (-130, 70), 14, colour=(255, 220, 90)),
+        label("_tPassiveDesc", (30, 104), 14, align="left", dimensions=[220, 70]),
+        label("_tStaticGeneralPromote", (0, 40), 15, colour=(255, 220, 90)),
+        group(None, (0, -10), slots),
+        button(None, "onBtn_PromoteGeneral", (0, -10), (330, 70), "lobby_tab.png", opacity=0, touchPriority=-1),
+    ] + book_dice("Basic", -110), visible=False)
+    detail = group("_nLordDetail", (0, 0), [
+        label("_tStaticLordStatus", (0, 150), 15, colour=(255, 220, 90)),
+    ] + [book_stat(name, 116 - 28 * i) for i, name in enumerate(
+        ["soldier", "building", "life", "fortress", "dicecontrol"])] + [
+        button("_btnMin", "onBtn_Min", (-70, -36), (120, 36), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1),
+        button("_btnMax", "onBtn_Max", (70, -36), (120, 36), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1),
+    ] + book_dice("Detail", -110), visible=False)
+    classes = [titled(button(None, "onBtn_Class" + c, (-120 + i * 80, -120), (70, 34), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1), c)
+               for i, c in enumerate("SABC")]
+    general = group("_nGeneral", (0, 0), [
+        label("_tStaticGeneralStat", (0, 166), 15, colour=(255, 220, 90)),
+        book_card("Basic", -85), book_card("Upgrade", 85),
+        titled(button("_btnPrev", "onBtn_Prev", (-90, -160), (60, 34), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1), "<"),
+        label("_vGeneralLevel", (0, -160), 17),
+        titled(button("_btnNext", "onBtn_Next", (90, -160), (60, 34), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1), ">"),
+    ] + classes, visible=False)
+    shown, hidden = (600, 215), (1010, 215)
+    panel_group = group(None, hidden, [
+        panel("UI_popup_notice_bg.png", (0, 0), (380, 390)),
+        group("_nSubTab", (0, 176), [
+            titled(button("_tabInfoBasic", "onTab_Basic", (-70, 0), (120, 34), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1), "Basic"),
+            titled(button("_tabInfoDetail", "onTab_Detail", (70, 0), (120, 34), "lobby_tab.png", "lobby_tab_on.png", touchPriority=-1), "Detail"),
+        ]),
+        basic, detail, general,
+    ], animations={"In": {"position": keys((0, hidden, "easeOut"), (0.3, shown, "linear"))},
+                   "Out": {"position": keys((0, shown, "easeIn"), (0.3, hidden, "linear"))}})
+    kids = [
+        colour_layer((0, 0), (800, 480), (44, 36, 30)),
+        colour_layer((x, y), (w, h), (70, 54, 40)),
+    ] + shelves + [
+        colour_layer((0, 410), (800, 70), (30, 24, 20)),
+        book_tab("_tabLord", "onTab_Category", (100, 445), 0),
+        book_tab("_tabGeneral", "onTab_Category", (260, 445), 1),
+        sprite("_backSprite", "button_navi_back.png", (750, 445)),
+        button("_btnBack", "onBtn_Back", (750, 445), (80, 56), "button_navi_back.png", opacity=0,
+               events=["touchDown", "upInside", "upOutside"]),
+        panel_group,
+    ]
+    return document("LobbyBookShelf", kids, [("In", 0.3), ("Out", 0.3)])
+
+
+def lobby_book_shelf_item():
+    kids = []
+    for k in range(1, 5):
+        cx = SLOT_W * (k - 1) + SLOT_W / 2
+        kids.append(button("_btnSlot_%d" % k, "onBtn_Slot", (cx, 80), (SLOT_W - 6, 160), "lobby_tab.png",
+                           opacity=0, tag=k - 1))
+        kids.append(group("_nSlot_%d" % k, (cx, 80), []))
+    return document("LobbyBookShelfItem", kids, size=(630, 170))
+
+
+def lobby_book_shelf_item_lord():
+    kids = [
+        sprite("_sFocus", "lobby_tab_on.png", (0, 0), scale=fill(150, 160), color=[255, 220, 90], opacity=140,
+               visible=False),
+        sprite("_sShelfBottom", "lobby_book_bot_01.png", (0, -56), scale=[2.2, 0.5]),
+        sprite("_sLordImage", "UI_char_2_aldric.png", (0, 2), scale=1.4),
+        sprite("_sUpgradeCloth", "UI_char_2_aldric.png", (0, -10), scale=1.0, visible=False),
+        sprite("_sGrade", "lobby_book_title_01.png", (0, 62), scale=[2.2, 0.45]),
+        label("_tName", (0, 62), 15),
+        sprite("_sMaxLevelCrown", "lobby_promote.png", (52, 40), scale=[0.35, 0.6], color=[255, 210, 60],
+               visible=False),
+    ]
+    return document("LobbyBookShelfItemLord", kids, size=(0, 0))
+
+
+def lobby_book_shelf_item_general():
+    kids = [
+        sprite("_sFocus", "lobby_tab_on.png", (0, 0), scale=fill(150, 160), color=[255, 220, 90], opacity=140,
+               visible=False),
+        sprite("_sShadow", "lobby_book_bot_01.png", (0, -56), scale=[2.2, 0.5], color=[40, 40, 40]),
+        sprite("_sHorse", "UI_sin_char_aldric.png", (0, -24), scale=1.2, visible=False),
+        sprite("_sGeneralImage", "UI_sin_char_aldric.png", (0, 12), scale=1.3),
+        sprite("_sWeapon", "weapon_01.png", (34, 12), scale=0.5),
+        sprite("_sNameTag", "lobby_tab.png", (0, 62), scale=[1.9, 0.5]),
+        label("_tName", (0, 62), 15),
+    ]
+    return document("LobbyBookShelfItemGeneral", kids, size=(0, 0))
+
+
 LAYOUTS = {
     "CardLord": card_lord,
     "CardLordSell": card_lord_sell,
@@ -390,6 +547,10 @@ LAYOUTS = {
     "CardLordChange": card_lord_change,
     "LordSkillPopUp": lord_skill_popup,
     "CardLordCompose": card_lord_compose,
+    "LobbyBookShelf": lobby_book_shelf,
+    "LobbyBookShelfItem": lobby_book_shelf_item,
+    "LobbyBookShelfItemLord": lobby_book_shelf_item_lord,
+    "LobbyBookShelfItemGeneral": lobby_book_shelf_item_general,
 }
 
 

@@ -2,3 +2,6 @@
 target_sources(morvel_lobby PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LobbyBookShelfAchievementPopup.cpp
 )
+target_sources(morvel_lobby PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/LobbyBookShelf.cpp
+)
