@@ -395,6 +395,11 @@ def titled(n, text):
     return n
 
 
+def hit_button(member, handler, pos, size, **props):
+    """A button without a picture: what lies under it takes the tap."""
+    return node("ControlButton", member, pos, handler=handler, title={"normal": ""}, preferredSize=list(size), **props)
+
+
 def book_tab(member, handler, pos, tag, size=(150, 44)):
     return button(member, handler, pos, size, "lobby_tab.png", "lobby_tab_on.png", tag=tag)
 
@@ -456,7 +461,7 @@ def lobby_book_shelf():
         label("_tPassiveDesc", (30, 104), 14, align="left", dimensions=[220, 70]),
         label("_tStaticGeneralPromote", (0, 40), 15, colour=(255, 220, 90)),
         group(None, (0, -10), slots),
-        button(None, "onBtn_PromoteGeneral", (0, -10), (330, 70), "lobby_tab.png", opacity=0, touchPriority=-1),
+        hit_button(None, "onBtn_PromoteGeneral", (0, -10), (330, 70), touchPriority=-1),
     ] + book_dice("Basic", -110), visible=False)
     detail = group("_nLordDetail", (0, 0), [
         label("_tStaticLordStatus", (0, 150), 15, colour=(255, 220, 90)),
@@ -492,7 +497,7 @@ def lobby_book_shelf():
         book_tab("_tabLord", "onTab_Category", (100, 445), 0),
         book_tab("_tabGeneral", "onTab_Category", (260, 445), 1),
         sprite("_backSprite", "button_navi_back.png", (750, 445)),
-        button("_btnBack", "onBtn_Back", (750, 445), (80, 56), "button_navi_back.png", opacity=0,
+        hit_button("_btnBack", "onBtn_Back", (750, 445), (80, 56),
                events=["touchDown", "upInside", "upOutside"]),
         panel_group,
     ]
@@ -503,16 +508,14 @@ def lobby_book_shelf_item():
     kids = []
     for k in range(1, 5):
         cx = SLOT_W * (k - 1) + SLOT_W / 2
-        kids.append(button("_btnSlot_%d" % k, "onBtn_Slot", (cx, 80), (SLOT_W - 6, 160), "lobby_tab.png",
-                           opacity=0, tag=k - 1))
+        kids.append(hit_button("_btnSlot_%d" % k, "onBtn_Slot", (cx, 80), (SLOT_W - 6, 160), tag=k - 1))
         kids.append(group("_nSlot_%d" % k, (cx, 80), []))
     return document("LobbyBookShelfItem", kids, size=(630, 170))
 
 
 def lobby_book_shelf_item_lord():
     kids = [
-        sprite("_sFocus", "lobby_tab_on.png", (0, 0), scale=fill(150, 160), color=[255, 220, 90], opacity=140,
-               visible=False),
+        node("LayerColor", "_sFocus", (-76, -82), color=[255, 220, 90], opacity=150, size=[152, 164], visible=False),
         sprite("_sShelfBottom", "lobby_book_bot_01.png", (0, -56), scale=[2.2, 0.5]),
         sprite("_sLordImage", "UI_char_2_aldric.png", (0, 2), scale=1.4),
         sprite("_sUpgradeCloth", "UI_char_2_aldric.png", (0, -10), scale=1.0, visible=False),
@@ -526,8 +529,7 @@ def lobby_book_shelf_item_lord():
 
 def lobby_book_shelf_item_general():
     kids = [
-        sprite("_sFocus", "lobby_tab_on.png", (0, 0), scale=fill(150, 160), color=[255, 220, 90], opacity=140,
-               visible=False),
+        node("LayerColor", "_sFocus", (-76, -82), color=[255, 220, 90], opacity=150, size=[152, 164], visible=False),
         sprite("_sShadow", "lobby_book_bot_01.png", (0, -56), scale=[2.2, 0.5], color=[40, 40, 40]),
         sprite("_sHorse", "UI_sin_char_aldric.png", (0, -24), scale=1.2, visible=False),
         sprite("_sGeneralImage", "UI_sin_char_aldric.png", (0, 12), scale=1.3),

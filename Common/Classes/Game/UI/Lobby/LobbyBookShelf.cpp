@@ -555,7 +555,10 @@ void LobbyBookShelf::setLordInfo_Basic(int index) {
         const std::string n = std::to_string(d + 1);
         const _FORTUNEDICE_DATA* die = dice != nullptr && ids[d] > 0 ? dice->GetData(ids[d]) : nullptr;
         for (const char* panel : {"_Basic_", "_Detail_"}) {
-            SetShopDiceImage(Get<engine::Sprite>(std::string("_sDiceImage") + panel + n), ids[d]);
+            auto* image = Get<engine::Sprite>(std::string("_sDiceImage") + panel + n);
+            // A lord with one recommended die shows one.
+            if (die != nullptr) SetShopDiceImage(image, ids[d]);
+            Show(image, die != nullptr);
             Write(Get<engine::Label>(std::string("_tDiceName") + panel + n),
                   die != nullptr ? Text(die->name.c_str()) : "");
         }
