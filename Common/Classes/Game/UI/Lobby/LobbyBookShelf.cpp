@@ -7,12 +7,12 @@
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/Card/Lord/LordSkillPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Network/GameLobby.h"
-#include "Common/Classes/Util/Formatting.h"
 #include "Common/Classes/Util/LabelHelpers.h"
 #include "Common/Classes/Util/SortCompare.h"
 #include "Common/Classes/Util/SpriteImage.h"
@@ -523,11 +523,7 @@ void LobbyBookShelf::setLordInfo_Basic(int index) {
     const _LORD_DATA& lord = m_lords[static_cast<std::size_t>(index)];
     SetPassiveSkill(Get<engine::Sprite>("_sPassive"), lord.resourceName);
     Write(Get<engine::Label>("_tPassiveLevel"), std::to_string(lord.lapBonusKind));
-    std::string key = "lordpassive_desc_" + lord.resourceName;
-    if (lord.uniqueId == 12) key += "_" + std::to_string(lord.lapBonusKind);
-    const std::string format = Text(key.c_str());
-    std::string description = lord.uniqueId == 6 ? FormatString(format, 10, lord.passiveValue)
-                                                 : FormatString(format, lord.passiveValue);
+    std::string description = LordSkillPopUp::Description(lord);
     // The description has room for 255 characters; a longer one is cut there.
     if (description.size() > 255) description.resize(255);
     Write(Get<engine::Label>("_tPassiveDesc"), description);
