@@ -5,6 +5,7 @@
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryModeCommon.h"
 #include "Common/Classes/Game/UI/Login/LoginLayer.h"
@@ -24,12 +25,14 @@ std::unique_ptr<engine::Application> createApplication() {
     // The login screen the start-up hands over to.
     LoginLayer::SetLoginScreenFactory(
         [](LoginLayer* owner) -> engine::Node* { return ZeltoLoginUI::Load(owner); });
-    // The container screens the application has: the lobby hub, the waiting room, the story maps and the
-    // scenario intro.
+    // The container screens the application has: the lobby hub, the waiting room, the story maps, the
+    // collection book and the scenario intro.
     ContainerScreens::Register(LobbyUI::kLoaderName,
                                [] { return static_cast<engine::Node*>(LobbyUI::create()); });
     ContainerScreens::Register(GameRoomUI::kLoaderName,
                                [] { return static_cast<engine::Node*>(GameRoomUI::create()); });
+    ContainerScreens::Register(LobbyBookShelf::kLoaderName,
+                               [] { return static_cast<engine::Node*>(LobbyBookShelf::create()); });
     StoryMode::RegisterScreens();
     ContainerScreens::Register(SelectScenarioIntro::kLoaderName,
                                [] { return static_cast<engine::Node*>(SelectScenarioIntro::create()); });

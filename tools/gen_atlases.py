@@ -64,6 +64,8 @@ def card_set(lords, generals):
     names += ["lobby_deck_load_flag_%d.png" % n for n in range(0, 6)]
     names += ["icon_skill_%s.png" % p for p in sorted(set(r["passive"] for r in lords))]
     names += ["%s.png" % w for w in sorted(set(r["weapon"] for r in generals))]
+    # The lord pages and the collection book name a lord's skill icon by the lord's picture name.
+    names += ["icon_skill_%s.png" % res for res in sorted(set(r["resource"] for r in lords))]
     return names
 
 

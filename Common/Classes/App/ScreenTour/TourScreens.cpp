@@ -19,10 +19,13 @@
 #include "Common/Classes/Game/Scene/GameScenes.h"
 #include "Common/Classes/Game/State/GamePlayingData.h"
 #include "Common/Classes/Game/State/WritableGameDataAccessor.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
 #include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
@@ -40,6 +43,7 @@
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyBookShelfAchievementPopup.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
@@ -534,6 +538,70 @@ std::vector<Screen> Table() {
                 shop->SetSceneIndex(SCENEINDEX_SHOP_CASH);
                 stage.Layer()->addChild(shop);
                 return Opened();
+            }),
+        // ---- the lord cards: the card in its states, a three-card reveal at its end, the collection toast
+        Row("lord_cards", Kind::Page, CardLord::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                struct Shown {
+                    int lordId, level;
+                    LORDCARD_LABEL label;
+                    bool ticked, dimmed;
+                };
+                const Shown cards[] = {{1, 1, LORDCARD_LABEL_EQUIPED, false, false},
+                                       {8, 12, LORDCARD_LABEL_SELECTED, false, false},
+                                       {16, 20, LORDCARD_LABEL_NONE, false, false},
+                                       {25, 60, LORDCARD_LABEL_NONE, true, false},
+                                       {61, 3, LORDCARD_LABEL_NONE, false, true}};
+                for (std::size_t k = 0; k < 5; ++k) {
+                    CardLord* card = CardLord::CreateCard(stage.Layer());
+                    if (card == nullptr) return Failed("the lord card could not be read");
+                    _InvenLordCardInfo record;
+                    record.uid = static_cast<std::int32_t>(900 + k);
+                    record.lordId = static_cast<std::uint16_t>(cards[k].lordId);
+                    record.level = static_cast<std::uint8_t>(cards[k].level);
+                    card->Set(record);
+                    card->SetState(cards[k].label);
+                    card->setScale(0.8f);
+                    card->setPosition(engine::Vec2(96.0f + 152.0f * static_cast<float>(k), 240.0f));
+                    stage.Layer()->addChild(card);
+                    card->SetCheckBoxVisible(cards[k].ticked);
+                    card->SetDownLight(cards[k].dimmed);
+                }
+                return Opened();
+            }),
+        Row("lord_reveal", Kind::PopUp, CardLordAnimation::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CardLordAnimation>(stage, CardLordAnimation::Load(stage.Layer()),
+                                                    [](CardLordAnimation& reveal) {
+                                                        reveal.InitCardAni({2, 23, 39}, 3);
+                                                        reveal.onBtn_Skip(nullptr, engine::control_event::kTouchUpInside);
+                                                    });
+            },
+            1.0f),
+        Row("general_reveal", Kind::PopUp, CardGeneralAnimation::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CardGeneralAnimation>(
+                    stage, CardGeneralAnimation::Load(stage.Layer()), [](CardGeneralAnimation& reveal) {
+                        // One card of class A at level 5, shown as the first timeline leaves it.
+                        auto& gained = LobbyServices::Get()->GetLobby().gainedGenerals;
+                        auto card = std::make_shared<_InvenGeneralCardInfo>();
+                        card->uid = 1;
+                        card->generalId = 12;
+                        card->grade = 3;
+                        card->level = 5;
+                        gained[card->uid] = card;
+                        reveal.InitCardAni(0);
+                    });
+            },
+            2.0f),
+        Row("collection_toast", Kind::PopUp, LobbyBookShelfAchievementPopup::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<LobbyBookShelfAchievementPopup>(
+                    stage, LobbyBookShelfAchievementPopup::Load(stage.Layer()),
+                    [](LobbyBookShelfAchievementPopup& toast) {
+                        toast.Set(25);
+                        toast.setVisible(true);  // as it stands while its timeline holds it
+                    });
             }),
         Row("lobby_empty_page", Kind::Page, LobbyEmptyPage::kPageLayout, Backdrop::Plain,
             [](Stage& stage) {

@@ -8,6 +8,9 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardComposeUI.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
+#include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
@@ -80,9 +83,12 @@ const std::vector<CardPage>& CardPages() {
          [](engine::Node* container) -> UIPageBase* { return CardGeneralClassUp::Load(container); }},
         {"CardGeneralSell", "ui_cardbutton_sell_lord_name",
          [](engine::Node* container) -> UIPageBase* { return CardGeneralSell::Load(container); }},
-        {"ChangeLordUI", "ui_cardbutton_changelord_name", nullptr},
-        {"CardComposeUI", "ui_cardbutton_compose_name", nullptr},
-        {"CardSellLordUI", "ui_cardbutton_sell_lord_name", nullptr},
+        {"ChangeLordUI", "ui_cardbutton_changelord_name",
+         [](engine::Node* container) -> UIPageBase* { return ChangeLordUI::Load(container); }},
+        {"CardComposeUI", "ui_cardbutton_compose_name",
+         [](engine::Node* container) -> UIPageBase* { return CardComposeUI::Load(container); }},
+        {"CardSellLordUI", "ui_cardbutton_sell_lord_name",
+         [](engine::Node* container) -> UIPageBase* { return CardSellLordUI::Load(container); }},
         // The item panel's tabs.
         {"SelectDicePopUp", "scene_title_item_dice", nullptr},
         {"SelectCupPopUp", "scene_title_item_cup", nullptr},

@@ -43,3 +43,7 @@ target_include_directories(morvel_lobby PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_lobby PUBLIC morvel_flags morvel_lobbyservices morvel_lobbypopups morvel_ui morvel_scene morvel_services morvel_popupfactory
   morvel_message morvel_manager morvel_data morvel_util engine_base engine_scene engine_sprites engine_controls
   engine_layout engine_platform)
+# The lord card widget and pages (Common/Classes/Game/UI/Card/Lord).
+include(${CMAKE_CURRENT_LIST_DIR}/../Card/Lord/Sources.cmake)
+# The collection book and its toast.
+include(${CMAKE_CURRENT_LIST_DIR}/BookShelfSources.cmake)

@@ -5,6 +5,9 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralCompose.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardComposeUI.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardSellLordUI.h"
+#include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/GeneralMenuUI.h"
@@ -26,8 +29,11 @@ public:
     }
     CardMenuUI* Open(int index) {
         hub_->Callback(CALLBACK_GOTO_SHOP, engine::Integer::create(index));
-        EXPECT_TRUE(
-            Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
+        // Open, and the page's own list built (behind the spinner, on its first frame).
+        EXPECT_TRUE(Frames([this] {
+            return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled() &&
+                   !IndicatorManager::Instance()->IsPlaying();
+        }));
         return dynamic_cast<CardMenuUI*>(hub_->GetCurrentPage());
     }
     void Close() {
@@ -44,6 +50,9 @@ public:
         if (dynamic_cast<CardGeneralSell*>(current) != nullptr) return "CardGeneralSell";
         if (dynamic_cast<CardGeneralCompose*>(current) != nullptr) return "CardGeneralCompose";
         if (dynamic_cast<CardGeneralClassUp*>(current) != nullptr) return "CardGeneralClassUp";
+        if (dynamic_cast<ChangeLordUI*>(current) != nullptr) return "ChangeLordUI";
+        if (dynamic_cast<CardSellLordUI*>(current) != nullptr) return "CardSellLordUI";
+        if (dynamic_cast<CardComposeUI*>(current) != nullptr) return "CardComposeUI";
         auto* page = dynamic_cast<LobbyEmptyPage*>(current);
         return page != nullptr ? engine::testing::labelText(page->GetTitleLabel()) : std::string();
     }
@@ -65,12 +74,12 @@ TEST_F(CardMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         {3, true, 1, 3, "Train generals", "CardGeneralCompose"},
         {4, true, 2, 4, "Train generals", "CardGeneralClassUp"},
         {5, true, 3, 5, "Train generals", "CardGeneralSell"},
-        {6, false, 0, 6, "Lords", "Choose"},
-        {7, false, 1, 7, "Strengthen lords", "Strengthen"},
-        {9, false, 0, 6, "Lords", "Choose"},
-        {10, false, 0, 6, "Lords", "Choose"},
-        {11, false, 2, 11, "Sell lords", "Sell"},
-        {12, false, 0, 6, "Lords", "Choose"},
+        {6, false, 0, 6, "Lords", "ChangeLordUI"},
+        {7, false, 1, 7, "Strengthen lords", "CardComposeUI"},
+        {9, false, 0, 6, "Lords", "ChangeLordUI"},
+        {10, false, 0, 6, "Lords", "ChangeLordUI"},
+        {11, false, 2, 11, "Sell lords", "CardSellLordUI"},
+        {12, false, 0, 6, "Lords", "ChangeLordUI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index));
@@ -145,6 +154,8 @@ TEST_F(CardMenuTest, WhileAPopupHoldsTheTopBarOnlyTheLordContainersTabsSwitch) {
         EXPECT_EQ(hub_->GetTopBar()->GetCallbackTarget(), taker);
         Tap(menu->GetTabButton(2));
         EXPECT_EQ(menu->GetCurrentTab(), general ? 0 : 2);
+        EXPECT_TRUE(
+            Frames([] { return !IndicatorManager::Instance()->IsPlaying(); }));  // the new page's list
         menu->Callback(CALLBACK_RETURN_TOP_BAR, nullptr);
         EXPECT_FALSE(menu->IsTopBarTaken());
         EXPECT_EQ(hub_->GetTopBar()->GetCallbackTarget(), hub_) << "24 reached the hub";

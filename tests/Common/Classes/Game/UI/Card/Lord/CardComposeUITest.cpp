@@ -1,0 +1,337 @@
+// The lord compose page against the loopback lobby server, opened from the hub by taps: the material
+// experience and cost, the material groups with and without the check box, the promotion offered at the
+// top level, the eleventh material refused, the notices, the preview's level and gauge, and a compose
+// sent with the target read again from the account.
+#include "Common/Classes/Game/UI/Card/Lord/CardComposeUI.h"
+
+#include <algorithm>
+
+#include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
+#include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Engine/Controls/ScrollView.h"
+#include "Engine/Sprites/Label.h"
+#include "Engine/Sprites/SpriteTesting.h"
+
+namespace lobby_ui_test {
+namespace {
+
+_InvenLordCardInfo Card(std::int32_t uid, int lordId, int level, int exp = 0) {
+    _InvenLordCardInfo card;
+    card.uid = uid;
+    card.lordId = static_cast<std::uint16_t>(lordId);
+    card.level = static_cast<std::uint8_t>(level);
+    card.exp = exp;
+    return card;
+}
+
+// 901 leads (lord 1, aldric grade 1); 902 and 911 are aldric too (grades 2 and 1); 907 and 912 are
+// material-only; 906 stands at the top of grade 1, 909 at the top of grade 5 (which cannot be promoted).
+testsupport::TestAccount ComposeAccount(std::uint32_t coin = 128500, int extra = 0) {
+    testsupport::TestAccount account = HubAccount();
+    account.user.coin = coin;
+    account.lordCards.clear();
+    const int lords[][3] = {{901, 1, 1},   {902, 2, 2},  {903, 13, 3}, {904, 6, 1},  {905, 11, 1},
+                            {906, 16, 20}, {907, 61, 1}, {908, 27, 1}, {909, 5, 60}, {910, 56, 1},
+                            {911, 1, 6},   {912, 61, 3}, {913, 61, 20}};
+    for (const auto& l : lords) {
+        Replies::LordCardEntry card;
+        card.uid = static_cast<std::uint32_t>(l[0]);
+        card.lordId = static_cast<std::uint16_t>(l[1]);
+        card.level = static_cast<std::uint8_t>(l[2]);
+        account.lordCards.push_back(card);
+    }
+    for (int k = 0; k < extra; ++k) {
+        Replies::LordCardEntry card;
+        card.uid = static_cast<std::uint32_t>(930 + k);
+        card.lordId = 61;
+        card.level = 1;
+        account.lordCards.push_back(card);
+    }
+    account.user.deckLord = 901;
+    return account;
+}
+
+class CardComposeUITest : public LobbyHubTest {
+public:
+    void Start(const testsupport::TestAccount& sample = ComposeAccount()) {
+        LogIn(sample);
+        EnterIdleLobby();
+        TapMember("_btnLordMenu");
+        ASSERT_TRUE(
+            Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
+        auto* menu = dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage());
+        ASSERT_NE(menu, nullptr);
+        Tap(menu->GetTabButton(1));
+        page_ = dynamic_cast<CardComposeUI*>(menu->GetCurrentPage());
+        ASSERT_NE(page_, nullptr);
+        ASSERT_TRUE(Frames([this] { return page_->GetLoadingState() == 3; }));
+    }
+    static CardLord* Find(const std::vector<CardLord*>& cards, std::int32_t uid) {
+        for (CardLord* card : cards)
+            if (card->GetRecord().uid == uid) return card;
+        return nullptr;
+    }
+    void TapIn(engine::ScrollView* view, CardLord* card) {
+        ASSERT_NE(card, nullptr);
+        engine::Vec2 offset = view->getContentOffset();
+        offset.x = std::min(0.0f, std::max(view->minContainerOffset().x,
+                                           view->getViewSize().width / 2.0f - card->getPosition().x));
+        offset.y = std::min(view->maxContainerOffset().y,
+                            std::max(view->minContainerOffset().y,
+                                     view->getViewSize().height / 2.0f - card->getPosition().y));
+        view->setContentOffset(offset);
+        Tap(card->GetButton());
+    }
+    void ChooseTarget(std::int32_t uid) { TapIn(page_->GetRowView(), Find(page_->GetPlacedCards(), uid)); }
+    void TapMaterial(std::int32_t uid) {
+        TapIn(page_->GetStuffView(), Find(page_->GetShownMaterials(), uid));
+    }
+    std::vector<std::int32_t> Offered() const {
+        std::vector<std::int32_t> ids;
+        for (CardLord* card : page_->GetShownMaterials())
+            ids.push_back(card->GetRecord().uid);
+        return ids;
+    }
+    engine::ControlButton* PageButton(const std::string& name) const {
+        return dynamic_cast<engine::ControlButton*>(page_->GetMember(name));
+    }
+    std::string Text(const std::string& name) const {
+        return engine::testing::labelText(page_->GetMember(name));
+    }
+    CardComposeUI* page_ = nullptr;
+};
+
+// Grade 1: 100 coin a level, 300 for the same lord or a material-only one, 100 otherwise; grade 2: 200,
+// 600, 200. A level adds a fifth of the base; level 10 of the player adds 5 %.
+TEST_F(CardComposeUITest, TheExperienceAndTheCostOfTheMaterials) {
+    ui_test::LoadShippedData(harness_);
+    const _InvenLordCardInfo target = Card(901, 1, 1);
+    struct Case {
+        std::vector<_InvenLordCardInfo> materials;
+        int userLevel;
+        int exp;
+        int cost;
+    };
+    const Case cases[] = {
+        {{Card(904, 6, 1)}, 7, 100, 100},                    // another lord, level 1: the base once
+        {{Card(904, 6, 6)}, 7, 200, 600},                    // level 6: twice
+        {{Card(902, 2, 1)}, 7, 600, 200},                    // the same lord, grade 2
+        {{Card(911, 1, 6)}, 7, 600, 600},                    // the same lord, grade 1, level 6
+        {{Card(907, 61, 1)}, 7, 300, 100},                   // material-only: the same-lord rate
+        {{Card(904, 6, 2), Card(905, 11, 2)}, 7, 240, 400},  // 120 + 120
+        {{Card(904, 6, 1)}, 10, 105, 100},                   // the player's bonus
+        {{Card(904, 6, 2), Card(905, 11, 2)}, 10, 252, 400},
+        {{}, 7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.materials.size()) + " materials, user level " +
+                     std::to_string(c.userLevel) + ", exp " + std::to_string(c.exp));
+        EXPECT_EQ(CardComposeUI::StuffExp(target, c.materials, c.userLevel), c.exp);
+        EXPECT_EQ(CardComposeUI::StuffCost(c.materials), c.cost);
+    }
+}
+
+TEST_F(CardComposeUITest, TheMaterialGroupsFollowTheTargetAndTheCheckBox) {
+    ui_test::LoadShippedData(harness_);
+    const std::vector<_InvenLordCardInfo> lords = {Card(901, 1, 1),  Card(902, 2, 2), Card(904, 6, 1),
+                                                   Card(907, 61, 1), Card(911, 1, 6), Card(912, 61, 3),
+                                                   Card(909, 5, 60)};
+    struct Case {
+        _InvenLordCardInfo target;
+        bool all;
+        std::vector<std::int32_t> offered;
+    };
+    const Case cases[] = {
+        // The same lord by grade descending, level ascending; material-only; then the others.
+        {Card(911, 1, 6), false, {909, 902, 907, 912}},
+        {Card(911, 1, 6), true, {909, 902, 907, 912, 904}},
+        {Card(904, 6, 1), false, {907, 912}},
+        {Card(904, 6, 1), true, {907, 912, 909, 902, 911}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target.uid) + (c.all ? " all" : ""));
+        std::vector<std::int32_t> ids;
+        for (const _InvenLordCardInfo& m : CardComposeUI::Materials(lords, c.target, 901, c.all))
+            ids.push_back(m.uid);
+        EXPECT_EQ(ids, c.offered);
+    }
+}
+
+TEST_F(CardComposeUITest, ThePageOffersTheMaterialsOfTheTargetAndTheCheckBoxAddsTheOthers) {
+    Start();
+    EXPECT_TRUE(page_->GetUnboundMembers().empty());
+    EXPECT_TRUE(page_->GetCheckBox()) << "13 lords: the box starts on";
+    EXPECT_TRUE(page_->GetShownMaterials().empty()) << "no target, no materials";
+    EXPECT_EQ(Text("_tTargetCardLevel"), "0");
+    ChooseTarget(911);
+    EXPECT_EQ(page_->GetTarget().uid, 911);
+    const std::vector<std::int32_t> offered = Offered();
+    EXPECT_EQ(offered.size(), 11u) << "every lord but the leading one and the target";
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), 901), 0);
+    EXPECT_EQ(offered.front(), 909) << "the same lord first, the highest grade first";
+    TapMaterial(902);
+    EXPECT_EQ(page_->GetSelectedMaterials().size(), 1u);
+    Tap(PageButton("_btnAllLordCard"));
+    EXPECT_FALSE(page_->GetCheckBox());
+    EXPECT_EQ(Offered(), (std::vector<std::int32_t>{909, 902, 907, 912, 913}));
+    EXPECT_TRUE(page_->GetSelectedMaterials().empty()) << "a new grid clears the selection";
+    // The lord row: the target tagged, the leading lord too, other lords dimmed.
+    EXPECT_EQ(Find(page_->GetPlacedCards(), 911)->GetState(), LORDCARD_LABEL_SELECTED);
+    EXPECT_EQ(Find(page_->GetPlacedCards(), 901)->GetState(), LORDCARD_LABEL_EQUIPED);
+    EXPECT_TRUE(Find(page_->GetPlacedCards(), 904)->IsDownLight());
+    EXPECT_FALSE(Find(page_->GetPlacedCards(), 902)->IsDownLight()) << "the same name";
+}
+
+TEST_F(CardComposeUITest, TheTopLevelOffersPromotionWhereTheGradeAndTheLordAllowIt) {
+    Start();
+    struct Case {
+        std::int32_t target;
+        bool promotion;
+        bool enabled;
+    };
+    const Case cases[] = {{906, true, true}, {909, true, false}, {913, true, false}, {911, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ChooseTarget(c.target);
+        EXPECT_EQ(PageButton("_btnPromotion")->isVisible(), c.promotion);
+        EXPECT_EQ(PageButton("_btnCompose")->isVisible(), !c.promotion);
+        EXPECT_EQ(page_->GetMember("_nComposeCost")->isVisible(), !c.promotion);
+        if (c.promotion) {
+            EXPECT_EQ(PageButton("_btnPromotion")->isEnabled(), c.enabled);
+        }
+        if (c.promotion) {
+            EXPECT_EQ(Text("_tValueExpectedLevelRate"), "Top level");
+            // Materials cannot be picked at the top level.
+            ASSERT_FALSE(page_->GetShownMaterials().empty());
+            TapMaterial(page_->GetShownMaterials().front()->GetRecord().uid);
+            EXPECT_TRUE(page_->GetSelectedMaterials().empty());
+        }
+    }
+}
+
+TEST_F(CardComposeUITest, TheEleventhMaterialIsRefusedAndThePreviewFollowsTheSelection) {
+    Start(ComposeAccount(128500, 10));
+    ChooseTarget(904);  // brannoc, grade 1, level 1: 140 to level 2, 320 to level 3
+    EXPECT_EQ(Text("_tTargetCardLevel"), "1");
+    EXPECT_FALSE(PageButton("_btnCompose")->isEnabled()) << "nothing to pay for";
+    std::vector<std::int32_t> offered = Offered();
+    ASSERT_GE(offered.size(), 11u);
+    TapMaterial(907);  // material-only, level 1: 300 experience
+    EXPECT_EQ(Text("_tValueComposeCost"), "100");
+    EXPECT_TRUE(PageButton("_btnCompose")->isEnabled());
+    EXPECT_EQ(page_->GetPreviewLevel(), 2);
+    EXPECT_EQ(Text("_tTargetCardLevel"), "2");
+    EXPECT_EQ(engine::testing::labelText(page_->GetTargetCard()->GetLevelLabel()), "2");
+    EXPECT_TRUE(page_->IsGaugeWrapping()) << "the level changed: the gauge runs out first";
+    EXPECT_FLOAT_EQ(page_->GetGaugeGoal(), (300.0f - 140.0f) / 180.0f);
+    FramesFor(1.0);
+    EXPECT_FALSE(page_->IsGaugeWrapping());
+    EXPECT_FLOAT_EQ(page_->GetGaugeValue(), page_->GetGaugeGoal());
+    for (std::int32_t uid : offered)
+        if (uid != 907) TapMaterial(uid);
+    EXPECT_EQ(page_->GetSelectedMaterials().size(), 10u);
+    EXPECT_EQ(std::count_if(page_->GetShownMaterials().begin(), page_->GetShownMaterials().end(),
+                            [](CardLord* card) { return card->GetCheckBoxVisible(); }),
+              10);
+}
+
+TEST_F(CardComposeUITest, TheNoticesOfAComposeThatCannotGo) {
+    Start(ComposeAccount(50));
+    ChooseTarget(904);
+    TapMaterial(907);
+    Tap(PageButton("_btnCompose"));
+    ASSERT_NE(page_->GetNotice(), nullptr);
+    EXPECT_EQ(page_->GetNotice()->GetKind(), 21) << "not enough coin";
+    EXPECT_FALSE(hub_->GetTopBar()->GetBackButton()->isEnabled());
+    Tap(page_->GetNotice()->GetCenterOkButton());
+    ASSERT_TRUE(Frames([this] { return page_->GetNotice() == nullptr; }));
+    EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled());
+    EXPECT_EQ(Received(68), 0);
+}
+
+TEST_F(CardComposeUITest, AComposeGoesToTheServerAndTheTargetShowsItsNewLevel) {
+    Start();
+    ChooseTarget(904);
+    TapMaterial(907);
+    TapMaterial(912);  // material-only, level 3: 300 × 1.4
+    Tap(PageButton("_btnCompose"));
+    ASSERT_TRUE(Frames([this] { return Received(68) == 1; }));
+    ASSERT_TRUE(
+        Frames([this] { return page_->GetState() == CardComposeUI::STATE_IDLE && !page_->IsBusy(); }));
+    const auto record = account().GetLordCardInfo(904);
+    ASSERT_NE(record, nullptr);
+    EXPECT_GT(record->level, 1);
+    EXPECT_EQ(account().GetLordCardInfo(907), nullptr);
+    EXPECT_EQ(account().GetLordCardInfo(912), nullptr);
+    EXPECT_EQ(page_->GetTarget().uid, 904);
+    EXPECT_EQ(page_->GetTarget().level, record->level) << "the target read again";
+    EXPECT_EQ(page_->GetTarget().exp, record->exp);
+    EXPECT_EQ(engine::testing::labelText(page_->GetTargetCard()->GetLevelLabel()),
+              std::to_string(record->level));
+    EXPECT_EQ(Find(page_->GetShownMaterials(), 907), nullptr);
+    EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled());
+    FramesFor(0.3);
+    EXPECT_EQ(Received(68), 1) << "sent once";
+}
+
+TEST_F(CardComposeUITest, AWarningIsAskedOnThePagesOwnDialogAndACancelSendsNothing) {
+    Start();
+    ChooseTarget(904);
+    TapMaterial(902);  // grade 2, level 2: no warning; grade above 2 or top level warn
+    TapMaterial(903);  // grade 3
+    Tap(PageButton("_btnCompose"));
+    ASSERT_NE(page_->GetNotice(), nullptr);
+    EXPECT_EQ(page_->GetNotice()->GetKind(), 24);
+    EXPECT_EQ(page_->GetState(), CardComposeUI::STATE_COMPOSE_ASK);
+    // Another dialog's OK is not this page's answer.
+    NoticePopUpUI* other = NoticePopUpUI::Load("ui_notice_common_title", "promotion_question", false, hub_);
+    ASSERT_NE(other, nullptr);
+    Tap(other->GetCenterOkButton());
+    FramesFor(0.2);
+    EXPECT_EQ(page_->GetState(), CardComposeUI::STATE_COMPOSE_ASK);
+    Tap(page_->GetNotice()->GetCancelButton());
+    ASSERT_TRUE(Frames([this] { return page_->GetNotice() == nullptr; }));
+    EXPECT_EQ(page_->GetState(), CardComposeUI::STATE_IDLE);
+    EXPECT_EQ(Received(68), 0);
+    EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace lobby_ui_test
+
+namespace lobby_ui_test {
+namespace {
+
+// A promotion: the question (the reset question for a card whose promotion slots are taken), the
+// request, the promoted lord's reveal on the page, and the page back to work once it is closed.
+TEST_F(CardComposeUITest, APromotionAsksSendsAndRevealsThePromotedLord) {
+    testsupport::TestAccount sample = ComposeAccount();
+    for (Replies::LordCardEntry& card : sample.lordCards)
+        if (card.uid == 906) card.promote[1] = 7;
+    Start(sample);
+    ChooseTarget(906);
+    ASSERT_TRUE(PageButton("_btnPromotion")->isEnabled());
+    Tap(PageButton("_btnPromotion"));
+    ASSERT_NE(page_->GetNotice(), nullptr);
+    EXPECT_EQ(engine::testing::labelText(page_->GetNotice()->GetDescriptionLabel()), "Reset this promotion?");
+    Tap(page_->GetNotice()->GetOkButton());
+    ASSERT_TRUE(
+        Frames([this] { return Received(116) == 1 && page_->GetState() == CardComposeUI::STATE_IDLE; }));
+    CardLordAnimation* reveal = nullptr;
+    for (engine::Node* child : page_->getChildren())
+        if (auto* found = dynamic_cast<CardLordAnimation*>(child)) reveal = found;
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(reveal->GetIds(), std::vector<int>{lobby().promotedLordId});
+    ASSERT_TRUE(Frames([reveal] { return reveal->IsFinished(); }));
+    FramesFor(0.2);
+    harness_.tap(engine::Vec2(400, 240));
+    ASSERT_TRUE(Frames([this] { return PageButton("_btnSort")->isEnabled(); }));
+    EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled()) << "the lobby lit again";
+    EXPECT_EQ(page_->GetTarget().uid, 906);
+    EXPECT_EQ(page_->GetTarget().promote[0], account().GetLordCardInfo(906)->promote[0]) << "read again";
+}
+
+}  // namespace
+}  // namespace lobby_ui_test

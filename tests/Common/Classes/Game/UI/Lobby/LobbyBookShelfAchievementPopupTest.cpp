@@ -1,0 +1,104 @@
+// The collection toast under the alarm queue: filled for its lord, shown for its timeline and hidden
+// again, hidden between alarms and when it enters a screen, and one toast for two pushes of a lord that
+// is still queued (a push for the lord showing queues another).
+#include "Common/Classes/Game/UI/Lobby/LobbyBookShelfAchievementPopup.h"
+
+#include <gtest/gtest.h>
+
+#include "Common/Classes/Game/Scene/GameResourceLoader.h"
+#include "Common/Classes/Game/UI/UITestSupport.h"
+#include "Engine/Sprites/Sprite.h"
+#include "Engine/Sprites/SpriteTesting.h"
+
+namespace {
+
+class CollectionToastTest : public ui_test::ScreenTest {
+public:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        GameResourceLoader::LoadInterfaceAtlases();
+        AchievementAlarmManager::DestroyInstance();
+        alarms()->SetToastFactory(&factory_);
+        alarms()->Enter(layer_);
+    }
+    void TearDown() override {
+        AchievementAlarmManager::DestroyInstance();
+        ScreenTest::TearDown();
+    }
+    static AchievementAlarmManager* alarms() { return AchievementAlarmManager::Instance(); }
+    LobbyBookShelfAchievementPopup* Toast() const {
+        return dynamic_cast<LobbyBookShelfAchievementPopup*>(
+            alarms()->GetToast(AchievementAlarmManager::KindCollection));
+    }
+    // Ticks of the queue with frames between them, for that long.
+    void Run(double seconds) {
+        const int frames = static_cast<int>(seconds / engine::testing::EngineHarness::kFrameTime) + 1;
+        for (int i = 0; i < frames; ++i) {
+            alarms()->Update(static_cast<float>(engine::testing::EngineHarness::kFrameTime));
+            harness_.step();
+        }
+    }
+    // The lord ids the toast was filled with, in order, while the queue runs for that long.
+    std::vector<std::string> Shown(double seconds) {
+        std::vector<std::string> names;
+        const int frames = static_cast<int>(seconds / engine::testing::EngineHarness::kFrameTime) + 1;
+        bool was = false;
+        for (int i = 0; i < frames; ++i) {
+            alarms()->Update(static_cast<float>(engine::testing::EngineHarness::kFrameTime));
+            harness_.step();
+            LobbyBookShelfAchievementPopup* toast = Toast();
+            const bool now = toast != nullptr && toast->IsPlaying();
+            if (now && !was) names.push_back(engine::testing::labelText(toast->GetMember("_vGrade")));
+            was = now;
+        }
+        return names;
+    }
+    CollectionToastFactory factory_;
+};
+
+TEST_F(CollectionToastTest, TheToastShowsTheLordForItsTimelineAndHidesAgain) {
+    alarms()->PushCollect(25);  // grade 5
+    Run(0.1);
+    LobbyBookShelfAchievementPopup* toast = Toast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->GetUnboundMembers().empty());
+    EXPECT_EQ(toast->getParent(), layer_);
+    EXPECT_TRUE(toast->IsPlaying());
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(engine::testing::labelText(toast->GetMember("_vGrade")), "5");
+    EXPECT_EQ(engine::testing::labelText(toast->GetMember("_tTitle")), "Collection");
+    auto* picture = dynamic_cast<engine::Sprite*>(toast->GetMember("_sLordImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getDisplayFrameName(), "ingame_char_elric.png");
+    Run(3.0);
+    EXPECT_FALSE(toast->IsPlaying());
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_EQ(alarms()->GetCurrent().id, 0) << "the alarm ended";
+}
+
+TEST_F(CollectionToastTest, TwoPushesOfAQueuedLordShowOneToastAndAPushOfTheShownLordAnother) {
+    alarms()->PushCollect(25);
+    alarms()->PushCollect(8);  // grade 3
+    alarms()->PushCollect(8);
+    EXPECT_EQ(alarms()->GetQueue().size(), 2u);
+    Run(0.1);
+    alarms()->PushCollect(25);  // the lord showing: queued again
+    // The one showing, the queued lord once, then the showing one again.
+    EXPECT_EQ(Shown(9.0), (std::vector<std::string>{"5", "3", "5"}));
+    EXPECT_TRUE(alarms()->GetQueue().empty());
+}
+
+TEST_F(CollectionToastTest, AToastMadeForANewScreenStaysHiddenUntilItPlays) {
+    LobbyBookShelfAchievementPopup* toast = LobbyBookShelfAchievementPopup::Load(layer_);
+    ASSERT_NE(toast, nullptr);
+    toast->setVisible(true);
+    layer_->addChild(toast);
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_FALSE(toast->IsPlaying());
+    toast->Set(3);
+    EXPECT_FALSE(toast->isVisible()) << "filling it shows nothing";
+    toast->Play();
+    EXPECT_TRUE(toast->isVisible());
+}
+
+}  // namespace
