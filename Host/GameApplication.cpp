@@ -3,6 +3,9 @@
 
 #include "Common/Classes/App/AppDelegate.h"
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneral.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
@@ -34,6 +37,22 @@ std::unique_ptr<engine::Application> createApplication() {
     ContainerScreens::Register(LobbyBookShelf::kLoaderName,
                                [] { return static_cast<engine::Node*>(LobbyBookShelf::create()); });
     StoryMode::RegisterScreens();
+    // A class-up ends in the card-draw reveal, whose spread shows the general cards gained.
+    CardGeneralAnimation::SetSlotCardMaker([](engine::Node* slot, int inventoryId) -> engine::Node* {
+        CardGeneral* card = CardGeneral::Create(slot);
+        if (card == nullptr) return nullptr;
+        card->SetGeneralCard(0, inventoryId, CARDSTYLE_CARD_REVEAL);
+        card->SetButtonEnable(false);
+        return card;
+    });
+    CardGeneralClassUp::SetRevealOpener([](CardGeneralClassUp* page) -> engine::Node* {
+        CardGeneralAnimation* reveal = CardGeneralAnimation::Load(page);
+        if (reveal == nullptr) return nullptr;
+        page->addChild(reveal, 10);
+        reveal->InitCardAni(0);
+        reveal->SetCallbackTarget(page);
+        return reveal;
+    });
     ContainerScreens::Register(SelectScenarioIntro::kLoaderName,
                                [] { return static_cast<engine::Node*>(SelectScenarioIntro::create()); });
     // The banner the lobby-family screens play for a finished achievement.
