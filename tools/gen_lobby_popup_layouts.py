@@ -5,7 +5,8 @@ the screens bind: the match loading page (LoadingGame) and the attendance calend
 AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
 energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem), the
 two-price choice (CardChargePopUp), the level-up popup (LevelupPopUpUI), the customer service
-form (CustomerServicePopup) and the player information (LobbyFriendInfo). Everything lies inside the 800 x 480 screen.
+form (CustomerServicePopup), the player information (LobbyFriendInfo) and the ranking reward
+(LobbyRankingRewardPopup). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -392,6 +393,31 @@ def friend_info():
     ])
 
 
+# ---- the ranking reward --------------------------------------------------------------------------
+def ranking_reward():
+    def line(n):
+        y = 236 - 36 * (n - 1)
+        return group("_nodeReward%d" % n, (400, y), [
+            colour_layer((-210, -16), (420, 32), (16, 24, 48), 200),
+            sprite("_sRewardMoney%d" % n, "icon_navi_coin.png", (-186, 0), scale=0.45, visible=False),
+            sprite("_sRewardCard%d" % n, "icon_reward_card.png", (-186, 0), scale=0.3, visible=False),
+            sprite("_sRewardStuff%d" % n, "icon_reward_cube_01.png", (-186, 0), scale=0.3, visible=False),
+            sprite("_sRewardEmblem%d" % n, "lobby_rank_emblem_01.png", (-186, 0), scale=0.3, visible=False),
+            label("_tRewardDesc%d" % n, (-160, 0), 16, align="left", anchor=[0, 0.5]),
+        ], visible=False)
+    return document("LobbyRankingRewardPopUp", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (560, 380)),
+        label("_tTitle_s", (402, 398), 24, colour=SHADOW),
+        label("_tTitle", (400, 400), 24, colour=GOLD),
+        label("_tStaticRewardDesc", (400, 364), 16, colour=(230, 230, 230)),
+        sprite("_sEmblem", "lobby_rank_emblem_01.png", (240, 304), scale=0.5),
+        label("_tRank", (300, 318), 18, align="left", anchor=[0, 0.5], colour=GOLD),
+        label("_tScore", (300, 290), 18, align="left", anchor=[0, 0.5]),
+    ] + [line(n) for n in range(1, 5)] + [
+        button("_btnOK", "onBtn_ok", (400, 90), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ])
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
@@ -405,6 +431,7 @@ LAYOUTS = {
     "LevelupPopUpUI": level_up,
     "CustomerServicePopup": customer_service,
     "LobbyFriendInfo": friend_info,
+    "LobbyRankingRewardPopup": ranking_reward,
 }
 
 

@@ -59,6 +59,7 @@
 #include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
@@ -533,6 +534,14 @@ std::vector<Screen> Table() {
                     row.cupId = 1;
                     row.level = 12;
                     page.SetPopUp(row);
+                });
+            }),
+        Row("ranking_reward", Kind::PopUp, LobbyRankingRewardPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                auto* popup = dynamic_cast<LobbyRankingRewardPopUp*>(
+                    PopUpManager::Instance()->GetSpecificTypePopUp(POPUP_LOBBY_RANKING_REWARD, stage.Layer()));
+                return ShowPlain<LobbyRankingRewardPopUp>(stage, popup, [](LobbyRankingRewardPopUp& reward) {
+                    reward.Set(3, 12500, 7, 0);
                 });
             }),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,

@@ -30,6 +30,7 @@
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -309,8 +310,13 @@ public:
         auto* vip = dynamic_cast<LobbyVipPopUp*>(popup);
         return vip != nullptr ? vip->GetButton("_btnOK") : nullptr;
     }
+    static engine::ControlButton* RankingRewardOk(engine::Node* popup) {
+        auto* reward = dynamic_cast<LobbyRankingRewardPopUp*>(popup);
+        return reward != nullptr ? reward->GetOkButton() : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
-        for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, AttendanceOk, VipOk})
+        for (auto find :
+             {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, AttendanceOk, VipOk, RankingRewardOk})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }
