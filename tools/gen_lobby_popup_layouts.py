@@ -5,7 +5,7 @@ the screens bind: the match loading page (LoadingGame) and the attendance calend
 AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
 energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem), the
 two-price choice (CardChargePopUp), the level-up popup (LevelupPopUpUI), the customer service
-form (CustomerServicePopup), the player information (LobbyFriendInfo) and the ranking reward
+form (CustomerServicePopup), the cup upgrade result (CupPopupUpgradeResult), the player information (LobbyFriendInfo) and the ranking reward
 (LobbyRankingRewardPopup). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
@@ -393,6 +393,27 @@ def friend_info():
     ])
 
 
+# ---- the cup upgrade result ----------------------------------------------------------------------
+def cup_upgrade_result():
+    def grade(level, mark, stat, x):
+        return [bmfont(level, (x, 250), 26, colour=GOLD),
+                sprite(mark, "icon_vip_04.png", (x, 250), scale=0.6, visible=False),
+                bmfont(stat, (x, 214), 18)]
+    return document("CupPopupUpgradeResult", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (560, 340)),
+        sprite("_sFace", "UI_char_2_aldric.png", (230, 250), scale=0.8),
+        sprite("_sFaceSuccess", "UI_char_2_aldric_01.png", (230, 250), scale=0.8, visible=False),
+        sprite("_sFaceFail", "UI_char_2_aldric_02.png", (230, 250), scale=0.8, visible=False),
+        sprite("_sCupImage1", "UI_game_cup1_01.png", (400, 320), scale=0.8),
+        sprite("_sCupImage2", "UI_game_cup1_02.png", (400, 320), scale=0.8),
+    ] + grade("_vPrevLevel", "_sPrevLevelMax", "_vPrevStat", 400)
+      + [sprite(None, "lobby_vip_arrow.png", (480, 250), scale=0.6, rotation=-90)]
+      + grade("_vEnchanceLevel", "_sEnchanceLevelMax", "_vEnchanceStat", 560) + [
+        label("_tResultDesc", (470, 160), 18, colour=(240, 240, 240), dimensions=[300, 48], vAlign="center"),
+        button("_btnOk", "onBtn_ok", (400, 104), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ], sequences=[("success", 0.5), ("fail", 0.5)])
+
+
 # ---- the ranking reward --------------------------------------------------------------------------
 def ranking_reward():
     def line(n):
@@ -428,6 +449,7 @@ LAYOUTS = {
     "LobbyVipPopUp": vip,
     "LobbyVipPopUpItem": vip_item,
     "CardChargePopUp": card_charge,
+    "CupPopupUpgradeResult": cup_upgrade_result,
     "LevelupPopUpUI": level_up,
     "CustomerServicePopup": customer_service,
     "LobbyFriendInfo": friend_info,
