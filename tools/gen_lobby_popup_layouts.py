@@ -5,7 +5,8 @@ the screens bind: the match loading page (LoadingGame) and the attendance calend
 AttendancePopUp) with their day cell (AttendancePopUpItem), the national buff (LobbyPopUpBuff), the
 energy refill (LobbyPopUpEnergy) the VIP popup (LobbyVipPopUp, its rows LobbyVipPopUpItem), the
 two-price choice (CardChargePopUp), the level-up popup (LevelupPopUpUI), the customer service
-form (CustomerServicePopup) and the player information (LobbyFriendInfo). Everything lies inside the 800 x 480 screen.
+form (CustomerServicePopup), the cup upgrade result (CupPopupUpgradeResult), the player information (LobbyFriendInfo) and the ranking reward
+(LobbyRankingRewardPopup). Everything lies inside the 800 x 480 screen.
 Run from anywhere; the output is committed:
 
     python3 tools/gen_lobby_popup_layouts.py            # rewrite them
@@ -392,6 +393,52 @@ def friend_info():
     ])
 
 
+# ---- the cup upgrade result ----------------------------------------------------------------------
+def cup_upgrade_result():
+    def grade(level, mark, stat, x):
+        return [bmfont(level, (x, 250), 26, colour=GOLD),
+                sprite(mark, "icon_vip_04.png", (x, 250), scale=0.6, visible=False),
+                bmfont(stat, (x, 214), 18)]
+    return document("CupPopupUpgradeResult", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (560, 340)),
+        sprite("_sFace", "UI_char_2_aldric.png", (230, 250), scale=0.8),
+        sprite("_sFaceSuccess", "UI_char_2_aldric_01.png", (230, 250), scale=0.8, visible=False),
+        sprite("_sFaceFail", "UI_char_2_aldric_02.png", (230, 250), scale=0.8, visible=False),
+        sprite("_sCupImage1", "UI_game_cup1_01.png", (400, 320), scale=0.8),
+        sprite("_sCupImage2", "UI_game_cup1_02.png", (400, 320), scale=0.8),
+    ] + grade("_vPrevLevel", "_sPrevLevelMax", "_vPrevStat", 400)
+      + [sprite(None, "lobby_vip_arrow.png", (480, 250), scale=0.6, rotation=-90)]
+      + grade("_vEnchanceLevel", "_sEnchanceLevelMax", "_vEnchanceStat", 560) + [
+        label("_tResultDesc", (470, 160), 18, colour=(240, 240, 240), dimensions=[300, 48], vAlign="center"),
+        button("_btnOk", "onBtn_ok", (400, 104), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ], sequences=[("success", 0.5), ("fail", 0.5)])
+
+
+# ---- the ranking reward --------------------------------------------------------------------------
+def ranking_reward():
+    def line(n):
+        y = 236 - 36 * (n - 1)
+        return group("_nodeReward%d" % n, (400, y), [
+            colour_layer((-210, -16), (420, 32), (16, 24, 48), 200),
+            sprite("_sRewardMoney%d" % n, "icon_navi_coin.png", (-186, 0), scale=0.45, visible=False),
+            sprite("_sRewardCard%d" % n, "icon_reward_card.png", (-186, 0), scale=0.3, visible=False),
+            sprite("_sRewardStuff%d" % n, "icon_reward_cube_01.png", (-186, 0), scale=0.3, visible=False),
+            sprite("_sRewardEmblem%d" % n, "lobby_rank_emblem_01.png", (-186, 0), scale=0.3, visible=False),
+            label("_tRewardDesc%d" % n, (-160, 0), 16, align="left", anchor=[0, 0.5]),
+        ], visible=False)
+    return document("LobbyRankingRewardPopUp", [
+        dim(), panel("UI_popup_notice_bg.png", (400, 240), (560, 380)),
+        label("_tTitle_s", (402, 398), 24, colour=SHADOW),
+        label("_tTitle", (400, 400), 24, colour=GOLD),
+        label("_tStaticRewardDesc", (400, 364), 16, colour=(230, 230, 230)),
+        sprite("_sEmblem", "lobby_rank_emblem_01.png", (240, 304), scale=0.5),
+        label("_tRank", (300, 318), 18, align="left", anchor=[0, 0.5], colour=GOLD),
+        label("_tScore", (300, 290), 18, align="left", anchor=[0, 0.5]),
+    ] + [line(n) for n in range(1, 5)] + [
+        button("_btnOK", "onBtn_ok", (400, 90), (160, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+    ])
+
+
 LAYOUTS = {
     "LoadingGame": loading_game,
     "AttendancePopUpItem": attendance_item,
@@ -402,9 +449,11 @@ LAYOUTS = {
     "LobbyVipPopUp": vip,
     "LobbyVipPopUpItem": vip_item,
     "CardChargePopUp": card_charge,
+    "CupPopupUpgradeResult": cup_upgrade_result,
     "LevelupPopUpUI": level_up,
     "CustomerServicePopup": customer_service,
     "LobbyFriendInfo": friend_info,
+    "LobbyRankingRewardPopup": ranking_reward,
 }
 
 

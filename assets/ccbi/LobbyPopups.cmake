@@ -4,7 +4,8 @@
 include_guard(GLOBAL)
 set(_lobby_popup_layouts LoadingGame AttendancePopUpItem AttendancePopUp28 AttendancePopUp
   LobbyPopUpBuff LobbyPopUpEnergy LobbyVipPopUp LobbyVipPopUpItem CardChargePopUp
-  LevelupPopUpUI CustomerServicePopup LobbyFriendInfo)
+  LevelupPopUpUI CustomerServicePopup LobbyFriendInfo LobbyRankingRewardPopup
+  CupPopupUpgradeResult)
 list(TRANSFORM _lobby_popup_layouts PREPEND ccbi/LobbyPopups/)
 list(TRANSFORM _lobby_popup_layouts APPEND .ccbi)
 morvel_copy_assets(NAME morvel_assets_lobby_popups DEST common/ccbi FILES ${_lobby_popup_layouts})

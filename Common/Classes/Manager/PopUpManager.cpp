@@ -29,6 +29,7 @@
 #include "Common/Classes/Game/UI/PopUp/GameResult/GameResultPopUpSingle.h"
 #include "Common/Classes/Game/UI/PopUp/IngamePopUpMessage.h"
 #include "Common/Classes/Game/UI/PopUp/LoadingDicePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/SelectArtificeTargetPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
@@ -98,6 +99,8 @@ const std::vector<PopUpManager::Kind>& Table() {
          &Make<IngamePopUpMessage>},
         {POPUP_USER_BETTING, "UserBettingPopUp", "common/ccbi/UserBettingPopUp", &Make<UserBettingPopUp>},
         {POPUP_TUTORIAL, "TutorialPopUp", "common/ccbi/TutorialPopUp.ccbi", &Make<TutorialPopUp>},
+        {POPUP_LOBBY_RANKING_REWARD, LobbyRankingRewardPopUp::kLoaderName,
+         LobbyRankingRewardPopUp::kLayoutFile, &Make<LobbyRankingRewardPopUp>},
         {POPUP_DEFEAT, "DeFeatPopup", "common/ccbi/InGameUiDefeatPopup.ccbi", &Make<DeFeatPopup>},
         {POPUP_BATTLE_SELECT, "BattleSelectPopUp", "common/ccbi/BattleSelectPopUp.ccbi",
          &Make<BattleSelectPopUp>},

@@ -9,3 +9,7 @@ target_link_libraries(morvel_popupfactory PUBLIC morvel_flags morvel_ui morvel_u
 if(TARGET morvel_results)
   target_link_libraries(morvel_popupfactory PUBLIC morvel_results)
 endif()
+# The lobby's popups made by kind (the ranking reward).
+if(TARGET morvel_lobbypopups)
+  target_link_libraries(morvel_popupfactory PUBLIC morvel_lobbypopups)
+endif()

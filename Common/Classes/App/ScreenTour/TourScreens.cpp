@@ -83,10 +83,12 @@
 #include "Common/Classes/Game/UI/PopUp/LoadingStatus.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CupPopupUpgradeResult.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LevelupPopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
@@ -877,6 +879,22 @@ std::vector<Screen> Table() {
                                               page.SetPopUp(row);
                                           });
             }),
+        OfKind(POPUP_LOBBY_RANKING_REWARD,
+               Row("ranking_reward", Kind::PopUp, LobbyRankingRewardPopUp::kLayoutFile, Backdrop::Plain,
+                   [](Stage& stage) {
+                       auto* popup = dynamic_cast<LobbyRankingRewardPopUp*>(PopUpManager::Instance()->GetSpecificTypePopUp(
+                           POPUP_LOBBY_RANKING_REWARD, stage.Layer()));
+                       return ShowPlain<LobbyRankingRewardPopUp>(
+                           stage, popup, [](LobbyRankingRewardPopUp& reward) { reward.Set(3, 12500, 7, 0); });
+                   })),
+        Row("cup_upgrade_result", Kind::PopUp, CupPopupUpgradeResult::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                return ShowPlain<CupPopupUpgradeResult>(stage, CupPopupUpgradeResult::Load(stage.Layer()),
+                                                        [](CupPopupUpgradeResult& popup) {
+                                                            popup.Set(1, 2, 4, 5, true);
+                                                        });
+            },
+            0.6f),
         Row("loading_game", Kind::Page, LoadingGame::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
         return ShowPlain<LoadingGame>(stage, LoadingGame::Load(stage.Layer()),

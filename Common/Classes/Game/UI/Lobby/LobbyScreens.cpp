@@ -32,7 +32,9 @@
 #include "Common/Classes/Game/UI/PopUp/Lobby/LevelupPopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
+#include "Common/Classes/Manager/PopUpManager.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace LobbyScreens {
@@ -135,8 +137,16 @@ const std::vector<PopUp>& PopUps() {
              return popup;
          },
          nullptr},
-        // Made through the popup factory (kind 33) once it knows the class.
-        {LobbyPopUp::RankingReward, "LobbyRankingRewardPopUp", "ui_ranking_reward_title", nullptr, nullptr},
+        // Made through the popup factory (kind 33): the reward id, the score, the rank and the rank's kind.
+        {LobbyPopUp::RankingReward, "LobbyRankingRewardPopUp", "ui_ranking_reward_title",
+         [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
+             auto* popup = dynamic_cast<LobbyRankingRewardPopUp*>(
+                 PopUpManager::Instance()->GetSpecificTypePopUp(POPUP_LOBBY_RANKING_REWARD, owner));
+             if (popup != nullptr)
+                 popup->Set(values.values[0], values.values[1], values.values[2], values.values[3]);
+             return popup;
+         },
+         nullptr},
         {LobbyPopUp::NoticeWeb, "HtmlTopUI", "ui_lobby_notice",
          [](engine::Node* owner, const LobbyPopUpValues& values) -> engine::Node* {
              // Without an owner the page posts "close_help" when it closes.

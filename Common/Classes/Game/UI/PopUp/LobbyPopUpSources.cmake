@@ -7,6 +7,8 @@ add_library(morvel_lobbypopups STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Lobby/LobbyPopUpEnergy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lobby/CardChargePopUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lobby/LevelupPopUpUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lobby/LobbyRankingRewardPopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lobby/CupPopupUpgradeResult.cpp
 )
 target_include_directories(morvel_lobbypopups PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_lobbypopups PUBLIC morvel_flags morvel_ui morvel_services morvel_state

@@ -33,6 +33,7 @@
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -327,9 +328,13 @@ public:
                         : nullptr;
         return hub != nullptr ? hub->GetTopBar()->GetBackButton() : nullptr;
     }
+    static engine::ControlButton* RankingRewardOk(engine::Node* popup) {
+        auto* reward = dynamic_cast<LobbyRankingRewardPopUp*>(popup);
+        return reward != nullptr ? reward->GetOkButton() : nullptr;
+    }
     static engine::ControlButton* CloseButtonOf(engine::Node* popup) {
         for (auto find : {StandInClose, FullOptionsOk, OptionsOk, WebPageExit, MailBoxOk, AttendanceOk, VipOk,
-                          MissionOk, LordInfoBack})
+                          MissionOk, LordInfoBack, RankingRewardOk})
             if (engine::ControlButton* button = find(popup)) return button;
         return nullptr;
     }

@@ -56,7 +56,7 @@ std::vector<KindCase> KindCases() {
          [](LobbyPopupsTest&) { Post("AttendancePopUp", "month"); }, false, LobbyHubTest::AttendanceOk},
         {LobbyUI::LobbyPopup::RankingReward, "ranking reward",
          [](LobbyPopupsTest& t) { t.hub_->ShowRankingRewardUI(0, 12, 300, 1); },
-         [](LobbyPopupsTest&) { Post(PopUpBase::kNotification, "71"); }},
+         [](LobbyPopupsTest&) { Post(PopUpBase::kNotification, "71"); }, true, LobbyHubTest::RankingRewardOk},
         {LobbyUI::LobbyPopup::NoticeWeb, "notice page", [](LobbyPopupsTest& t) { t.TapMember("_btnNotice"); },
          [](LobbyPopupsTest&) { Post("close_help", ""); }, false, LobbyHubTest::WebPageExit},
         {LobbyUI::LobbyPopup::HelpWeb, "help page",

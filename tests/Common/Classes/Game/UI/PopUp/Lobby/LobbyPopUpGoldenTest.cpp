@@ -1,12 +1,16 @@
 // Golden images of the attendance calendar over the lobby hub (the sample account signed in through the
 // loopback lobby server, today's stamp set) and of the match loading page, so that a person can judge
-// them. Rewritten with MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
+// them; the ranking reward over the hub with a money and an emblem line, and a cup upgrade's success.
+// Rewritten with
+// MORVEL_UPDATE_GOLDEN=1 as the other render goldens are.
 #include <cstdlib>
 
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/AttendancePopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CupPopupUpgradeResult.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LoadingGame.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpTestSupport.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Testing/GoldenImage.h"
 
@@ -56,6 +60,25 @@ TEST_F(LobbyPopUpGoldenTest, TheSpecialAttendanceCalendarWithItsCardPack) {
     ASSERT_TRUE(Frames([&] { return calendar->IsStamped(); }));
     FramesFor(0.2);
     ExpectGolden("attendance_special");
+}
+
+// The sample reward 3 (8,000 coins and emblem 3), rank 7 of the ranking.
+TEST_F(LobbyPopUpGoldenTest, TheRankingRewardOverTheHub) {
+    hub_->ShowRankingRewardUI(3, 12500, 7, 0);
+    ASSERT_NE(dynamic_cast<LobbyRankingRewardPopUp*>(hub_->GetHeldPopUp(LobbyUI::LobbyPopup::RankingReward)),
+              nullptr);
+    FramesFor(0.2);
+    ExpectGolden("ranking_reward");
+}
+
+// The sample lord 1 and cup 2 upgraded from grade 4 to 5.
+TEST_F(LobbyPopUpGoldenTest, TheCupUpgradeSuccessOverTheHub) {
+    CupPopupUpgradeResult* popup = CupPopupUpgradeResult::Load(hub_);
+    ASSERT_NE(popup, nullptr);
+    popup->Set(1, 2, 4, 5, true);
+    hub_->addChild(popup, 50);
+    FramesFor(0.6);
+    ExpectGolden("cup_upgrade_success");
 }
 
 // The loading page as a match shows it: its picture and a tip on the lords' board.
