@@ -1247,6 +1247,20 @@ def draw_into(p, name):
         envelope(p)
     elif re.match(r"lobby_option", n):
         gear(p)
+    elif re.match(r"frame_list_single(_on|_dis)?\.png", n):
+        if "_dis" in n:
+            panel(p, top=(70, 72, 80), bottom=(44, 46, 52), border=(120, 122, 130), radius=8)
+        else:
+            panel(p, border=COIN if "_on" in n else GOLD, radius=8,
+                  top=(84, 100, 150) if "_on" in n else PANEL_TOP)
+    elif re.match(r"single_lobby_icon(_on)?\.png", n):
+        if "_on" in n:
+            glow(p)
+        castle(p, 1)
+    elif re.match(r"icon_reward_cach", n):
+        gem(p)
+    elif re.match(r"frame_util_user_on", n):
+        p.stroke_fill(p.circle(32, 32, 16), p.vgrad((16, (130, 230, 120)), (48, (50, 160, 60))), edge=WHITE, w=3)
     elif re.match(r"setting_switch_(on|off)", n):
         switch(p, n.endswith("_on.png"))
     elif re.match(r"setting_icon_(\w+)\.png", n):

@@ -78,7 +78,7 @@ TEST_F(CardThumbnailTest, TheHubOpensItForTheEquippedLordWithTheCupBonus) {
     }
     // 2 x (135 x 3 + 3) + 15 x (139 + 18 + 7) + the deck's 1657 + 1010 + 948 + 726 + 564.
     EXPECT_EQ(Label(popup, "_tCombatPowerValue"), "8,181");
-    EXPECT_EQ(Label(popup, "_tPassiveDesc"), "Each die roll brings 8% more soldiers.");
+    EXPECT_EQ(Label(popup, "_tPassiveDesc"), "Military dice roll 8% better.");
 
     // The back button plays "Out"; 5 then lets the hub drop it.
     Tap(hub_->GetTopBar()->GetBackButton());
@@ -139,9 +139,9 @@ TEST_F(CardThumbnailTest, ThePassiveTextRulesOfUniqueIdsSixAndTwelve) {
         const char* level;
     };
     const Case cases[] = {
-        {26, "Sieges deal 10% more damage, up to 6 times a match.", "1"},
-        {56, "Each lap brings 6 extra soldiers.", "1"},
-        {1, "Each die roll brings 6% more soldiers.", "2"},
+        {26, "Sieges of 10 turns deal 6% more damage.", "1"},
+        {56, "Each lap gives 6% more.", "1"},
+        {1, "Military dice roll 6% better.", "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("lord " + std::to_string(c.lordId));
