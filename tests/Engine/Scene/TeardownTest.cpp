@@ -76,6 +76,12 @@ class TeardownTest : public ::testing::TestWithParam<Load> {};
 // cost). The test runs alone, and the best of seven runs of each size keeps what else the machine does
 // out of it.
 TEST_P(TeardownTest, EightTimesTheNodesTakeAboutEightTimesAsLong) {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    // The race detector's shadow memory makes the time per node grow with the nodes: no ratio holds there.
+    GTEST_SKIP() << "a timing ratio is not measured under ThreadSanitizer";
+#endif
+#endif
     engine::testing::EngineHarness harness;
     double small = 1e9, large = 1e9;
     for (int run = 0; run < 7; ++run) {
