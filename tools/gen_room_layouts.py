@@ -13,9 +13,10 @@ lies inside the 800 x 480 screen. Run from anywhere; the output is committed:
     python3 tools/gen_room_layouts.py --check    # fail when the committed file differs
     python3 tools/gen_room_layouts.py --frames   # print the sprite frames the layout names
 """
-import json
 import os
 import sys
+
+import layout_output
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = os.path.join(ROOT, "assets", "ccbi", "Room")
@@ -253,28 +254,8 @@ LAYOUTS = {"GameRoomUI": room, "GameRoomUIBubble": bubble, "GameRoomUIItem": ite
            "InviteFriendButton": invite_row, "InviteFriendUI": invite_popup}
 
 
-def render(doc):
-    return json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
-
-
 def main():
-    args = sys.argv[1:]
-    outputs = {os.path.join(OUT, name + ".ccbi"): render(make()).encode("utf-8")
-               for name, make in sorted(LAYOUTS.items())}
-    if "--frames" in args:
-        print("\n".join(sorted(FRAMES)))
-        return 0
-    if "--check" in args:
-        stale = [path for path, data in outputs.items()
-                 if not os.path.exists(path) or open(path, "rb").read() != data]
-        if stale:
-            sys.exit("out of date (run tools/gen_room_layouts.py): " + ", ".join(stale))
-        return 0
-    os.makedirs(OUT, exist_ok=True)
-    for path, data in outputs.items():
-        with open(path, "wb") as f:
-            f.write(data)
-    return 0
+    return layout_output.main(LAYOUTS, OUT, FRAMES, "gen_room_layouts.py")
 
 
 if __name__ == "__main__":

@@ -12,9 +12,10 @@ is committed:
     python3 tools/gen_social_layouts.py --check    # fail when a committed file differs
     python3 tools/gen_social_layouts.py --frames   # print the sprite frames the layouts name
 """
-import json
 import os
 import sys
+
+import layout_output
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = os.path.join(ROOT, "assets", "ccbi", "Social")
@@ -515,28 +516,8 @@ LAYOUTS = {
 }
 
 
-def render(doc):
-    return json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
-
-
 def main():
-    args = sys.argv[1:]
-    outputs = {os.path.join(OUT, name + ".ccbi"): render(make()).encode("utf-8")
-               for name, make in sorted(LAYOUTS.items())}
-    if "--frames" in args:
-        print("\n".join(sorted(FRAMES)))
-        return 0
-    if "--check" in args:
-        stale = [path for path, data in outputs.items()
-                 if not os.path.exists(path) or open(path, "rb").read() != data]
-        if stale:
-            sys.exit("out of date (run tools/gen_social_layouts.py): " + ", ".join(stale))
-        return 0
-    os.makedirs(OUT, exist_ok=True)
-    for path, data in outputs.items():
-        with open(path, "wb") as f:
-            f.write(data)
-    return 0
+    return layout_output.main(LAYOUTS, OUT, FRAMES, "gen_social_layouts.py")
 
 
 if __name__ == "__main__":
