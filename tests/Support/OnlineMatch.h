@@ -42,6 +42,10 @@ struct OnlineMatchSetup {
     std::uint64_t frameCap = kDefaultFrameCap;
     std::string resources;  // the shipped assets
     std::string writable;   // a folder under which each client and the server have their own
+    // Each client waits for the others in the waiting room (the room scene and its screen): its seat
+    // table and count-down go to its transcript, a member taps ready and the owner start, and the room
+    // readies the match. Otherwise the client asks the room service itself.
+    bool waitingRoom = false;
 
     // Faults.
     int killClient = 0;              // 1-based; 0: none
