@@ -601,6 +601,14 @@ int OnlineMatchSetup::MapFor(int clients) {
     }
 }
 
+bool OnlineMatchSetup::ThroughWaitingRoom() const {
+    // The waiting room starts the match on the two-seat board with two players and on the four-seat one
+    // with more, whatever map its room was made for; the quick match of three players is made for the
+    // three-seat board, which the game server plays.
+    const int roomBoard = clients > 2 ? MapFor(4) : MapFor(2);
+    return waitingRoom && roomBoard == MapFor(clients);
+}
+
 bool OnlineMatchOutcome::AllEndedProperly() const {
     return !clients.empty() && std::all_of(clients.begin(), clients.end(),
                                            [](const auto& client) { return client.endedProperly; });
@@ -745,7 +753,7 @@ public:
         options.mapId = OnlineMatchSetup::MapFor(m_setup.clients);
         options.players = m_setup.clients;
         options.connectionTimeoutMs = m_setup.connectionTimeoutMs;
-        options.waitingRoom = m_setup.waitingRoom;
+        options.waitingRoom = m_setup.ThroughWaitingRoom();
         for (int k = 0; k < m_setup.clients; ++k) {
             SeatKind seat;
             seat.type = SeatKind::Auto;
@@ -982,7 +990,7 @@ OnlineMatchOutcome OnlineMatch::Play(const OnlineMatchSetup& setup, const FrameO
             if (on) ContainerScreens::Register(GameRoomUI::kLoaderName, nullptr);
         }
         bool on;
-    } roomScreen(setup.waitingRoom);
+    } roomScreen(setup.ThroughWaitingRoom());
     Harness harness(setup);
     std::string error;
     if (!harness.Start(&error)) {

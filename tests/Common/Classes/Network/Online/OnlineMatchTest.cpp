@@ -138,6 +138,21 @@ TEST_F(OnlineMatchTest, TheWaitingRoomFillsItsSeatsCountsDownAndStartsTheSameMat
     }
 }
 
+// The waiting room starts the board of its seat count: the three-seat room of three clients does not go
+// through it.
+TEST_F(OnlineMatchTest, OnlyTheRoomsWhoseBoardTheWaitingRoomStartsGoThroughIt) {
+    const struct {
+        int clients;
+        bool asked;
+        bool through;
+    } cases[] = {{2, true, true}, {3, true, false}, {4, true, true}, {2, false, false}, {4, false, false}};
+    for (const auto& c : cases) {
+        OnlineMatchSetup setup = MakeSetup(c.clients, 1);
+        setup.waitingRoom = c.asked;
+        EXPECT_EQ(setup.ThroughWaitingRoom(), c.through) << c.clients << " clients, asked " << c.asked;
+    }
+}
+
 TEST_F(OnlineMatchTest, ComputerPoliciesPlayTheLocalSeats) {
     OnlineMatchSetup setup = MakeSetup(3, 3);
     std::string error;
