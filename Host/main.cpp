@@ -40,7 +40,8 @@
 // --tour       draw every scene, page and popup of the application to DIR/NAME.png, with DIR/index.html
 //              (the screen tour, Common/Classes/App/ScreenTour), instead of a match
 // --online     an online match of N clients (2-4) instead: the loopback web, lobby and game servers on
-//              127.0.0.1, N test accounts logged in and put in one quick match, played to its end
+//              127.0.0.1, N test accounts logged in and put in one quick match (through the waiting room,
+//              whose seat table and count-down are printed, for two or four), played to its end
 //              fast-forwarded (tests/Support/OnlineMatch.h); --seats gives each client's local seat, in
 //              client order (auto, idiot, smart, tutorial or genius); each client's transcript is printed,
 //              each line marked with its client, then whether every client saw the same turns and standings
@@ -515,6 +516,8 @@ int runOnline(const Arguments& args) {
     setup.resources = engine::FileUtils::getInstance().getResourceRoot();
     setup.writable = std::filesystem::absolute(args.writable).string() + "/online";
     if (args.framesGiven) setup.frameCap = args.frames;
+    // The host has the lobby's screens: each client waits for the others in the waiting room.
+    setup.waitingRoom = true;
     if (!args.seats.empty()) {
         std::stringstream list(args.seats);
         std::string item;

@@ -15,12 +15,15 @@
 #include "Common/Classes/Game/Match/MatchTranscript.h"
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
 #include "Common/Classes/Game/Match/SeededMatchRandom.h"
+#include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/Scene/GameLogicFactory.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/InGame/DiceBoard.h"
 #include "Common/Classes/Game/UI/InGame/InGameUI.h"
 #include "Common/Classes/Game/UI/InGame/InGameUiItem.h"
+#include "Common/Classes/Game/UI/ScreenFlow.h"
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Network/OnlineServiceAdapters.h"
@@ -102,6 +105,26 @@ void Tap(engine::ControlButton* button) {
     touches.handleTouches(engine::TouchPhase::Ended, {engine::TouchPoint{0, window}});
 }
 
+// The session's scene flow, with the match's board seed drawn just before the waiting room readies the
+// match (as the harness does itself when it readies it).
+class SeedingFlow : public IScreenFlow {
+public:
+    IScreenFlow* inner = nullptr;
+    std::function<void()> beforeReady;
+    int GetGameType() const override { return inner->GetGameType(); }
+    void ReadyGame(int type, int gameId, int option) override {
+        if (beforeReady) beforeReady();
+        inner->ReadyGame(type, gameId, option);
+    }
+    void ChangeScene(int next, bool withTip) override { inner->ChangeScene(next, withTip); }
+    void ShowLoginScene() override { inner->ShowLoginScene(); }
+    void ShowIntroScene(int scenarioId) override { inner->ShowIntroScene(scenarioId); }
+    void ShowGameRoomScene(int gameId, int roomValue) override {
+        inner->ShowGameRoomScene(gameId, roomValue);
+    }
+    engine::Node* GetCountDownNode(int player) override { return inner->GetCountDownNode(player); }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -121,6 +144,7 @@ public:
         int gamePort = 0;
         int mapId = 0;
         int players = 2;
+        bool waitingRoom = false;
         std::uint32_t connectionTimeoutMs = 0;
         std::map<int, std::string> labels;  // uid -> what plays that seat
     };
@@ -134,6 +158,7 @@ public:
 
     ~OnlineClient() override {
         engine::context::Scope scope(m_context);
+        if (ScreenFlow::Get() == &m_flow) ScreenFlow::Install(m_flow.inner);
         if (GameManager::HasInstance()) {
             GameManager* session = GameManager::Instance();
             session->SetMatchObserver(nullptr);
@@ -217,7 +242,7 @@ public:
     void OnMatchAbandoned(int gameId) override { m_transcript.OnMatchAbandoned(gameId); }
 
 private:
-    enum class Phase { Login, AutoLogin, Lobby, Matching, Room, Loading, Match, Done };
+    enum class Phase { Login, AutoLogin, Lobby, Matching, Room, WaitingRoom, Loading, Match, Done };
 
     bool Launch() {
         if (!LoadData(m_options.resources, m_options.writable)) return false;
@@ -262,6 +287,14 @@ private:
 
         GameManager* session = GameManager::Instance();
         session->SetMatchObserver(this);
+        if (m_options.waitingRoom) {
+            m_flow.inner = ScreenFlow::Install(&m_flow);
+            if (m_flow.inner == nullptr) m_flow.inner = session;
+            m_flow.beforeReady = [this] {
+                MatchRandom::Srand48(
+                    testsupport::MatchBoardSeed(m_options.matchSeed, TheRoom().roomInfo.roomNumber));
+            };
+        }
         const SeatKind seat = m_options.seat;
         // The local seat's controller as an offline match makes it: automatic play or the policy.
         SeatPlan plan;
@@ -398,9 +431,18 @@ private:
                     return;
                 }
                 m_seated = true;
+                if (m_options.waitingRoom) {
+                    // The player's way: the room scene, whose screen is the waiting room.
+                    engine::Director::getInstance().replaceScene(GameRoomScene::Scene());
+                    Enter(Phase::WaitingRoom);
+                    return;
+                }
                 Enter(Phase::Room);
                 return;
             }
+            case Phase::WaitingRoom:
+                WaitingRoom();
+                return;
             case Phase::Room: {
                 GameRoom& room = TheRoom();
                 IRoomService* rooms = OnlineServices::Room();
@@ -434,6 +476,51 @@ private:
             default:
                 return;
         }
+    }
+
+    // The waiting room's screen, once the room scene runs it.
+    static GameRoomUI* RoomScreen() {
+        auto* scene = dynamic_cast<GameRoomScene*>(engine::Director::getInstance().getRunningScene());
+        return scene != nullptr && scene->GetLayer() != nullptr
+                   ? dynamic_cast<GameRoomUI*>(scene->GetLayer()->GetScreen())
+                   : nullptr;
+    }
+
+    // In the waiting room: its seat table and count-down go to the transcript as they change; once every
+    // player has a seat a member taps ready and the owner, when its start is enabled, taps start. The
+    // room itself readies the match when the start-loading message comes.
+    void WaitingRoom() {
+        if (GameManager::Instance()->GetGameType() != GameManager::EGameType::None) {
+            Enter(Phase::Match);
+            return;
+        }
+        if (Waited(kRoomFrames, "waiting in the waiting room")) return;
+        GameRoomUI* screen = RoomScreen();
+        if (screen == nullptr || screen->GetScreenState() != GameRoomUI::STATE_IN_ROOM) return;
+        std::vector<std::string> lines = screen->DescribeSeats();
+        std::string countDown;
+        if (!lines.empty() && lines.back().rfind("room: count-down", 0) == 0) {
+            countDown = lines.back();
+            lines.pop_back();
+        }
+        if (lines != m_roomSeats) {
+            for (const std::string& line : lines)
+                m_transcript.Note(line);
+            m_roomSeats = lines;
+        }
+        if (countDown != m_roomCountDown) {
+            if (!countDown.empty()) m_transcript.Note(countDown);
+            m_roomCountDown = countDown;
+        }
+        if (TheRoom().GetUserCount() < m_options.players || m_tapped) return;
+        engine::ControlButton* start = screen->GetStartButton();
+        if (start == nullptr || !start->isEnabled() || !IsShown(start)) {
+            m_startFrames = 0;
+            return;
+        }
+        if (++m_startFrames < ResultScreenTapper::kReactionFrames) return;
+        Tap(start);
+        m_tapped = true;
     }
 
     void Match() {
@@ -485,6 +572,11 @@ private:
     std::uint64_t m_waited = 0;
     bool m_asked = false;
     int m_joinFrames = 0;
+    bool m_tapped = false;
+    int m_startFrames = 0;
+    std::vector<std::string> m_roomSeats;
+    std::string m_roomCountDown;
+    SeedingFlow m_flow;
     Clock::time_point m_silence;
     std::ostringstream m_out;
     MatchTranscript m_transcript;
@@ -507,6 +599,14 @@ int OnlineMatchSetup::MapFor(int clients) {
         default:
             return 102;
     }
+}
+
+bool OnlineMatchSetup::ThroughWaitingRoom() const {
+    // The waiting room starts the match on the two-seat board with two players and on the four-seat one
+    // with more, whatever map its room was made for; the quick match of three players is made for the
+    // three-seat board, which the game server plays.
+    const int roomBoard = clients > 2 ? MapFor(4) : MapFor(2);
+    return waitingRoom && roomBoard == MapFor(clients);
 }
 
 bool OnlineMatchOutcome::AllEndedProperly() const {
@@ -538,7 +638,10 @@ std::vector<std::string> OnlineMatch::SharedLines(const std::string& transcript)
     std::string line;
     while (std::getline(in, line)) {
         // A client's own result screens show its own rewards; its seat lines say which seat is its own.
-        if (line.find(": screen") != std::string::npos || line.rfind("seat ", 0) == 0) continue;
+        // The waiting room's lines say which seat is its own too, and its count-down is its own.
+        if (line.find(": screen") != std::string::npos || line.rfind("seat ", 0) == 0 ||
+            line.rfind("room: ", 0) == 0)
+            continue;
         // A cell's step is its place in the client's own ring of the board, which each client walks with
         // draws of its own at the forks: the cell is the same, its step need not be.
         const std::size_t step = line.find(" step ");
@@ -650,6 +753,7 @@ public:
         options.mapId = OnlineMatchSetup::MapFor(m_setup.clients);
         options.players = m_setup.clients;
         options.connectionTimeoutMs = m_setup.connectionTimeoutMs;
+        options.waitingRoom = m_setup.ThroughWaitingRoom();
         for (int k = 0; k < m_setup.clients; ++k) {
             SeatKind seat;
             seat.type = SeatKind::Auto;
@@ -875,6 +979,18 @@ private:
 }  // namespace
 
 OnlineMatchOutcome OnlineMatch::Play(const OnlineMatchSetup& setup, const FrameObserver& observer) {
+    // The waiting room is the room scene's screen for every client of this match.
+    struct RoomScreen {
+        explicit RoomScreen(bool on) : on(on) {
+            if (on)
+                ContainerScreens::Register(GameRoomUI::kLoaderName,
+                                           [] { return static_cast<engine::Node*>(GameRoomUI::create()); });
+        }
+        ~RoomScreen() {
+            if (on) ContainerScreens::Register(GameRoomUI::kLoaderName, nullptr);
+        }
+        bool on;
+    } roomScreen(setup.ThroughWaitingRoom());
     Harness harness(setup);
     std::string error;
     if (!harness.Start(&error)) {

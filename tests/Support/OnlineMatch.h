@@ -42,6 +42,12 @@ struct OnlineMatchSetup {
     std::uint64_t frameCap = kDefaultFrameCap;
     std::string resources;  // the shipped assets
     std::string writable;   // a folder under which each client and the server have their own
+    // Each client waits for the others in the waiting room (the room scene and its screen): its seat
+    // table and count-down go to its transcript, a member taps ready and the owner start, and the room
+    // readies the match. Otherwise the client asks the room service itself. Not for three clients: the
+    // waiting room would start the four-seat board in the three-seat room the quick match gives them
+    // (ThroughWaitingRoom).
+    bool waitingRoom = false;
 
     // Faults.
     int killClient = 0;              // 1-based; 0: none
@@ -55,6 +61,8 @@ struct OnlineMatchSetup {
 
     // The quick match's map for that many players (the sample data's battlefields).
     static int MapFor(int clients);
+    // Whether the clients go through the waiting room: asked for, and its board is the room's.
+    bool ThroughWaitingRoom() const;
 };
 
 struct OnlineClientOutcome {

@@ -114,6 +114,45 @@ TEST_F(OnlineMatchTest, TheSameSeedPlaysTheSameMatchAndAnotherSeedAnother) {
     EXPECT_NE(Printed(first), Printed(other));
 }
 
+// Through the waiting room: each client sees the seats fill, the member taps ready, the owner start, and
+// the room readies the match; the match is the one the same seed plays without the room.
+TEST_F(OnlineMatchTest, TheWaitingRoomFillsItsSeatsCountsDownAndStartsTheSameMatch) {
+    OnlineMatchSetup setup = MakeSetup(2, 11);
+    const OnlineMatchOutcome direct = OnlineMatch::Play(setup);
+    setup.waitingRoom = true;
+    setup.writable += "-room";
+    const OnlineMatchOutcome room = OnlineMatch::Play(setup);
+    ExpectEndedAndAgreed(room, 2);
+    ASSERT_EQ(direct.clients.size(), 2u);
+    for (std::size_t k = 0; k < room.clients.size(); ++k) {
+        const std::string& text = room.clients[k].transcript;
+        const std::string own = k == 0 ? "owner (this player)" : "ready (this player)";
+        // The seat table as the second player took its seat, and again once the member was ready.
+        EXPECT_NE(text.find("room: seat 2 "), std::string::npos) << "client " << k + 1;
+        EXPECT_NE(text.find(own), std::string::npos) << "client " << k + 1 << "\n" << text.substr(0, 2000);
+        EXPECT_NE(text.find("room: count-down "), std::string::npos) << "client " << k + 1;
+        // The room's lines come before the match's first line, and the match is the same.
+        EXPECT_LT(text.find("room: "), text.find("r01 ")) << "client " << k + 1;
+        EXPECT_EQ(OnlineMatch::SharedLines(text), OnlineMatch::SharedLines(direct.clients[k].transcript))
+            << "client " << k + 1;
+    }
+}
+
+// The waiting room starts the board of its seat count: the three-seat room of three clients does not go
+// through it.
+TEST_F(OnlineMatchTest, OnlyTheRoomsWhoseBoardTheWaitingRoomStartsGoThroughIt) {
+    const struct {
+        int clients;
+        bool asked;
+        bool through;
+    } cases[] = {{2, true, true}, {3, true, false}, {4, true, true}, {2, false, false}, {4, false, false}};
+    for (const auto& c : cases) {
+        OnlineMatchSetup setup = MakeSetup(c.clients, 1);
+        setup.waitingRoom = c.asked;
+        EXPECT_EQ(setup.ThroughWaitingRoom(), c.through) << c.clients << " clients, asked " << c.asked;
+    }
+}
+
 TEST_F(OnlineMatchTest, ComputerPoliciesPlayTheLocalSeats) {
     OnlineMatchSetup setup = MakeSetup(3, 3);
     std::string error;
