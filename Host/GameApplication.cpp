@@ -7,7 +7,7 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
-#include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyAlarmToasts.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryModeCommon.h"
@@ -55,8 +55,8 @@ std::unique_ptr<engine::Application> createApplication() {
     });
     ContainerScreens::Register(SelectScenarioIntro::kLoaderName,
                                [] { return static_cast<engine::Node*>(SelectScenarioIntro::create()); });
-    // The banner the lobby-family screens play for a finished achievement.
-    AchievementPopUpUI::InstallToastFactory();
+    // The toasts the lobby-family screens play: a finished achievement's banner, a collected lord's toast.
+    LobbyToastFactory::Install();
     AppDelegate::SetManager("HttpDownloader", nullptr, [] { HttpDownloader::DestroyInstance(); });
     return std::make_unique<AppDelegate>();
 }

@@ -701,10 +701,10 @@ std::vector<Payload> LobbyTestServer::AnswerCards(const Payload& request) {
             m_book->Update(uid, [&](TestAccount& account) {
                 Replies::LordCardEntry* card =
                     FindUid(account.lordCards, static_cast<std::uint32_t>(promote.value));
-                const bool gold = promote.byte != 0;
-                reply.costType = gold ? 0 : 1;
-                reply.costAmount = gold ? 500 : 5;
-                if (card == nullptr || !Pay(gold ? account.user.coin : account.user.cash, reply.costAmount))
+                const bool gold = promote.byte != 0;  // paid with cash
+                reply.costType = gold ? 1 : 0;
+                reply.costAmount = gold ? 5 : 500;
+                if (card == nullptr || !Pay(gold ? account.user.cash : account.user.coin, reply.costAmount))
                     return;
                 card->promote[0] = 1;
                 reply.card = *card;

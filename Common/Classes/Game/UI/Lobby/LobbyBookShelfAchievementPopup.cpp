@@ -101,8 +101,3 @@ void LobbyBookShelfAchievementPopup::onLayoutLoaded(engine::Node*,
 IBoundMemberList::Members LobbyBookShelfAchievementPopup::GetDeclaredMembers() const {
     return {{"_tTitle", _tTitle}, {"_tDesc", _tDesc}, {"_sLordImage", _sLordImage}, {"_vGrade", _vGrade}};
 }
-
-AlarmToast* CollectionToastFactory::Load(int kind, engine::Node* layer) {
-    if (kind != AchievementAlarmManager::KindCollection) return nullptr;
-    return LobbyBookShelfAchievementPopup::Load(layer);
-}

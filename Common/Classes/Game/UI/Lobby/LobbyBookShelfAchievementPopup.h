@@ -1,7 +1,7 @@
 // The collection toast: when the lobby server reports a newly collected lord, the alarm queue
 // (AchievementAlarmManager) shows this toast over the current screen with the lord's picture, its grade,
 // a title and a description, and the toast hides itself at the end of its "play" timeline. It decides
-// nothing about when it shows. CollectionToastFactory makes it for the queue's collection alarms.
+// nothing about when it shows. LobbyToastFactory makes it for the queue's collection alarms.
 //
 // Layout "common/ccbi/LobbyBookShelfAchievementPopup.ccbi", loader "LobbyBookShelfAchievementPopup".
 // GL thread only.
@@ -56,10 +56,4 @@ private:
     engine::Label* _tDesc = nullptr;
     engine::Sprite* _sLordImage = nullptr;
     engine::Label* _vGrade = nullptr;
-};
-
-// Makes the collection toast (kind 1) for the alarm queue; the achievement toast is not made here.
-class CollectionToastFactory : public AlarmToastFactory {
-public:
-    AlarmToast* Load(int kind, engine::Node* layer) override;
 };

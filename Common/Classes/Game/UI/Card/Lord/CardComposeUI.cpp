@@ -11,6 +11,7 @@
 #include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
 #include "Common/Classes/Manager/DataEyeManager.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
@@ -39,6 +40,7 @@ constexpr int kNoticeNoCoin = 21;
 constexpr int kNoticeTooMany = 23;
 constexpr int kNoticeWarning = 24;
 constexpr int kRevealZOrder = 10000;
+constexpr int kChargeZOrder = 10;
 constexpr std::size_t kCheckBoxLimit = 50;  // more lords than this: the box starts off
 const char* const kStatNames[5] = {"Soldier", "Building", "Life", "Fortress", "DiceControl"};
 const char* const kStatKeys[5] = {"lord_stat_text_soldier", "lord_stat_text_building", "lord_stat_text_life",
@@ -114,6 +116,7 @@ CardComposeUI::~CardComposeUI() {
     engine::safeRelease(m_holder);
     engine::safeRelease(m_targetCard);
     engine::safeRelease(m_notice);
+    engine::safeRelease(m_charge);
     engine::safeRelease(m_reveal);
     for (int k = 0; k < 5; ++k) {
         engine::safeRelease(_tValue[k]);
@@ -632,6 +635,7 @@ void CardComposeUI::compose() {
     for (const _InvenLordCardInfo& material : GetSelectedMaterials())
         ids.push_back(material.uid);
     m_keptCoin = TheAccount().userInfo.coin;
+    m_payCash = false;
     m_state = STATE_COMPOSE_WAIT;
     LobbyServices::Get()->GetLobby().ComposeLordCard(m_target.uid, ids);
     IndicatorManager::Instance()->Start(this);
@@ -656,6 +660,7 @@ void CardComposeUI::update(float) {
         }
     }
     if (m_busy && m_targetCard != nullptr && !m_targetCard->animating) endCompleteAnimation();
+    if (m_state == STATE_PROMOTE_CHOOSE) readPromotionChoice();
     GameLobby& lobby = LobbyServices::Get()->GetLobby();
     if (m_state == STATE_COMPOSE_WAIT && lobby.command == GameLobbyType::kDoneCommand) {
         m_state = STATE_IDLE;
@@ -678,9 +683,10 @@ void CardComposeUI::update(float) {
         m_state = STATE_IDLE;
         IndicatorManager::Instance()->Stop();
         if (lobby.status == GameLobby::kSucceeded) {
-            const std::uint32_t coin = TheAccount().userInfo.coin;
-            DataEyeManager::Instance()->LostCoin("null", "coin", static_cast<std::int64_t>(m_keptCoin) - coin,
-                                                 coin);
+            const _UserInfoDetail& user = TheAccount().userInfo;
+            const std::uint32_t balance = m_payCash ? user.cash : user.coin;
+            DataEyeManager::Instance()->LostCoin("null", m_payCash ? "gold" : "coin",
+                                                 static_cast<std::int64_t>(m_keptCoin) - balance, balance);
             engine::Node* host = m_revealHost != nullptr ? m_revealHost : this;
             CardLordAnimation* reveal = CardLordAnimation::Load(host);
             if (reveal != nullptr) {
@@ -733,25 +739,60 @@ void CardComposeUI::endCompleteAnimation() {
 // ---------------------------------------------------------------------------------------------------
 // The other buttons
 
-// The coin-or-cash choice is a popup of the lobby's that this build does not have yet: the promotion is
-// paid with coin, after the same question the choice leads to.
+// The promotion: the coin-or-cash choice first, then the question, then the request.
 void CardComposeUI::onPromotion(engine::Ref*, engine::ControlEvent) {
-    if (m_state != STATE_IDLE || m_busy || !m_hasTarget || m_notice != nullptr) return;
-    const bool reset = m_target.promote[0] != 0 || m_target.promote[1] != 0 || m_target.promote[2] != 0;
-    NoticePopUpUI* notice = NoticePopUpUI::Load(
-        "ui_notice_common_title", reset ? "promotion_init_question" : "promotion_question", true, this);
-    if (notice == nullptr) return;
-    notice->SetOwnerPolled(true);
-    engine::safeAssign(m_notice, notice);
-    m_state = STATE_PROMOTE_ASK;
+    if (m_state != STATE_IDLE || m_busy || !m_hasTarget || m_notice != nullptr || m_charge != nullptr) return;
+    const _LORD_DATA* row = LordRow(m_target.lordId);
+    if (row == nullptr) return;
+    CardChargePopUp* charge = CardChargePopUp::Load(this);
+    if (charge == nullptr) return;
+    charge->SetPromotion(row->grade);
+    engine::safeAssign(m_charge, charge);
+    addChild(charge, kChargeZOrder);
+    m_state = STATE_PROMOTE_CHOOSE;
     SetEnableButton(false);
     SendToLobby_Background_Disable();
 }
 
+void CardComposeUI::readPromotionChoice() {
+    const int choice = m_charge != nullptr ? m_charge->GetChoice() : CardChargePopUp::CHOICE_CANCEL;
+    if (choice == CardChargePopUp::CHOICE_NONE) return;
+    closeChargePopUp();
+    if (choice != CardChargePopUp::CHOICE_FIRST && choice != CardChargePopUp::CHOICE_SECOND) {
+        m_state = STATE_IDLE;
+        SetEnableButton(true);
+        refreshComposeInfo();
+        SendToLobby_Background_Enable();
+        return;
+    }
+    m_payCash = choice == CardChargePopUp::CHOICE_SECOND;
+    // Paid with coin, a card whose promotion slots are taken asks whether to reset them.
+    const bool reset =
+        !m_payCash && (m_target.promote[0] != 0 || m_target.promote[1] != 0 || m_target.promote[2] != 0);
+    NoticePopUpUI* notice = NoticePopUpUI::Load(
+        "ui_notice_common_title", reset ? "promotion_init_question" : "promotion_question", true, this);
+    if (notice == nullptr) {
+        m_state = STATE_IDLE;
+        SetEnableButton(true);
+        SendToLobby_Background_Enable();
+        return;
+    }
+    notice->SetOwnerPolled(true);
+    engine::safeAssign(m_notice, notice);
+    m_state = STATE_PROMOTE_ASK;
+}
+
+void CardComposeUI::closeChargePopUp() {
+    if (m_charge == nullptr) return;
+    if (m_charge->getParent() != nullptr) m_charge->removeFromParentAndCleanup(true);
+    engine::safeRelease(m_charge);
+}
+
 void CardComposeUI::promote() {
-    m_keptCoin = TheAccount().userInfo.coin;
+    const _UserInfoDetail& user = TheAccount().userInfo;
+    m_keptCoin = m_payCash ? user.cash : user.coin;
     m_state = STATE_PROMOTE_WAIT;
-    LobbyServices::Get()->GetLobby().PromoteLordCard(m_target.uid, 0);
+    LobbyServices::Get()->GetLobby().PromoteLordCard(m_target.uid, m_payCash ? 1 : 0);
     IndicatorManager::Instance()->Start(this);
 }
 

@@ -3,7 +3,8 @@
 // target); the page previews the coin cost, the level the target reaches with its experience gauge and
 // the target's stats at that level, and composes through the lobby service: the materials go, their
 // experience goes to the target. A target at the top level of its grade offers promotion instead (the
-// button enabled for the grades that can be promoted and lords that are not material-only).
+// button enabled for the grades that can be promoted and lords that are not material-only), paid with
+// coin or cash as the player chooses.
 //
 // The questions and failures are the page's own dialogs; the target after a compose is read again from
 // the account, so that its new level and experience show. In the story's update-message mode the page
@@ -19,6 +20,7 @@
 #include "Common/Classes/Game/UI/PopUp/UIPageBase.h"
 #include "Common/Classes/Util/AccountRecords.h"
 
+class CardChargePopUp;
 class CardLord;
 class CardLordAnimation;
 class NoticePopUpUI;
@@ -43,6 +45,7 @@ public:
         STATE_COMPOSE_ASK = 2,
         STATE_PROMOTE_WAIT = 3,
         STATE_PROMOTE_ASK = 4,
+        STATE_PROMOTE_CHOOSE = 5,
         STATE_IDLE = 6
     };
     struct SortType {
@@ -95,6 +98,8 @@ public:
     std::vector<_InvenLordCardInfo> GetSelectedMaterials() const;
     CardLord* GetTargetCard() const { return m_targetCard; }
     NoticePopUpUI* GetNotice() const { return m_notice; }
+    CardChargePopUp* GetChargePopUp() const { return m_charge; }
+    bool IsPayingWithCash() const { return m_payCash; }
     engine::ScrollView* GetRowView() const { return _scrollLordList; }
     engine::ScrollView* GetStuffView() const { return _scrollStuffList; }
     engine::Node* GetMember(const std::string& name) const;
@@ -121,6 +126,8 @@ private:
     void setGaugeGoal(float goal);
     void compose();
     void promote();
+    void readPromotionChoice();
+    void closeChargePopUp();
     void endCompleteAnimation();
     void showNotice(int kind, bool twoButtons);
     void showCheckBox();
@@ -131,9 +138,10 @@ private:
     std::vector<CardLord*> m_stuffPool;  // retained, under m_holder
     std::vector<CardLord*> m_placed;
     std::vector<CardLord*> m_shownStuff;
-    engine::Node* m_holder = nullptr;   // retained
-    CardLord* m_targetCard = nullptr;   // retained
-    NoticePopUpUI* m_notice = nullptr;  // retained while open
+    engine::Node* m_holder = nullptr;     // retained
+    CardLord* m_targetCard = nullptr;     // retained
+    NoticePopUpUI* m_notice = nullptr;    // retained while open
+    CardChargePopUp* m_charge = nullptr;  // retained while open
     engine::Node* m_revealHost = nullptr;
     CardLordAnimation* m_reveal = nullptr;  // retained while the promoted lord is shown
     std::vector<unsigned char> m_cardLayout;
@@ -150,7 +158,8 @@ private:
     bool m_gaugeAnimating = false;
     bool m_wrap = false;
     bool m_wrapUp = true;
-    std::uint32_t m_keptCoin = 0;
+    std::uint32_t m_keptCoin = 0;  // the balance before a request: coin, or cash for a cash promotion
+    bool m_payCash = false;
     bool m_storyMapAsked = false;
 
     engine::ScrollView* _scrollLordList = nullptr;

@@ -18,14 +18,6 @@ constexpr int kRewardCoin = 2;
 constexpr int kRewardCash = 3;
 constexpr int kRewardCube = 7;
 
-class AchievementToastFactory : public AlarmToastFactory {
-public:
-    AlarmToast* Load(int kind, engine::Node* layer) override {
-        if (kind != AchievementAlarmManager::KindAchievement) return nullptr;
-        return AchievementPopUpUI::Load(layer);
-    }
-};
-
 const _ACHIEVEMENT_DATA* AchievementRow(int id) {
     if (!DataManager::HasInstance()) return nullptr;
     const auto* rows = DataManager::Instance()->GetTable<AchievementData>("achievement");
@@ -36,11 +28,6 @@ const _ACHIEVEMENT_DATA* AchievementRow(int id) {
 }
 
 }  // namespace
-
-void AchievementPopUpUI::InstallToastFactory() {
-    static AchievementToastFactory factory;
-    AchievementAlarmManager::Instance()->SetToastFactory(&factory);
-}
 
 AchievementPopUpUI::AchievementPopUpUI() {
     m_members.Add("_tAchievementTitle", _tAchievementTitle);

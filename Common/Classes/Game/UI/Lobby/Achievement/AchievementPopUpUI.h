@@ -32,10 +32,6 @@ public:
     static constexpr const char* kPlayTimeline = "play";
     static constexpr const char* kNoPlatformId = "none";
 
-    // Makes the alarm queue build this banner for its achievement alarms (the collection alarms' banner
-    // belongs to the collection screens: none is made for them here).
-    static void InstallToastFactory();
-
     static AchievementPopUpUI* create();
     static AchievementPopUpUI* Load(engine::Node* parent);
     ~AchievementPopUpUI() override;

@@ -1,11 +1,14 @@
 // The collection toast under the alarm queue: filled for its lord, shown for its timeline and hidden
 // again, hidden between alarms and when it enters a screen, and one toast for two pushes of a lord that
-// is still queued (a push for the lord showing queues another).
+// is still queued (a push for the lord showing queues another); the application's factory makes either
+// toast by kind, so that an achievement alarm and a collection alarm play one after the other.
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelfAchievementPopup.h"
 
 #include <gtest/gtest.h>
 
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
+#include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyAlarmToasts.h"
 #include "Common/Classes/Game/UI/UITestSupport.h"
 #include "Engine/Sprites/Sprite.h"
 #include "Engine/Sprites/SpriteTesting.h"
@@ -53,7 +56,7 @@ public:
         }
         return names;
     }
-    CollectionToastFactory factory_;
+    LobbyToastFactory factory_;
 };
 
 TEST_F(CollectionToastTest, TheToastShowsTheLordForItsTimelineAndHidesAgain) {
@@ -74,6 +77,33 @@ TEST_F(CollectionToastTest, TheToastShowsTheLordForItsTimelineAndHidesAgain) {
     EXPECT_FALSE(toast->IsPlaying());
     EXPECT_FALSE(toast->isVisible());
     EXPECT_EQ(alarms()->GetCurrent().id, 0) << "the alarm ended";
+}
+
+TEST_F(CollectionToastTest, TheApplicationsFactoryPlaysAnAchievementThenACollectionInArrivalOrder) {
+    LobbyToastFactory::Install();
+    EXPECT_EQ(LobbyToastFactory().Load(AchievementAlarmManager::KindNone, layer_), nullptr);
+    alarms()->Push(1);
+    alarms()->PushCollect(25);
+    Run(0.1);
+    auto* banner =
+        dynamic_cast<AchievementPopUpUI*>(alarms()->GetToast(AchievementAlarmManager::KindAchievement));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getParent(), layer_);
+    EXPECT_TRUE(banner->IsPlaying());
+    EXPECT_EQ(engine::testing::labelText(banner->GetMember("_tAchievementTitle")), "Stage Hunter 1");
+    EXPECT_EQ(Toast(), nullptr) << "the collection waits for the banner";
+    EXPECT_EQ(alarms()->GetQueue().size(), 1u);
+    // The banner ends, then the collection toast plays on the same layer.
+    for (int i = 0; i < 600 && (Toast() == nullptr || !Toast()->IsPlaying()); ++i)
+        Run(0.0);
+    LobbyBookShelfAchievementPopup* toast = Toast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->IsPlaying());
+    EXPECT_FALSE(banner->IsPlaying());
+    EXPECT_EQ(toast->getParent(), layer_);
+    EXPECT_EQ(engine::testing::labelText(toast->GetMember("_vGrade")), "5");
+    EXPECT_EQ(alarms()->GetCurrent().kind, AchievementAlarmManager::KindCollection);
+    EXPECT_TRUE(alarms()->GetQueue().empty());
 }
 
 TEST_F(CollectionToastTest, TwoPushesOfAQueuedLordShowOneToastAndAPushOfTheShownLordAnother) {

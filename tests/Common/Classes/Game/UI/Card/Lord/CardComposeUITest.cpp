@@ -1,7 +1,7 @@
 // The lord compose page against the loopback lobby server, opened from the hub by taps: the material
 // experience and cost, the material groups with and without the check box, the promotion offered at the
-// top level, the eleventh material refused, the notices, the preview's level and gauge, and a compose
-// sent with the target read again from the account.
+// top level and paid with coin or cash, the eleventh material refused, the notices, the preview's level
+// and gauge, and a compose sent with the target read again from the account.
 #include "Common/Classes/Game/UI/Card/Lord/CardComposeUI.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
 #include "Engine/Controls/ScrollView.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/SpriteTesting.h"
@@ -298,14 +299,80 @@ TEST_F(CardComposeUITest, AWarningIsAskedOnThePagesOwnDialogAndACancelSendsNothi
     EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled());
 }
 
+// The coin-or-cash choice of a promotion: cancel leaves the page as it was; coin or cash is sent as
+// chosen and spent from that balance alone; a balance below the price turns its option off.
+struct PromotionCase {
+    const char* name;
+    std::uint32_t cash;
+    const char* button;  // null: the cash option is off and the choice is cancelled
+    const char* question;
+    std::int64_t coinSpent;
+    std::int64_t cashSpent;
+};
+
+class CardComposePromotionTest : public CardComposeUITest,
+                                 public ::testing::WithParamInterface<PromotionCase> {};
+
+TEST_P(CardComposePromotionTest, APromotionIsPaidWithTheCurrencyChosen) {
+    const PromotionCase& c = GetParam();
+    testsupport::TestAccount sample = ComposeAccount();
+    sample.user.cash = c.cash;
+    for (Replies::LordCardEntry& card : sample.lordCards)
+        if (card.uid == 906) card.promote[0] = 3;
+    Start(sample);
+    ChooseTarget(906);
+    const std::int64_t coin = account().userInfo.coin;
+    const std::int64_t cash = account().userInfo.cash;
+    Tap(PageButton("_btnPromotion"));
+    CardChargePopUp* charge = page_->GetChargePopUp();
+    ASSERT_NE(charge, nullptr);
+    charge->retain();
+    EXPECT_EQ(page_->GetState(), CardComposeUI::STATE_PROMOTE_CHOOSE);
+    EXPECT_FALSE(PageButton("_btnPromotion")->isEnabled());
+    EXPECT_FALSE(hub_->GetTopBar()->GetBackButton()->isEnabled()) << "the lobby dimmed";
+    EXPECT_TRUE(charge->GetButton("_btnCoinCharge")->isEnabled());
+    EXPECT_EQ(charge->GetButton("_btnGoldCharge")->isEnabled(), c.button != nullptr);
+    Tap(charge->GetButton(c.button != nullptr ? c.button : "_btnCancel"));
+    EXPECT_TRUE(Frames([this] { return page_->GetChargePopUp() == nullptr; }));
+    EXPECT_EQ(charge->getParent(), nullptr) << "the popup removed";
+    charge->release();
+    if (c.question == nullptr) {
+        EXPECT_EQ(page_->GetState(), CardComposeUI::STATE_IDLE);
+        EXPECT_EQ(page_->GetNotice(), nullptr);
+        EXPECT_TRUE(PageButton("_btnPromotion")->isEnabled());
+        EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled()) << "the lobby lit again";
+        FramesFor(0.2);
+        EXPECT_EQ(Received(116), 0);
+    } else {
+        ASSERT_NE(page_->GetNotice(), nullptr);
+        EXPECT_EQ(engine::testing::labelText(page_->GetNotice()->GetDescriptionLabel()), c.question);
+        EXPECT_EQ(page_->IsPayingWithCash(), c.cashSpent != 0);
+        Tap(page_->GetNotice()->GetOkButton());
+        ASSERT_TRUE(
+            Frames([this] { return Received(116) == 1 && page_->GetState() == CardComposeUI::STATE_IDLE; }));
+    }
+    EXPECT_EQ(coin - account().userInfo.coin, c.coinSpent);
+    EXPECT_EQ(cash - account().userInfo.cash, c.cashSpent);
+}
+
+// Grade 1 costs 5,000 coin or 50 cash; the loopback server charges 500 coin or 5 cash. Paid with cash,
+// the reset question is never asked.
+INSTANTIATE_TEST_SUITE_P(
+    Choices, CardComposePromotionTest,
+    ::testing::Values(PromotionCase{"cancel", 340, "_btnCancel", nullptr, 0, 0},
+                      PromotionCase{"coin", 340, "_btnCoinCharge", "Reset this promotion?", 500, 0},
+                      PromotionCase{"cash", 340, "_btnGoldCharge", "Promote this lord?", 0, 5},
+                      PromotionCase{"too_little_cash", 49, nullptr, nullptr, 0, 0}),
+    [](const ::testing::TestParamInfo<PromotionCase>& info) { return info.param.name; });
 }  // namespace
 }  // namespace lobby_ui_test
 
 namespace lobby_ui_test {
 namespace {
 
-// A promotion: the question (the reset question for a card whose promotion slots are taken), the
-// request, the promoted lord's reveal on the page, and the page back to work once it is closed.
+// A promotion: paid with coin, the question (the reset question for a card whose promotion slots are
+// taken), the request, the promoted lord's reveal on the page, and the page back to work once it is
+// closed.
 TEST_F(CardComposeUITest, APromotionAsksSendsAndRevealsThePromotedLord) {
     testsupport::TestAccount sample = ComposeAccount();
     for (Replies::LordCardEntry& card : sample.lordCards)
@@ -314,7 +381,11 @@ TEST_F(CardComposeUITest, APromotionAsksSendsAndRevealsThePromotedLord) {
     ChooseTarget(906);
     ASSERT_TRUE(PageButton("_btnPromotion")->isEnabled());
     Tap(PageButton("_btnPromotion"));
-    ASSERT_NE(page_->GetNotice(), nullptr);
+    ASSERT_NE(page_->GetChargePopUp(), nullptr);
+    EXPECT_EQ(page_->GetNotice(), nullptr) << "the choice comes first";
+    Tap(page_->GetChargePopUp()->GetButton("_btnCoinCharge"));
+    ASSERT_TRUE(Frames([this] { return page_->GetNotice() != nullptr; }));
+    EXPECT_EQ(page_->GetChargePopUp(), nullptr) << "the choice taken away";
     EXPECT_EQ(engine::testing::labelText(page_->GetNotice()->GetDescriptionLabel()), "Reset this promotion?");
     Tap(page_->GetNotice()->GetOkButton());
     ASSERT_TRUE(

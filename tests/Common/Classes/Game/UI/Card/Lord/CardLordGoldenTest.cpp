@@ -113,6 +113,27 @@ TEST_F(CardLordGoldenTest, TheLordComposePageWithATargetAndTwoMaterials) {
     ExpectGolden("lord_compose");
 }
 
+// A lord at the top of its grade, the coin-or-cash choice of its promotion over the page.
+TEST_F(CardLordGoldenTest, TheLordComposePageAsksCoinOrCashForAPromotion) {
+    TapMember("_btnLordMenu");
+    ASSERT_TRUE(
+        Frames([this] { return hub_->IsPageOpen() && hub_->GetTopBar()->GetBackButton()->isEnabled(); }));
+    auto* menu = dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(menu, nullptr);
+    Tap(menu->GetTabButton(1));
+    auto* page = dynamic_cast<CardComposeUI*>(menu->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Frames([page] { return page->GetLoadingState() == 3; }));
+    for (CardLord* card : page->GetPlacedCards())
+        if (card->GetRecord().uid == 906) Tap(card->GetButton());
+    ASSERT_EQ(page->GetTarget().uid, 906);
+    FramesFor(1.0);
+    Tap(page->GetMember("_btnPromotion"));
+    ASSERT_NE(page->GetChargePopUp(), nullptr);
+    FramesFor(0.5);
+    ExpectGolden("lord_compose_promotion");
+}
+
 TEST_F(CardLordGoldenTest, AThreeCardRevealAtItsEnd) {
     // Over a plain screen, so that the picture is the reveal's alone.
     engine::Scene* scene = harness_.runScene(engine::Scene::create());

@@ -3,6 +3,7 @@
 // unlock of a row that has a platform id and none for "none", and an id the table lacks.
 #include "Common/Classes/Game/UI/Lobby/Achievement/AchievementPopUpUI.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/FriendScreensFixture.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyAlarmToasts.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Sprites/SpriteTesting.h"
 
@@ -15,7 +16,7 @@ public:
         FriendScreensTest::SetUp();
         if (HasFatalFailure()) return;
         AchievementAlarmManager::Instance()->Initialize();
-        AchievementPopUpUI::InstallToastFactory();
+        LobbyToastFactory::Install();
         engine::Scene* scene = engine::Scene::create();
         layer_ = engine::Layer::create();
         scene->addChild(layer_);
