@@ -171,7 +171,7 @@ void LobbyRankingUI::Callback(CallbackType type, engine::Ref* object) {
     } else if (type == LobbyRankingTopRankItem::kInfoCallback) {
         auto* row = dynamic_cast<LobbyRankingTopRankItem*>(object);
         if (row != nullptr && !IsFriendInfoShown()) SetFriendInfo(row->GetRankInfo());
-    } else if (type == static_cast<CallbackType>(19)) {
+    } else if (type == kFriendInfoClosed) {
         if (object != nullptr && object == m_friendInfo) SetEnableFriendInfo(true);
     }
 }

@@ -57,6 +57,7 @@ public:
         std::function<UIPageBase*(engine::Node* page, UIPageBase* shown, const _TopRankingInfo& record)>;
     static void SetFriendInfoMaker(FriendInfoMaker maker);
     static constexpr int kFriendInfoZOrder = 10;
+    static constexpr CallbackType kFriendInfoClosed = static_cast<CallbackType>(19);  // from the card
 
     static LobbyRankingUI* create();
     static LobbyRankingUI* Load(engine::Node* parent);
