@@ -14,6 +14,7 @@
 #include "Common/Classes/Game/UI/Lobby/Achievement/LobbyAchievementUI.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivedPopup.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyFriendInfo.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
@@ -35,6 +36,7 @@
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
 #include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
 #include "Common/Classes/Manager/PopUpManager.h"
+#include "Common/Classes/Util/LobbyRecords.h"
 #include "Engine/Platform/UserDefault.h"
 
 namespace LobbyScreens {
@@ -56,9 +58,26 @@ const std::vector<Page>& Pages() {
         {SCENEINDEX_ITEM_DICE, SCENEINDEX_ITEM_CUBE, "ItemMenuUI", "scene_title_item_dice",
          [](engine::Node* owner, int) -> UISceneBase* { return ItemMenuUI::Load(owner); }},
         {SCENEINDEX_FRIEND, SCENEINDEX_FRIEND, "LobbyUIFriend", "scene_title_friend",
-         [](engine::Node* owner, int) -> UISceneBase* { return LobbyUIFriend::Load(owner); }},
+         [](engine::Node* owner, int) -> UISceneBase* {
+             LobbyUIFriend::SetFriendInfoMaker(
+                 [](engine::Node* page, const _FriendInfo& info) -> UIPageBase* {
+                     LobbyFriendInfo* shown = LobbyFriendInfo::Load(page);
+                     if (shown != nullptr) shown->SetPopUp(info);
+                     return shown;
+                 });
+             return LobbyUIFriend::Load(owner);
+         }},
         {SCENEINDEX_RANKING, SCENEINDEX_RANKING, "LobbyRankingUI", "scene_title_rank",
-         [](engine::Node* owner, int) -> UISceneBase* { return LobbyRankingUI::Load(owner); }},
+         [](engine::Node* owner, int) -> UISceneBase* {
+             LobbyRankingUI::SetFriendInfoMaker(
+                 [](engine::Node* page, UIPageBase* shown, const _TopRankingInfo& record) -> UIPageBase* {
+                     auto* info = dynamic_cast<LobbyFriendInfo*>(shown);
+                     if (info == nullptr) info = LobbyFriendInfo::Load(page);
+                     if (info != nullptr) info->SetPopUp(record);
+                     return info;
+                 });
+             return LobbyRankingUI::Load(owner);
+         }},
         // 19 and 20: the achievements and the daily missions (the hub is the daily page's target).
         {SCENEINDEX_ACHIEVEMENT, SCENEINDEX_ACHIEVEMENT, "LobbyAchievementUI", "scene_title_achievement",
          [](engine::Node* owner, int) -> UISceneBase* { return LobbyAchievementUI::Load(owner); }},

@@ -63,6 +63,22 @@ TEST(LobbyTables, AchievementProgressLookups) {
     EXPECT_EQ(AchievementData::GetRewardType("GLAZE"), -1);
 }
 
+// Steps 1 and 2 (goals 5 and 10) done at progress 12: the next is step 3 (goal 20), not step 4 (goal 50).
+TEST(LobbyTables, AchievementNextStepAfterTwoCompletedSteps) {
+    auto row = [](const char* id, const char* step, const char* target) {
+        return Cells({id, "friendCount", "", step, "", target});
+    };
+    auto t = Build<AchievementData>(
+        {row("41", "1", "5"), row("42", "2", "10"), row("43", "3", "20"), row("44", "4", "50")});
+    const int type = AchievementData::GetType("friendCount");
+    const struct {
+        int progress, lastStep, id;
+    } cases[] = {{12, 2, 43}, {12, 0, 43}, {10, 2, 43}, {20, 3, 44}, {50, 4, 41}};
+    for (const auto& c : cases)
+        EXPECT_EQ(t.GetLastCompleteFromProgress(type, c.progress, c.lastStep), c.id)
+            << c.progress << " after step " << c.lastStep;
+}
+
 TEST(LobbyTables, AttendanceGoldenRegroupsDays) {
     std::map<int, std::string> cells;
     const char* kinds[] = {"COIN", "CASH", "LORD", "GENERAL", "ENERGY", "LORD_RANDOM", "FLAG"};

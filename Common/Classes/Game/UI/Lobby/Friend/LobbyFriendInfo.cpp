@@ -151,7 +151,7 @@ void LobbyFriendInfo::touchEnded(engine::Touch*) {
 }
 
 void LobbyFriendInfo::keyBackClicked() {
-    if (NoticePopUpUI::isExistSystemMessage) return;
+    if (!isVisible() || NoticePopUpUI::isExistSystemMessage) return;
     SendCallback(kClose);
 }
 

@@ -56,7 +56,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void keyBackClicked() override;
-    bool touchBegan(engine::Touch*) override { return true; }
+    // While hidden (the ranking page keeps its card between uses) it takes no touch and no back key.
+    bool touchBegan(engine::Touch*) override { return isVisible(); }
     void touchEnded(engine::Touch*) override;
 
     void SetPopUp(const _FriendInfo& row);

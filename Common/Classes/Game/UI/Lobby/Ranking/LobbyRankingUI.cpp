@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingItems.h"
 #include "Common/Classes/Game/UI/Login/ScreenLoad.h"
 #include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
+#include "Common/Classes/Game/UI/PopUp/UIPageBase.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Network/Account.h"
@@ -120,7 +121,21 @@ LobbyRankingUI* LobbyRankingUI::Load(engine::Node* parent) {
 }
 
 LobbyRankingUI::~LobbyRankingUI() {
+    engine::safeRelease(m_friendInfo);
     m_members.ReleaseAll();
+}
+
+namespace {
+
+LobbyRankingUI::FriendInfoMaker& InfoMaker() {
+    static LobbyRankingUI::FriendInfoMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void LobbyRankingUI::SetFriendInfoMaker(FriendInfoMaker maker) {
+    InfoMaker() = std::move(maker);
 }
 
 bool LobbyRankingUI::init() {
@@ -153,7 +168,44 @@ void LobbyRankingUI::Callback(CallbackType type, engine::Ref* object) {
     if (type == LobbyRankingCutlineItem::kCountryCallback) {
         auto* row = dynamic_cast<LobbyRankingCutlineItem*>(object);
         if (row != nullptr && m_pending == PENDING_NONE) setTap(TAB_COUNTRY, row->GetCountryCode());
+    } else if (type == LobbyRankingTopRankItem::kInfoCallback) {
+        auto* row = dynamic_cast<LobbyRankingTopRankItem*>(object);
+        if (row != nullptr && !IsFriendInfoShown()) SetFriendInfo(row->GetRankInfo());
+    } else if (type == kFriendInfoClosed) {
+        if (object != nullptr && object == m_friendInfo) SetEnableFriendInfo(true);
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Player information
+
+bool LobbyRankingUI::IsFriendInfoShown() const {
+    return m_friendInfo != nullptr && m_friendInfo->isVisible();
+}
+
+void LobbyRankingUI::SetFriendInfo(const _TopRankingInfo& record) {
+    if (!InfoMaker()) return;
+    UIPageBase* page = InfoMaker()(this, m_friendInfo, record);
+    if (page == nullptr) return;
+    if (page != m_friendInfo) {
+        if (m_friendInfo != nullptr) m_friendInfo->removeFromParentAndCleanup(true);
+        addChild(page, kFriendInfoZOrder);
+        engine::safeAssign(m_friendInfo, page);
+        page->SetCallbackTarget(this);
+    }
+    SetEnableFriendInfo(false);
+}
+
+void LobbyRankingUI::SetEnableFriendInfo(bool on) {
+    const bool listed = m_tab == TAB_MY_INFO || m_tab == TAB_MY_RANK || m_tab == TAB_TOP ||
+                        m_tab == TAB_COUNTRY || m_tab == TAB_HONOR;
+    if (listed) {
+        const int list = m_tab == TAB_MY_INFO ? TAB_MY_RANK : m_tab;
+        if (engine::ScrollView* view = ViewOf(list)) view->setTouchEnabled(on);
+        for (LobbyRankingRow* row : m_rows[list])
+            if (auto* player = dynamic_cast<LobbyRankingTopRankItem*>(row)) player->TouchEnable(on);
+    }
+    if (m_friendInfo != nullptr) m_friendInfo->setVisible(!on);
 }
 
 // ---------------------------------------------------------------------------------------------------

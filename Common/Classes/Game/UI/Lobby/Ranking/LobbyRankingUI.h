@@ -12,6 +12,7 @@
 // Layout "common/ccbi/LobbyRankingUI.ccbi", loader "LobbyRankingUI". GL thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class Sprite;
 }  // namespace engine
 
 class LobbyRankingRow;
+class UIPageBase;
+struct _TopRankingInfo;
 
 class LobbyRankingUI : public UISceneBase, public IBoundMemberList {
 public:
@@ -47,6 +50,14 @@ public:
 
     // Wins as a percentage of the games: 0 without games, 100 without losses, else cut to an integer.
     static int Rate(int wins, int losses);
+
+    // Makes the player information page over `page` when `shown` is null, fills it with the record and
+    // returns it (the area that has the page installs it). Without one, a player row opens nothing.
+    using FriendInfoMaker =
+        std::function<UIPageBase*(engine::Node* page, UIPageBase* shown, const _TopRankingInfo& record)>;
+    static void SetFriendInfoMaker(FriendInfoMaker maker);
+    static constexpr int kFriendInfoZOrder = 10;
+    static constexpr CallbackType kFriendInfoClosed = static_cast<CallbackType>(19);  // from the card
 
     static LobbyRankingUI* create();
     static LobbyRankingUI* Load(engine::Node* parent);
@@ -75,6 +86,11 @@ public:
 
     int GetTab() const { return m_tab; }
     int GetPending() const { return m_pending; }
+    // The player information page, made on the first player row tapped (null before), and whether it shows.
+    UIPageBase* GetFriendInfo() const { return m_friendInfo; }
+    bool IsFriendInfoShown() const;
+    void SetFriendInfo(const _TopRankingInfo& record);
+    void SetEnableFriendInfo(bool on);
     const std::vector<LobbyRankingRow*>& GetRows(int tab) const;
     engine::Node* GetMember(const std::string& name) const;
     engine::ControlButton* GetButton(const std::string& name) const;
@@ -135,6 +151,7 @@ private:
 
     int m_tab = TAB_NONE;
     int m_pending = PENDING_NONE;
+    UIPageBase* m_friendInfo = nullptr;  // retained
     bool m_emblemShown = false;
     std::vector<LobbyRankingRow*> m_rows[7];  // by tab; owned by the scroll containers
 };

@@ -604,6 +604,34 @@ TEST_F(GameRoomInviteTest, ARefreshRebuildsTheRowsAndKeepsACountedFriendOff) {
     EXPECT_TRUE(Row(popUp, 9004)->GetInviteButton()->isEnabled());
 }
 
+// The refresh's new rows are off exactly for the friends still counting: one invited 3.5 s ago stays off,
+// one whose 10 s ended is on again, and a tap on a row that is off sends nothing. (All within the room's
+// 15 s count-down.)
+TEST_F(GameRoomInviteTest, ARefreshTurnsOffOnlyTheFriendsInvitedInTheLastTenSeconds) {
+    ASSERT_NE(Enter(), nullptr);
+    InviteFriendUI* popUp = Open();
+    ASSERT_NE(popUp, nullptr);
+    Tap(Row(popUp, 9001)->GetInviteButton());
+    Step(2);
+    Seconds(7.0f);
+    Tap(Row(popUp, 9002)->GetInviteButton());
+    Step(2);
+    Seconds(3.5f);
+    ASSERT_TRUE(Row(popUp, 9001)->GetInviteButton()->isEnabled());
+    ASSERT_FALSE(Row(popUp, 9002)->GetInviteButton()->isEnabled());
+    Tap(Row(popUp, 9002)->GetInviteButton());
+    EXPECT_EQ(room_.Count("InviteGameFriend 9002 72"), 1) << "a row that is off sends nothing";
+
+    Tap(popUp->GetRefreshButton());
+    room_.Answer(1);
+    Step(2);
+    ASSERT_EQ(popUp->GetRows().size(), 3u);
+    EXPECT_TRUE(Row(popUp, 9001)->GetInviteButton()->isEnabled()) << "its count has ended";
+    EXPECT_FALSE(Row(popUp, 9002)->GetInviteButton()->isEnabled()) << "invited 3.5 s ago";
+    EXPECT_TRUE(Row(popUp, 9003)->GetInviteButton()->isEnabled());
+    EXPECT_EQ(room_.Count("InviteGameFriend 9001 71"), 1);
+}
+
 TEST_F(GameRoomInviteTest, AFailedListOpensNothingAndAMembersSeatAsksForNoList) {
     ASSERT_NE(Enter(), nullptr);
     Tap(screen_->GetMember("_btnInviteFriend_1"));

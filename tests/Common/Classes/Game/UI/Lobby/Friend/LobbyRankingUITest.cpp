@@ -3,6 +3,7 @@
 // opening its country, the next-grade panel at the top grade, a refused emblem switch and the reward
 // texts.
 #include "Common/Classes/Game/UI/Lobby/Friend/FriendScreensFixture.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyFriendInfo.h"
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingItems.h"
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingUI.h"
 #include "Engine/Sprites/SpriteTesting.h"
@@ -177,6 +178,59 @@ TEST_F(LobbyRankingUITest, TheRewardTextListsItsLines) {
     EXPECT_EQ(withoutMoney.find("x10000"), std::string::npos);
     EXPECT_EQ(LobbyRankingRewardItem::RewardText(2, true).rfind("Gems x9000", 0), 0u);
     EXPECT_EQ(page->GetRows(LobbyRankingUI::TAB_REWARD).size(), 10u);
+}
+
+// A player row opens the player's card over the page (made once, above the lists) with the list's touch
+// off; the player's own row opens nothing; a tap anywhere closes the card without reaching the tab under it.
+TEST_F(LobbyRankingUITest, APlayerRowOpensThePlayersCardAndATapClosesIt) {
+    LobbyRankingUI* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    const auto rowOf = [page](int tab, const std::string& name) -> LobbyRankingTopRankItem* {
+        for (LobbyRankingRow* row : page->GetRows(tab))
+            if (auto* player = dynamic_cast<LobbyRankingTopRankItem*>(row))
+                if (player->GetRankInfo().name == name) return player;
+        return nullptr;
+    };
+    const auto touchable = [](engine::Node* node) {
+        auto* layer = dynamic_cast<engine::Layer*>(node);
+        return layer != nullptr && layer->isTouchEnabled();
+    };
+    const std::string own = LobbyServices::Get()->GetAccount().userInfo.nickname;
+    ASSERT_NE(rowOf(LobbyRankingUI::TAB_MY_RANK, own), nullptr);
+    Tap(rowOf(LobbyRankingUI::TAB_MY_RANK, own)->GetMember("_btnFriendInfo"));
+    EXPECT_FALSE(page->IsFriendInfoShown());
+
+    LobbyRankingTopRankItem* talia = rowOf(LobbyRankingUI::TAB_MY_RANK, "Talia");
+    ASSERT_NE(talia, nullptr);
+    Tap(talia->GetMember("_btnFriendInfo"));
+    ASSERT_TRUE(page->IsFriendInfoShown());
+    auto* card = dynamic_cast<LobbyFriendInfo*>(page->GetFriendInfo());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getParent(), page);
+    EXPECT_EQ(card->getZOrder(), LobbyRankingUI::kFriendInfoZOrder);
+    EXPECT_EQ(card->GetText("_tUserNameFriendInfo"), "Talia");
+    EXPECT_FALSE(touchable(page->GetMember("_scrollViewMyRank")));
+    EXPECT_FALSE(touchable(talia->GetMember("_btnFriendInfo")));
+
+    Tap(page->GetButton("_btnTopRank"));
+    EXPECT_FALSE(page->IsFriendInfoShown());
+    EXPECT_EQ(page->GetPending(), LobbyRankingUI::PENDING_NONE) << "the tap closed the card only";
+    EXPECT_EQ(Received(150), 0);
+    EXPECT_TRUE(touchable(page->GetMember("_scrollViewMyRank")));
+    EXPECT_TRUE(touchable(talia->GetMember("_btnFriendInfo")));
+
+    // Another tab's rows reuse the one card.
+    Tap(page->GetButton("_btnTopRank"));
+    ASSERT_TRUE(Frames([page] { return page->GetPending() == LobbyRankingUI::PENDING_NONE; }));
+    ASSERT_EQ(page->GetTab(), LobbyRankingUI::TAB_TOP);
+    ASSERT_EQ(Names(page->GetRows(LobbyRankingUI::TAB_TOP)).size(), 8u);
+    LobbyRankingTopRankItem* mira = rowOf(LobbyRankingUI::TAB_TOP, "Mira");
+    ASSERT_NE(mira, nullptr);
+    Tap(mira->GetMember("_btnFriendInfo"));
+    ASSERT_TRUE(page->IsFriendInfoShown());
+    EXPECT_EQ(page->GetFriendInfo(), card);
+    EXPECT_EQ(card->GetText("_tUserNameFriendInfo"), "Mira");
+    EXPECT_FALSE(touchable(page->GetMember("_scrollViewTopRank")));
 }
 
 }  // namespace

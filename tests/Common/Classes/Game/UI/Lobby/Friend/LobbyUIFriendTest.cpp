@@ -2,6 +2,7 @@
 // places with the player's own row, each friend operation and its reply, one request at a time for the
 // page, a removal that keeps the list where it was scrolled, and the 50-friend limit.
 #include "Common/Classes/Game/UI/Lobby/Friend/FriendScreensFixture.h"
+#include "Common/Classes/Game/UI/Lobby/Friend/LobbyFriendInfo.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/SpriteTesting.h"
 
@@ -250,16 +251,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, LobbyUIFriendCapTest,
 
 TEST_F(LobbyUIFriendTest, TheInformationButtonOfThePlayersOwnRowDoesNothing) {
     std::vector<std::string> opened;
+    LobbyUIFriend* friends = OpenFriendPage(FriendAccount({Friend(5001, "Bram", 3000)}));
+    ASSERT_NE(friends, nullptr);
     LobbyUIFriend::SetFriendInfoMaker([&opened](engine::Node*, const _FriendInfo& info) -> UIPageBase* {
         opened.push_back(info.name);
         return nullptr;
     });
-    LobbyUIFriend* friends = OpenFriendPage(FriendAccount({Friend(5001, "Bram", 3000)}));
-    ASSERT_NE(friends, nullptr);
     friends->GetRows()[1]->onBtn_FriendInfo(nullptr, engine::control_event::kTouchUpInside);
     Tap(friends->GetRows()[0]->GetButton("_btnFriendInfo"));
     LobbyUIFriend::SetFriendInfoMaker(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"Bram"});
+}
+
+// The card the hub's page opens: the tapped friend's, over the page with its buttons off; any tap closes it
+// and gives the buttons back, and the next friend's button opens that friend's card.
+TEST_F(LobbyUIFriendTest, AFriendsInformationButtonOpensTheirCardAndATapClosesIt) {
+    LobbyUIFriend* friends =
+        OpenFriendPage(FriendAccount({Friend(5001, "Bram", 3000), Friend(5002, "Cora", 2000)}));
+    ASSERT_NE(friends, nullptr);
+    const auto rowOf = [friends](const std::string& name) -> LobbyPlayerListItem* {
+        for (LobbyPlayerListItem* row : friends->GetRows())
+            if (row->GetInfo().name == name) return row;
+        return nullptr;
+    };
+    const auto cards = [friends] {
+        std::vector<LobbyFriendInfo*> found;
+        for (engine::Node* child : friends->getChildren())
+            if (auto* card = dynamic_cast<LobbyFriendInfo*>(child)) found.push_back(card);
+        return found;
+    };
+    ASSERT_NE(rowOf("Cora"), nullptr);
+    Tap(rowOf("Cora")->GetButton("_btnFriendInfo"));
+    ASSERT_EQ(cards().size(), 1u);
+    EXPECT_EQ(cards()[0]->GetPlayer().name, "Cora");
+    EXPECT_EQ(cards()[0]->GetText("_tUserNameFriendInfo"), "Cora");
+    EXPECT_EQ(cards()[0]->GetText("_tRankPointFriendInfo"), "2,000");
+    EXPECT_FALSE(friends->GetButton("_btnAddFriend")->isEnabled());
+
+    // The tap lands on the card, not on Bram's button under it.
+    Tap(rowOf("Bram")->GetButton("_btnFriendInfo"));
+    FramesFor(0.2);
+    EXPECT_TRUE(cards().empty());
+    EXPECT_TRUE(friends->GetButton("_btnAddFriend")->isEnabled());
+
+    Tap(rowOf("Bram")->GetButton("_btnFriendInfo"));
+    ASSERT_EQ(cards().size(), 1u);
+    EXPECT_EQ(cards()[0]->GetPlayer().name, "Bram");
 }
 
 }  // namespace
