@@ -43,6 +43,7 @@
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelfAchievementPopup.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -522,6 +523,13 @@ std::vector<Screen> Table() {
             [](Stage& stage) {
                 CubeUI* page = CubeUI::Load(stage.Layer());
                 if (page == nullptr) return Failed("the reward cube page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("cup_page", Kind::Page, SelectCupPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                SelectCupPopUp* page = SelectCupPopUp::Load(stage.Layer());
+                if (page == nullptr) return Failed("the dice cup page could not be read");
                 stage.Layer()->addChild(page);
                 return Opened();
             }),
