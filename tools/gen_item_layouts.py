@@ -12,6 +12,7 @@ format (Engine/Layout/FORMAT.md), with every member, handler and timeline the sc
     CupPopupUI     the dice cup page: the cup strip along the top, the selected cup's stats, price or
                    equip button and upgrade step below it
     CupPopupItem   one cup of the cup page's strip
+    DiceCupPreview the cup preview over the cup page: the cup's parts, its glow and the grades shown
 
 Everything lies inside the 800 x 480 screen: the panel below the hub's 50-point top bar, its tabs along
 the panel's top edge, its pages under them. Run from anywhere; the output is committed:
@@ -323,10 +324,8 @@ def cup_page():
         label("_vValueComposeCost", (630, 132), 14, align="left", anchor=(0, 0.5)),
         sprite(None, "icon_reward_glaze.png", (700, 132), scale=0.4),
         label("_vStuffAmount", (720, 132), 14, align="left", anchor=(0, 0.5)),
-        button("_btnCompose", "onCompose", (600, 40), (200, 50), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
-        # The preview button stays hidden: this build has no cup preview.
-        button("_btnDetail", "onBtn_Detail", (690, 40), (150, 50), "UI_button_ok_04.png", "UI_button_ok_04_t.png",
-               visible=False),
+        button("_btnCompose", "onCompose", (520, 40), (150, 50), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
+        button("_btnDetail", "onBtn_Detail", (690, 40), (150, 50), "UI_button_ok_04.png", "UI_button_ok_04_t.png"),
         help_button((770, 190)),
         group("_nBuy", (0, 0), [
             sprite("_sMoneyIcon", "icon_navi_coin.png", (470, 92), scale=0.4),
@@ -368,6 +367,24 @@ def cup_item():
     return document("CupItem", kids, size=[w, h])
 
 
+
+def cup_preview():
+    kids = [colour_layer((0, 0), (800, 380), (0, 0, 0), 170),
+            panel("UI_popup_bg_01.png", (400, 190), (360, 330)),
+            label("_tCupNameBack", (402, 318), 20, colour=(40, 20, 10)),
+            label("_tCupName", (400, 320), 20, colour=(255, 236, 160)),
+            group("_nEnchance", (400, 190), [
+                sprite("_sGlowImageBack", "UI_game_cup1_02.png", (0, 0), scale=1.6),
+                sprite("_sGlowImage", "UI_game_cup1_02.png", (0, 0), scale=1.4)], visible=False),
+            sprite("_sCup1", "UI_game_cup1_01.png", (400, 170)),
+            sprite("_sCup2", "UI_game_cup1_02.png", (400, 190)),
+            sprite("_sCup3", "UI_game_cup1_03.png", (400, 215)),
+            label("_tEnchanceStep", (400, 100), 16, colour=(230, 236, 245)),
+            button("_btnClose", "onBtn_Close", (400, 56), (160, 46), "UI_button_ok_01.png", "UI_button_ok_01_t.png")]
+    sequences = [("ButtonClick", 0.2), ("Shake", 0.5), ("ShakeEnd", 0.3), ("ShakeEnd4", 0.3), ("ShakeEnd5", 0.3),
+                 ("ShakeEnd6", 0.3), ("ShakeEnd7", 0.3), ("Open", 0.6)]
+    return document("DiceCupPreviewUI", kids, sequences)
+
 LAYOUTS = {
     "ItemMenuUI": item_menu,
     "LobbyCubeUI": cube_page,
@@ -377,6 +394,7 @@ LAYOUTS = {
     "ShopButton": shop_button,
     "CupPopupUI": cup_page,
     "CupPopupItem": cup_item,
+    "DiceCupPreview": cup_preview,
 }
 
 

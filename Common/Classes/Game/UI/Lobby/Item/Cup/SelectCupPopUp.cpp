@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/CupItem.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/DiceCupPreviewUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CupPopupUpgradeResult.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -105,6 +106,7 @@ SelectCupPopUp::~SelectCupPopUp() {
     ClearItems();
     engine::safeRelease(m_question);
     engine::safeRelease(m_result);
+    engine::safeRelease(m_preview);
     engine::safeRelease(m_content);
     engine::safeRelease(_nBuy);
     engine::safeRelease(_btnBuy);
@@ -566,7 +568,17 @@ void SelectCupPopUp::CupLevelUp(int cup) {
     m_status = ECup::UPGRADE_ASKED;
 }
 
-void SelectCupPopUp::onBtnDetail(engine::Ref*, engine::ControlEvent) {}
+void SelectCupPopUp::onBtnDetail(engine::Ref*, engine::ControlEvent) {
+    if (m_status != ECup::IDLE || m_question != nullptr || m_preview != nullptr) return;
+    DiceCupPreviewUI* preview = DiceCupPreviewUI::Load(this);
+    if (preview == nullptr) return;
+    SendToLobby_Background_Disable();
+    setEnableButton(false);
+    m_status = ECup::PREVIEW_SHOWN;
+    preview->Set(m_selectedCup);
+    addChild(preview);
+    engine::safeAssign(m_preview, preview);
+}
 
 void SelectCupPopUp::onBtnHelp(engine::Ref*, engine::ControlEvent) {
     SendCallback(CALLBACK_HELP);
@@ -643,6 +655,16 @@ void SelectCupPopUp::Update(float) {
         case ECup::BUY_ASKED:
         case ECup::UPGRADE_ASKED:
             PollRequest();
+            break;
+        case ECup::PREVIEW_SHOWN:
+            if (m_preview == nullptr || m_preview->IsClosed() || m_preview->getParent() == nullptr) {
+                if (m_preview != nullptr) m_preview->removeFromParentAndCleanup(true);
+                engine::safeRelease(m_preview);
+                m_status = ECup::IDLE;
+                SendToLobby_Background_Enable();
+                setEnableButton(true);
+                setSelectCup(m_selectedShopRow);  // the buttons as the selection allows
+            }
             break;
         case ECup::RESULT_SHOWN:
             if (m_result == nullptr || m_result->IsClosed() || m_result->getParent() == nullptr) {

@@ -3,7 +3,7 @@
 // name, five stat lines raised by its upgrade grade, its price or equip button and its upgrade step and
 // cost. A cup is bought for coin or gold (a question first), an owned one equipped, and upgraded for coin
 // and glaze (a question first); the upgrade ends in the upgrade result popup, whose close brings the
-// page back.
+// page back. The preview shows the cup's glow looks over the page until it is closed.
 //
 // Requests go to the lobby service (GameLobby) and are polled every update. A page that works sends 25
 // to its target and 26 when it is over. The questions and shortage notices are owner-polled dialogs:
@@ -23,6 +23,7 @@
 struct _SHOP_DATA;
 class CupItem;
 class CupPopupUpgradeResult;
+class DiceCupPreviewUI;
 class NoticePopUpUI;
 namespace engine {
 class ControlButton;
@@ -50,6 +51,7 @@ public:
             BUY_ASKED = 3,
             UPGRADE_ASKED = 4,
             RESULT_SHOWN = 5,
+            PREVIEW_SHOWN = 6,
             UPGRADE_QUESTION = 7,
         };
     };
@@ -104,6 +106,7 @@ public:
     const std::vector<CupItem*>& GetCupItems() const { return m_items; }
     NoticePopUpUI* GetQuestion() const { return m_question; }
     CupPopupUpgradeResult* GetResultPopUp() const { return m_result; }
+    DiceCupPreviewUI* GetPreview() const { return m_preview; }
     engine::Node* GetMember(const std::string& name) const;
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
@@ -131,6 +134,7 @@ private:
     int m_gradeBeforeUpgrade = 0;
     NoticePopUpUI* m_question = nullptr;        // retained while shown
     CupPopupUpgradeResult* m_result = nullptr;  // retained while shown
+    DiceCupPreviewUI* m_preview = nullptr;      // retained while shown
     engine::Node* m_content = nullptr;          // the strip, retained
     bool m_scheduled = false;
 

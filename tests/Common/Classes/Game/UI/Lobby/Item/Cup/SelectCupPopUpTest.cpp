@@ -2,6 +2,7 @@
 // cups, the selected cup's panel, the price and upgrade checks, and buying, equipping and upgrading a cup
 // with the page's own questions and the upgrade result popup.
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/CupItem.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/DiceCupPreviewUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
@@ -328,6 +329,56 @@ TEST_F(SelectCupPopUpTest, EquipAndUpgradeAnOwnedCup) {
     EXPECT_EQ(account().GetCupLevel(3), 3);
     EXPECT_EQ(Text(page, "_tCurrentEnchanceStep"), "Grade 3: +6%");
     EXPECT_TRUE(HubEnabled());
+}
+
+// The preview by taps: it dims the lobby and turns the page's buttons off; its timelines follow one
+// another, cups 4 to 7 shaking their own way, each "Open" moving to the next glow look (1, 2, 3, 4, 1);
+// its close brings the page back.
+TEST_F(SelectCupPopUpTest, ThePreviewCyclesTheGlowLooksUntilClosed) {
+    Enter();
+    SelectCupPopUp* page = OpenCups();
+    ASSERT_NE(page, nullptr);
+    Tap(ButtonOf(page, "_btnDetail"));
+    DiceCupPreviewUI* preview = page->GetPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->GetUnboundMembers().empty());
+    EXPECT_EQ(page->GetStatus(), SelectCupPopUp::ECup::PREVIEW_SHOWN);
+    EXPECT_FALSE(HubEnabled());
+    EXPECT_FALSE(ButtonOf(page, "_btnCompose")->isEnabled());
+    EXPECT_FALSE(page->GetCupItems()[1]->GetButton()->isEnabled());
+    EXPECT_EQ(preview->GetRunningTimeline(), "ButtonClick");
+    EXPECT_EQ(engine::testing::labelText(dynamic_cast<engine::Label*>(preview->GetMember("_tCupName"))),
+              "Clay Cup");
+    struct Step {
+        const char* ended;
+        const char* next;
+        int step;
+    };
+    const Step chain[] = {{"ButtonClick", "Shake", 1}, {"Shake", "ShakeEnd", 1}, {"ShakeEnd", "Open", 1},
+                          {"Open", "Shake", 2},        {"Open", "Shake", 3},     {"Open", "Shake", 4},
+                          {"Open", "Shake", 1}};
+    for (const Step& c : chain) {
+        preview->OnTimelineEnded(c.ended);
+        EXPECT_EQ(preview->GetRunningTimeline(), c.next) << "after " << c.ended;
+        EXPECT_EQ(preview->GetStep(), c.step) << "after " << c.ended;
+    }
+    const std::pair<int, const char*> shakes[] = {
+        {3, "ShakeEnd"}, {4, "ShakeEnd4"}, {7, "ShakeEnd7"}, {8, "ShakeEnd"}};
+    for (const auto& [cup, timeline] : shakes) {
+        preview->Set(cup);
+        preview->OnTimelineEnded("Shake");
+        EXPECT_EQ(preview->GetRunningTimeline(), timeline) << "cup " << cup;
+        preview->OnTimelineEnded(timeline);
+        EXPECT_EQ(preview->GetRunningTimeline(), "Open") << "cup " << cup;
+    }
+    Tap(dynamic_cast<engine::ControlButton*>(preview->GetMember("_btnClose")));
+    EXPECT_TRUE(preview->IsClosed());
+    ASSERT_TRUE(Settled(page));
+    EXPECT_EQ(page->GetPreview(), nullptr);
+    EXPECT_TRUE(HubEnabled());
+    EXPECT_TRUE(ButtonOf(page, "_btnCompose")->isEnabled());
+    EXPECT_TRUE(page->GetCupItems()[1]->GetButton()->isEnabled());
+    EXPECT_FALSE(ButtonOf(page, "_btnEquip")->isEnabled()) << "the equipped cup still cannot be equipped";
 }
 
 }  // namespace
