@@ -320,12 +320,14 @@ TEST_F(SelectCupPopUpTest, EquipAndUpgradeAnOwnedCup) {
     EXPECT_FALSE(HubEnabled()) << "the lobby stays dimmed under the result";
     EXPECT_EQ(Received(227), 1);
     CupPopupUpgradeResult* result = page->GetResultPopUp();
+    result->retain();  // kept to see it taken off the page
     EXPECT_EQ(result->GetText("_vPrevLevel"), "+2");
     EXPECT_EQ(result->GetText("_vEnchanceLevel"), "+3");
     Tap(dynamic_cast<engine::ControlButton*>(result->GetMember("_btnOk")));
     ASSERT_TRUE(Settled(page));
     EXPECT_EQ(page->GetResultPopUp(), nullptr);
     EXPECT_EQ(result->getParent(), nullptr);
+    result->release();
     EXPECT_EQ(account().GetCupLevel(3), 3);
     EXPECT_EQ(Text(page, "_tCurrentEnchanceStep"), "Grade 3: +6%");
     EXPECT_TRUE(HubEnabled());
