@@ -9,6 +9,10 @@ format (Engine/Layout/FORMAT.md), with every member, handler and timeline the sc
     ShopMenuUI     the shop: six tabs (two groups) along the panel's top edge
     ShopListUI     one shop tab: the product buttons in a row, the selected product's panel on the right
     ShopButton     one product of a shop tab
+    CupPopupUI     the dice cup page: the cup strip along the top, the selected cup's stats, price or
+                   equip button and upgrade step below it
+    CupPopupItem   one cup of the cup page's strip
+    DiceCupPreview the cup preview over the cup page: the cup's parts, its glow and the grades shown
 
 Everything lies inside the 800 x 480 screen: the panel below the hub's 50-point top bar, its tabs along
 the panel's top edge, its pages under them. Run from anywhere; the output is committed:
@@ -283,6 +287,103 @@ def shop_button():
     ]
     return document("ShopButton", kids, size=[w, h])
 
+# ---- the dice cup page --------------------------------------------------------------------------
+CUP_ITEM = (120, 150)
+CUP_VIEW = (780, 150)
+
+
+def help_button(pos):
+    b = button("_btnHelp", "onBtn_Help", pos, (30, 30), "UI_button_ok_04.png", "UI_button_ok_04_t.png")
+    b["title"] = {"normal": "?"}
+    return b
+
+
+def cup_page():
+    kids = [colour_layer((10, 10), (780, 362), (40, 58, 76)),
+            node("ScrollView", "_scrollCupList", (10, 214), viewSize=list(CUP_VIEW), direction="horizontal",
+                 clipping=True),
+            panel("UI_popup_bg_01.png", (210, 108), (390, 196)),
+            label("_tCupName", (30, 188), 18, align="left", anchor=(0, 0.5), colour=(255, 236, 160)),
+            group("_nodeEquipedNotice", (380, 188), [
+                label("_tStaticTextEquipedNoticeLabel", (0, 0), 14, align="right", anchor=(1, 0.5),
+                      colour=(150, 230, 150))], visible=False)]
+    for k in range(1, 6):
+        y = 160 - (k - 1) * 28
+        kids += [
+            label("_tStatDesc%d" % k, (30, y), 14, align="left", anchor=(0, 0.5), colour=(230, 236, 245)),
+            colour_layer((190, y - 6), (140, 12), (24, 34, 46)),
+            group("_nStatGage%d" % k, (190, y - 6), [colour_layer((0, 0), (140, 12), (90, 200, 120))]),
+            label("_vCupStatValue%d" % k, (380, y), 15, align="right", anchor=(1, 0.5), colour=(255, 236, 160)),
+        ]
+    kids += [
+        panel("UI_popup_bg_01.png", (600, 108), (370, 196)),
+        label("_tCurrentEnchanceStep", (600, 186), 14, colour=(230, 236, 245)),
+        label("_tNextEnchanceStep", (600, 162), 14, colour=(150, 230, 150)),
+        label("_tStaticComposeCost", (470, 132), 13, align="left", anchor=(0, 0.5), colour=(200, 210, 225)),
+        sprite("_sCostIcon", "icon_navi_coin.png", (610, 132), scale=0.4),
+        label("_vValueComposeCost", (630, 132), 14, align="left", anchor=(0, 0.5)),
+        sprite(None, "icon_reward_glaze.png", (700, 132), scale=0.4),
+        label("_vStuffAmount", (720, 132), 14, align="left", anchor=(0, 0.5)),
+        button("_btnCompose", "onCompose", (520, 40), (150, 50), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
+        button("_btnDetail", "onBtn_Detail", (690, 40), (150, 50), "UI_button_ok_04.png", "UI_button_ok_04_t.png"),
+        help_button((770, 190)),
+        group("_nBuy", (0, 0), [
+            sprite("_sMoneyIcon", "icon_navi_coin.png", (470, 92), scale=0.4),
+            label("_vPrice", (490, 92), 16, align="left", anchor=(0, 0.5)),
+            button("_btnBuy", "onBuy", (690, 92), (150, 40), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+            label("_tLabelBuy", (690, 92), 15),
+            group("_nNeedLevel", (690, 92), [
+                label("_tStaticLabelNeed", (-12, 0), 14),
+                label("_vNeedLevel", (56, 0), 14, colour=(255, 120, 100)),
+            ], visible=False),
+        ], visible=False),
+        group("_nEquip", (0, 0), [
+            button("_btnEquip", "onDoEquip", (600, 92), (200, 40), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        ]),
+    ]
+    return document("SelectCupPopUp", kids, [("Default", 0.0)])
+
+
+def cup_item():
+    w, h = CUP_ITEM
+    cx = w // 2
+    kids = [
+        node("LayerColor", "_layerSize", (0, 0), color=[28, 40, 54], opacity=0, size=[w, h]),
+        button("_btn", "onTouchItem", (cx, h // 2), (w - 8, h - 8), "UI_popup_bg_02.png"),
+        group("_nEnchance", (cx, 80), [sprite("_sGlowImage", "UI_game_cup1_02.png", (0, 0), scale=1.1)],
+              visible=False),
+        sprite("_sCupImage", "UI_game_cup1_02.png", (cx, 80)),
+        label("_tCupName", (cx, 22), 14, colour=(255, 236, 160)),
+        sprite("_sFrameSelected", "card_frame_4.png", (cx, h // 2), scale=[1.8, 2.37], visible=False),
+        group("_nodeEquipedLabel", (cx, h - 18), [
+            colour_layer((-46, -10), (92, 20), (20, 60, 30), 220),
+            label("_tEquipedLabel", (0, 0), 12, colour=(150, 230, 150))], visible=False),
+        group("_nodePossesionLabel", (cx, h - 18), [
+            colour_layer((-46, -10), (92, 20), (20, 28, 40), 220),
+            label("_tPossesionLabel", (0, 0), 12, colour=(200, 210, 225))], visible=False),
+        node("LayerColor", "_layerDisable", (4, 4), color=[0, 0, 0], opacity=140, size=[w - 8, h - 8],
+             visible=False),
+    ]
+    return document("CupItem", kids, size=[w, h])
+
+
+
+def cup_preview():
+    kids = [colour_layer((0, 0), (800, 380), (0, 0, 0), 170),
+            panel("UI_popup_bg_01.png", (400, 190), (360, 330)),
+            label("_tCupNameBack", (402, 318), 20, colour=(40, 20, 10)),
+            label("_tCupName", (400, 320), 20, colour=(255, 236, 160)),
+            group("_nEnchance", (400, 190), [
+                sprite("_sGlowImageBack", "UI_game_cup1_02.png", (0, 0), scale=1.6),
+                sprite("_sGlowImage", "UI_game_cup1_02.png", (0, 0), scale=1.4)], visible=False),
+            sprite("_sCup1", "UI_game_cup1_01.png", (400, 170)),
+            sprite("_sCup2", "UI_game_cup1_02.png", (400, 190)),
+            sprite("_sCup3", "UI_game_cup1_03.png", (400, 215)),
+            label("_tEnchanceStep", (400, 100), 16, colour=(230, 236, 245)),
+            button("_btnClose", "onBtn_Close", (400, 56), (160, 46), "UI_button_ok_01.png", "UI_button_ok_01_t.png")]
+    sequences = [("ButtonClick", 0.2), ("Shake", 0.5), ("ShakeEnd", 0.3), ("ShakeEnd4", 0.3), ("ShakeEnd5", 0.3),
+                 ("ShakeEnd6", 0.3), ("ShakeEnd7", 0.3), ("Open", 0.6)]
+    return document("DiceCupPreviewUI", kids, sequences)
 
 LAYOUTS = {
     "ItemMenuUI": item_menu,
@@ -291,6 +392,9 @@ LAYOUTS = {
     "ShopMenuUI": shop_menu,
     "ShopListUI": shop_list,
     "ShopButton": shop_button,
+    "CupPopupUI": cup_page,
+    "CupPopupItem": cup_item,
+    "DiceCupPreview": cup_preview,
 }
 
 

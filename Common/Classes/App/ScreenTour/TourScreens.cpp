@@ -43,6 +43,8 @@
 #include "Common/Classes/Game/UI/Lobby/Help/HelpIcon.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/DiceCupPreviewUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelfAchievementPopup.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -523,6 +525,21 @@ std::vector<Screen> Table() {
                 CubeUI* page = CubeUI::Load(stage.Layer());
                 if (page == nullptr) return Failed("the reward cube page could not be read");
                 stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("cup_page", Kind::Page, SelectCupPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                SelectCupPopUp* page = SelectCupPopUp::Load(stage.Layer());
+                if (page == nullptr) return Failed("the dice cup page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("cup_preview", Kind::Page, DiceCupPreviewUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                DiceCupPreviewUI* preview = DiceCupPreviewUI::Load(stage.Layer());
+                if (preview == nullptr) return Failed("the cup preview could not be read");
+                preview->Set(3);
+                stage.Layer()->addChild(preview);
                 return Opened();
             }),
         Row("item_menu", Kind::Page, ItemMenuUI::kLayoutFile, Backdrop::Plain,

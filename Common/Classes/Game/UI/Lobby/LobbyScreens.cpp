@@ -18,6 +18,7 @@
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyUIFriend.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
@@ -112,7 +113,8 @@ const std::vector<CardPage>& CardPages() {
          [](engine::Node* container) -> UIPageBase* { return CardSellLordUI::Load(container); }},
         // The item panel's tabs.
         {"SelectDicePopUp", "scene_title_item_dice", nullptr},
-        {"SelectCupPopUp", "scene_title_item_cup", nullptr},
+        {"SelectCupPopUp", "scene_title_item_cup",
+         [](engine::Node* container) -> UIPageBase* { return SelectCupPopUp::Load(container); }},
         {"CubeUI", "scene_title_item_cube",
          [](engine::Node* container) -> UIPageBase* { return CubeUI::Load(container); }},
     };

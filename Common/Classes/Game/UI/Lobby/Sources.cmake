@@ -34,6 +34,9 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UIScene/ItemMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Item/Cube/CubeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Item/Cube/CubeRewardItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Item/Cup/SelectCupPopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Item/Cup/CupItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Item/Cup/DiceCupPreviewUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopListUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopButton.cpp

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/CupItem.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
@@ -102,6 +104,35 @@ TEST_F(LobbyGoldenTest, TheShopsCashTab) {
     EXPECT_FALSE(shop->GetList()->GetButtons().empty());
     FramesFor(0.5);
     ExpectGolden("shop_cash");
+}
+
+// The dice cup page as the item panel's cup tab opens it, the owned cup 3 selected by a tap: the strip
+// with the equipped default cup, the owned and the offered cups, the cup's stats raised by its grade,
+// the equip button and the next grade's costs.
+class CupPageGoldenTest : public LobbyGoldenTest {
+public:
+    void SetUp() override {
+        LobbyHubTest::SetUp();
+        if (HasFatalFailure()) return;
+        testsupport::TestAccount sample = HubAccount();
+        sample.user.energy = 5;
+        sample.user.cupId = 1;
+        LogIn(sample);
+        EnterIdleLobby();
+    }
+};
+
+TEST_F(CupPageGoldenTest, TheCupPage) {
+    OpenPage(SCENEINDEX_ITEM_CUP);
+    auto* menu = dynamic_cast<ItemMenuUI*>(hub_->GetCurrentPage());
+    ASSERT_NE(menu, nullptr);
+    auto* page = dynamic_cast<SelectCupPopUp*>(menu->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(page->GetCupItems().size(), 3u);
+    Tap(page->GetCupItems()[2]->GetButton());
+    ASSERT_EQ(page->GetSelectedCup(), 3);
+    FramesFor(0.5);
+    ExpectGolden("cup_page");
 }
 
 }  // namespace

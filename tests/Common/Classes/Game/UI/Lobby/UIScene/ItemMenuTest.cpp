@@ -2,6 +2,7 @@
 // it, tab presses by taps, the codes 25, 26 and 32 of the page under it, and the cube badge with the
 // cube page's 21.
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
@@ -92,6 +93,8 @@ TEST_F(ItemMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         EXPECT_EQ(BarTitle(), c.title);
         if (c.tab == ItemMenuUI::TAB_CUBE) {
             EXPECT_NE(dynamic_cast<CubeUI*>(menu->GetCurrentPage()), nullptr);
+        } else if (c.tab == ItemMenuUI::TAB_CUP) {
+            EXPECT_NE(dynamic_cast<SelectCupPopUp*>(menu->GetCurrentPage()), nullptr);
         } else {
             EXPECT_EQ(PageTitle(menu), c.title);
         }
@@ -136,7 +139,7 @@ TEST_F(ItemMenuTest, ATappedTabSwitchesThePageAndTheTabShownRebuildsNothing) {
     EXPECT_FALSE(menu->GetTabButton(ItemMenuUI::TAB_DICE)->isHighlighted());
     Tap(menu->GetTabButton(ItemMenuUI::TAB_CUP));
     EXPECT_EQ(menu->GetSceneIndex(), SCENEINDEX_ITEM_CUP);
-    EXPECT_EQ(PageTitle(menu), "Cups");
+    EXPECT_NE(dynamic_cast<SelectCupPopUp*>(menu->GetCurrentPage()), nullptr);
     Close();
 }
 
