@@ -52,9 +52,12 @@ protected:
         }));
         platform_.status = status;
     }
+    // A lost answer is noticed after the account's own time-out and the notice that follows it: under the
+    // race detector on a loaded machine that takes longer than the usual wait.
     bool RestsWithNotice(ZeltoLoginUI* screen, int kind) {
         return Pump(
-            [&] { return screen->GetState() == ZeltoLoginUI::STATE_REST && OpenNoticeKind() == kind; });
+            [&] { return screen->GetState() == ZeltoLoginUI::STATE_REST && OpenNoticeKind() == kind; },
+            std::chrono::seconds(40));
     }
 };
 
