@@ -48,13 +48,9 @@ public:
     virtual ReplyPath DirectMovePath(const engine::Vec2& from, const engine::Vec2& previous,
                                      const engine::Vec2& target) = 0;
     // The shortest walk that arrives on the target within maxSteps, whatever the forks; empty when none.
-    // By default the direct walk, when it arrives in time.
+    // It draws nothing (a random walk may take the branch that does not arrive).
     virtual ReplyPath ReachPath(const engine::Vec2& from, const engine::Vec2& previous,
-                                const engine::Vec2& target, int maxSteps) {
-        ReplyPath path = DirectMovePath(from, previous, target);
-        if (path.empty() || path.back() != target || static_cast<int>(path.size()) > maxSteps) return {};
-        return path;
-    }
+                                const engine::Vec2& target, int maxSteps) = 0;
     // 1-based steps to the first cell of that shop id; -1 when none.
     virtual int GetShopDistance(const engine::Vec2& from, const engine::Vec2& previous, int shopId) = 0;
     // The fortress id at a cell, 0 when none.

@@ -106,10 +106,14 @@ void GameLogicBase::WaitCellAction() {
     const int fortressId = Board() != nullptr ? Board()->getFortressIDForCharacter(tile) : 0;
     const GameFortressData* fortress = Match().GetFortressData(fortressId);
     const int shop = fortress == nullptr && Board() != nullptr ? Board()->getShopIDForCharacter(tile) : 0;
+    // A seat played by a policy is asked the warp cell on arrival, when its piece stands on it: asked
+    // during the move, it would choose from a piece still on its way (its destination, with the previous
+    // cell of where it walks then), while the rules walk from the warp cell.
+    const bool warpOnArrival = shop == MapLogic::kShopWarp && !current->AsksBeforeArrival();
     if (fortress == nullptr && m_preCellAction &&
         (shop == MapLogic::kShopCasino || shop == MapLogic::kShopLibrary ||
          shop == MapLogic::kShopRecruiting || shop == MapLogic::kShopArtifice ||
-         shop == MapLogic::kShopGarden || shop == MapLogic::kShopVolcano)) {
+         shop == MapLogic::kShopGarden || shop == MapLogic::kShopVolcano || warpOnArrival)) {
         // These cells act only on arrival: nothing of them starts during the move.
         m_preCellAction = false;
         return;

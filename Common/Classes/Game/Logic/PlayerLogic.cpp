@@ -502,10 +502,6 @@ bool PlayerLogic::IsMeantForThisSeat(EReply::Type kind, const IReplyData* reply)
             meant = named.front() == m_player;
             break;
     }
-    if (!meant) {
-        engine::logWarning("seat %d: a reply of kind %d names seat %d; left queued", m_player,
-                           static_cast<int>(kind), named.front());
-    }
     return meant;
 }
 

@@ -204,8 +204,8 @@ public:
     bool GetUpgradeChooseDone() const;
     // Arms (or disarms) the cell choice's decision.
     void SetWaitCellInterface(bool wait);
-    // Whether the seat answers the pay-or-fight question while its piece still walks (a person's seat
-    // does; a seat played by a policy answers it on arrival).
+    // Whether the seat answers the pay-or-fight question and the warp cell while its piece still walks (a
+    // person's seat does; a seat played by a policy is asked them on arrival).
     virtual bool AsksBeforeArrival() const { return true; }
 
     int GetCasinoHint() const { return m_casinoHint; }
@@ -236,7 +236,9 @@ protected:
     void SetArtifice(std::shared_ptr<::Artifice> artifice) { m_artifice = std::move(artifice); }
     // Result of that kind, state done, action none.
     void Finish(int resultKind);
-    // Whether the reply is this seat's to take (logs when it is not).
+    // Whether the reply is this seat's to take (logs a record of the wrong class). A reply that names
+    // another seat is no fault: the rules offer each reply to both seats of an exchange, and the one it
+    // does not name says no.
     bool IsMeantForThisSeat(EReply::Type kind, const IReplyData* reply) const;
     // The held artifice takes the reply and finishes.
     void ArtificeTakesReply(EReply::Type kind, IReplyData* reply);

@@ -191,7 +191,8 @@ Vec2 CellAtDistance(const std::vector<Vec2>& path, int distance) {
 WarpQuery WarpQueryOnBoard(MapLogic& board, const Vec2& cell, const Vec2& previous, int steps,
                            bool geniusCell, bool casinoPassive) {
     WarpQuery query;
-    if (steps < 0)
+    const bool warpCell = steps < 0;
+    if (warpCell)
         steps = std::max(0, static_cast<int>(board.directMovePath(cell, previous, cell).size()) - 1);
     query.path = board.movePath(cell, previous, steps);
     query.recruitingDistance = board.getShopDistance(cell, previous, MapLogic::kShopRecruiting);
@@ -202,6 +203,11 @@ WarpQuery WarpQueryOnBoard(MapLogic& board, const Vec2& cell, const Vec2& previo
         query.ownSize2ToUpgradeCell = true;
     }
     query.casinoPassive = casinoPassive;
+    if (warpCell) {
+        query.refused = board.getWarpCells();
+    } else {
+        query.refused.push_back(cell);
+    }
     return query;
 }
 
@@ -209,8 +215,15 @@ Vec2 ChooseWarpTarget(const GamePlayingData& match, int seat, const WarpQuery& q
                       const std::function<int(const Vec2&)>& fortressAt) {
     const std::vector<Vec2>& path = query.path;
     if (path.empty()) return MapLogic::kNoCell;
+    auto refused = [&](const Vec2& cell) {
+        return std::find(query.refused.begin(), query.refused.end(), cell) != query.refused.end();
+    };
+    auto at = [&](int distance) {
+        const Vec2 cell = CellAtDistance(path, distance);
+        return refused(cell) ? MapLogic::kNoCell : cell;
+    };
 
-    const Vec2 recruiting = CellAtDistance(path, query.recruitingDistance);
+    const Vec2 recruiting = at(query.recruitingDistance);
     if (!MapLogic::IsNoCell(recruiting) && match.GetRecruitingMilitary() > 0 &&
         match.GetRecruitingMilitary() >= query.recruitingPotNeeded) {
         return recruiting;
@@ -224,10 +237,10 @@ Vec2 ChooseWarpTarget(const GamePlayingData& match, int seat, const WarpQuery& q
     Vec2 candidate = MapLogic::kNoCell;
     for (const Vec2& cell : path) {
         const GameFortressData* fortress = fortressOn(cell);
-        if (fortress == nullptr) continue;
+        if (fortress == nullptr || refused(cell)) continue;
         if (fortress->GetOwnerPlayerIndex() == seat && fortress->GetSize() == EFortressSize::Large) {
             if (query.ownSize2ToUpgradeCell) {
-                const Vec2 upgrade = CellAtDistance(path, query.upgradeDistance);
+                const Vec2 upgrade = at(query.upgradeDistance);
                 // Without an upgrade cell ahead the fortress itself is the target.
                 if (!MapLogic::IsNoCell(upgrade)) return upgrade;
             }
@@ -239,11 +252,12 @@ Vec2 ChooseWarpTarget(const GamePlayingData& match, int seat, const WarpQuery& q
         }
     }
 
-    const Vec2 casino = CellAtDistance(path, query.casinoDistance);
+    const Vec2 casino = at(query.casinoDistance);
     if (!MapLogic::IsNoCell(casino) && query.casinoPassive) return casino;
     if (!MapLogic::IsNoCell(candidate)) return candidate;
 
     auto acceptable = [&](const Vec2& cell) {
+        if (refused(cell)) return false;
         const GameFortressData* fortress = fortressOn(cell);
         return fortress == nullptr || fortress->GetOwnerPlayerIndex() == 0 ||
                fortress->GetOwnerPlayerIndex() == seat;

@@ -92,10 +92,15 @@ struct WarpQuery {
     int recruitingPotNeeded = 1;         // the recruiting pot qualifies from this many soldiers
     bool ownSize2ToUpgradeCell = false;  // an own size-2 fortress sends the seat to the upgrade cell
     bool casinoPassive = false;          // the seat's lord has the casino-bonus passive
+    // Cells the choice does not offer, as a touch on them is refused: the warp cells for the warp cell, the
+    // piece's own for the card. A lap's walk may pass another warp cell, and a walk through a fork may come
+    // back onto the piece's cell.
+    std::vector<engine::Vec2> refused;
 };
 
 // The query of a seat whose piece stands on cell (coming from previous): steps cells ahead (-1: one lap
-// less one step) and the shop distances; geniusCell adds the Genius warp cell's upgrade cell and pot.
+// less one step, the warp cell) and the shop distances; geniusCell adds the Genius warp cell's upgrade
+// cell and pot.
 WarpQuery WarpQueryOnBoard(MapLogic& board, const engine::Vec2& cell, const engine::Vec2& previous, int steps,
                            bool geniusCell, bool casinoPassive);
 
@@ -104,7 +109,8 @@ constexpr int kMaxWarpDraws = 64;
 
 // The preference order: the recruiting centre with a qualifying pot; an own size-2 fortress; the
 // casino for a casino-bonus lord; the first free fortress of default size 2; a random cell that is not
-// another player's fortress. kNoCell when the path is empty or every cell is another player's fortress.
+// another player's fortress. A refused cell is never the target: a preference that falls on one counts
+// as absent. kNoCell when the path is empty or every cell is another player's fortress or refused.
 // fortressAt gives the fortress id on a cell (0 when none).
 engine::Vec2 ChooseWarpTarget(const GamePlayingData& match, int seat, const WarpQuery& query,
                               const std::function<int(const engine::Vec2&)>& fortressAt);

@@ -104,6 +104,10 @@ public:
                              const engine::Vec2& target) override {
         return Board().DirectMovePath(from, previous, target);
     }
+    ReplyPath ReachPath(const engine::Vec2& from, const engine::Vec2& previous, const engine::Vec2& target,
+                        int maxSteps) override {
+        return Board().ReachPath(from, previous, target, maxSteps);
+    }
     int GetShopDistance(const engine::Vec2& from, const engine::Vec2& previous, int shopId) override {
         return Board().GetShopDistance(from, previous, shopId);
     }

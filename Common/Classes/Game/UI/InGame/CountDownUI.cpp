@@ -197,5 +197,5 @@ void CountDownUI::hideWithCancelInTutorial() {
 
 void CountDownUI::doNotification(engine::Ref* payload) {
     const int code = PopUpBase::CodeOf(payload);
-    if (code % 2 == 1) hide();
+    if (code % 2 == 1 && (m_ownerClose == 0 || code == m_ownerClose)) hide();
 }

@@ -14,7 +14,8 @@
 //   5                       nothing               tutorial: it stops where it is and stays until removed
 //   6                       "BattleSelect"        the battle selection popup
 // and removes itself from its parent. Any popup that closes anywhere in the match (an odd "PopUp" code)
-// hides every running count-down.
+// hides every running count-down, except one that counts for a popup (CountFor): only that popup's close
+// hides it, as a question shown over another popup keeps its time-out when the other one closes.
 //
 // Owners keep the counter retained (it may be removed under them at any time) and call hide() when the
 // decision was taken in time; hide() on a counter that is already hidden, expired or removed does
@@ -63,6 +64,7 @@ public:
     void show(float seconds, int type, int player) override;
     void hide() override;
     const engine::Ref* GetExpiryPayload() const override;
+    void CountFor(int closeCode) override { m_ownerClose = closeCode; }
 
     // The expiry routines of the types (running off, the post, the removal).
     void hideWithCancel();
@@ -72,7 +74,8 @@ public:
     // Running off and the payload made; posts nothing and stays where it is.
     void hideWithCancelInTutorial();
 
-    // The "PopUp" observer: an odd code hides the counter.
+    // The "PopUp" observer: an odd code hides the counter (only its popup's close code, when it counts for
+    // one).
     void doNotification(engine::Ref* payload);
     // Once per second while shown.
     void Tick(float dt);
@@ -104,6 +107,7 @@ private:
     engine::String* m_payload = nullptr;                     // retained
     int m_type = kPopUp;
     int m_player = -1;
+    int m_ownerClose = 0;  // the close code of the popup it counts for; 0 none
     float m_limit = 0.0f;
     float m_elapsed = 0.0f;
     bool m_running = false;

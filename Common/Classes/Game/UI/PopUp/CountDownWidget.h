@@ -22,6 +22,8 @@ public:
     virtual void hide() = 0;
     // The payload of the expiry post; null before the widget expired.
     virtual const engine::Ref* GetExpiryPayload() const = 0;
+    // The widget counts for the popup of that close code: only that popup's close hides it.
+    virtual void CountFor(int /*closeCode*/) {}
 
     // The maker of the widgets (autoreleased); an empty function removes it.
     static void SetFactory(Factory factory);

@@ -51,10 +51,13 @@ void PopUpBase::onEnter() {
 void PopUpBase::onExit() {
     engine::Layer::onExit();
     engine::NotificationCenter::getInstance().removeObserver(this, kCountDownNotification);
-    const bool announce = m_openPosted && !m_closePosted && !m_silent;
+    // Its count-down goes with it, however it closed.
+    HideCountDownUI();
+    const bool silent = m_silent || !AnnouncesClose();
+    const bool announce = m_openPosted && !m_closePosted && !silent;
     // "PopUp" heard the open but hears no close: a silent close, or one announced elsewhere.
-    const bool gone = m_openPosted && !m_gonePosted &&
-                      (m_silent || std::strcmp(GetCloseNotification(), kNotification) != 0);
+    const bool gone =
+        m_openPosted && !m_gonePosted && (silent || std::strcmp(GetCloseNotification(), kNotification) != 0);
     if (!announce && !gone) return;
     retain();  // an observer may release the popup meanwhile
     if (announce) {
@@ -157,6 +160,7 @@ void PopUpBase::setCountDownUI(float seconds, int type, int player) {
     ForgetCountDown();
     engine::safeAssign(m_countDown, widget);
     holder->addChild(widget);
+    widget->CountFor(GetCloseCode());
     widget->show(seconds, type, player);
 }
 

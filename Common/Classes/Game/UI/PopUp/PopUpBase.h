@@ -133,6 +133,9 @@ protected:
     // Announces the close: posts "PopUp" with the payload. Subclasses that announce differently override
     // it (and the base marks the close announced either way).
     virtual void PostClose();
+    // Whether the popup's close is announced. A popup whose owner turned the announcement off closes
+    // without a word, and so leaves the screen without one when it goes before its own close.
+    virtual bool AnnouncesClose() const { return true; }
     // The "CountDown" observer.
     void onCountDown(engine::Ref* payload);
 

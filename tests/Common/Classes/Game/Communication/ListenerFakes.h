@@ -46,6 +46,11 @@ public:
         }
         return path;
     }
+    ReplyPath ReachPath(const Vec2& from, const Vec2& previous, const Vec2& target, int maxSteps) override {
+        ReplyPath path = DirectMovePath(from, previous, target);
+        if (path.empty() || path.back() != target || static_cast<int>(path.size()) > maxSteps) return {};
+        return path;
+    }
     int GetShopDistance(const Vec2&, const Vec2&, int shopId) override {
         return shopId == LocalListener::kArtificeShop ? shopDistance : -1;
     }

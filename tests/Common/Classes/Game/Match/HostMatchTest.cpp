@@ -161,7 +161,8 @@ TEST_F(HostMatchTest, ATouchScriptWithAControlByteIsRefusedWithAPrintableExcerpt
 }
 
 TEST_F(HostMatchTest, AStageLeftByItsPlayerIsLostWithItsResultScreens) {
-    // The HUD's Leave button, then OK on the question.
+    // The HUD's Leave button, then OK on the question. The leaver is ranked last though it holds more
+    // soldiers than the stage's computer, who starts with 75000.
     const std::string script = Write("leave.txt", "600 tap 744 240\n640 tap 310 160\n");
     const HostRun run =
         Host({"--quiet", "--stage", "1", "--seed", "5", "--seats", "touch,smart", "--touches", script});
@@ -172,7 +173,7 @@ TEST_F(HostMatchTest, AStageLeftByItsPlayerIsLostWithItsResultScreens) {
     EXPECT_NE(run.out.find("_tResult2=\"Defeat\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nend: after 1 rounds, red left the stage and lost it\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\nranking: 1. blue \"Brannoc Hale\" 100000; 2. red \"Player\" 100000"),
+    EXPECT_NE(run.out.find("\nranking: 1. blue \"Brannoc Hale\" 75000; 2. red \"Player\" 100000"),
               std::string::npos)
         << run.out;
 }

@@ -4,6 +4,8 @@
 // the session ready for the next; setups that do not do are refused before anything runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -147,29 +149,46 @@ TEST_F(OfflineMatchTest, AStageEndedByItsRoundLimitWarnsBeforeItAndRanksByItsRul
     EXPECT_EQ(outcome.ranking, (std::vector<int>{2, 1}));
 }
 
-// Watches every warp of a match (passed on to the session's own observer): after a warp the piece stands
-// on the chosen cell, facing the way the board walks (the cell before it is the path's), and its next
-// throw walks on from there.
+// Watches every warp of a match, by card or by the warp cell (passed on to the session's own observer):
+// the rules accept every warp a seat asks for; the walk starts next to the cell the piece stood on when
+// it asked; after the walk the piece stands on the chosen cell, facing the way the board walks (the cell
+// before it is the path's), and its next throw walks on from there.
 class WarpWatch : public IMatchObserver {
 public:
     struct Warp {
+        EReply::Type kind = EReply::Warp;
         int player = 0;
+        int laps = 0;  // a map warp that first runs a whole lap
         engine::Vec2 start;
         std::vector<engine::Vec2> path;
         bool landed = false;
         bool walkedOn = false;
     };
-    explicit WarpWatch(IMatchObserver* next) : m_next(next) {}
+    explicit WarpWatch(IMatchObserver* next) : m_next(next) {
+        engine::setLogHook([this](engine::LogLevel, const std::string& line) {
+            if (line.find("warp refused") != std::string::npos) faults.push_back(line);
+        });
+    }
+    ~WarpWatch() override { engine::setLogHook(nullptr); }
 
     void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override {
+        if (board != nullptr) m_lapCells = board->getPathList().size();
         if (m_next != nullptr) m_next->OnMatchStarted(match, board);
     }
     void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override {
-        if (kind == EReply::Warp) {
-            const auto& warp = static_cast<const WarpReplyData&>(data);
+        if (kind == EReply::Warp || kind == EReply::MapWarp) {
             Warp seen;
-            seen.player = warp.player;
-            seen.path = warp.path;
+            seen.kind = kind;
+            if (kind == EReply::Warp) {
+                const auto& warp = static_cast<const WarpReplyData&>(data);
+                seen.player = warp.player;
+                seen.path = warp.path;
+            } else {
+                const auto& warp = static_cast<const MapWarpReplyData&>(data);
+                seen.player = warp.player;
+                seen.path = warp.path;
+                seen.laps = warp.laps;
+            }
             warps.push_back(seen);
             m_pending = true;
         } else if (kind == EReply::DiceNumber && !warps.empty() && warps.back().landed &&
@@ -191,7 +210,14 @@ public:
         if (m_pending && status == GameLogicBase::EGameStatus::Moving) {
             m_moving = true;
             m_pending = false;
-            warps.back().start = m_lastCell;
+            Warp& last = warps.back();
+            last.start = m_lastCell;
+            const engine::Vec2 step = last.path.empty() ? engine::Vec2() : last.path.front() - last.start;
+            // A lord that lengthens its laps runs the board's lap first, from the start cell.
+            const bool lapFirst = last.laps != 0 || last.path.size() > m_lapCells;
+            if (!lapFirst && std::abs(step.x) + std::abs(step.y) != 1.0f)
+                faults.push_back("the warp of seat " + std::to_string(last.player) +
+                                 " does not start next to its piece");
         }
         if (m_moving && status != GameLogicBase::EGameStatus::Moving) {
             m_moving = false;
@@ -216,6 +242,11 @@ public:
         if (m_next != nullptr) m_next->OnMatchAbandoned(gameId);
     }
 
+    int Count(EReply::Type kind) const {
+        return static_cast<int>(std::count_if(warps.begin(), warps.end(),
+                                              [kind](const Warp& warp) { return warp.kind == kind; }));
+    }
+
     std::vector<Warp> warps;
     std::vector<std::string> faults;
 
@@ -224,14 +255,13 @@ private:
     bool m_pending = false;
     bool m_moving = false;
     engine::Vec2 m_lastCell;
+    std::size_t m_lapCells = 0;
 };
 
-// Whole matches with warp cards drawn at the artifice shop: each one moves the piece to its cell.
-TEST_F(OfflineMatchTest, EveryWarpByCardLandsOnItsCellAndTheNextThrowGoesOn) {
-    int warps = 0;
-    for (const OfflineMatchSetup& setup :
-         {Setup(3, 403345604, "smart,idiot,smart,tutorial"), Setup(2, 1, "stage,stage,stage"),
-          Setup(2, 2, "stage,stage,stage")}) {
+class WarpMatchTest : public OfflineMatchTest {
+protected:
+    // Plays the match with every warp watched; the watch's faults are the test's failures.
+    std::unique_ptr<WarpWatch> PlayWatched(const OfflineMatchSetup& setup) {
         std::unique_ptr<WarpWatch> watch;
         std::ostringstream out;
         const OfflineMatchOutcome outcome = OfflineMatch::Play(setup, out, [&](std::uint64_t) {
@@ -240,15 +270,48 @@ TEST_F(OfflineMatchTest, EveryWarpByCardLandsOnItsCellAndTheNextThrowGoesOn) {
             watch = std::make_unique<WarpWatch>(session->GetMatchObserver());
             session->SetMatchObserver(watch.get());
         });
-        ASSERT_EQ(outcome.result, OfflineMatchOutcome::Ended) << out.str();
-        ASSERT_NE(watch, nullptr);
-        EXPECT_TRUE(watch->faults.empty())
-            << "stage " << setup.gameId << " seed " << setup.seed << ": " << watch->faults.front();
+        const std::string where =
+            "stage " + std::to_string(setup.gameId) + " seed " + std::to_string(setup.seed);
+        EXPECT_EQ(outcome.result, OfflineMatchOutcome::Ended) << where << "\n" << out.str();
+        EXPECT_NE(watch, nullptr) << where;
+        if (watch == nullptr) return watch;
+        for (const std::string& fault : watch->faults)
+            ADD_FAILURE() << where << ": " << fault;
         for (const WarpWatch::Warp& warp : watch->warps)
-            EXPECT_TRUE(warp.landed) << "stage " << setup.gameId << " seed " << setup.seed;
-        warps += static_cast<int>(watch->warps.size());
+            EXPECT_TRUE(warp.landed) << where << ": a warp of seat " << warp.player << " never walked";
+        return watch;
     }
-    EXPECT_GE(warps, 3) << "the matches hold warps by card";
+};
+
+// Whole matches with warp cards drawn at the artifice shop, on the board with forks (stages 8 and 2,
+// whose card warps pass a fork) and on one without: each one is accepted and moves the piece to its cell.
+TEST_F(WarpMatchTest, EveryWarpByCardLandsOnItsCellAndTheNextThrowGoesOn) {
+    int forked = 0;
+    int plain = 0;
+    for (const OfflineMatchSetup& setup :
+         {Setup(8, 4, "stage,stage,stage"), Setup(8, 25, "stage,stage,stage"), Setup(2, 8, "stage,stage"),
+          Setup(9, 7, "stage,stage,stage,stage")}) {
+        const std::unique_ptr<WarpWatch> watch = PlayWatched(setup);
+        ASSERT_NE(watch, nullptr);
+        (setup.gameId == 9 ? plain : forked) += watch->Count(EReply::Warp);
+    }
+    EXPECT_GE(forked, 4) << "the matches hold warps by card on the board with forks";
+    EXPECT_GE(plain, 2) << "and on a board without";
+}
+
+// Whole matches with warp cells: the choice of a seat played by a policy (the stage's automatic local
+// seat, a computer) is made on arrival, from the warp cell, and never names a warp cell, on the board
+// with forks (where a lap's walk may pass the warp cell again) and the others.
+TEST_F(WarpMatchTest, EveryWarpCellChoiceIsAcceptedAndWalksFromTheWarpCell) {
+    int warps = 0;
+    for (const OfflineMatchSetup& setup : {Setup(4, 8, "stage,stage"), Setup(5, 41, "stage,stage,stage"),
+                                           Setup(12, 9, "stage,stage,stage,stage"),
+                                           Setup(14, 9, "stage,stage"), Setup(11, 2, "smart,stage,stage")}) {
+        const std::unique_ptr<WarpWatch> watch = PlayWatched(setup);
+        ASSERT_NE(watch, nullptr);
+        warps += watch->Count(EReply::MapWarp);
+    }
+    EXPECT_GE(warps, 10) << "the matches hold warps by the warp cell";
 }
 
 // A tutorial waits at its steps for taps on its overlay: automatic play never gives them, so a tutorial's

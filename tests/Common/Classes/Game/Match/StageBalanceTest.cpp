@@ -1,10 +1,13 @@
 // The sample stages make a game: each is played over 20 seeds with the local seat on automatic play
 // against the stage's own computer players, the way the main command plays it; each is won at least
-// twice and lost at least twice, every computer seat buys at least one fortress in every match, and every
-// match prints every change of its seats' soldiers. Under the sanitizers the same matches are played for
-// fewer seeds (they take far longer there), so only the purchases and the soldiers are checked.
+// twice and lost at least twice, every computer seat buys at least one fortress in every match that lasts
+// ten rounds (a match the local seat wins sooner may give a seat no free fortress to stop on) and in one
+// match at least, and every match prints every change of its seats' soldiers. Under the sanitizers the same
+// matches are played for fewer seeds (they take far longer there), so only the purchases and the soldiers are
+// checked.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ constexpr int kSeedsPlayed = 3;
 constexpr int kSeedsPlayed = kSeeds;
 #endif
 constexpr int kAtLeast = 2;
+// A computer seat buys a fortress in every match of at least this many rounds.
+constexpr int kRoundsToBuy = 10;
 
 class StageBalanceTest : public match_test::MatchAppTest, public ::testing::WithParamInterface<int> {};
 
@@ -39,6 +44,7 @@ TEST_P(StageBalanceTest, IsWonAndLostOverTwentySeedsAndEveryComputerBuys) {
     const int stage = GetParam();
     int won = 0;
     int lost = 0;
+    std::map<int, int> buyers;  // computer colour -> the matches it bought in
     for (int seed = 1; seed <= kSeedsPlayed; ++seed) {
         OfflineMatchSetup setup;
         setup.gameId = stage;
@@ -54,13 +60,19 @@ TEST_P(StageBalanceTest, IsWonAndLostOverTwentySeedsAndEveryComputerBuys) {
         EXPECT_EQ(outcome.computerSeats.size(), OfflineMatch::StageSeats(stage).size() - 1) << where;
         for (int colour : outcome.computerSeats) {
             const auto bought = outcome.purchases.find(colour);
-            EXPECT_TRUE(bought != outcome.purchases.end() && bought->second > 0)
-                << where << ": the " << MatchTranscript::ColourName(colour) << " computer bought no fortress";
+            const bool buys = bought != outcome.purchases.end() && bought->second > 0;
+            buyers[colour] += buys ? 1 : 0;
+            EXPECT_TRUE(buys || outcome.rounds < kRoundsToBuy)
+                << where << ": the " << MatchTranscript::ColourName(colour)
+                << " computer bought no fortress in " << outcome.rounds << " rounds";
         }
         const match_test::LedgerResult ledger = match_test::ReconcileSoldiers(transcript.str());
         EXPECT_TRUE(ledger.faults.empty())
             << where << ": " << (ledger.faults.empty() ? "" : ledger.faults[0]);
     }
+    for (const auto& [colour, matches] : buyers)
+        EXPECT_GT(matches, 0) << "stage " << stage << ": the " << MatchTranscript::ColourName(colour)
+                              << " computer never bought a fortress";
     if (kSeedsPlayed < kSeeds) return;
     EXPECT_GE(won, kAtLeast) << "stage " << stage << " won " << won << " of " << kSeeds;
     EXPECT_GE(lost, kAtLeast) << "stage " << stage << " lost " << lost << " of " << kSeeds;

@@ -176,6 +176,25 @@ TEST_F(PopUpBaseTest, HidingTheCountDownRemovesIt) {
     EXPECT_NE(popup->getParent(), nullptr) << "a hidden count-down never expires";
 }
 
+// However a popup leaves the screen (closed silently here), its count-down goes with it and never
+// expires; the count-down counts for the popup's own close code.
+TEST_F(PopUpBaseTest, ItsCountDownGoesWithItAndCountsForItsCloseCode) {
+    ProbePopUp* popup = ProbePopUp::create(5, 40);
+    popup->retain();
+    popup->setParentWithDefaultPosition(layer_);
+    popup->setCountDownUI(10.0f);
+    auto* widget = dynamic_cast<FakeCountDown*>(popup->GetCountDownUI());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->countsFor, 41);
+    harness_.clearNotifications();
+    popup->doCloseWithoutNoti();
+    EXPECT_TRUE(widget->hidden);
+    EXPECT_EQ(flow_.holder->getChildrenCount(), 0u);
+    harness_.stepSeconds(11.0);
+    EXPECT_TRUE(Posts("CountDown").empty());
+    popup->release();
+}
+
 TEST_F(PopUpBaseTest, PlacesAtTheDefaultAndTheBattlePosition) {
     ProbePopUp* normal = ProbePopUp::create(10);
     ProbePopUp* battle = ProbePopUp::create(3);

@@ -93,6 +93,7 @@ public:
         removeFromParentAndCleanup(true);
     }
     const engine::Ref* GetExpiryPayload() const override { return m_payload; }
+    void CountFor(int closeCode) override { countsFor = closeCode; }
     void expire(float) {
         retain();
         engine::String* payload = engine::String::create("0");
@@ -106,6 +107,7 @@ public:
     int shownType = -1;
     int shownPlayer = -2;
     bool hidden = false;
+    int countsFor = 0;
     static inline int made = 0;
 
 private:

@@ -29,6 +29,9 @@ public:
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
     Members GetDeclaredMembers() const override;
 
+protected:
+    bool AnnouncesClose() const override { return m_notifyOnClose; }
+
 private:
     AlertPopUp_Text() : PopUpBase(kKind, kOpenCode) {}
     void closeAlert(float);

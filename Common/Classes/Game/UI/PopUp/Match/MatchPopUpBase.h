@@ -93,6 +93,7 @@ protected:
     virtual void OnAnimationEnd(const std::string& name) {}
     // Sets the close code as payload and closes, posting it unless notify-on-close was cleared.
     void CloseWithCode();
+    bool AnnouncesClose() const override { return m_notifyOnClose; }
 
 public:
     // ---- shared reads

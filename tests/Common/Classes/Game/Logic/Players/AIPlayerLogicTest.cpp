@@ -456,7 +456,8 @@ struct WarpCase {
     int pot, potNeeded;
     bool toUpgrade, passive;
     std::vector<long> draws;
-    int target;  // path index; -1 no choice
+    int target;                // path index; -1 no choice
+    std::vector<int> refused;  // path indices the choice cannot take
 };
 
 void PrintTo(const WarpCase& c, std::ostream* out) {
@@ -485,6 +486,8 @@ TEST_P(WarpTargets, FollowThePreferenceOrder) {
     query.recruitingPotNeeded = c.potNeeded;
     query.ownSize2ToUpgradeCell = c.toUpgrade;
     query.casinoPassive = c.passive;
+    for (int index : c.refused)
+        query.refused.push_back(query.path[static_cast<std::size_t>(index)]);
     mf.match->SetRecruitingMilitary(c.pot);
     Script(c.draws);
     const Vec2 target = PolicyRules::ChooseWarpTarget(*mf.match, 1, query, [&](const Vec2& cell) {
@@ -511,11 +514,25 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false,
                  {},
-                 5},
+                 5,
+                 {}},
+        WarpCase{"1 the genius waits for 10000 in the pot",
+                 {},
+                 {},
+                 {},
+                 6,
+                 3,
+                 -1,
+                 9999,
+                 10000,
+                 true,
+                 true,
+                 {},
+                 2,
+                 {}},
+        WarpCase{"1 the genius pot reached", {}, {}, {}, 6, 3, -1, 10000, 10000, true, true, {}, 5, {}},
         WarpCase{
-            "1 the genius waits for 10000 in the pot", {}, {}, {}, 6, 3, -1, 9999, 10000, true, true, {}, 2},
-        WarpCase{"1 the genius pot reached", {}, {}, {}, 6, 3, -1, 10000, 10000, true, true, {}, 5},
-        WarpCase{"1 a centre beyond the path is not used", {}, {}, {}, 9, 3, -1, 500, 1, false, true, {}, 2},
+            "1 a centre beyond the path is not used", {}, {}, {}, 9, 3, -1, 500, 1, false, true, {}, 2, {}},
         WarpCase{"2 an own size-2 fortress anywhere on the path wins",
                  {{1, 102}, {6, 103}},
                  {{102, 0, 0}, {103, 1, 2}},
@@ -528,7 +545,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  true,
                  {},
-                 6},
+                 6,
+                 {}},
         WarpCase{"2 the genius goes to the upgrade cell instead",
                  {{6, 103}},
                  {{103, 1, 2}},
@@ -541,7 +559,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  false,
                  {},
-                 1},
+                 1,
+                 {}},
         WarpCase{"2 the genius without an upgrade cell ahead takes the fortress",
                  {{6, 103}},
                  {{103, 1, 2}},
@@ -554,7 +573,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  false,
                  {},
-                 6},
+                 6,
+                 {}},
         WarpCase{"3 the casino for a casino lord, before a free fortress",
                  {{1, 102}},
                  {{102, 0, 0}},
@@ -567,7 +587,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  true,
                  {},
-                 3},
+                 3,
+                 {}},
         WarpCase{"4 the first free fortress of default size 2",
                  {{1, 101}, {2, 102}, {5, 104}},
                  {{101, 0, 0}, {102, 0, 0}, {104, 0, 0}},
@@ -580,7 +601,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false,
                  {},
-                 2},
+                 2,
+                 {}},
         WarpCase{"5 a random cell that is not another player's fortress",
                  {{3, 101}, {4, 102}},
                  {{101, 2, 0}, {102, 1, 1}},
@@ -593,7 +615,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false,
                  {3, 13},
-                 5},
+                 5,
+                 {}},
         WarpCase{"5 the seat's own fortress may be drawn",
                  {{4, 102}},
                  {{102, 1, 1}},
@@ -606,7 +629,64 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false,
                  {4},
-                 4}),
+                 4,
+                 {}},
+        WarpCase{"1 a recruiting centre on a refused cell is not used, nor drawn",
+                 {},
+                 {},
+                 {},
+                 6,
+                 -1,
+                 -1,
+                 500,
+                 1,
+                 false,
+                 false,
+                 {5, 2},
+                 2,
+                 {5}},
+        WarpCase{"2 the genius's upgrade cell on a refused cell leaves it the fortress",
+                 {{6, 103}},
+                 {{103, 1, 2}},
+                 {},
+                 -1,
+                 -1,
+                 2,
+                 0,
+                 10000,
+                 true,
+                 false,
+                 {},
+                 6,
+                 {1}},
+        WarpCase{"3 a casino on a refused cell gives way to the free fortress",
+                 {{1, 102}},
+                 {{102, 0, 0}},
+                 {{102, 2}},
+                 -1,
+                 4,
+                 -1,
+                 0,
+                 1,
+                 false,
+                 true,
+                 {},
+                 1,
+                 {3}},
+        WarpCase{"5 a refused cell drawn is drawn again",
+                 {},
+                 {},
+                 {},
+                 -1,
+                 -1,
+                 -1,
+                 0,
+                 1,
+                 false,
+                 false,
+                 {0, 7, 3},
+                 3,
+                 {0, 7}}),
     CaseName());
 
 TEST_F(ComputerSeat, ARandomWarpThatCouldNeverEndGivesNoChoice) {
@@ -621,6 +701,11 @@ TEST_F(ComputerSeat, ARandomWarpThatCouldNeverEndGivesNoChoice) {
     draws.fallback = 1;
     EXPECT_TRUE(MapLogic::IsNoCell(PolicyRules::ChooseWarpTarget(*mf.match, 1, query, fortressOf)))
         << "every cell another player's fortress";
+    EXPECT_EQ(draws.draws, 0);
+    query.path.push_back(Cell(20, 0));
+    query.refused.push_back(Cell(20, 0));
+    EXPECT_TRUE(MapLogic::IsNoCell(PolicyRules::ChooseWarpTarget(*mf.match, 1, query, fortressOf)))
+        << "the only other cell refused";
     EXPECT_EQ(draws.draws, 0);
 }
 
@@ -645,6 +730,42 @@ TEST_F(ComputerSeat, TheWarpCellLooksOneLapLessOneStepAhead) {
         ControllerFrame(*seat);
         EXPECT_EQ(choice->decisions, std::vector<std::string>{c.decision}) << c.level << " pot " << c.pot;
     }
+}
+
+// A second warp cell at step 20 (2,8): a lap's walk from the first one passes it.
+class ComputerSeatTwoWarpCells : public ComputerSeat {
+public:
+    std::vector<std::string> BoardRows() const override {
+        std::vector<std::string> rows = ComputerSeat::BoardRows();
+        rows[8][2] = '5';
+        return rows;
+    }
+};
+
+// On the warp cell a random destination (no fortress or shop preference here) is never a warp cell, which
+// the choice does not offer; the card's random destination is never the piece's own cell.
+TEST_F(ComputerSeatTwoWarpCells, NoWarpDestinationIsACellTheChoiceRefuses) {
+    ASSERT_EQ(board->getWarpCells().size(), 2u);
+    for (int id : {101, 102, 103, 104})
+        Row(id).initialSize = EFortressSize::Small;
+    pieces.Place(1, StepCell(11), StepCell(10));
+    // Every draw 8: the walks go on round the ring and the destination would be path cell 8, step 20.
+    draws.fallback = 8;
+    for (int level : {L::Idiot, L::Smart, L::Genius}) {
+        auto choice = std::make_shared<FakeChoice>(ECellInterface::Warp, 1);
+        auto seat = Seat(level);
+        seat->SetCellInterface(choice);
+        seat->Progress(PlayerLogic::Action(A::WarpCell));
+        ControllerFrame(*seat);
+        ASSERT_EQ(choice->decisions.size(), 1u) << level;
+        EXPECT_NE(choice->decisions.front(), CellText(StepCell(20))) << level << ": the other warp cell";
+        EXPECT_EQ(choice->decisions.front(), CellText(StepCell(12)))
+            << level << ": the first cell it may take";
+    }
+    // The card reaches 12 cells: a path that came back onto the piece's cell would not offer it either.
+    const PolicyRules::WarpQuery card =
+        PolicyRules::WarpQueryOnBoard(*board, StepCell(11), StepCell(10), 12, false, false);
+    EXPECT_EQ(card.refused, std::vector<Vec2>{StepCell(11)});
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -151,6 +151,33 @@ INSTANTIATE_TEST_SUITE_P(Replies, PlayerTakes, ::testing::ValuesIn(kTakes),
                              return "Case" + std::to_string(info.index);
                          });
 
+// The rules offer a reply to both seats of an exchange: the blocker's artifice reply names the blocker,
+// who takes it; the seat whose card was blocked says no without a word. A record of the wrong class is
+// still reported.
+TEST_F(PlayerLogicTest, TheSeatAReplyDoesNotNameSaysNoQuietly) {
+    std::vector<std::string> warnings;
+    engine::setLogHook(
+        [&](engine::LogLevel level, const std::string& line) {
+            if (level != engine::LogLevel::Info) warnings.push_back(line);
+        },
+        true);
+    auto blocker = std::make_shared<BarePlayer>(&set, hand);
+    blocker->SetPlayerIndex(2);
+    blocker->Progress(PlayerLogic::Action(A::DefenceArtifice, 2, 1));
+    player->Progress(PlayerLogic::Action(A::UseArtifice, 1, 2));
+    const auto blocked = std::make_shared<ArtificeReplyData>(2, 1);
+    EXPECT_TRUE(blocker->UpdateCommunicationData(EReply::Artifice, blocked.get()));
+    EXPECT_FALSE(player->UpdateCommunicationData(EReply::Artifice, blocked.get()));
+    EXPECT_EQ(player->GetState(), St::RequestSent);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    const std::shared_ptr<IReplyData> wrong = Rest();
+    EXPECT_FALSE(player->UpdateCommunicationData(EReply::Artifice, wrong.get()));
+    engine::setLogHook(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("carries a record of another kind"), std::string::npos)
+        << warnings.front();
+}
+
 TEST_F(PlayerLogicTest, TheDefenderOfTheSameBattleTakesTheAttackersResultAndNoOtherSeat) {
     const auto result = std::make_shared<ManToManBattleResultReplyData>(2, 101, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
                                                                         std::vector<int>{}, std::uint8_t{0});

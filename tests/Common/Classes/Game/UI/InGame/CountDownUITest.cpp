@@ -1,5 +1,6 @@
 // The count-down: ticks once per second on the scheduler, expires by type, freezes while the scenario-exit
-// question is open or the match holds no players, and goes away when any popup closes.
+// question is open or the match holds no players, and goes away when any popup closes (when it counts for
+// a popup, when that one closes).
 #include <gtest/gtest.h>
 
 #include "Common/Classes/Game/UI/InGame/CountDownUI.h"
@@ -137,6 +138,28 @@ TEST_F(CountDownTest, AnOddPopUpCodeRemovesItAndHidingAgainIsHarmless) {
     widget->hide();
     harness_.stepSeconds(12.0);
     EXPECT_TRUE(Posts("CountDown").empty()) << "a removed counter never expires";
+}
+
+// A counter that counts for a popup (a question shown over the toll popup) stays when another popup
+// closes, and times its popup out; only that popup's close hides it.
+TEST_F(CountDownTest, ACounterOfAPopUpGoesOnlyWithThatPopUpsClose) {
+    CountDownUI* widget = Start(10.0f, 0);
+    ASSERT_NE(widget, nullptr);
+    widget->CountFor(37);
+    Post("PopUp", "13");
+    Post("PopUp", "25");
+    EXPECT_NE(widget->getParent(), nullptr);
+    EXPECT_TRUE(widget->IsCounting());
+    harness_.stepSeconds(11.5);
+    EXPECT_EQ(Posts("CountDown"), (std::vector<std::string>{"0"})) << "it timed its popup out";
+
+    widget = Start(10.0f, 0);
+    ASSERT_NE(widget, nullptr);
+    widget->CountFor(37);
+    Post("PopUp", "37");
+    EXPECT_EQ(widget->getParent(), nullptr);
+    harness_.stepSeconds(12.0);
+    EXPECT_TRUE(Posts("CountDown").empty());
 }
 
 // The last numbers of a counter above 5 seconds run the sound timeline; a 6-second one never does.

@@ -5,6 +5,7 @@
 
 #include "Common/Classes/Game/UI/PopUp/Match/FactoryMatchPopUps.h"
 #include "Common/Classes/Game/UI/PopUp/UserBettingPopUp.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Scene/Director.h"
 #include "MatchPopUpTestSupport.h"
 
@@ -170,6 +171,39 @@ TEST_F(FactoryMatchPopUpsTest, ASilencedPopUpClosesWithoutItsCodeAndTheOwnerCanR
     EXPECT_FALSE(library->IsOpen());
     EXPECT_FALSE(text->IsOpen());
     EXPECT_TRUE(Posts("PopUp").empty());
+}
+
+// The result popups an owner silenced (the library's, the garden's, a text) taken off the screen before
+// their time, as the match's end does: they leave without a word on "PopUp" and without a warning, and the
+// HUD hears on "PopUpGone" that they are gone. A popup left speaking still announces its close.
+TEST_F(FactoryMatchPopUpsTest, ASilencedPopUpTakenOffTheScreenLeavesQuietlyAndIsForgotten) {
+    std::vector<std::string> warnings;
+    engine::setLogHook(
+        [&](engine::LogLevel level, const std::string& line) {
+            if (level != engine::LogLevel::Info) warnings.push_back(line);
+        },
+        true);
+    std::vector<std::shared_ptr<IMatchPopUp>> silenced = {
+        popups_.ShowLibraryResult(1, 0, 5, 0, 3, 0, 0, 2.0f), popups_.ShowGardenResult(1, 10, 2.0f),
+        popups_.ShowAlertText("text", 2.0f)};
+    std::vector<std::string> codes;
+    for (const auto& popup : silenced) {
+        popup->SetPostOnClose(false);
+        codes.push_back(std::to_string(popup->GetPopUpCode()));
+    }
+    std::shared_ptr<IMatchPopUp> speaking = popups_.ShowGardenResult(2, 10, 2.0f);
+    harness_.clearNotifications();
+    layer_->removeAllChildren();
+    engine::setLogHook(nullptr);
+    for (const auto& popup : silenced)
+        EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(Posts("PopUpGone"), codes);
+    EXPECT_EQ(Posts("PopUp").size(), 1u) << "the close of the popup left speaking only";
+    ASSERT_EQ(warnings.size(), 1u) << "the popup left speaking only";
+    EXPECT_NE(warnings.front().find("left the screen without closing"), std::string::npos)
+        << warnings.front();
+    harness_.stepSeconds(2.1);
+    EXPECT_EQ(Posts("PopUp").size(), 1u) << "no close afterwards";
 }
 
 TEST_F(FactoryMatchPopUpsTest, TheBetIsReadAfterItsOwnNotification) {
