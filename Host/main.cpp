@@ -58,6 +58,7 @@
 #include "Common/Classes/Game/Logic/Map/BoardReport.h"
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Match/TouchScript.h"
+#include "Common/Classes/Util/DeploymentConfig.h"
 #include "Engine/Base/Image.h"
 #include "Engine/Base/Thread.h"
 #include "Engine/Host/HostRunner.h"
@@ -65,6 +66,7 @@
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Sprites/ImageCodec.h"
+#include "Engine/Sprites/Texture.h"
 #include "Host/ApplicationFactory.h"
 
 namespace {
@@ -323,6 +325,9 @@ int run(Arguments& args) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;
     }
+    // The deployment's limit on decoded textures (the configuration is read by the data report).
+    engine::TextureCache::getInstance().setDecodedLimit(
+        static_cast<std::size_t>(DeploymentConfig::Current().textureMemoryMiB) << 20);
     if (CheckShippedData(report) != 0) {
         if (args.quiet) std::cerr << discarded.str();
         return 1;

@@ -7,6 +7,7 @@
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/Interpolation.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Sprites/Sprite.h"
 
@@ -16,13 +17,20 @@ namespace {
 
 constexpr int kPropertyCount = 7;
 
-// Every live manager, in creation order; destroyed ones are nulled and compacted after a tick.
-std::vector<LayoutAnimationManager*>& registry() {
+// The managers that run a sequence (or ran one and were not ticked since), in creation order; those
+// that stopped leave at the next tick, destroyed ones are nulled and compacted after it.
+std::vector<LayoutAnimationManager*>& activeList() {
+    static std::vector<LayoutAnimationManager*> managers;
+    return managers;
+}
+// Managers started during a tick join the list after it (they start counting on the next frame).
+std::vector<LayoutAnimationManager*>& joining() {
     static std::vector<LayoutAnimationManager*> managers;
     return managers;
 }
 int tickDepth = 0;
 int tickerId = 0;
+std::uint64_t nextSerial = 0;
 
 TrackValue readProperty(Node* node, AnimatedProperty property) {
     TrackValue v;
@@ -46,8 +54,7 @@ TrackValue readProperty(Node* node, AnimatedProperty property) {
             v.color = node->getColor();
             break;
         case AnimatedProperty::Frame:
-            if (auto* sprite = dynamic_cast<Sprite*>(node)) v.frame = sprite->getDisplayFrameName();
-            break;
+            break;  // a name: kept apart
     }
     return v;
 }
@@ -76,34 +83,21 @@ void writeProperty(Node* node, AnimatedProperty property, const TrackValue& v) {
             node->setColor(v.color);
             break;
         case AnimatedProperty::Frame:
-            if (auto* sprite = dynamic_cast<Sprite*>(node))
-                if (!v.frame.empty() && sprite->getDisplayFrameName() != v.frame)
-                    sprite->setSpriteFrame(v.frame);
-            break;
+            break;  // writeFrame
     }
 }
 
-// The frame name sampleTrack gives for a Frame track, without copying it.
-const std::string& sampleFrame(const std::vector<ResolvedKeyframe>& keys, double time) {
-    static const std::string none;
-    if (keys.empty()) return none;
-    if (time + kTimelineEpsilon < keys.front().time) return keys.front().value.frame;
-    std::size_t i = 0;
-    while (i + 1 < keys.size() && keys[i + 1].time <= time + kTimelineEpsilon)
-        ++i;
-    if (i + 1 >= keys.size()) return keys[i].value.frame;
-    const ResolvedKeyframe& a = keys[i];
-    const ResolvedKeyframe& b = keys[i + 1];
-    double span = b.time - a.time;
-    float t = span <= 0 ? 1.0f : static_cast<float>((time - a.time) / span);
-    // A frame switches when the eased progress reaches 1 (blendValues).
-    return applyEasing(a.easing, a.rate, t) >= 1.0f ? b.value.frame : a.value.frame;
+// Whether node and every node above it are visible.
+bool isShown(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
 }
 
-void writeFrame(Node* node, const std::string& frame) {
-    if (frame.empty()) return;
-    if (auto* sprite = dynamic_cast<Sprite*>(node))
-        if (sprite->getDisplayFrameName() != frame) sprite->setSpriteFrame(frame);
+// The sprite's frame changes only when the name differs (and an empty name changes nothing).
+void writeFrame(Sprite* sprite, const std::string& frame) {
+    if (!sprite || frame.empty()) return;
+    if (sprite->getDisplayFrameName() != frame) sprite->setSpriteFrame(frame);
 }
 
 }  // namespace
@@ -114,32 +108,39 @@ struct LayoutAnimationManager::RootLink : public Ref {
     // entry is dropped before the manager goes, or the manager would release the dying root again.
     ~RootLink() override {
         for (AnimatedNode& n : manager->nodes_)
-            if (n.node == manager->root_) n.node = nullptr;
+            if (n.node == manager->root_) {
+                n.node = nullptr;
+                n.sprite = nullptr;
+            }
         manager->root_ = nullptr;
         manager->release();
     }
 };
 
-LayoutAnimationManager* LayoutAnimationManager::createFor(Node* root) {
+LayoutAnimationManager* LayoutAnimationManager::createFor(Node* root,
+                                                          std::shared_ptr<const LayoutDocument> document) {
     auto* manager = new LayoutAnimationManager();
     manager->root_ = root;
+    manager->document_ = std::move(document);
     auto* link = new RootLink();
     link->manager = manager;  // the link owns the manager's first reference
     root->setUserObject(link);
     link->release();
-    registry().push_back(manager);
+    manager->serial_ = nextSerial++;
     installTicker();
     return manager;
 }
 
 LayoutAnimationManager::~LayoutAnimationManager() {
-    auto& managers = registry();
-    auto it = std::find(managers.begin(), managers.end(), this);
-    if (it != managers.end()) {
-        if (tickDepth > 0)
-            *it = nullptr;
-        else
-            managers.erase(it);
+    if (active_) {
+        for (auto* list : {&activeList(), &joining()}) {
+            auto it = std::find(list->begin(), list->end(), this);
+            if (it == list->end()) continue;
+            if (tickDepth > 0)
+                *it = nullptr;
+            else
+                list->erase(it);
+        }
     }
     for (AnimatedNode& n : nodes_)
         if (n.node != root_ && n.node) n.node->release();
@@ -159,93 +160,153 @@ void LayoutAnimationManager::installTicker() {
     tickerId = director.addPostActionsHandler([](float dt) { tickAll(dt); });
 }
 
+void LayoutAnimationManager::activate() {
+    if (active_) return;
+    active_ = true;
+    if (tickDepth > 0) {
+        joining().push_back(this);
+        return;
+    }
+    auto& managers = activeList();
+    auto at = std::upper_bound(
+        managers.begin(), managers.end(), serial_,
+        [](std::uint64_t serial, const LayoutAnimationManager* m) { return serial < m->serial_; });
+    managers.insert(at, this);
+}
+
 void LayoutAnimationManager::tickAll(float dt) {
-    auto& managers = registry();
+    auto& managers = activeList();
     ++tickDepth;
+    const std::uint64_t frame = Director::getInstance().getFrameCount();
     const std::size_t count = managers.size();
+    std::vector<std::size_t>& held = heldThisTick();
+    held.clear();
     for (std::size_t i = 0; i < count; ++i) {
         LayoutAnimationManager* manager = managers[i];
-        if (!manager || !manager->running_ || !manager->root_ || !manager->root_->isRunning()) continue;
-        // Callbacks may release the root or the manager; both stay alive until this tick is over.
-        Node* root = manager->root_;
-        manager->retain();
-        root->retain();
-        manager->tick(dt);
-        root->release();
-        manager->release();
+        if (!manager) continue;
+        if (!manager->running_ || !manager->root_) {
+            manager->active_ = false;
+            managers[i] = nullptr;
+            continue;
+        }
+        if (!manager->root_->isRunning()) continue;
+        if (manager->startedInFrame_ && frame == manager->startFrame_) continue;
+        // The common case here, the rest in fire: time goes on, the values are written.
+        manager->elapsed_ += dt;
+        const double time = manager->elapsed_ - manager->tween_;
+        manager->held_ = !manager->running_->showsRoot && !isShown(manager->root_);
+        if (manager->held_)
+            held.push_back(i);
+        else if (!manager->settled_)
+            manager->apply(std::min(time, manager->running_->desc->length));
+        if (time + kTimelineEpsilon >= manager->nextEvent_) manager->fire(time);
     }
-    if (--tickDepth == 0)
+    // A layout a later timeline (or a callback) showed during this pass gets this frame's values too.
+    for (std::size_t i : held) {
+        LayoutAnimationManager* manager = managers[i];
+        if (!manager || !manager->held_) continue;
+        manager->held_ = false;
+        if (manager->running_ && manager->root_ && manager->root_->isRunning() && isShown(manager->root_))
+            manager->apply(std::min(manager->elapsed_ - manager->tween_, manager->running_->desc->length));
+    }
+    if (--tickDepth == 0) {
         managers.erase(std::remove(managers.begin(), managers.end(), nullptr), managers.end());
+        auto& late = joining();
+        for (LayoutAnimationManager* manager : late) {
+            if (!manager) continue;
+            manager->active_ = false;
+            manager->activate();
+        }
+        late.clear();
+    }
 }
 
-void LayoutAnimationManager::addSequence(const SequenceDesc& desc, std::vector<LayoutCallback> callbacks) {
-    callbacks.resize(desc.callbacks.size());
-    sequences_.push_back(Sequence{desc, std::move(callbacks)});
-    boundSequence_ = nullptr;
+std::vector<std::size_t>& LayoutAnimationManager::heldThisTick() {
+    static std::vector<std::size_t> held;
+    return held;
 }
 
-void LayoutAnimationManager::addTracks(Node* node, const std::string& sequence, std::vector<Track> tracks) {
+void LayoutAnimationManager::addTracks(Node* node, const std::string& sequence,
+                                       const std::vector<PropertyTrack>& tracks, const Size& parentSize) {
+    const SequenceDesc* desc = document_ ? document_->findSequence(sequence) : nullptr;
+    if (!desc) return;  // the parser refuses animations of an undeclared sequence
+    const auto index = static_cast<std::size_t>(desc - document_->sequences.data());
     auto it =
         std::find_if(nodes_.begin(), nodes_.end(), [node](const AnimatedNode& n) { return n.node == node; });
     if (it == nodes_.end()) {
         AnimatedNode n;
         n.node = node;
+        n.sprite = dynamic_cast<Sprite*>(node);
         if (node != root_) node->retain();
         for (int p = 0; p < kPropertyCount; ++p)
             n.base[p] = readProperty(node, static_cast<AnimatedProperty>(p));
+        if (n.sprite) n.baseFrame = n.sprite->getDisplayFrameName();
         nodes_.push_back(std::move(n));
         it = nodes_.end() - 1;
     }
-    for (const Track& t : tracks)
+    for (const PropertyTrack& t : tracks) {
+        if (t.keyframes.empty()) continue;  // the parser refuses an empty track
         it->animates[static_cast<int>(t.property)] = true;
-    auto& list = it->tracks[sequence];
-    list.insert(list.end(), tracks.begin(), tracks.end());
-    boundSequence_ = nullptr;
+        it->tracks.push_back({index, Track{t.property, &t.keyframes, parentSize}});
+    }
+    for (Sequence& s : sequences_)
+        s.bound = false;
 }
 
-const std::vector<LayoutAnimationManager::Binding>& LayoutAnimationManager::bindings() {
-    if (boundSequence_ == running_) return bindings_;
-    bindings_.clear();
-    boundSequence_ = running_;
-    if (!running_) return bindings_;
-    const std::string& name = running_->desc.name;
+void LayoutAnimationManager::addSequence(const SequenceDesc& desc, std::vector<LayoutCallback> callbacks) {
+    callbacks.resize(desc.callbacks.size());
+    Sequence sequence;
+    sequence.desc = &desc;
+    sequence.callbacks = std::move(callbacks);
+    sequences_.push_back(std::move(sequence));
+}
+
+void LayoutAnimationManager::bind(Sequence& sequence) {
+    sequence.bindings.clear();
+    sequence.keyed.clear();
+    const auto index = static_cast<std::size_t>(&sequence - sequences_.data());
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const AnimatedNode& n = nodes_[i];
-        auto tracksIt = n.tracks.find(name);
-        const std::vector<Track>* tracks = tracksIt == n.tracks.end() ? nullptr : &tracksIt->second;
         for (int p = 0; p < kPropertyCount; ++p) {
             if (!n.animates[p]) continue;
             auto property = static_cast<AnimatedProperty>(p);
             const Track* track = nullptr;
-            if (tracks)
-                for (const Track& t : *tracks)
-                    if (t.property == property) track = &t;
-            bindings_.push_back(Binding{i, property, track ? &track->keys : nullptr});
+            for (const auto& entry : n.tracks)
+                if (entry.first == index && entry.second.property == property) track = &entry.second;
+            if (track) sequence.keyed.push_back(sequence.bindings.size());
+            if (track && n.node == root_ && property == AnimatedProperty::Visible) sequence.showsRoot = true;
+            sequence.bindings.push_back(Binding{i, property, track, 0, false});
         }
     }
-    return bindings_;
+    sequence.next = sequence.desc->next.empty() ? nullptr : find(sequence.desc->next);
+    sequence.bound = true;
 }
 
 const std::string& LayoutAnimationManager::getRunningSequenceName() const {
     static const std::string none;
-    return running_ ? running_->desc.name : none;
+    return running_ ? running_->desc->name : none;
+}
+
+const std::string& LayoutAnimationManager::getLastCompletedSequenceName() const {
+    static const std::string none;
+    return lastCompleted_ ? lastCompleted_->desc->name : none;
 }
 
 bool LayoutAnimationManager::hasSequence(const std::string& name) const {
     return std::any_of(sequences_.begin(), sequences_.end(),
-                       [&](const Sequence& s) { return s.desc.name == name; });
+                       [&](const Sequence& s) { return s.desc->name == name; });
 }
 
 float LayoutAnimationManager::getSequenceLength(const std::string& name) const {
     for (const Sequence& s : sequences_)
-        if (s.desc.name == name) return static_cast<float>(s.desc.length);
+        if (s.desc->name == name) return static_cast<float>(s.desc->length);
     return -1.0f;
 }
 
 std::vector<std::string> LayoutAnimationManager::getSequenceNames() const {
     std::vector<std::string> names;
     for (const Sequence& s : sequences_)
-        names.push_back(s.desc.name);
+        names.push_back(s.desc->name);
     return names;
 }
 
@@ -254,33 +315,56 @@ bool LayoutAnimationManager::runSequence(const std::string& name, float tweenDur
         logError("layout timeline: cannot run \"%s\", the layout's root node is gone", name.c_str());
         return false;
     }
-    const Sequence* found = nullptr;
-    for (const Sequence& s : sequences_)
-        if (s.desc.name == name) found = &s;
+    Sequence* found = find(name);
     if (!found) {
         logError("layout timeline: no sequence named \"%s\"", name.c_str());
         return false;
     }
+    start(*found, tweenDuration);
+    return true;
+}
+
+LayoutAnimationManager::Sequence* LayoutAnimationManager::find(const std::string& name) {
+    for (Sequence& s : sequences_)
+        if (s.desc->name == name) return &s;
+    return nullptr;
+}
+
+void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
+    Sequence* found = &sequence;
+    if (!found->bound) bind(*found);
+    for (std::size_t k : found->keyed) {
+        found->bindings[k].cursor = 0;
+        found->bindings[k].settled = false;
+    }
     running_ = found;
+    activate();
     elapsed_ = 0.0;
     tween_ = std::isfinite(tweenDuration) && tweenDuration > 0 ? tweenDuration : 0.0f;
+    baseWritten_ = false;
+    settled_ = false;
     nextSound_ = 0;
     nextCallback_ = 0;
+    nextEvent_ = nextEventTime();
     ++generation_;
     Director& director = Director::getInstance();
     startedInFrame_ = director.isInFrame();
     startFrame_ = director.getFrameCount();
     if (tween_ > 0) {
         tweenFrom_.assign(nodes_.size() * kPropertyCount, TrackValue());
-        for (std::size_t i = 0; i < nodes_.size(); ++i)
+        tweenFromFrame_.assign(nodes_.size(), std::string());
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            const AnimatedNode& n = nodes_[i];
             for (int p = 0; p < kPropertyCount; ++p)
-                if (nodes_[i].animates[p])
+                if (n.animates[p])
                     tweenFrom_[i * kPropertyCount + p] =
-                        readProperty(nodes_[i].node, static_cast<AnimatedProperty>(p));
+                        readProperty(n.node, static_cast<AnimatedProperty>(p));
+            if (n.animates[static_cast<int>(AnimatedProperty::Frame)] && n.sprite)
+                tweenFromFrame_[i] = n.sprite->getDisplayFrameName();
+        }
     } else {
         apply(0.0);
     }
-    return true;
 }
 
 void LayoutAnimationManager::stopSequence() {
@@ -289,37 +373,152 @@ void LayoutAnimationManager::stopSequence() {
     ++generation_;
 }
 
-void LayoutAnimationManager::apply(double time) {
-    // The same boundary rule as keyframes and lengths: a tween of a whole number of steps ends on its last.
-    const bool tweening = elapsed_ + kTimelineEpsilon < tween_;
-    const float tweenProgress = tweening ? static_cast<float>(elapsed_ / tween_) : 1.0f;
-    for (const Binding& b : bindings()) {
-        AnimatedNode& n = nodes_[b.node];
-        const int p = static_cast<int>(b.property);
-        if (tweening) {
-            TrackValue target = b.keys ? sampleTrack(b.property, *b.keys, 0.0) : n.base[p];
-            target = blendValues(b.property, tweenFrom_[b.node * kPropertyCount + p], target, tweenProgress);
-            writeProperty(n.node, b.property, target);
-        } else if (!b.keys) {
-            writeProperty(n.node, b.property, n.base[p]);
-        } else if (b.property == AnimatedProperty::Frame) {
-            writeFrame(n.node, sampleFrame(*b.keys, time));
-        } else {
-            writeProperty(n.node, b.property, sampleTrack(b.property, *b.keys, time));
-        }
+void LayoutAnimationManager::writeBinding(Binding& b, double time) {
+    AnimatedNode& n = nodes_[b.node];
+    const int p = static_cast<int>(b.property);
+    if (b.track) {
+        writeKeyed(b, time);
+    } else if (b.property == AnimatedProperty::Frame) {
+        writeFrame(n.sprite, n.baseFrame);
+    } else {
+        writeProperty(n.node, b.property, n.base[p]);
     }
 }
 
-void LayoutAnimationManager::tick(float dt) {
-    if (!running_) return;
-    Director& director = Director::getInstance();
-    if (startedInFrame_ && director.getFrameCount() == startFrame_) return;
-    const std::uint64_t generation = generation_;
-    elapsed_ += dt;
-    const SequenceDesc& desc = running_->desc;
-    const double time = elapsed_ - tween_;
-    apply(std::min(time, desc.length));
+// sampleTrack and writeProperty in one, without a value in between: most frames of a match write some
+// hundred of these.
+void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
+    AnimatedNode& n = nodes_[b.node];
+    const std::vector<Keyframe>& keys = *b.track->keys;
+    const std::size_t i = seekKeyframe(keys, time, b.cursor);
+    b.cursor = i;
+    // From the last keyframe on the value stays; once written it is left alone, as a base value is.
+    const bool last = i + 1 >= keys.size();
+    if (last) b.settled = true;
+    if (b.property == AnimatedProperty::Frame) {
+        writeFrame(n.sprite, sampleFrame(keys, time, &b.cursor));
+        return;
+    }
+    const Keyframe& a = keys[i];
+    const bool hold = last || time + kTimelineEpsilon < a.time;
+    const Keyframe& z = hold ? a : keys[i + 1];
+    const float t = hold ? 0.0f : timeline_detail::segmentProgress(keys, i, time);
+    const bool atEnd = !hold && t >= 1.0f;
+    using timeline_detail::lerp;
+    Node* node = n.node;
+    switch (b.property) {
+        case AnimatedProperty::Position: {
+            const Vec2 from = a.value.point.resolve(b.track->parentSize);
+            if (hold) {
+                node->setPosition(from);
+            } else {
+                const Vec2 to = z.value.point.resolve(b.track->parentSize);
+                node->setPosition(atEnd ? to : Vec2(lerp(from.x, to.x, t), lerp(from.y, to.y, t)));
+            }
+            break;
+        }
+        case AnimatedProperty::Scale:
+            if (hold || atEnd) {
+                node->setScaleX(z.value.numbers[0]);
+                node->setScaleY(z.value.numbers[1]);
+            } else {
+                node->setScaleX(lerp(a.value.numbers[0], z.value.numbers[0], t));
+                node->setScaleY(lerp(a.value.numbers[1], z.value.numbers[1], t));
+            }
+            break;
+        case AnimatedProperty::Rotation:
+            node->setRotation(hold || atEnd ? z.value.numbers[0]
+                                            : lerp(a.value.numbers[0], z.value.numbers[0], t));
+            break;
+        case AnimatedProperty::Opacity: {
+            TrackValue v;
+            v.number = hold || atEnd ? z.value.numbers[0] : lerp(a.value.numbers[0], z.value.numbers[0], t);
+            writeProperty(node, AnimatedProperty::Opacity, v);
+            break;
+        }
+        case AnimatedProperty::Visible:
+            node->setVisible(atEnd ? z.value.flag : a.value.flag);
+            break;
+        case AnimatedProperty::Color:
+            if (hold || atEnd) {
+                node->setColor(z.value.color);
+            } else {
+                node->setColor(Color3B(curves::lerpByte(a.value.color.r, z.value.color.r, t),
+                                       curves::lerpByte(a.value.color.g, z.value.color.g, t),
+                                       curves::lerpByte(a.value.color.b, z.value.color.b, t)));
+            }
+            break;
+        case AnimatedProperty::Frame:
+            break;
+    }
+}
 
+void LayoutAnimationManager::writeTweened(const Binding& b, float progress) {
+    AnimatedNode& n = nodes_[b.node];
+    const int p = static_cast<int>(b.property);
+    if (b.property == AnimatedProperty::Frame) {
+        // A frame switches when the tween is over.
+        if (progress >= 1.0f)
+            writeFrame(n.sprite, b.track ? sampleFrame(*b.track->keys, 0.0) : n.baseFrame);
+        else
+            writeFrame(n.sprite, tweenFromFrame_[b.node]);
+        return;
+    }
+    const TrackValue target =
+        b.track ? sampleTrack(b.property, *b.track->keys, b.track->parentSize, 0.0) : n.base[p];
+    writeProperty(n.node, b.property,
+                  blendValues(b.property, tweenFrom_[b.node * kPropertyCount + p], target, progress));
+}
+
+void LayoutAnimationManager::apply(double time) {
+    // The same boundary rule as keyframes and lengths: a tween of a whole number of steps ends on its last.
+    const bool tweening = elapsed_ + kTimelineEpsilon < tween_;
+    Sequence& sequence = *running_;
+    if (tweening) {
+        const float progress = static_cast<float>(elapsed_ / tween_);
+        for (const Binding& b : sequence.bindings)
+            writeTweened(b, progress);
+    } else if (!baseWritten_) {
+        for (Binding& b : sequence.bindings)
+            writeBinding(b, time);
+        baseWritten_ = true;
+        settled_ = std::all_of(sequence.keyed.begin(), sequence.keyed.end(),
+                               [&](std::size_t k) { return sequence.bindings[k].settled; });
+    } else {
+        bool settled = true;
+        for (std::size_t k : sequence.keyed) {
+            Binding& b = sequence.bindings[k];
+            if (!b.settled) writeBinding(b, time);
+            settled = settled && b.settled;
+        }
+        settled_ = settled;
+    }
+}
+
+double LayoutAnimationManager::nextEventTime() const {
+    const SequenceDesc& desc = *running_->desc;
+    double at = desc.length;
+    if (nextSound_ < desc.sounds.size()) at = std::min(at, desc.sounds[nextSound_].time);
+    if (nextCallback_ < desc.callbacks.size()) at = std::min(at, desc.callbacks[nextCallback_].time);
+    return at;
+}
+
+void LayoutAnimationManager::fire(double time) {
+    const SequenceDesc& desc = *running_->desc;
+    // Callbacks, the delegate and the completed callback may release the root or this manager; both stay
+    // alive until this tick is over.
+    const std::uint64_t generation = generation_;
+    Node* const root = root_;
+    retain();
+    root->retain();
+    struct Keep {
+        Ref* manager;
+        Ref* root;
+        ~Keep() {
+            root->release();
+            manager->release();
+        }
+    } keep{this, root};
     constexpr double never = std::numeric_limits<double>::infinity();
     while (true) {
         double soundTime = nextSound_ < desc.sounds.size() ? desc.sounds[nextSound_].time : never;
@@ -339,19 +538,36 @@ void LayoutAnimationManager::tick(float dt) {
             }
         }
     }
+    nextEvent_ = nextEventTime();
     if (time + kTimelineEpsilon >= desc.length) complete();
 }
 
+void LayoutAnimationManager::setCompletedCallback(std::function<void(const std::string&)> callback) {
+    completedCallback_ = std::move(callback);
+    ++callbackVersion_;
+}
+
+void LayoutAnimationManager::clearCompletedCallback() {
+    completedCallback_ = nullptr;
+    ++callbackVersion_;
+}
+
 void LayoutAnimationManager::complete() {
-    const std::string name = running_->desc.name;
-    const std::string next = running_->desc.next;
+    // The names live in the shared document, which this manager keeps (and the tick keeps this manager).
+    const Sequence* finished = running_;
+    const std::string& name = finished->desc->name;
     running_ = nullptr;
     ++generation_;
-    lastCompleted_ = name;
-    if (!next.empty()) runSequence(next);
+    lastCompleted_ = finished;
+    if (finished->next && root_) start(*finished->next, 0.0f);
     if (delegate_) delegate_->onSequenceCompleted(this, name);
-    auto callback = completedCallback_;  // a copy: the callback may replace itself
-    if (callback) callback(name);
+    if (!completedCallback_) return;
+    // The callback may replace or clear itself: it is taken out while it runs and put back unless it was.
+    std::function<void(const std::string&)> callback = std::move(completedCallback_);
+    completedCallback_ = nullptr;
+    const std::uint64_t version = callbackVersion_;
+    callback(name);
+    if (callbackVersion_ == version) completedCallback_ = std::move(callback);
 }
 
 }  // namespace engine

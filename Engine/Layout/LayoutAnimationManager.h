@@ -7,7 +7,7 @@
 // between frames counts the whole next frame.
 //
 // Nothing completes inside the call that starts a sequence. On each tick the manager
-//   1. applies every animated property at the new time,
+//   1. writes the animated properties at the new time (those that still change: see below),
 //   2. fires, in time order, each sound and callback keyframe whose time has now passed (each exactly
 //      once; sounds before callbacks at equal times),
 //   3. and, on the first tick at which the length has elapsed (a zero-length sequence: its first tick),
@@ -20,7 +20,17 @@
 // Starting a sequence sets every node property that any sequence of the file animates: to the
 // sequence's value at time 0 when it animates that property, else back to the value the file gave the
 // node. With a tween duration the properties move from where they are to those values over the tween,
-// and the sequence's own time (keyframes, callbacks, length) starts after it.
+// and the sequence's own time (keyframes, callbacks, length) starts after it. From then on each frame
+// writes only the properties the sequence has keyframes for, each until its last keyframe's value is
+// written; the others keep what the start (or the end of the tween) gave them, or what code sets on
+// them meanwhile.
+//
+// While the layout is not shown (its root or an ancestor hidden, unless the sequence itself animates
+// the root's visibility) a frame writes nothing; time, callbacks, sounds and completion go on, and the
+// first frame it is shown again writes the values of that time. A sequence started on a hidden layout
+// still writes its start values at once.
+//
+// The keyframes stay in the layout document, which every tree read from the same file shares.
 //
 // Lifetime: the root node owns its manager through its user object (fromNode finds it), so code must not
 // replace a layout root's user object. Once the root is destroyed the manager does nothing. Animated nodes
@@ -30,7 +40,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +52,7 @@ namespace engine {
 
 class LayoutAnimationManager;
 class Node;
+class Sprite;
 
 class LayoutAnimationDelegate {
 public:
@@ -74,81 +85,109 @@ public:
     const std::string& getRunningSequenceName() const;
     // Seconds since the running sequence started (tween included); 0 when none runs.
     double getRunningTime() const { return running_ ? elapsed_ : 0.0; }
-    const std::string& getLastCompletedSequenceName() const { return lastCompleted_; }
+    const std::string& getLastCompletedSequenceName() const;
 
     bool hasSequence(const std::string& name) const;
     // The sequence's length in seconds, or -1 when there is no such sequence.
     float getSequenceLength(const std::string& name) const;
     std::vector<std::string> getSequenceNames() const;
     const std::string& getAutoPlaySequenceName() const { return autoPlay_; }
+    // The document the sequences and keyframes are read from, shared by every tree of the same file.
+    const LayoutDocument* getDocument() const { return document_.get(); }
 
     // Not retained. Cleared with nullptr.
     void setDelegate(LayoutAnimationDelegate* delegate) { delegate_ = delegate; }
     LayoutAnimationDelegate* getDelegate() const { return delegate_; }
     // Called after the delegate with the finished sequence's name. An empty function clears it.
-    void setCompletedCallback(std::function<void(const std::string&)> callback) {
-        completedCallback_ = std::move(callback);
-    }
-    void clearCompletedCallback() { completedCallback_ = nullptr; }
+    void setCompletedCallback(std::function<void(const std::string&)> callback);
+    void clearCompletedCallback();
 
 private:
     friend class LayoutReader;
     struct RootLink;
 
+    // A property track of one node in one sequence, as the shared document holds it.
     struct Track {
         AnimatedProperty property;
-        std::vector<ResolvedKeyframe> keys;
+        const std::vector<Keyframe>* keys;
+        Size parentSize;  // what its positions are resolved against
     };
     struct AnimatedNode {
-        Node* node;  // retained unless it is the root
+        Node* node;      // retained unless it is the root
+        Sprite* sprite;  // the node as a sprite (for its displayed frame), or null
         TrackValue base[7];
+        std::string baseFrame;
         bool animates[7] = {};
-        std::map<std::string, std::vector<Track>> tracks;  // sequence name -> tracks
+        std::vector<std::pair<std::size_t, Track>> tracks;  // (sequence index, track), in file order
     };
-    struct Sequence {
-        SequenceDesc desc;
-        std::vector<LayoutCallback> callbacks;  // parallel to desc.callbacks (empty = unresolved)
-    };
-    // What a frame of the running sequence writes: one animated property of one node, from the
-    // sequence's track of it (the last one listed) or, without one, from the node's base value.
+    // What a frame of a sequence writes: one animated property of one node, from the sequence's track
+    // of it (the last one listed) with a cursor to its current keyframe or, without one, the node's base
+    // value (written when the sequence starts, and through its tween).
     struct Binding {
         std::size_t node;
         AnimatedProperty property;
-        const std::vector<ResolvedKeyframe>* keys;  // null: the base value
+        const Track* track;  // null: the base value
+        std::size_t cursor;
+        bool settled;  // the track's last value is written; it is not written again this run
+    };
+    struct Sequence {
+        const SequenceDesc* desc;               // in the shared document
+        std::vector<LayoutCallback> callbacks;  // parallel to desc->callbacks (empty = unresolved)
+        bool bound = false;                     // bindings made (on the first run)
+        bool showsRoot = false;                 // has keyframes for the root's visibility
+        Sequence* next = nullptr;               // the chained sequence (with the bindings)
+        std::vector<Binding> bindings;          // in node order, then property order
+        std::vector<std::size_t> keyed;         // the bindings with a track, in the same order
     };
 
     LayoutAnimationManager() = default;
-    static LayoutAnimationManager* createFor(Node* root);
+    static LayoutAnimationManager* createFor(Node* root, std::shared_ptr<const LayoutDocument> document);
 
-    // Reader side.
+    // Reader side, in this order: the tracks of each node, then the sequences in document order.
+    void addTracks(Node* node, const std::string& sequence, const std::vector<PropertyTrack>& tracks,
+                   const Size& parentSize);
     void addSequence(const SequenceDesc& desc, std::vector<LayoutCallback> callbacks);
-    void addTracks(Node* node, const std::string& sequence, std::vector<Track> tracks);
     void setAutoPlay(const std::string& name) { autoPlay_ = name; }
 
     static void tickAll(float dt);
     static void installTicker();
-    void tick(float dt);
+    static std::vector<std::size_t>& heldThisTick();
+    void activate();
+    Sequence* find(const std::string& name);
+    void start(Sequence& sequence, float tweenDuration);
+    double nextEventTime() const;
+    // The sounds, callbacks and the end due by time (tickAll moves the time on and writes the values).
+    void fire(double time);
     void apply(double time);
-    // The bindings of the running sequence, made again when the sequence or the tracks changed.
-    const std::vector<Binding>& bindings();
+    void bind(Sequence& sequence);
+    void writeBinding(Binding& binding, double time);
+    void writeKeyed(Binding& binding, double time);
+    void writeTweened(const Binding& binding, float progress);
     void complete();
 
     Node* root_ = nullptr;
+    std::shared_ptr<const LayoutDocument> document_;  // what the tracks and sequences point into
     std::vector<Sequence> sequences_;
     std::vector<AnimatedNode> nodes_;
     std::string autoPlay_;
-    std::string lastCompleted_;
+    const Sequence* lastCompleted_ = nullptr;
     LayoutAnimationDelegate* delegate_ = nullptr;
     std::function<void(const std::string&)> completedCallback_;
+    std::uint64_t callbackVersion_ = 0;  // bumped when the completed callback is set or cleared
+    std::uint64_t serial_ = 0;           // creation order: the order managers tick in
+    bool active_ = false;                // in the list of managers the ticker visits
 
-    const Sequence* running_ = nullptr;
+    Sequence* running_ = nullptr;
     double elapsed_ = 0.0;
     float tween_ = 0.0f;
-    std::vector<TrackValue> tweenFrom_;  // per animated node and property, captured at start
-    std::vector<Binding> bindings_;
-    const Sequence* boundSequence_ = nullptr;  // the sequence bindings_ were made for
+    bool baseWritten_ = false;                 // the running sequence's base values are in place
+    bool settled_ = false;                     // ... and every track's last value: a frame writes nothing
+    bool held_ = false;                        // this frame's values were not written: the root was not shown
+    std::vector<TrackValue> tweenFrom_;        // per animated node and property, captured at start
+    std::vector<std::string> tweenFromFrame_;  // per animated node that shows frames
     std::size_t nextSound_ = 0;
     std::size_t nextCallback_ = 0;
+    double nextEvent_ = 0.0;  // the time of the next sound, callback or the end
     bool startedInFrame_ = false;
     std::uint64_t startFrame_ = 0;
     std::uint64_t generation_ = 0;  // bumped by every start and stop

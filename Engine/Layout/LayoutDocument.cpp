@@ -350,7 +350,21 @@ private:
     bool sequence(const Json& v, const std::string& where, SequenceDesc& out);
     bool checkAnimations(const LayoutNodeDesc& node, const LayoutDocument& doc, const std::string& where);
 
+    // Counts one more node or keyframe against the file's limits.
+    bool countNode(const std::string& where) {
+        if (++nodes_ <= kMaxLayoutNodes) return true;
+        return fail(where,
+                    "more than " + std::to_string(kMaxLayoutNodes) + " nodes (the most a layout may have)");
+    }
+    bool countKeyframe(const std::string& where) {
+        if (++keyframes_ <= kMaxLayoutKeyframes) return true;
+        return fail(where, "more than " + std::to_string(kMaxLayoutKeyframes) +
+                               " keyframes (the most a layout may have)");
+    }
+
     std::string& error_;
+    std::size_t nodes_ = 0;
+    std::size_t keyframes_ = 0;
 };
 
 bool Parser::point(const Json& v, const std::string& where, LayoutPoint& out) {
@@ -569,6 +583,7 @@ bool Parser::track(const Json& v, const std::string& where, AnimatedProperty pro
         if (!k.IsObject()) return fail(w, "a keyframe is an object {\"time\", \"value\", ...}");
         if (!checkKeys(k, w, {"time", "value", "easing", "rate"})) return false;
         if (!k.HasMember("time") || !k.HasMember("value")) return fail(w, "a keyframe needs time and value");
+        if (!countKeyframe(w)) return false;
         Keyframe key;
         float t;
         if (!number(k["time"], w + ".time", t)) return false;
@@ -620,6 +635,7 @@ bool Parser::animations(const Json& v, const std::string& where, LayoutNodeDesc&
 bool Parser::node(const Json& v, const std::string& where, LayoutNodeDesc& out, int depth) {
     if (!v.IsObject()) return fail(where, "a node is an object");
     if (depth > kMaxDepth) return fail(where, "nodes nested too deeply");
+    if (!countNode(where)) return false;
     if (!v.HasMember("type")) return fail(where, "a node needs a type");
     if (!string(v["type"], where + ".type", out.type)) return false;
     auto typeIt = typeProperties().find(out.type);
@@ -668,6 +684,9 @@ bool Parser::node(const Json& v, const std::string& where, LayoutNodeDesc& out, 
     if (v.HasMember("children")) {
         const Json& children = v["children"];
         if (!children.IsArray()) return fail(here + ".children", "expected an array of nodes");
+        if (nodes_ + children.Size() > kMaxLayoutNodes)
+            return fail(here + ".children", "more than " + std::to_string(kMaxLayoutNodes) +
+                                                " nodes (the most a layout may have)");
         out.children.resize(children.Size());
         for (unsigned i = 0; i < children.Size(); ++i) {
             std::string w = here + ".children[" + std::to_string(i) + "]";
@@ -705,6 +724,7 @@ bool Parser::sequence(const Json& v, const std::string& where, SequenceDesc& out
             const Json& k = list[i];
             std::string w = where + ".callbacks[" + std::to_string(i) + "]";
             if (!k.IsObject()) return fail(w, "a callback keyframe is an object");
+            if (!countKeyframe(w)) return false;
             if (!checkKeys(k, w, {"time", "name", "target"})) return false;
             CallbackKeyframe c;
             if (!timeOf(k, w, c.time)) return false;
@@ -721,6 +741,7 @@ bool Parser::sequence(const Json& v, const std::string& where, SequenceDesc& out
             const Json& k = list[i];
             std::string w = where + ".sounds[" + std::to_string(i) + "]";
             if (!k.IsObject()) return fail(w, "a sound keyframe is an object");
+            if (!countKeyframe(w)) return false;
             if (!checkKeys(k, w, {"time", "file", "pitch", "pan", "gain"})) return false;
             SoundKeyframe s;
             if (!timeOf(k, w, s.time)) return false;
@@ -800,6 +821,8 @@ bool parseLayoutDocument(const char* text, std::size_t length, LayoutDocument& o
         error = "empty file";
         return false;
     }
+    error = layoutSizeError(length);
+    if (!error.empty()) return false;
     rapidjson::Document json;
     const JsonResult parsed = parseJson(json, text, length);
     if (!parsed) {
@@ -808,6 +831,12 @@ bool parseLayoutDocument(const char* text, std::size_t length, LayoutDocument& o
     }
     Parser parser(error);
     return parser.parseDocument(json, out);
+}
+
+std::string layoutSizeError(std::size_t bytes) {
+    if (bytes <= kMaxLayoutBytes) return std::string();
+    return "the layout is " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(kMaxLayoutBytes) + " a layout may have";
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -136,7 +137,7 @@ struct LayoutNodeDesc {
     std::string handler;  // control button / menu item handler name ("" = none)
     LayoutTarget handlerOf = LayoutTarget::Root;
     unsigned handlerEvents = 0;  // control events the handler is registered for
-    std::map<std::string, LayoutProperty> properties;
+    std::map<std::string, LayoutProperty, std::less<>> properties;
     std::vector<std::pair<std::string, LayoutValue>> custom;       // in file order
     std::map<std::string, std::vector<PropertyTrack>> animations;  // sequence name -> tracks
     std::vector<LayoutNodeDesc> children;
@@ -171,8 +172,18 @@ struct LayoutDocument {
     const SequenceDesc* findSequence(const std::string& name) const;
 };
 
+// What one layout file may hold at most; a file past any of them is refused whole (the largest shipped
+// layout is some 120 KB with some 550 nodes and 350 keyframes). Bytes are checked before the text is
+// parsed, nodes and keyframes (property, callback and sound keyframes together) as it is checked.
+constexpr std::size_t kMaxLayoutBytes = 4u << 20;
+constexpr std::size_t kMaxLayoutNodes = 4096;
+constexpr std::size_t kMaxLayoutKeyframes = 65536;
+
 // Parses and checks a whole layout file. On failure returns false with a one-line message in error
 // (where, and what was wrong); out is then unspecified.
 bool parseLayoutDocument(const char* text, std::size_t length, LayoutDocument& out, std::string& error);
+
+// The refusal of a file of that many bytes, past kMaxLayoutBytes ("" when it is within it).
+std::string layoutSizeError(std::size_t bytes);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Controls/ScrollView.h"
+#include "Engine/Layout/LayoutCache.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Layer.h"
@@ -315,20 +316,48 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& file, Ref* owner) {
     return readNodeGraphFromFile(file, owner, Director::getInstance().getWinSize());
 }
 
+namespace {
+
+std::shared_ptr<const LayoutDocument> documentOf(const std::string& name, std::string& error) {
+    FileUtils& files = FileUtils::getInstance();
+    if (!files.isFileExist(name)) {
+        error = "no such layout file";
+        return nullptr;
+    }
+    return LayoutCache::getInstance().get(files.fullPathForFilename(name), error);
+}
+
+}  // namespace
+
+std::shared_ptr<const LayoutDocument> LayoutReader::loadDocument(const std::string& file,
+                                                                 std::string* error) {
+    const std::string name = fileNameWithExtension(file);
+    std::string why;
+    std::shared_ptr<const LayoutDocument> document = documentOf(name, why);
+    if (!document && error) *error = name + ": " + why;
+    return document;
+}
+
 Node* LayoutReader::readNodeGraphFromFile(const std::string& file, Ref* owner, const Size& parentSize) {
     animations_ = nullptr;
     const std::string name = fileNameWithExtension(file);
-    FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(name)) {
-        fail(name, "no such layout file");
+    std::string error;
+    std::shared_ptr<const LayoutDocument> document = documentOf(name, error);
+    if (!document) {
+        fail(name, error);
         return nullptr;
     }
-    std::vector<unsigned char> bytes;
-    if (!files.getFileData(files.fullPathForFilename(name), "rb", bytes)) {
-        fail(name, "the layout file cannot be read");
+    return read(std::move(document), name, owner, parentSize);
+}
+
+Node* LayoutReader::readNodeGraphFromDocument(std::shared_ptr<const LayoutDocument> document, Ref* owner,
+                                              const Size& parentSize, const std::string& source) {
+    animations_ = nullptr;
+    if (!document) {
+        fail(source, "no layout document");
         return nullptr;
     }
-    return read(reinterpret_cast<const char*>(bytes.data()), bytes.size(), name, owner, parentSize);
+    return read(std::move(document), source, owner, parentSize);
 }
 
 Node* LayoutReader::readNodeGraphFromData(const std::vector<unsigned char>& data, Ref* owner,
@@ -339,7 +368,14 @@ Node* LayoutReader::readNodeGraphFromData(const std::vector<unsigned char>& data
 Node* LayoutReader::readNodeGraphFromData(const char* data, std::size_t size, Ref* owner,
                                           const Size& parentSize) {
     animations_ = nullptr;
-    return read(data, size, "(layout data)", owner, parentSize);
+    const std::string source = "(layout data)";
+    auto document = std::make_shared<LayoutDocument>();
+    std::string error;
+    if (!parseLayoutDocument(data, size, *document, error)) {
+        fail(source, error);
+        return nullptr;
+    }
+    return read(std::move(document), source, owner, parentSize);
 }
 
 Node* LayoutReader::build(const LayoutNodeDesc& desc, Node* parent, const Size& parentSize,
@@ -458,48 +494,37 @@ void LayoutReader::bind(const LayoutNodeDesc& desc, Node* node, Node* root,
     if (dynamic_cast<LayoutNodeListener*>(node)) loadedOrder.push_back(node);
 }
 
-Node* LayoutReader::read(const char* data, std::size_t size, const std::string& source, Ref* owner,
-                         const Size& parentSize) {
+Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const std::string& source,
+                         Ref* owner, const Size& parentSize) {
     lastError_.clear();
-    LayoutDocument document;
-    std::string error;
-    if (!parseLayoutDocument(data, size, document, error)) {
-        fail(source, error);
-        return nullptr;
-    }
     owner_ = owner;
     source_ = source;
 
     std::vector<Built> built;
-    Node* root = build(document.root, nullptr, parentSize, source, built);
+    Node* root = build(document->root, nullptr, parentSize, source, built);
     if (!root) return nullptr;
 
     // Everything exists: from here on nothing fails. Keep the reader and the tree alive through the hooks.
     retain();
     root->retain();
-    LayoutAnimationManager* animations = LayoutAnimationManager::createFor(root);
+    LayoutAnimationManager* animations = LayoutAnimationManager::createFor(root, document);
     animations_ = animations;
-    for (const Built& b : built) {
-        for (const auto& entry : b.desc->animations) {
-            std::vector<LayoutAnimationManager::Track> tracks;
-            for (const PropertyTrack& t : entry.second)
-                tracks.push_back({t.property, resolveTrack(t, b.parentSize)});
-            animations->addTracks(b.node, entry.first, std::move(tracks));
-        }
-    }
+    for (const Built& b : built)
+        for (const auto& entry : b.desc->animations)
+            animations->addTracks(b.node, entry.first, entry.second, b.parentSize);
 
     std::vector<Node*> loadedOrder;
     auto it = built.cbegin() + 1;
-    bind(document.root, root, root, it, loadedOrder);
+    bind(document->root, root, root, it, loadedOrder);
 
-    for (const SequenceDesc& s : document.sequences) {
+    for (const SequenceDesc& s : document->sequences) {
         std::vector<LayoutCallback> callbacks;
         for (const CallbackKeyframe& k : s.callbacks)
             callbacks.push_back(resolveCallback(k, root));
         animations->addSequence(s, std::move(callbacks));
     }
-    animations->setAutoPlay(document.autoPlay);
-    if (!document.autoPlay.empty()) animations->runSequence(document.autoPlay);
+    animations->setAutoPlay(document->autoPlay);
+    if (!document->autoPlay.empty()) animations->runSequence(document->autoPlay);
 
     for (Node* node : loadedOrder)
         dynamic_cast<LayoutNodeListener*>(node)->onLayoutLoaded(node, animations);

@@ -2,7 +2,8 @@
 //
 // A read:
 //   1. reads the file (".ccbi" is appended to a name without it; the name is resolved through FileUtils)
-//      or takes the bytes given, and parses and checks the whole document;
+//      or takes the bytes given, and parses and checks the whole document; a file's document is kept by
+//      LayoutCache and shared, so reading the same file again reads and parses nothing;
 //   2. builds the tree: engine node types by name, custom classes through the loader library (one
 //      library per read, loaders registered by class name); sizes and positions in percent are taken
 //      of the parent's content size (the parent size given for the root);
@@ -17,12 +18,14 @@
 // assertion log ("%s function:%s line:%d": source path, function, line) and an error line naming it.
 //
 // Failures (missing file, bad JSON, unknown node type or class, a property of the wrong type, a custom
-// class of the wrong node type) log an error and return null; nothing is bound then. Never throws.
+// class of the wrong node type, a file past the limits of bytes, nodes or keyframes in LayoutDocument.h)
+// log an error naming the file and return null; nothing is bound then. Never throws.
 // GL thread only.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,14 @@ public:
     Node* readNodeGraphFromFile(const std::string& file, Ref* owner, const Size& parentSize);
     Node* readNodeGraphFromData(const std::vector<unsigned char>& data, Ref* owner, const Size& parentSize);
     Node* readNodeGraphFromData(const char* data, std::size_t size, Ref* owner, const Size& parentSize);
+    // From a document loadDocument gave; source names it in error lines.
+    Node* readNodeGraphFromDocument(std::shared_ptr<const LayoutDocument> document, Ref* owner,
+                                    const Size& parentSize, const std::string& source);
+
+    // The shared document of a layout file (the name as for readNodeGraphFromFile), read and parsed once
+    // (LayoutCache). Null when it cannot be, with "<file>: <why>" in error (nothing is logged).
+    static std::shared_ptr<const LayoutDocument> loadDocument(const std::string& file,
+                                                              std::string* error = nullptr);
 
     // The animation manager of the last successful read (owned by its root), or null.
     LayoutAnimationManager* getAnimationManager() const { return animations_; }
@@ -141,7 +152,7 @@ public:
 private:
     struct Built;
 
-    Node* read(const char* data, std::size_t size, const std::string& source, Ref* owner,
+    Node* read(std::shared_ptr<const LayoutDocument> document, const std::string& source, Ref* owner,
                const Size& parentSize);
     bool fail(const std::string& source, const std::string& message);
     Node* build(const LayoutNodeDesc& desc, Node* parent, const Size& parentSize, const std::string& source,

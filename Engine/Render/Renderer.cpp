@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -74,9 +75,23 @@ struct Picture {
     bool rotated = false;
 };
 
+// The rows of each texture a frame draws, gathered before anything is drawn so that each texture decodes
+// what the frame needs at once.
+struct RowsWanted {
+    std::vector<Texture2D*> order;  // as first met
+    std::map<Texture2D*, std::vector<std::pair<int, int>>> rows;
+    void add(Texture2D* texture, int first, int last) {
+        auto& list = rows[texture];
+        if (list.empty()) order.push_back(texture);
+        list.emplace_back(first, last);
+    }
+};
+
 class Pass {
 public:
-    Pass(cairo_t* cr, Renderer::Stats& stats) : cr_(cr), stats_(stats) {
+    // With wanted, the pass draws nothing: it gathers the texture rows the frame draws.
+    Pass(cairo_t* cr, Renderer::Stats& stats, RowsWanted* wanted = nullptr)
+        : cr_(cr), stats_(stats), wanted_(wanted) {
         options_ = cairo_font_options_create();
         cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_GRAY);
         cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
@@ -112,11 +127,13 @@ private:
                      std::uint8_t opacity, const Color3B& color);
     // A crossed magenta box over a rectangle of node space.
     void drawPlaceholder(const Rect& box, const cairo_matrix_t& m, std::uint8_t opacity);
-    cairo_surface_t* surfaceOf(Texture2D* texture);
+    // The surface of the kept rows holding [first, last) of the texture; *top is their first row.
+    cairo_surface_t* surfaceOf(Texture2D* texture, int first, int last, int* top);
     cairo_font_face_t* fontFaceOf(const FontFace& face);
 
     cairo_t* cr_;
     Renderer::Stats& stats_;
+    RowsWanted* wanted_ = nullptr;
     cairo_font_options_t* options_ = nullptr;
 };
 
@@ -161,6 +178,16 @@ void Pass::visit(const Node* node, const cairo_matrix_t& parent, std::uint8_t pa
 }
 
 void Pass::drawNode(const Node* node, const cairo_matrix_t& m, std::uint8_t opacity, const Color3B& color) {
+    if (wanted_) {
+        // Only what draws pictures.
+        if (const auto* label = dynamic_cast<const Label*>(node)) {
+            if (label->getKind() == Label::Kind::BMFont && !label->isFontMissing() &&
+                !label->getString().empty())
+                drawBitmapText(label, m, opacity, color);
+            return;
+        }
+        if (dynamic_cast<const LayerColor*>(node) || dynamic_cast<const DrawNode*>(node)) return;
+    }
     if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
         drawSprite(sprite, m, opacity, color, sprite->getContentSize());
     } else if (const auto* label = dynamic_cast<const Label*>(node)) {
@@ -180,39 +207,44 @@ void Pass::drawNode(const Node* node, const cairo_matrix_t& m, std::uint8_t opac
 
 // Pictures.
 
-cairo_surface_t* Pass::surfaceOf(Texture2D* texture) {
-    if (const std::shared_ptr<void>& data = texture->getRendererData())
-        return static_cast<cairo_surface_t*>(data.get());
-    const Image* image = texture->getImage();
-    if (!image || image->empty()) return nullptr;
+cairo_surface_t* Pass::surfaceOf(Texture2D* texture, int first, int last, int* top) {
+    TextureRows* rows = texture->rowsFor(first, last);
+    if (!rows && texture->prepareRows({{first, last}})) rows = texture->rowsFor(first, last);
+    if (!rows || rows->image.empty()) return nullptr;
+    *top = rows->top;
+    if (rows->rendererData) return static_cast<cairo_surface_t*>(rows->rendererData.get());
+    const Image& image = rows->image;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image->pixels.data())),
-        CAIRO_FORMAT_ARGB32, image->width, image->height, image->width * 4);
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data())),
+        CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    texture->setRendererData(std::shared_ptr<void>(
-        surface, [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); }));
+    rows->rendererData = std::shared_ptr<void>(
+        surface, [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); });
     return surface;
 }
 
 void Pass::drawPicture(const Picture& picture, const Box& src, const Rect& dst, const cairo_matrix_t& m,
                        std::uint8_t opacity, const Color3B& color) {
     if (src.w <= 0 || src.h <= 0 || dst.size.width <= 0 || dst.size.height <= 0) return;
-    cairo_surface_t* surface = picture.texture ? surfaceOf(picture.texture) : nullptr;
-    if (!surface) {
-        if (picture.texture) {
-            warnOnce(picture.texture->getPath(), picture.texture->isPlaceholder()
-                                                     ? "the image file is missing; drawn as a placeholder"
-                                                     : "the image has no pixels; drawn as a placeholder");
+    Texture2D* texture = picture.texture;
+    auto noPixels = [&] {
+        if (texture) {
+            warnOnce(texture->getPath(), texture->isPlaceholder()
+                                             ? "the image file is missing; drawn as a placeholder"
+                                             : "the image has no pixels; drawn as a placeholder");
         }
         drawPlaceholder(dst, m, opacity);
+    };
+    if (!texture || texture->isPlaceholder()) {
+        if (!wanted_) noPixels();
         return;
     }
     // The rectangle as it lies in the texture, clamped to the image.
-    const double texW = cairo_image_surface_get_width(surface);
-    const double texH = cairo_image_surface_get_height(surface);
+    const double texW = texture->getImageWidth();
+    const double texH = texture->getImageHeight();
     const Rect& r = picture.rect;
     const double regionW = picture.rotated ? r.size.height : r.size.width;
     const double regionH = picture.rotated ? r.size.width : r.size.height;
@@ -220,9 +252,24 @@ void Pass::drawPicture(const Picture& picture, const Box& src, const Rect& dst, 
     const double y0 = std::clamp<double>(std::floor(r.origin.y), 0, texH);
     const double x1 = std::clamp<double>(std::ceil(r.origin.x + regionW), 0, texW);
     const double y1 = std::clamp<double>(std::ceil(r.origin.y + regionH), 0, texH);
+    if (wanted_) {
+        if (x1 > x0 && y1 > y0) wanted_->add(texture, static_cast<int>(y0), static_cast<int>(y1));
+        return;
+    }
     if (x1 <= x0 || y1 <= y0) {
-        warnOnce(picture.texture->getPath(), "a texture rectangle lies outside the image");
+        // A texture without pixels says so before its rectangle is judged.
+        if (!texture->isDecoded() && !texture->prepareRows({{0, 1}})) {
+            noPixels();
+            return;
+        }
+        warnOnce(texture->getPath(), "a texture rectangle lies outside the image");
         drawPlaceholder(dst, m, opacity);
+        return;
+    }
+    int top = 0;
+    cairo_surface_t* surface = surfaceOf(texture, static_cast<int>(y0), static_cast<int>(y1), &top);
+    if (!surface) {
+        noPixels();
         return;
     }
     ++stats_.pictures;
@@ -242,7 +289,7 @@ void Pass::drawPicture(const Picture& picture, const Box& src, const Rect& dst, 
         const int toStride = cairo_image_surface_get_stride(region);
         for (int y = 0; y < h; ++y) {
             const auto* in =
-                reinterpret_cast<const std::uint32_t*>(from + (static_cast<int>(y0) + y) * fromStride) +
+                reinterpret_cast<const std::uint32_t*>(from + (static_cast<int>(y0) - top + y) * fromStride) +
                 static_cast<int>(x0);
             auto* out = reinterpret_cast<std::uint32_t*>(to + y * toStride);
             for (int x = 0; x < w; ++x) {
@@ -256,7 +303,7 @@ void Pass::drawPicture(const Picture& picture, const Box& src, const Rect& dst, 
         }
         cairo_surface_mark_dirty(region);
     } else {
-        region = cairo_surface_create_for_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
+        region = cairo_surface_create_for_rectangle(surface, x0, y0 - top, x1 - x0, y1 - y0);
     }
 
     // User space: the destination rectangle of node space, y down, in source pixels.
@@ -301,6 +348,7 @@ void Pass::drawPicture(const Picture& picture, const Box& src, const Rect& dst, 
 }
 
 void Pass::drawPlaceholder(const Rect& box, const cairo_matrix_t& m, std::uint8_t opacity) {
+    if (wanted_) return;
     ++stats_.placeholders;
     if (box.size.width <= 0 || box.size.height <= 0) return;
     cairo_set_matrix(cr_, &m);
@@ -721,6 +769,18 @@ bool Renderer::render(const Node* root, const Size& designSize, int width, int h
         // Design space (y up) onto the image (y down).
         cairo_matrix_t design;
         cairo_matrix_init(&design, width / designSize.width, 0, 0, -height / designSize.height, 0, height);
+        // First the rows of the textures this frame draws, each texture decoding what it lacks at once
+        // (TextureCache keeps them within its limit), then the drawing.
+        TextureCache& textures = TextureCache::getInstance();
+        textures.beginDraw();
+        RowsWanted wanted;
+        {
+            Stats ignored;
+            Pass gather(cr, ignored, &wanted);
+            gather.visit(root, design, 255, Color3B(255, 255, 255));
+        }
+        for (Texture2D* texture : wanted.order)
+            texture->prepareRows(wanted.rows[texture]);
         Pass pass(cr, counts);
         pass.visit(root, design, 255, Color3B(255, 255, 255));
         ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;

@@ -4,6 +4,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
+#include "Engine/Platform/FileStamp.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Sprites/PropertyList.h"
 #include "Engine/Sprites/Texture.h"
@@ -183,6 +184,94 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     return addFromFile(plist, &textureFile);
 }
 
+// An atlas description as read from its file, kept (by its full path and stamp) so that a file whose
+// frames were dropped, at a scene change or a purge, is added again without reading it.
+struct SpriteFrameCache::ParsedAtlas {
+    FileStamp stamp;
+    std::string textureName;  // from the metadata ("" = none)
+    Size textureSize;
+    std::vector<ParsedFrame> frames;
+};
+
+std::shared_ptr<const SpriteFrameCache::ParsedAtlas> SpriteFrameCache::parseAtlas(
+    const std::string& plist, const std::string& fullPath) {
+    FileStamp stamp;
+    const bool stamped = readFileStamp(fullPath, &stamp);
+    auto cached = parsed_.find(fullPath);
+    if (cached != parsed_.end()) {
+        if (stamped && cached->second->stamp == stamp) return cached->second;
+        parsed_.erase(cached);
+    }
+    FileUtils& files = FileUtils::getInstance();
+    std::vector<unsigned char> bytes;
+    ++fileReads_;
+    if (!files.getFileData(fullPath, "r", bytes)) {
+        logWarning("SpriteFrameCache: atlas '%s' could not be read", plist.c_str());
+        return nullptr;
+    }
+    PlistValue root;
+    std::string error;
+    if (!parsePropertyList(reinterpret_cast<const char*>(bytes.data()), bytes.size(), root, error)) {
+        logWarning("SpriteFrameCache: atlas '%s' is malformed: %s", plist.c_str(), error.c_str());
+        return nullptr;
+    }
+    const PlistValue* framesDict = root.find("frames");
+    if (!framesDict || !framesDict->isDict()) {
+        logWarning("SpriteFrameCache: atlas '%s' is malformed: no frames dictionary", plist.c_str());
+        return nullptr;
+    }
+
+    auto atlas = std::make_shared<ParsedAtlas>();
+    atlas->stamp = stamp;
+    int format = -1;
+    if (const PlistValue* meta = root.find("metadata")) {
+        if (!meta->isDict()) {
+            logWarning("SpriteFrameCache: atlas '%s' is malformed: metadata is not a dictionary",
+                       plist.c_str());
+            return nullptr;
+        }
+        if (const PlistValue* f = meta->find("format")) {
+            double d = f->asNumber(-1.0);
+            if (d != 0.0 && d != 1.0 && d != 2.0 && d != 3.0) {
+                logWarning("SpriteFrameCache: atlas '%s' has unknown format '%s'", plist.c_str(),
+                           f->text().c_str());
+                return nullptr;
+            }
+            format = static_cast<int>(d);
+        }
+        for (const char* key : {"realTextureFileName", "textureFileName"}) {
+            const PlistValue* t = meta->find(key);
+            if (t && t->type() == PlistValue::Type::String && !t->text().empty()) {
+                atlas->textureName = t->text();
+                break;
+            }
+        }
+        if (const PlistValue* size = meta->find("size")) {
+            if (size->type() != PlistValue::Type::String ||
+                !parsePlistSize(size->text(), atlas->textureSize)) {
+                logWarning("SpriteFrameCache: atlas '%s' is malformed: metadata size '%s'", plist.c_str(),
+                           size->text().c_str());
+                return nullptr;
+            }
+        }
+    }
+
+    atlas->frames.reserve(framesDict->keys().size());
+    for (std::size_t i = 0; i < framesDict->keys().size(); ++i) {
+        ParsedFrame frame;
+        if (framesDict->keys()[i].empty() ||
+            !parseFrame(framesDict->keys()[i], framesDict->values()[i], format, frame, error)) {
+            if (framesDict->keys()[i].empty()) error = "empty frame name";
+            logWarning("SpriteFrameCache: atlas '%s' is malformed: frame '%s': %s", plist.c_str(),
+                       framesDict->keys()[i].c_str(), error.c_str());
+            return nullptr;
+        }
+        atlas->frames.push_back(std::move(frame));
+    }
+    if (stamped) parsed_[fullPath] = atlas;
+    return atlas;
+}
+
 bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* textureFile) {
     ENGINE_ASSERT_GL_THREAD();
     FileUtils& files = FileUtils::getInstance();
@@ -192,85 +281,31 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
     }
     std::string fullPath = files.fullPathForFilename(plist);
     if (files_.count(fullPath)) return true;
-
-    std::vector<unsigned char> bytes;
-    if (!files.getFileData(fullPath, "r", bytes)) {
-        logWarning("SpriteFrameCache: atlas '%s' could not be read", plist.c_str());
-        return false;
-    }
-    PlistValue root;
-    std::string error;
-    if (!parsePropertyList(reinterpret_cast<const char*>(bytes.data()), bytes.size(), root, error)) {
-        logWarning("SpriteFrameCache: atlas '%s' is malformed: %s", plist.c_str(), error.c_str());
-        return false;
-    }
-    const PlistValue* framesDict = root.find("frames");
-    if (!framesDict || !framesDict->isDict()) {
-        logWarning("SpriteFrameCache: atlas '%s' is malformed: no frames dictionary", plist.c_str());
-        return false;
-    }
-
-    int format = -1;
-    std::string textureName;
-    Size textureSize;
-    if (const PlistValue* meta = root.find("metadata")) {
-        if (!meta->isDict()) {
-            logWarning("SpriteFrameCache: atlas '%s' is malformed: metadata is not a dictionary",
-                       plist.c_str());
-            return false;
-        }
-        if (const PlistValue* f = meta->find("format")) {
-            double d = f->asNumber(-1.0);
-            if (d != 0.0 && d != 1.0 && d != 2.0 && d != 3.0) {
-                logWarning("SpriteFrameCache: atlas '%s' has unknown format '%s'", plist.c_str(),
-                           f->text().c_str());
-                return false;
-            }
-            format = static_cast<int>(d);
-        }
-        for (const char* key : {"realTextureFileName", "textureFileName"}) {
-            const PlistValue* t = meta->find(key);
-            if (t && t->type() == PlistValue::Type::String && !t->text().empty()) {
-                textureName = t->text();
-                break;
-            }
-        }
-        if (const PlistValue* s = meta->find("size")) {
-            if (s->type() != PlistValue::Type::String || !parsePlistSize(s->text(), textureSize)) {
-                logWarning("SpriteFrameCache: atlas '%s' is malformed: metadata size '%s'", plist.c_str(),
-                           s->text().c_str());
-                return false;
-            }
-        }
-    }
-
-    std::vector<ParsedFrame> parsed;
-    parsed.reserve(framesDict->keys().size());
-    for (std::size_t i = 0; i < framesDict->keys().size(); ++i) {
-        ParsedFrame frame;
-        if (framesDict->keys()[i].empty() ||
-            !parseFrame(framesDict->keys()[i], framesDict->values()[i], format, frame, error)) {
-            if (framesDict->keys()[i].empty()) error = "empty frame name";
-            logWarning("SpriteFrameCache: atlas '%s' is malformed: frame '%s': %s", plist.c_str(),
-                       framesDict->keys()[i].c_str(), error.c_str());
-            return false;
-        }
-        parsed.push_back(std::move(frame));
-    }
+    const std::shared_ptr<const ParsedAtlas> atlas = parseAtlas(plist, fullPath);
+    if (!atlas) return false;
 
     // The texture is named relative to the atlas's folder.
     std::string texturePath;
     if (textureFile) {
         texturePath = *textureFile;
-    } else if (!textureName.empty()) {
-        texturePath = FileUtils::isAbsolutePath(textureName) ? textureName : directoryOf(plist) + textureName;
+    } else if (!atlas->textureName.empty()) {
+        texturePath = FileUtils::isAbsolutePath(atlas->textureName) ? atlas->textureName
+                                                                    : directoryOf(plist) + atlas->textureName;
     } else {
         texturePath = replaceExtension(plist, ".png");
     }
-    Texture2D* texture = TextureCache::getInstance().addImageForAtlas(texturePath, textureSize);
+    Texture2D* texture = TextureCache::getInstance().addImageForAtlas(texturePath, atlas->textureSize);
+    if (texture && texture->isOversized()) {
+        logWarning(
+            "SpriteFrameCache: atlas '%s' is refused: its texture '%s' is %d x %d, larger than a texture "
+            "may be (%d pixels a side, %ld in all)",
+            plist.c_str(), texturePath.c_str(), texture->getPixelsWide(), texture->getPixelsHigh(),
+            kMaxTextureSide, kMaxTexturePixels);
+        return false;
+    }
 
     std::set<std::string> names;
-    for (const ParsedFrame& p : parsed) {
+    for (const ParsedFrame& p : atlas->frames) {
         auto* frame = new SpriteFrame();  // released below, once the cache holds it
         frame->setTexture(texture);
         frame->rect_ = p.rect;
@@ -420,6 +455,8 @@ std::vector<std::string> SpriteFrameCache::getMissingNames() const {
 
 void SpriteFrameCache::reset() {
     removeSpriteFrames();
+    parsed_.clear();
+    fileReads_ = 0;
     warnedMissing_.clear();
     lookups_.clear();
     recording_ = false;

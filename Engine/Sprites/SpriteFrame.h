@@ -11,6 +11,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,9 +68,11 @@ public:
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
     // Reads an atlas description (a name resolved through FileUtils) and caches its frames. A file is
-    // read once: adding it again while its frames are cached does nothing and returns true. A frame
-    // name already cached is replaced by the new file's frame. Returns false (with a warning, nothing
-    // added) when the file is missing or malformed.
+    // read once: adding it again while its frames are cached does nothing and returns true, and adding
+    // it again after its frames were dropped takes them from the description read before (unless the
+    // file changed since). A frame name already cached is replaced by the new file's frame. Returns
+    // false (with a warning, nothing added) when the file is missing or malformed, or its texture larger
+    // than a texture may be (kMaxTextureSide, kMaxTexturePixels in Texture.h).
     bool addSpriteFramesWithFile(const std::string& plist);
     // The same with the texture file given instead of the one in the metadata.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
@@ -109,14 +112,19 @@ public:
     // The names that were asked for and not found, each once, in the order first asked.
     std::vector<std::string> getMissingNames() const;
 
-    // Drops every frame, the recorder, the read files and the warned names (tests).
+    // How many times an atlas description was read from its file.
+    std::size_t getFileReads() const { return fileReads_; }
+
+    // Drops every frame, the recorder, the read files and descriptions and the warned names (tests).
     void reset();
 
 private:
     SpriteFrameCache();
     ~SpriteFrameCache() = default;
 
+    struct ParsedAtlas;
     bool addFromFile(const std::string& plist, const std::string* textureFile);
+    std::shared_ptr<const ParsedAtlas> parseAtlas(const std::string& plist, const std::string& fullPath);
     void insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file);
     void record(const std::string& name, LookupKind kind, bool found);
     void forgetFileOf(const std::string& frameName);
@@ -129,6 +137,9 @@ private:
     std::set<std::string> warnedMissing_;
     std::vector<Lookup> lookups_;
     bool recording_ = false;
+    // Full path of each atlas read -> its description.
+    std::map<std::string, std::shared_ptr<const ParsedAtlas>> parsed_;
+    std::size_t fileReads_ = 0;
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@ void resetSpriteCaches() {
     AnimationCache::getInstance().removeAllAnimations();
     SpriteFrameCache::getInstance().reset();
     TextureCache::getInstance().removeAllTextures();
+    TextureCache::getInstance().setDecodedLimit(TextureCache::kDefaultDecodedLimit);
     Label::clearBitmapFontCache();
     FontCache::getInstance().reset();
 }

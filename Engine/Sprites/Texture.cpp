@@ -2,10 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
+#include "Engine/Platform/FileStamp.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Sprites/ImageCodec.h"
@@ -61,6 +64,16 @@ bool readPlainPvrSize(const unsigned char* p, std::size_t n, int& width, int& he
         return true;
     }
     return false;
+}
+
+// "64 KiB", "25.5 MiB".
+std::string sizeText(std::size_t bytes) {
+    char text[32];
+    if (bytes < (1u << 20))
+        std::snprintf(text, sizeof text, "%zu KiB", (bytes + 1023) / 1024);
+    else
+        std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
 }
 
 bool isPvrName(const std::string& name) {
@@ -171,13 +184,21 @@ Texture2D* TextureCache::load(const std::string& fileName, bool allowPlaceholder
     FileUtils& files = FileUtils::getInstance();
     std::vector<unsigned char> bytes;
     bool exists = files.isFileExist(key);
+    // A file whose header was read before (and that has not changed since) is not read again.
+    FileStamp stamp;
+    const bool stamped = exists && readFileStamp(key, &stamp);
+    auto known = headers_.find(key);
+    if (known != headers_.end() && (!stamped || known->second.stamp != stamp)) {
+        headers_.erase(known);
+        known = headers_.end();
+    }
     if (!exists) {
         if (!allowPlaceholder) {
             logWarning("TextureCache: image file '%s' not found", fileName.c_str());
             return nullptr;
         }
         logWarning("TextureCache: image file '%s' not found; using a placeholder texture", fileName.c_str());
-    } else if (!files.getFileData(key, "rb", bytes)) {
+    } else if (known == headers_.end() && !files.getFileData(key, "rb", bytes)) {
         if (!allowPlaceholder) return nullptr;  // getFileData has logged why
     }
 
@@ -189,7 +210,13 @@ Texture2D* TextureCache::load(const std::string& fileName, bool allowPlaceholder
     int height = 0;
     const bool pvr = isPvrName(fileName);
     if (pvr) texture->premultipliedAlpha_ = Director::getInstance().getPVRImagesHavePremultipliedAlpha();
-    if (readPngSize(bytes, width, height) || (pvr && readPvrSize(bytes, width, height))) {
+    if (known != headers_.end()) {
+        width = known->second.width;
+        height = known->second.height;
+    }
+    if (known != headers_.end() || readPngSize(bytes, width, height) ||
+        (pvr && readPvrSize(bytes, width, height))) {
+        if (stamped) headers_[key] = Header{stamp, width, height};
         texture->size_ = Size(static_cast<float>(width), static_cast<float>(height));
         texture->sizeFromFile_ = true;
     } else {
@@ -205,29 +232,227 @@ Texture2D* TextureCache::load(const std::string& fileName, bool allowPlaceholder
     return texture;
 }
 
-const Image* Texture2D::getImage() {
-    if (decodeTried_) return decoded_.get();
-    decodeTried_ = true;
-    if (placeholder_) return nullptr;
+Texture2D::~Texture2D() {
+    releasePixels();
+}
+
+bool Texture2D::isOversized() const {
+    const long wide = getPixelsWide();
+    const long high = getPixelsHigh();
+    return wide > kMaxTextureSide || high > kMaxTextureSide || wide * high > kMaxTexturePixels;
+}
+
+std::size_t Texture2D::getDecodedBytes() const {
+    std::size_t bytes = 0;
+    for (const TextureRows& band : rows_)
+        bytes += band.image.pixels.size() * sizeof(band.image.pixels[0]);
+    return bytes;
+}
+
+void Texture2D::keep(std::vector<TextureRows> rows) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.decodedBytes_ -= getDecodedBytes();
+    rows_ = std::move(rows);
+    cache.decodedBytes_ += getDecodedBytes();
+}
+
+void Texture2D::releasePixels() {
+    if (!rows_.empty()) keep({});
+}
+
+bool Texture2D::readChecked(std::vector<unsigned char>& bytes, int& width, int& height) {
+    if (failed_ || placeholder_) return false;
     FileUtils& files = FileUtils::getInstance();
-    std::vector<unsigned char> bytes;
-    if (!files.getFileData(path_, "rb", bytes)) return nullptr;  // getFileData has logged why
-    int width = 0;
-    int height = 0;
+    if (!files.getFileData(path_, "rb", bytes)) {  // getFileData has logged why
+        failed_ = true;
+        return false;
+    }
     if (!readPngSize(bytes, width, height)) {
         logWarning("Texture2D: '%s' is not a PNG; it is drawn as a placeholder", path_.c_str());
-        return nullptr;
+        failed_ = true;
+        return false;
     }
+    const long pixels = static_cast<long>(width) * height;
+    if (width > kMaxTextureSide || height > kMaxTextureSide || pixels > kMaxTexturePixels) {
+        logWarning(
+            "Texture2D: '%s' is %d x %d, larger than a texture may be (%d pixels a side, %ld in all); "
+            "it is drawn as a placeholder",
+            path_.c_str(), width, height, kMaxTextureSide, kMaxTexturePixels);
+        failed_ = true;
+        return false;
+    }
+    TextureCache& cache = TextureCache::getInstance();
+    const std::size_t need = static_cast<std::size_t>(pixels) * sizeof(std::uint32_t);
+    if (need > cache.decodedLimit_) {
+        logWarning(
+            "Texture2D: '%s' (%d x %d) takes %s decoded, more than the %s decoded textures may take; it "
+            "is drawn as a placeholder",
+            path_.c_str(), width, height, sizeText(need).c_str(), sizeText(cache.decodedLimit_).c_str());
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::makeRoomFor(std::size_t bytes) {
+    TextureCache& cache = TextureCache::getInstance();
+    if (cache.makeRoom(bytes, this)) return true;
+    logWarning(
+        "Texture2D: no room to decode '%s' (%s) within the %s decoded textures may take while the "
+        "others this frame draws are kept; it is drawn as a placeholder",
+        path_.c_str(), sizeText(bytes).c_str(), sizeText(cache.decodedLimit_).c_str());
+    return false;
+}
+
+std::unique_ptr<Image> Texture2D::decodeWhole(const std::vector<unsigned char>& bytes, int width,
+                                              int height) {
+    if (!makeRoomFor(static_cast<std::size_t>(width) * height * sizeof(std::uint32_t))) return nullptr;
     auto image = std::make_unique<Image>();
     std::string error;
     if (!decodePng(bytes, *image, &error)) {
         logWarning("Texture2D: '%s' cannot be decoded (%s); it is drawn as a placeholder", path_.c_str(),
                    error.c_str());
+        failed_ = true;
         return nullptr;
     }
-    decoded_ = std::move(image);
-    rendererData_.reset();
-    return decoded_.get();
+    imageWidth_ = image->width;
+    imageHeight_ = image->height;
+    return image;
+}
+
+const Image* Texture2D::getImage() {
+    lastUse_ = TextureCache::getInstance().draw_;
+    if (rows_.size() == 1 && rows_[0].top == 0 && rows_[0].image.height == getImageHeight())
+        return &rows_[0].image;
+    releasePixels();
+    std::vector<unsigned char> bytes;
+    int width = 0;
+    int height = 0;
+    if (!readChecked(bytes, width, height)) return nullptr;
+    std::unique_ptr<Image> whole = decodeWhole(bytes, width, height);
+    if (!whole) return nullptr;
+    std::vector<TextureRows> rows(1);
+    rows[0].image = std::move(*whole);
+    keep(std::move(rows));
+    return &rows_[0].image;
+}
+
+TextureRows* Texture2D::rowsFor(int first, int last) {
+    for (TextureRows& band : rows_)
+        if (band.top <= first && last <= band.top + band.image.height) {
+            lastUse_ = TextureCache::getInstance().draw_;
+            return &band;
+        }
+    return nullptr;
+}
+
+bool Texture2D::prepareRows(const std::vector<std::pair<int, int>>& ranges) {
+    lastUse_ = TextureCache::getInstance().draw_;
+    const int imageHeight = getImageHeight();
+    std::vector<std::pair<int, int>> wanted;
+    bool missing = false;
+    for (const auto& [first, last] : ranges) {
+        const int a = std::max(first, 0);
+        const int b = std::min(last, imageHeight);
+        if (a >= b) continue;
+        wanted.emplace_back(a, b);
+        missing = missing || !rowsFor(a, b);
+    }
+    if (!missing) return isDecoded() || wanted.empty();
+    // What was kept stays kept: the new bands are the union of both.
+    for (const TextureRows& band : rows_)
+        wanted.emplace_back(band.top, band.top + band.image.height);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& range : wanted) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    releasePixels();
+    std::vector<unsigned char> bytes;
+    int width = 0;
+    int height = 0;
+    if (!readChecked(bytes, width, height)) return false;
+    std::vector<std::pair<int, int>> bands;
+    std::size_t kept = 0;
+    for (auto [first, last] : merged) {
+        last = std::min(last, height);
+        if (first >= last) continue;
+        bands.emplace_back(first, last);
+        kept += static_cast<std::size_t>(last - first);
+    }
+    std::vector<TextureRows> rows;
+    if (kept * 4 < static_cast<std::size_t>(height) * 3) {
+        // A few bands: read a row at a time where the file allows, so that only they take memory.
+        if (!makeRoomFor(kept * static_cast<std::size_t>(width) * sizeof(std::uint32_t))) return false;
+        std::vector<Image> images;
+        bool plain = false;
+        std::string error;
+        if (decodePngRows(bytes, bands, images, &plain, &error)) {
+            imageWidth_ = width;
+            imageHeight_ = height;
+            for (std::size_t i = 0; i < bands.size(); ++i) {
+                TextureRows band;
+                band.top = bands[i].first;
+                band.image = std::move(images[i]);
+                rows.push_back(std::move(band));
+            }
+            keep(std::move(rows));
+            return true;
+        }
+        if (plain) {
+            logWarning("Texture2D: '%s' cannot be decoded (%s); it is drawn as a placeholder", path_.c_str(),
+                       error.c_str());
+            failed_ = true;
+            return false;
+        }
+    }
+    std::unique_ptr<Image> whole = decodeWhole(bytes, width, height);
+    if (!whole) return false;
+    for (auto& range : merged) {
+        range.second = std::min(range.second, whole->height);
+        range.first = std::min(range.first, range.second);
+    }
+    if (kept * 4 >= static_cast<std::size_t>(whole->height) * 3) {
+        // Most of the picture: kept whole, without copying.
+        rows.resize(1);
+        rows[0].image = std::move(*whole);
+    } else {
+        for (const auto& [first, last] : merged) {
+            if (first >= last) continue;
+            TextureRows band;
+            band.top = first;
+            band.image = Image(whole->width, last - first);
+            std::copy(whole->pixels.begin() + static_cast<std::ptrdiff_t>(first) * whole->width,
+                      whole->pixels.begin() + static_cast<std::ptrdiff_t>(last) * whole->width,
+                      band.image.pixels.begin());
+            rows.push_back(std::move(band));
+        }
+    }
+    whole.reset();
+    keep(std::move(rows));
+    return true;
+}
+
+bool TextureCache::makeRoom(std::size_t bytes, const Texture2D* keep) {
+    while (decodedBytes_ + bytes > decodedLimit_) {
+        Texture2D* oldest = nullptr;
+        for (const auto& entry : textures_) {
+            Texture2D* texture = entry.second;
+            if (texture == keep || !texture->isDecoded() || texture->lastUse_ >= draw_) continue;
+            if (!oldest || texture->lastUse_ < oldest->lastUse_) oldest = texture;
+        }
+        if (!oldest) return false;
+        oldest->releasePixels();
+    }
+    return true;
+}
+
+void TextureCache::releaseAllPixels() {
+    for (auto& entry : textures_)
+        entry.second->releasePixels();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
@@ -260,6 +485,7 @@ int TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    headers_.clear();
     std::map<std::string, Texture2D*> old;
     old.swap(textures_);
     for (auto& entry : old)

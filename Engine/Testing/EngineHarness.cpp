@@ -10,6 +10,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Ref.h"
 #include "Engine/Base/Thread.h"
+#include "Engine/Layout/LayoutCache.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Scene/Director.h"
@@ -41,6 +42,7 @@ void resetEngine() {
     UserDefault::getInstance().reset();
     FileUtils::getInstance().reset();
     resetSpriteCaches();
+    LayoutCache::getInstance().clear();
     AudioEngine::end();
 }
 

@@ -1,7 +1,8 @@
 // Drawing one 800 x 480 frame of a match screen: the sample stage's board (its tile map and the board's
 // own nodes), sixteen piece sprites on its path, and a HUD of four player panels (scale-9 frames, icons,
 // a progress bar and labels), a turn banner and two dice. Textures are decoded before timing, as after
-// the first frame of a match.
+// the first frame of a match. Beside it, a screenshot of that frame as the host saves one, and the PNG
+// encoding alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Sprites/ImageCodec.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/ProgressTimer.h"
 #include "Engine/Sprites/Scale9Sprite.h"
@@ -127,18 +129,26 @@ engine::Scene* buildMatchScreen(const IBoardTables& tables) {
     return scene;
 }
 
-void BM_RenderMatchFrame(benchmark::State& state) {
+// The match screen over the build's assets, retained (released by the caller), or null with the
+// benchmark skipped.
+engine::Scene* retainedMatchScreen(benchmark::State& state) {
     engine::markGLThread();
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     engine::FileUtils::getInstance().setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    const StageOneTables tables;
+    static const StageOneTables tables;
     engine::Scene* scene = buildMatchScreen(tables);
     if (!scene) {
         state.SkipWithError("the sample board cannot be built (are the assets built?)");
-        return;
+        return nullptr;
     }
     scene->retain();
+    return scene;
+}
+
+void BM_RenderMatchFrame(benchmark::State& state) {
+    engine::Scene* scene = retainedMatchScreen(state);
+    if (!scene) return;
     engine::Image image;
     engine::Renderer::Stats stats;
     engine::Renderer::render(scene, engine::kDesignSize, 800, 480, image, &stats);  // decodes the textures
@@ -153,6 +163,47 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     clearGlobalTileMap();
 }
 BENCHMARK(BM_RenderMatchFrame)->Unit(benchmark::kMillisecond);
+
+// A screenshot as the host takes one: the frame drawn, encoded as PNG and written over the file (the
+// textures decoded by a first frame, as after the first screenshot of a run); and the encoding alone.
+void BM_ScreenshotOfMatchFrame(benchmark::State& state) {
+    engine::Scene* scene = retainedMatchScreen(state);
+    if (!scene) return;
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "morvel_screenshot_bench.png").string();
+    engine::Image image;
+    engine::Renderer::render(scene, engine::kDesignSize, 800, 480, image);
+    for (auto _ : state) {
+        if (!engine::Renderer::render(scene, engine::kDesignSize, 800, 480, image) ||
+            !engine::savePngFile(image, file)) {
+            state.SkipWithError("the screenshot was not saved");
+            break;
+        }
+    }
+    std::vector<unsigned char> bytes;
+    engine::encodePng(image, bytes);
+    state.counters["png_kB"] = static_cast<double>(bytes.size()) / 1024.0;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    scene->release();
+    clearGlobalTileMap();
+}
+BENCHMARK(BM_ScreenshotOfMatchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeMatchFrame(benchmark::State& state) {
+    engine::Scene* scene = retainedMatchScreen(state);
+    if (!scene) return;
+    engine::Image image;
+    engine::Renderer::render(scene, engine::kDesignSize, 800, 480, image);
+    std::vector<unsigned char> bytes;
+    for (auto _ : state) {
+        engine::encodePng(image, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    scene->release();
+    clearGlobalTileMap();
+}
+BENCHMARK(BM_EncodeMatchFrame)->Unit(benchmark::kMillisecond);
 
 // What a headless run pays for text without drawing: making a label and changing its text, measured
 // with the shipped face, against the estimate a label falls back to when its font file is missing.

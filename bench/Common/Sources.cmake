@@ -17,9 +17,12 @@ add_dependencies(morvel_render_bench morvel_assets)
 # The game-server transport's benchmarks.
 include(${CMAKE_CURRENT_LIST_DIR}/Network.cmake)
 
-# A whole 30-round offline match of four computer players, fast-forwarded headless (the main job's match).
+# A whole 30-round offline match of four computer players, fast-forwarded headless (the main job's match),
+# beside its floor: the same match through the rules alone, with the turn tests' presentation stand-ins.
+find_package(GTest REQUIRED)
 morvel_add_benchmark(morvel_match_bench ${CMAKE_CURRENT_LIST_DIR}/MatchBench.cpp)
-target_link_libraries(morvel_match_bench PRIVATE morvel_match)
+target_link_libraries(morvel_match_bench PRIVATE morvel_match GTest::gtest)
+target_include_directories(morvel_match_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 add_dependencies(morvel_match_bench morvel_assets)
 
 # The whole screen tour over the launched application (the host's composition compiled in).

@@ -94,19 +94,22 @@ Effect* EffectManager::Load(EEffectType::EStatus kind) {
     }
     auto cached = m_layouts.find(kind);
     if (cached == m_layouts.end()) {
-        std::vector<unsigned char> bytes;
         ++m_layoutReads;
-        if (!engine::FileUtils::getInstance().getFileData(LayoutFile(kind), "r", bytes)) {
-            engine::logError("effects: the layout %s cannot be read", LayoutFile(kind).c_str());
+        std::string error;
+        std::shared_ptr<const engine::LayoutDocument> document =
+            engine::LayoutReader::loadDocument(LayoutFile(kind), &error);
+        if (!document) {
+            engine::logError("effects: the layout %s cannot be read (%s)", LayoutFile(kind).c_str(),
+                             error.c_str());
             return nullptr;
         }
-        cached = m_layouts.emplace(kind, std::move(bytes)).first;
+        cached = m_layouts.emplace(kind, std::move(document)).first;
     }
     engine::LayoutLoaderLibrary* library = engine::LayoutLoaderLibrary::create();
     library->registerLoader("Effect", kKinds[kind].loader());
     engine::LayoutReader* reader = engine::LayoutReader::create(library);
-    engine::Node* root =
-        reader->readNodeGraphFromData(cached->second, owner, engine::Director::getInstance().getWinSize());
+    engine::Node* root = reader->readNodeGraphFromDocument(
+        cached->second, owner, engine::Director::getInstance().getWinSize(), LayoutFile(kind));
     auto* effect = dynamic_cast<Effect*>(root);
     if (effect == nullptr) {
         engine::logError("effects: the layout %s holds no effect", LayoutFile(kind).c_str());

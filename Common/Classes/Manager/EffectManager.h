@@ -15,12 +15,14 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Common/Classes/Manager/Effect.h"
 #include "Common/Classes/Util/Singleton.h"
 #include "Engine/Base/Geometry.h"
+#include "Engine/Layout/LayoutDocument.h"
 
 namespace engine {
 class Node;
@@ -98,7 +100,7 @@ private:
 
     engine::Node* m_worldLayer = nullptr;
     engine::Node* m_screenLayer = nullptr;
-    std::map<EEffectType::EStatus, std::vector<unsigned char>> m_layouts;
+    std::map<EEffectType::EStatus, std::shared_ptr<const engine::LayoutDocument>> m_layouts;
     std::map<int, Effect*> m_running;  // one reference each
     std::list<Effect*> m_reserve;      // one reference each
     int m_nextId = 0;

@@ -27,19 +27,21 @@ Speech* SpeechManager::Load(ESpeechType::EStatus type) {
     const std::string file = "common/ccbi/" + LayoutName(type) + ".ccbi";
     auto cached = m_layouts.find(type);
     if (cached == m_layouts.end()) {
-        std::vector<unsigned char> bytes;
         ++m_layoutReads;
-        if (!engine::FileUtils::getInstance().getFileData(file, "r", bytes)) {
-            engine::logError("speech: the layout %s cannot be read", file.c_str());
+        std::string error;
+        std::shared_ptr<const engine::LayoutDocument> document =
+            engine::LayoutReader::loadDocument(file, &error);
+        if (!document) {
+            engine::logError("speech: the layout %s cannot be read (%s)", file.c_str(), error.c_str());
             return nullptr;
         }
-        cached = m_layouts.emplace(type, std::move(bytes)).first;
+        cached = m_layouts.emplace(type, std::move(document)).first;
     }
     engine::LayoutLoaderLibrary* library = engine::LayoutLoaderLibrary::create();
     library->registerLoader("Speech", SpeechLoader::loader());
     engine::LayoutReader* reader = engine::LayoutReader::create(library);
-    auto* speech = dynamic_cast<Speech*>(
-        reader->readNodeGraphFromData(cached->second, m_layer, engine::Director::getInstance().getWinSize()));
+    auto* speech = dynamic_cast<Speech*>(reader->readNodeGraphFromDocument(
+        cached->second, m_layer, engine::Director::getInstance().getWinSize(), file));
     if (speech == nullptr) engine::logError("speech: the layout %s holds no bubble", file.c_str());
     return speech;
 }

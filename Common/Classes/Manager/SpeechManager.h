@@ -6,11 +6,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Common/Classes/Manager/Speech.h"
 #include "Common/Classes/Util/Singleton.h"
+#include "Engine/Layout/LayoutDocument.h"
 
 class SpeechManager : public Singleton<SpeechManager> {
 public:
@@ -49,7 +51,7 @@ private:
     Speech* Load(ESpeechType::EStatus type);
 
     engine::Node* m_layer = nullptr;
-    std::map<int, std::vector<unsigned char>> m_layouts;
+    std::map<int, std::shared_ptr<const engine::LayoutDocument>> m_layouts;
     std::map<int, Speech*> m_running;  // one reference each
     int m_nextId = 0;
     int m_layoutReads = 0;

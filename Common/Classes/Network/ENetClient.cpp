@@ -5,11 +5,26 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "Common/Classes/Network/ServerProtocol.h"
 #include "Engine/Base/Log.h"
+
+namespace {
+
+// How long after a send the receive thread services the host without sleeping (a reply on the same
+// machine or the same network comes within it; a slower one is waited for as before).
+constexpr std::int64_t kReplyWindowNs = 250 * 1000;
+
+std::int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
 
 std::atomic<int> ENetClient::s_runningThreads{0};
 
@@ -112,6 +127,8 @@ bool ENetClient::Send(const void* data, std::size_t length) {
         return false;
     }
     enet_host_flush(m_host);
+    m_replyDue.store(SteadyNanoseconds() + kReplyWindowNs, std::memory_order_relaxed);
+    Wake();
     return true;
 }
 
@@ -221,6 +238,7 @@ void ENetClient::RecvThreadFunc(ThreadContext context) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 delegate->OnENetConnect(client);
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                m_replyDue.store(0, std::memory_order_relaxed);  // it came: sleep between services again
                 if (length == sizeof(buffer)) {
                     delegate->OnENetReceive(client, buffer, length);
                 } else {
@@ -228,6 +246,10 @@ void ENetClient::RecvThreadFunc(ThreadContext context) {
                                        sizeof(buffer));
                 }
             }
+            continue;
+        }
+        if (SteadyNanoseconds() < m_replyDue.load(std::memory_order_relaxed)) {
+            std::this_thread::yield();
             continue;
         }
         WaitForSocket(socketFd, context.idleWaitMs);

@@ -5,10 +5,12 @@
 // thread services the same host. Every ENet call on this client's host and peer therefore runs under the
 // client's own lock, and the receive thread services without waiting (a zero time-out) under it, then
 // waits for the socket outside it; it never holds the lock while it calls its delegate. A local
-// Disconnect or Destroy wakes the wait at once. The receive thread is owned by the client: Destroy (and
-// the destructor) stops and joins it, so no report ever comes from a client that no longer exists and
-// nothing is left running once a client is gone. A client must therefore never be destroyed on its own
-// receive thread (nor from inside its delegate).
+// Disconnect or Destroy wakes the wait at once. For a short while after a send (a quarter of a millisecond),
+// until a packet arrives, the thread does not sleep between two services: a quick reply is read as it
+// arrives, without the thread having to be woken for it first. The receive thread is owned by the client:
+// Destroy (and the destructor) stops and joins it, so no report ever comes from a client that no longer
+// exists and nothing is left running once a client is gone. A client must therefore never be destroyed on its
+// own receive thread (nor from inside its delegate).
 //
 // Lifetime of one connection: Initialize (host created) -> Connect (the thread starts; no wait) ->
 // OnENetConnect when the server answers -> OnENetReceive per packet -> OnENetDisconnect once, when the
@@ -111,6 +113,9 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     int m_wakeFd = -1;  // an eventfd that ends the receive thread's wait early
+    // Until this steady-clock time (nanoseconds since its epoch) the receive thread services the host
+    // without sleeping in between: a reply to what was just sent is due (see Send).
+    std::atomic<std::int64_t> m_replyDue{0};
     ENetTimeouts m_timeouts;
 
     static std::atomic<int> s_runningThreads;

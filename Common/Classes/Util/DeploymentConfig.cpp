@@ -115,6 +115,15 @@ bool DeploymentConfig::Parse(const std::string& text, DeploymentConfig& out, std
             config.storeUrls.emplace_back(entry.GetString(), entry.GetStringLength());
         }
     }
+    auto textureMemory = doc.FindMember("textureMemoryMiB");
+    if (textureMemory != doc.MemberEnd()) {
+        if (!textureMemory->value.IsInt() || textureMemory->value.GetInt() < 1 ||
+            textureMemory->value.GetInt() > 4096) {
+            SetError(error, "\"textureMemoryMiB\" must be an integer from 1 to 4096");
+            return false;
+        }
+        config.textureMemoryMiB = textureMemory->value.GetInt();
+    }
     for (auto [name, target] :
          {std::pair<const char*, int*>{"downloadLowSpeedBytes", &config.downloadLowSpeedBytes},
           std::pair<const char*, int*>{"downloadLowSpeedSeconds", &config.downloadLowSpeedSeconds}}) {

@@ -15,6 +15,7 @@
 //   "webTrustedCertificates" string: a PEM file of the authorities the web client trusts ("" or absent:
 //                      the system's store)
 //   "storeUrls"        array of strings: the address prefixes a store page may have
+//   "textureMemoryMiB" integer 1-4096: the most memory decoded textures may take (default 32)
 //   "downloadLowSpeedBytes", "downloadLowSpeedSeconds"  whole numbers of at least 1: a download that
 //                      moves fewer bytes a second than the first for as many seconds as the second is
 //                      ended as stalled (defaults kDefaultLowSpeedBytes and kDefaultLowSpeedSeconds)
@@ -33,6 +34,7 @@ struct DeploymentConfig {
     static constexpr const char* kFileName = "deployment.json";
     static constexpr int kDefaultLowSpeedBytes = 512;
     static constexpr int kDefaultLowSpeedSeconds = 30;
+    static constexpr int kDefaultTextureMemoryMiB = 32;
 
     DataCryptor::Key dataFileKey{};
     bool hasTextureKey = false;
@@ -42,6 +44,7 @@ struct DeploymentConfig {
     std::string webBaseUrl;
     std::string webTrustedCertificates;
     std::vector<std::string> storeUrls;
+    int textureMemoryMiB = kDefaultTextureMemoryMiB;
     int downloadLowSpeedBytes = kDefaultLowSpeedBytes;
     int downloadLowSpeedSeconds = kDefaultLowSpeedSeconds;
     bool development = false;

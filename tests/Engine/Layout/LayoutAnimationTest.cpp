@@ -323,6 +323,100 @@ TEST_F(LayoutAnimationTest, PropertyKeyframesInterpolateAndOtherSequencesRestore
     EXPECT_TRUE(s->isVisible());
 }
 
+TEST_F(LayoutAnimationTest, AFrameWritesOnlyWhatItsSequenceStillAnimates) {
+    // "spin" turns the sprite for a second and grows it for 0.2 s; its opacity and visibility only
+    // "fade" animates. What code sets on a property the running sequence no longer writes stays.
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Sprite", "name": "s", "opacity": 200, "animations": {
+          "spin": {"rotation": [{"time": 0, "value": 0}, {"time": 1, "value": 90}],
+                   "scale": [{"time": 0, "value": 1}, {"time": 0.2, "value": 2}]},
+          "fade": {"opacity": [{"time": 0, "value": 0}], "visible": [{"time": 0, "value": false}]}}}]},
+      "sequences": [{"name": "spin", "length": 1}, {"name": "fade", "length": 1}]})");
+    ASSERT_NE(r, nullptr);
+    Node* s = r->getChildByName("s");
+    s->setOpacity(10);
+    s->setVisible(false);
+    animations->runSequence("spin");
+    EXPECT_EQ(s->getOpacity(), 200) << "the start puts the file's value back";
+    EXPECT_TRUE(s->isVisible());
+    harness.step(3);
+    s->setOpacity(50);
+    s->setRotation(500);
+    harness.step(1);
+    EXPECT_EQ(s->getOpacity(), 50) << "a property without keyframes is written once, at the start";
+    EXPECT_NEAR(s->getRotation(), 8.0f, 1e-3) << "a keyframed one every frame";
+    harness.step(10);  // past the scale track's last keyframe
+    EXPECT_NEAR(s->getScaleX(), 2.0f, 1e-6);
+    s->setScale(3.0f);
+    harness.step(5);
+    EXPECT_NEAR(s->getScaleX(), 3.0f, 1e-6) << "a track's last value is written once";
+    EXPECT_NEAR(s->getRotation(), 38.0f, 1e-3);
+    animations->runSequence("spin");
+    EXPECT_EQ(s->getOpacity(), 200) << "starting again writes everything again";
+    EXPECT_NEAR(s->getScaleX(), 1.0f, 1e-6);
+}
+
+TEST_F(LayoutAnimationTest, AHiddenLayoutKeepsItsTimeAndWritesWhenShownAgain) {
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"turn": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 1, "value": 90}]}}}]},
+      "sequences": [{"name": "turn", "length": 1, "callbacks": [{"time": 0.5, "name": "onHalf"}]}]})");
+    ASSERT_NE(r, nullptr);
+    Node* n = r->getChildByName("n");
+    const long start = Recorder::frame();
+    animations->runSequence("turn");
+    r->setVisible(false);
+    harness.step(9);  // 0.2 s
+    n->setRotation(5);
+    harness.step(18);  // 0.6 s
+    EXPECT_EQ(n->getRotation(), 5) << "nothing is written while the layout is not shown";
+    EXPECT_EQ(r->events, std::vector<std::string>{"onHalf@" + std::to_string(start + 23)})
+        << "callbacks keep their time";
+    r->setVisible(true);
+    harness.step(1);
+    EXPECT_NEAR(n->getRotation(), 90.0f * 28 / 45, 1e-3) << "shown again: the value of that time";
+    harness.step(20);
+    EXPECT_EQ(r->events.back(), "done:turn@" + std::to_string(start + 45));
+}
+
+TEST_F(LayoutAnimationTest, ASequenceThatShowsItsHiddenRootRunsItsKeyframes) {
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "visible": false, "animations": {
+        "appear": {"visible": [{"time": 0, "value": false}, {"time": 0.1, "value": true}],
+                   "opacity": [{"time": 0, "value": 0}, {"time": 0.2, "value": 255}]}}},
+      "sequences": [{"name": "appear", "length": 0.2}]})");
+    ASSERT_NE(r, nullptr);
+    animations->runSequence("appear");
+    harness.step(5);
+    EXPECT_TRUE(r->isVisible());
+    harness.step(5);
+    EXPECT_EQ(r->getOpacity(), 255);
+}
+
+TEST_F(LayoutAnimationTest, ALayoutAnotherTimelineShowsGetsThatFramesValues) {
+    // The child layout is read (and so ticks) before the parent layout that shows it.
+    Recorder* child = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"turn": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 1, "value": 90}]}}}]},
+      "sequences": [{"name": "turn", "length": 1}]})");
+    ASSERT_NE(child, nullptr);
+    LayoutAnimationManager* childAnimations = animations;
+    Recorder* parent = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "holder", "visible": false, "animations": {"show": {"visible": [
+          {"time": 0, "value": false}, {"time": 0.2, "value": true}]}}}]},
+      "sequences": [{"name": "show", "length": 1}]})");
+    ASSERT_NE(parent, nullptr);
+    child->retain();
+    child->removeFromParent();
+    parent->getChildByName("holder")->addChild(child);
+    child->release();
+    childAnimations->runSequence("turn");
+    animations->runSequence("show");
+    Node* n = child->getChildByName("n");
+    harness.step(9);  // the holder is shown on the ninth frame
+    EXPECT_TRUE(parent->getChildByName("holder")->isVisible());
+    EXPECT_NEAR(n->getRotation(), 90.0f * 9 / 45, 1e-3);
+}
+
 TEST_F(LayoutAnimationTest, ATweenMovesToTheFirstKeyframeFirst) {
     Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
         {"type": "Node", "name": "n", "animations": {"a": {"rotation": [{"time": 0, "value": 90}]}}}]},
@@ -484,6 +578,37 @@ TEST_F(LayoutAnimationTest, TheFormatDocumentsExampleReads) {
     ASSERT_NE(root, nullptr) << reader->getLastError();
     EXPECT_EQ(reader->getAnimationManager()->getRunningSequenceName(), "open");
     EXPECT_EQ(root->getContentSize(), Size(800, 480));
+}
+
+TEST(TimelineMath, ASegmentIsFoundFromTheCursorOnward) {
+    std::vector<Keyframe> keys(3);
+    keys[0].time = 0.0;
+    keys[1].time = 0.5;
+    keys[2].time = 1.0;
+    struct Case {
+        double time;
+        std::size_t cursor;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {-1.0, 0, 0}, {0.2, 0, 0}, {0.5, 0, 1}, {0.5 - 1e-9, 0, 1},  // within the boundary rule
+        {0.7, 1, 1},  {2.0, 1, 2}, {1.0, 2, 2}, {0.1, 2, 0},         // time before the cursor: from the start
+        {0.7, 9, 1},                                                 // a cursor past the end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(seekKeyframe(keys, c.time, c.cursor), c.expected) << c.time << " from " << c.cursor;
+}
+
+TEST(TimelineMath, AFrameTrackGivesItsKeyframesNamesWithoutCopies) {
+    std::vector<Keyframe> keys(2);
+    keys[0].value.frame = "walk_1.png";
+    keys[0].easing = Easing::Instant;
+    keys[1].time = 0.5;
+    keys[1].value.frame = "walk_2.png";
+    std::size_t cursor = 0;
+    EXPECT_EQ(&sampleFrame(keys, 0.2, &cursor), &keys[0].value.frame);
+    EXPECT_EQ(&sampleFrame(keys, 0.6, &cursor), &keys[1].value.frame);
+    EXPECT_EQ(cursor, 1u);
 }
 
 TEST(TimelineMath, EasingCurves) {

@@ -1,5 +1,7 @@
 # Runs the host program with screenshots and checks what it saved: each asked frame is a PNG of the
-# design resolution (800 x 480), frames are counted from 1, and identical frames give identical files.
+# design resolution (800 x 480), frames are counted from 1, and identical frames give identical files. A
+# frame of a match, which draws bands of the largest atlases, is drawn within the deployment's default
+# limit of decoded textures without a warning.
 #   cmake -DMORVEL=<host program> -DOUT=<folder> -P HostScreenshots.cmake
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
@@ -26,4 +28,15 @@ if(NOT last STREQUAL again)
 endif()
 if(NOT output MATCHES "frame 1 saved to .*first.png.*frame 3 saved to .*last.png")
   message(FATAL_ERROR "the host did not report the saved frames: ${output}")
+endif()
+
+# The match cannot end in 1000 frames (status 1 says so); what counts is the frame and what was warned.
+execute_process(COMMAND ${MORVEL} --headless --frames 1000 --writable ${OUT}/data
+    --screenshot 1000:${OUT}/match.png
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT output MATCHES "frame 1000 saved to .*match.png")
+  message(FATAL_ERROR "the match frame was not saved (${status}): ${output} ${errors}")
+endif()
+if(errors MATCHES "warning")
+  message(FATAL_ERROR "drawing a match frame warned: ${errors}")
 endif()

@@ -411,4 +411,39 @@ TEST_F(DrawPassTest, NothingIsDecodedUntilAFrameIsAsked) {
     EXPECT_TRUE(sprite->getTexture()->isDecoded());
 }
 
+TEST_F(DrawPassTest, AFrameDecodesOnlyTheRowsItDraws) {
+    // A tall picture, a colour per band of eight rows; the sprites show rows 100-132 and 600-616 of it.
+    Image tall(48, 1024);
+    for (int y = 0; y < tall.height; ++y)
+        for (int x = 0; x < tall.width; ++x)
+            tall.at(x, y) = rendertest::opaque(
+                Color3B(static_cast<std::uint8_t>(y / 8 * 2), 90, static_cast<std::uint8_t>(x * 5)));
+    ASSERT_TRUE(engine::savePngFile(tall, fixtures_ + "tall.png"));
+    auto scene = [&] {
+        Scene* s = Scene::create();
+        Sprite* a = Sprite::create("tall.png", Rect(0, 100, 48, 32));
+        a->setPosition(200, 240);
+        a->setScale(3.0f);
+        Sprite* b = Sprite::create("tall.png", Rect(8, 600, 40, 16));
+        b->setPosition(560, 200);
+        b->setRotation(30);
+        s->addChild(a);
+        s->addChild(b);
+        return s;
+    };
+    const Image banded = renderScene(scene());
+    engine::Texture2D* texture = engine::TextureCache::getInstance().textureForKey("tall.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getDecodedBytes(), (32u + 16u) * 48 * 4) << "the two bands of rows, not the picture";
+    EXPECT_EQ(engine::TextureCache::getInstance().getDecodedBytes(),
+              texture->getDecodedBytes() +
+                  engine::TextureCache::getInstance().textureForKey("fixture_atlas.png")->getDecodedBytes());
+    // The same frame from the whole picture: the same pixels.
+    texture->releasePixels();
+    ASSERT_NE(texture->getImage(), nullptr);
+    const Image whole = renderScene(scene());
+    EXPECT_EQ(banded.pixels, whole.pixels);
+    EXPECT_TRUE(takeWarnings().empty());
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,50 @@ TEST_F(SpriteFrameCacheTest, AFileIsReadOnce) {
     EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
     cache.removeSpriteFramesFromFile(kDiceAtlas);
     EXPECT_EQ(cache.getSpriteFrameCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, AnAtlasAddedAgainAfterItsFramesWereDroppedIsNotReadAgain) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_EQ(cache.getFileReads(), 1u);
+    // What a scene change does: the frames and then the texture nobody holds are dropped.
+    cache.removeUnusedSpriteFrames();
+    TextureCache::getInstance().removeUnusedTextures();
+    ASSERT_EQ(cache.getSpriteFrameCount(), 0u);
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_02.png")->getRect(), Rect(64, 0, 60, 62));
+    EXPECT_EQ(cache.getFileReads(), 1u) << "the description read before serves again";
+    EXPECT_TRUE(takeWarnings().empty());
+}
+
+TEST_F(SpriteFrameCacheTest, AnAtlasChangedOnDiskIsReadAgain) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("morvel-atlas-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const char* source = std::getenv("MORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const fs::path fixtures = fs::path(source) / "tests/Engine/Sprites/fixtures/common/Atlas";
+    fs::copy_file(fixtures / "dice_set.png", dir / "dice_set.png", fs::copy_options::overwrite_existing);
+    auto writeAtlas = [&](const std::string& frameName) {
+        std::ofstream(dir / "dice_set.plist", std::ios::trunc)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
+               "version=\"1.0\"><dict><key>frames</key><dict>"
+            << "<key>" << frameName << "</key><dict><key>frame</key><string>{{0,0},{64,64}}</string></dict>"
+            << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
+    };
+    const std::string atlas = (dir / "dice_set.plist").string();
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    writeAtlas("one.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas));
+    cache.removeSpriteFramesFromFile(atlas);
+    writeAtlas("the_other.png");  // another size: another stamp
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas));
+    EXPECT_TRUE(cache.hasSpriteFrame("the_other.png"));
+    EXPECT_FALSE(cache.hasSpriteFrame("one.png"));
+    EXPECT_EQ(cache.getFileReads(), 2u);
+    cache.removeSpriteFramesFromFile(atlas);
+    fs::remove_all(dir);
 }
 
 TEST_F(SpriteFrameCacheTest, MissingOrMalformedAtlasAddsNothing) {

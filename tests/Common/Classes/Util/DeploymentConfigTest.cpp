@@ -13,11 +13,12 @@ namespace {
 const std::string kKey = std::string(62, 'a') + "0f";
 
 TEST(DeploymentConfigTest, ParsesEveryMember) {
-    const std::string text = R"({"development": true, "dataFileKey": ")" + kKey +
-                             R"(", "textureKey": "0123456789abcdef0011223344556677",
+    const std::string text =
+        R"({"development": true, "dataFileKey": ")" + kKey +
+        R"(", "textureKey": "0123456789abcdef0011223344556677",
         "packetKeyTable": [")" +
-                             std::string(64, 'b') +
-                             R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/",
+        std::string(64, 'b') +
+        R"("], "webParameterKey": "wp", "webBaseUrl": "http://h/", "textureMemoryMiB": 48,
         "downloadLowSpeedBytes": 100, "downloadLowSpeedSeconds": 7})";
     DeploymentConfig config;
     std::string error;
@@ -30,12 +31,14 @@ TEST(DeploymentConfigTest, ParsesEveryMember) {
     EXPECT_EQ(config.packetKeyTable.size(), 1u);
     EXPECT_EQ(config.webParameterKey, "wp");
     EXPECT_EQ(config.webBaseUrl, "http://h/");
+    EXPECT_EQ(config.textureMemoryMiB, 48);
     EXPECT_EQ(config.downloadLowSpeedBytes, 100);
     EXPECT_EQ(config.downloadLowSpeedSeconds, 7);
     EXPECT_TRUE(config.development);
 
-    // Absent, the download limits keep their defaults.
+    // Absent, the texture memory and the download limits keep their defaults.
     ASSERT_TRUE(DeploymentConfig::Parse(R"({"dataFileKey":")" + kKey + R"("})", config, &error)) << error;
+    EXPECT_EQ(config.textureMemoryMiB, DeploymentConfig::kDefaultTextureMemoryMiB);
     EXPECT_EQ(config.downloadLowSpeedBytes, DeploymentConfig::kDefaultLowSpeedBytes);
     EXPECT_EQ(config.downloadLowSpeedSeconds, DeploymentConfig::kDefaultLowSpeedSeconds);
 }
@@ -59,6 +62,9 @@ TEST(DeploymentConfigTest, RefusesMalformedFilesWithoutShowingValues) {
         {"bad packet key", R"({"dataFileKey":")" + kKey + R"(","packetKeyTable":["xyz"]})"},
         {"packet keys not an array", R"({"dataFileKey":")" + kKey + R"(","packetKeyTable":"x"})"},
         {"url not a string", R"({"dataFileKey":")" + kKey + R"(","webBaseUrl":1})"},
+        {"no texture memory", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":0})"},
+        {"texture memory not an integer", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":"32"})"},
+        {"too much texture memory", R"({"dataFileKey":")" + kKey + R"(","textureMemoryMiB":4097})"},
         {"low-speed rate of 0", R"({"dataFileKey":")" + kKey + R"(","downloadLowSpeedBytes":0})"},
         {"low-speed time not a number", R"({"dataFileKey":")" + kKey + R"(","downloadLowSpeedSeconds":"9"})"},
     };

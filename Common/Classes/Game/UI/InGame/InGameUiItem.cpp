@@ -407,7 +407,9 @@ void InGameUiItem::SetMilitary(int soldiers) {
 }
 
 void InGameUiItem::SetTotalMilitary(int total) {
+    if (m_totalShown && total == m_totalMilitary) return;
     m_totalMilitary = total;
+    m_totalShown = true;
     SetLabel(_vTotalMilitary, IntToManString(total));
 }
 
@@ -422,6 +424,8 @@ void InGameUiItem::SetLowMilitaryColor(const engine::Color3B& colour) {
 }
 
 void InGameUiItem::SetRank(int rank) {
+    if (rank == m_rankShown) return;
+    m_rankShown = rank;
     SetLabel(_vRank, std::to_string(rank));
     SetLabel(_vRank_s, std::to_string(rank));
 }
@@ -462,6 +466,7 @@ void InGameUiItem::SetDead() {
         label->setOpacity(kDeadNumberOpacity);
         label->setString(zero);
     }
+    m_totalShown = false;
     Show(_vRank, false);
     if (_btnCharacter != nullptr) {
         _btnCharacter->setEnabled(false);

@@ -62,6 +62,7 @@ public:
 
     // ---- numbers and marks
     void SetMilitary(int soldiers);
+    // The HUD sets these every frame: a number is formatted and its labels set only when it changes.
     void SetTotalMilitary(int total);
     void SetTotalMilitaryOpacity(std::uint8_t opacity);
     void SetLowMilitaryColor(const engine::Color3B& colour);
@@ -219,6 +220,8 @@ private:
     PopUpOpenTracker m_popUps;
     bool m_noticeOpen = false;
     int m_totalMilitary = 0;
+    bool m_totalShown = false;  // the total's label shows m_totalMilitary
+    int m_rankShown = 0;        // the rank the rank labels show (0: none yet)
     bool m_selected = false;
     bool m_siegeLost = false;
     bool m_bankrupt = false;
