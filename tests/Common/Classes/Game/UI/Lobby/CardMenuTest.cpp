@@ -92,6 +92,8 @@ TEST_F(CardMenuTest, ATabPressSwitchesThePageAndTheTabShownRebuildsNothing) {
         CardMenuUI* menu = Open(index);
         ASSERT_NE(menu, nullptr);
         UIPageBase* first = menu->GetCurrentPage();
+        ASSERT_NE(first, nullptr);
+        first->retain();  // held, so that the page built next cannot take its address
         engine::ControlButton* current = menu->GetTabButton(0);
         current->setEnabled(true);  // as a press on the shown tab would find it if it were on
         Tap(current);
@@ -101,6 +103,8 @@ TEST_F(CardMenuTest, ATabPressSwitchesThePageAndTheTabShownRebuildsNothing) {
         EXPECT_EQ(menu->GetPagesBuilt(), 2);
         EXPECT_EQ(menu->GetCurrentTab(), 1);
         EXPECT_NE(menu->GetCurrentPage(), first);
+        EXPECT_EQ(first->getParent(), nullptr) << "the first page left the menu";
+        first->release();
         EXPECT_EQ(hub_->GetTopBar()->GetSceneIndex(), menu->GetSceneIndex());
         EXPECT_TRUE(menu->GetTabButton(0)->isEnabled());
         EXPECT_FALSE(menu->GetTabButton(1)->isEnabled());

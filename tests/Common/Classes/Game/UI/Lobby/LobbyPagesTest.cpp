@@ -122,6 +122,7 @@ TEST_F(LobbyPagesTest, GoingToAShopPageWhileTheShopIsOpenSwitchesItsTab) {
     GoTo(SCENEINDEX_SHOP_CASH);
     ASSERT_TRUE(PageShown());
     UISceneBase* shop = hub_->GetCurrentPage();
+    shop->retain();  // held, so that the page built next cannot take its address
     GoTo(SCENEINDEX_SHOP_COIN);
     EXPECT_EQ(hub_->GetCurrentPage(), shop) << "the same page";
     EXPECT_EQ(shop->GetSceneIndex(), SCENEINDEX_SHOP_COIN);
@@ -135,6 +136,8 @@ TEST_F(LobbyPagesTest, GoingToAShopPageWhileTheShopIsOpenSwitchesItsTab) {
     ASSERT_TRUE(Frames([&] { return hub_->GetCurrentPage() != shop && hub_->IsPageOpen(); }));
     ASSERT_TRUE(PageShown());
     EXPECT_EQ(hub_->GetCurrentPage()->GetSceneIndex(), SCENEINDEX_SHOP_LORD_CARD);
+    EXPECT_EQ(shop->getParent(), nullptr) << "the shop left the hub";
+    shop->release();
 }
 
 TEST_F(LobbyPagesTest, AQuickMatchAskedForFromAPageStartsWhenThePageHasClosed) {
