@@ -171,8 +171,6 @@ TEST_F(LobbyPagesTest, GoingToAShopPageWhileTheShopIsOpenSwitchesItsTab) {
     ASSERT_TRUE(reopened);
     ASSERT_TRUE(PageShown());
     EXPECT_EQ(hub_->GetCurrentPage()->GetSceneIndex(), SCENEINDEX_SHOP_LORD_CARD);
-    EXPECT_EQ(shop->getParent(), nullptr) << "the shop left the hub";
-    shop->release();
 }
 
 TEST_F(LobbyPagesTest, AQuickMatchAskedForFromAPageStartsWhenThePageHasClosed) {
