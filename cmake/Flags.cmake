@@ -10,6 +10,20 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 target_compile_definitions(morvel_flags INTERFACE $<$<CONFIG:Debug>:MORVEL_DEBUG=1>)
 
+# How much debug information a build with -g carries: "full", or "lines" (file and line of each
+# instruction, which is all a sanitizer's report prints; CI builds so to keep its disk use small).
+set(MORVEL_DEBUG_INFO "full" CACHE STRING "Debug information: full or lines")
+set_property(CACHE MORVEL_DEBUG_INFO PROPERTY STRINGS full lines)
+if(MORVEL_DEBUG_INFO STREQUAL "lines")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
+elseif(NOT MORVEL_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "MORVEL_DEBUG_INFO is full or lines, not ${MORVEL_DEBUG_INFO}")
+endif()
+
 if(MORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
