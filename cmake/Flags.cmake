@@ -27,6 +27,9 @@ endif()
 if(MORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # The sanitizer build's programs are large (every test program holds its libraries, instrumented):
+  # linked at a fixed address they need no run-time relocation table, a quarter of their size.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizer-ignorelist.txt)
   else()
