@@ -322,6 +322,8 @@ bool MatchReferee::Launch() {
     ReleaseParserManager();
 
     m_random = std::make_unique<SeededMatchRandom>(m_options.seed);
+    // The requests wait for the network, so the frames before a battle vary: its seed must not.
+    m_random->SeedBattlesFromProgress(m_options.seed);
     MatchRandom::SetSource(m_random.get());
     m_profile = std::make_unique<LocalAccountProfile>(kSpectator, "Referee");
     OnlineServices::InstallAccount(m_profile.get());

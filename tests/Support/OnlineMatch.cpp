@@ -215,8 +215,8 @@ public:
     // IMatchObserver: the transcript, and the local seat's automatic play once the match has started.
     void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override {
         if (m_options.seat.type == SeatKind::Auto) GameManager::Instance()->SetAutoDice(true);
-        // The battles reseed from the clock: it counts the match's own frames, which every client steps
-        // alike, and not the logins and the loading before them, whose frames vary with the load.
+        // The clock counts the match's own frames, not the logins and the loading before them, whose
+        // frames vary with the load (the battles' seeds do not follow the clock: they follow the match).
         if (!m_rejoin) m_random->RestartClock();
         for (const auto& entry : match.GetPlayerDataMap()) {
             auto label = m_options.labels.find(entry.first);
@@ -248,6 +248,8 @@ private:
         if (!LoadData(m_options.resources, m_options.writable)) return false;
         TextManager::Instance()->SetLocationCode(NOTIONAL_ENG);
         m_random = std::make_unique<SeededMatchRandom>(m_options.seed);
+        // A battle it draws is drawn as the server draws it, whatever the frames the network took.
+        m_random->SeedBattlesFromProgress(m_options.matchSeed);
         MatchRandom::SetSource(m_random.get());
         m_platform = std::make_unique<TokenPlatform>(m_options.account);
         AppDelegate::ResetManagers();

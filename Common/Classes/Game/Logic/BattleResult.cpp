@@ -59,7 +59,14 @@ int GetFortressSizetoServer(int size) {
 BattleOutcome FillBattleResult(const GamePlayingData& match, const IMatchBoard* board, int battle,
                                int attacker, int attackerSlot, int defenderSlot, int fortressId) {
     ENGINE_ASSERT_GL_THREAD();
-    MatchRandom::Srand48(static_cast<long>(MatchRandom::Time()));
+    BattleKey key;
+    key.round = match.GetGameStatus().GetRound();
+    key.kind = battle;
+    key.attacker = attacker;
+    key.attackerSlot = attackerSlot;
+    key.defenderSlot = defenderSlot;
+    key.fortress = fortressId;
+    MatchRandom::Srand48(MatchRandom::BattleSeed(key));
     if (battle != EBattle::ManToMan && battle != EBattle::Siege) return {};
 
     const GameFortressData* fortress = match.GetFortressData(fortressId);

@@ -2,7 +2,8 @@
 // battle request: a duel gives a ManToManBattleResultReplyData (kind 34), a siege a
 // SiegeBattleResultReplyData (kind 33), a normal battle nothing.
 //
-// The generator is reseeded with the current time (through MatchRandom) before each battle.
+// The generator is reseeded before each battle with MatchRandom::BattleSeed() of the battle (the current
+// time on a device).
 // The state is only read; the caller queues the reply. A battle naming a missing seat, fortress or
 // general gives no reply (kind EReply::Empty) and a warning.
 #pragma once

@@ -7,6 +7,14 @@ namespace {
 constexpr std::uint64_t kMultiplier = 0x5DEECE66DULL;
 constexpr std::uint64_t kIncrement = 0xB;
 constexpr std::uint64_t kMask = (1ULL << 48) - 1;
+
+// One step of the SplitMix64 mixer: every bit of the input reaches every bit of the output.
+std::uint64_t Mix(std::uint64_t value) {
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
 }  // namespace
 
 SeededMatchRandom::SeededMatchRandom(long seed)
@@ -38,6 +46,16 @@ int SeededMatchRandom::GetTimeOfDay(timeval* out) {
 
 std::uint32_t SeededMatchRandom::Tr1Rand() {
     return static_cast<std::uint32_t>(m_twister());
+}
+
+long SeededMatchRandom::BattleSeed(const BattleKey& battle) {
+    if (!m_progressSeeds) return static_cast<long>(Time());
+    std::uint64_t value = Mix(static_cast<std::uint64_t>(m_matchSeed));
+    for (const int part : {battle.round, battle.kind, battle.attacker, battle.attackerSlot,
+                           battle.defenderSlot, battle.fortress})
+        value = Mix(value ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(part)));
+    // Srand48 keeps 32 bits; a positive long holds them on every platform the game runs on.
+    return static_cast<long>(value & 0x7FFFFFFFULL);
 }
 
 void SeededMatchRandom::Advance(double seconds) {

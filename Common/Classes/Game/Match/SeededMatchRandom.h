@@ -3,6 +3,11 @@
 // seed, and a clock that starts at the seed and follows the game time the run has advanced, never the
 // wall clock. The rules reseed the generator from the clock (the session at start, every battle), so the
 // game time decides those draws as the wall clock would on a device.
+//
+// A match whose frames depend on something outside it (an online match, whose requests wait for the
+// network) seeds its battles from the match's progress instead (SeedBattlesFromProgress): the match's seed
+// and the battle's round, kind, seats, slots and fortress, whatever the frames spent before it, so that
+// every application of the match that draws a battle draws the same.
 // GL thread only.
 #pragma once
 
@@ -21,6 +26,14 @@ public:
     std::time_t Time() override;
     int GetTimeOfDay(timeval* out) override;
     std::uint32_t Tr1Rand() override;
+    long BattleSeed(const BattleKey& battle) override;
+
+    // The battles' seeds come from the match's seed (the same in every application of the match) and the
+    // battle's place in the match, no longer from the clock.
+    void SeedBattlesFromProgress(long matchSeed) {
+        m_progressSeeds = true;
+        m_matchSeed = matchSeed;
+    }
 
     // The run's game time goes on (a frame's step).
     void Advance(double seconds);
@@ -30,6 +43,8 @@ public:
 
 private:
     long m_seed;
+    bool m_progressSeeds = false;
+    long m_matchSeed = 0;
     std::uint64_t m_state = 0;
     double m_elapsed = 0.0;
     std::mt19937 m_twister;

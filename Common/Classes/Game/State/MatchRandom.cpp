@@ -9,6 +9,10 @@ std::uint32_t IRandomSource::Tr1Rand() {
     return static_cast<std::uint32_t>(engine());
 }
 
+long IRandomSource::BattleSeed(const BattleKey&) {
+    return static_cast<long>(Time());
+}
+
 long SystemRandomSource::Lrand48() {
     return ::lrand48();
 }
@@ -50,6 +54,9 @@ int GetTimeOfDay(timeval* out) {
 }
 std::uint32_t Tr1Rand() {
     return Current()->Tr1Rand();
+}
+long BattleSeed(const BattleKey& battle) {
+    return Current()->BattleSeed(battle);
 }
 
 IRandomSource* SetSource(IRandomSource* source) {

@@ -4,7 +4,9 @@
 // The rules call MatchRandom::Lrand48(), Srand48() and Time() exactly where they would call lrand48(),
 // srand48() and time(); the default source forwards to those functions. The dice board's automatic stop
 // draws from the shared twister (MT19937, seeded with the time when the library loads) through
-// MatchRandom::Tr1Rand(). A test installs its own source (ScopedRandomSource) to fix every draw and the
+// MatchRandom::Tr1Rand(). The seed of each battle comes from MatchRandom::BattleSeed(): the device's source
+// answers the clock, as the rules always did; a source that replays a match may answer from the match's
+// own progress instead. A test installs its own source (ScopedRandomSource) to fix every draw and the
 // clock.
 //
 // GL thread only, like the rules that use it.
@@ -15,6 +17,16 @@
 #include <cstdint>
 #include <ctime>
 
+// Where a battle stands in its match: what a seed drawn from the match's progress is made of.
+struct BattleKey {
+    int round = 0;
+    int kind = 0;  // EBattle::Type
+    int attacker = 0;
+    int attackerSlot = 0;
+    int defenderSlot = 0;
+    int fortress = 0;
+};
+
 class IRandomSource {
 public:
     virtual ~IRandomSource() = default;
@@ -24,6 +36,8 @@ public:
     virtual int GetTimeOfDay(timeval* out) = 0;
     // One unsigned 32-bit draw of the twister; by default the shared one.
     virtual std::uint32_t Tr1Rand();
+    // The seed the rules reseed the generator with before a battle; by default the clock (Time()).
+    virtual long BattleSeed(const BattleKey& battle);
 };
 
 // Forwards to lrand48, srand48, time and gettimeofday.
@@ -42,6 +56,7 @@ void Srand48(long seed);
 std::time_t Time();
 int GetTimeOfDay(timeval* out);
 std::uint32_t Tr1Rand();
+long BattleSeed(const BattleKey& battle);
 
 // Replaces the source (nullptr restores the system source); returns the previous one.
 IRandomSource* SetSource(IRandomSource* source);

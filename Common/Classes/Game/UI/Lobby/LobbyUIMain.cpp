@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
@@ -46,16 +47,7 @@ int ReviewExcept() {
     return config != nullptr ? config->GetReviewExcept() : 0;
 }
 
-// The row of a table with that id (the tables look rows up by position; an id outside the table gives
-// no row here rather than the first one).
-template <class Table, class Row>
-const Row* RowById(const char* tableName, int id) {
-    const auto* table = DataManager::Instance()->GetTable<Table>(tableName);
-    if (table == nullptr) return nullptr;
-    for (const auto& row : table->GetContainer())
-        if (row->id == id) return row.get();
-    return nullptr;
-}
+using TableRows::RowById;
 
 const _LORD_DATA* LordRow(int lordId) {
     return RowById<LordData, _LORD_DATA>("lord", lordId);

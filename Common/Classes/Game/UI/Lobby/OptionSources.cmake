@@ -2,6 +2,7 @@
 # morvel_options.
 add_library(morvel_options STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GuideUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptionRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptionUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptionUIU8.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Help/HelpIcon.cpp

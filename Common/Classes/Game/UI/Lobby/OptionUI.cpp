@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
 
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionRows.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Login/LoginForms.h"
 #include "Common/Classes/Game/UI/Login/LoginPlatform.h"
@@ -27,10 +28,6 @@ namespace {
 
 constexpr int kButtonSound = 1;
 constexpr int kCloseSound = 2;
-constexpr int kLobbyMusic = 2;
-constexpr int kCouponInvalid = 8;
-constexpr int kCouponUsed = 9;
-constexpr int kCouponLimit = 10;
 constexpr int kNoticeInvalid = 2;
 constexpr int kNoticeLoginFailed = 28;
 constexpr int kNoticeDisconnected = 30;
@@ -394,72 +391,42 @@ void OptionUI::onBtn_CurrentMapping(engine::Ref*, engine::ControlEvent) {
 // Sounds, the flag and the coupon
 
 void OptionUI::SetSoundEffect() {
-    if (_btnEffect != nullptr) _btnEffect->setHighlighted(!SoundManager::Instance()->IsEffectMute());
+    OptionRows::ShowEffect(_btnEffect);
 }
 
 void OptionUI::SetSoundBGM() {
-    if (_btnBgm != nullptr) _btnBgm->setHighlighted(!SoundManager::Instance()->m_bgmMute);
+    OptionRows::ShowBgm(_btnBgm);
 }
 
 void OptionUI::onBtn_effect(engine::Ref*, engine::ControlEvent) {
-    SoundManager* sound = SoundManager::Instance();
-    sound->PlayEffectSound(kButtonSound);
-    sound->SetEffectMute(!sound->IsEffectMute());
-    SetSoundEffect();
+    OptionRows::ToggleEffect(_btnEffect);
 }
 
 void OptionUI::onBtn_bgm(engine::Ref*, engine::ControlEvent) {
-    SoundManager* sound = SoundManager::Instance();
-    sound->PlayEffectSound(kButtonSound);
-    sound->m_bgmMute = !sound->m_bgmMute;
-    if (sound->m_bgmMute) {
-        sound->StopBGM();
-    } else {
-        sound->SetBGM(kLobbyMusic, true);
-    }
-    SetSoundBGM();
+    OptionRows::ToggleBgm(_btnBgm);
 }
 
 void OptionUI::onBtn_flag(engine::Ref*, engine::ControlEvent) {
     if (m_operation != OP_NONE) return;
-    const bool show = !TheAccount().userInfo.showNationalFlag;
     m_operation = OP_FLAG;
-    IndicatorManager::Instance()->Start(this);
     SetButtonEnable(false);
-    TheLobby().NationalFlagOnOff(show);
-    if (_btnFlag != nullptr) _btnFlag->setHighlighted(show);
+    OptionRows::AskFlag(this, _btnFlag);
 }
 
 void OptionUI::SetCoupon() {
-    if (m_couponBox == nullptr && _nEditBox != nullptr) {
-        LoginForms::EditBoxStyle style;
-        style.fontSize = 24.0f;
-        style.maxLength = OptionUIU8::kCouponLength;
-        engine::EditBox* box = LoginForms::MakeEditBox(_editBoxLayer, style, this);
-        if (box != nullptr) {
-            engine::safeAssign(m_couponBox, box);
-            _nEditBox->addChild(m_couponBox);
-        }
-    }
-    if (m_couponBox != nullptr) m_couponBox->setText(std::string());
-    Show(_tResultText, false);
+    OptionRows::ResetCoupon(_nEditBox, _editBoxLayer, OptionUIU8::kCouponLength, this, m_couponBox,
+                            _tResultText);
 }
 
 void OptionUI::SetCouponText(int code) {
-    if (m_couponBox != nullptr) m_couponBox->setText(std::string());
-    if (_tResultText == nullptr) return;
-    _tResultText->setVisible(true);
-    static const char* const kTexts[] = {"coupon_msg_invalid", "coupon_msg_limit", "coupon_msg_used",
-                                         "coupon_msg_success"};
-    if (code >= 0 && code <= 3) _tResultText->setString(LoginForms::Text(kTexts[code]));
+    OptionRows::ShowCouponLine(m_couponBox, _tResultText, code);
 }
 
 void OptionUI::onBtn_CouponOK(engine::Ref*, engine::ControlEvent) {
     if (m_operation != OP_NONE) return;
     m_operation = OP_COUPON;
     SetButtonEnable(false);
-    TheLobby().CouponInput(m_couponBox != nullptr ? m_couponBox->getText() : std::string());
-    IndicatorManager::Instance()->Start(this);
+    OptionRows::SendCoupon(this, m_couponBox);
 }
 
 void OptionUI::onBtn_CouponCancel(engine::Ref*, engine::ControlEvent) {
@@ -698,15 +665,8 @@ void OptionUI::Update(float) {
         case OP_COUPON:
             if (!lobbyDone) break;
             EndOperation();
-            if (lobby.status == GameLobby::kSucceeded) {
-                SetCouponText(3);
-            } else if (lobby.result == kCouponInvalid) {
-                SetCouponText(0);
-            } else if (lobby.result == kCouponLimit) {
-                SetCouponText(1);
-            } else if (lobby.result == kCouponUsed) {
-                SetCouponText(2);
-            }
+            if (OptionRows::CouponLine(lobby.status, lobby.result) >= 0)
+                SetCouponText(OptionRows::CouponLine(lobby.status, lobby.result));
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionRows.h"
 #include "Common/Classes/Game/UI/Login/LoginForms.h"
 #include "Common/Classes/Game/UI/Login/LoginPlatform.h"
 #include "Common/Classes/Game/UI/Login/ScreenLoad.h"
@@ -18,14 +19,8 @@ namespace {
 
 constexpr int kButtonSound = 1;
 constexpr int kCloseSound = 2;
-constexpr int kLobbyMusic = 2;
 constexpr std::int64_t kMemberFactor = 7;
 constexpr std::int64_t kMemberOffset = 1356200;
-
-// The lobby's coupon results.
-constexpr int kCouponInvalid = 8;
-constexpr int kCouponUsed = 9;
-constexpr int kCouponLimit = 10;
 
 Account& TheAccount() {
     return ServiceSystem::Instance()->GetAccount();
@@ -137,30 +132,19 @@ void OptionUIU8::SetButtonEnable(bool on) {
 // Sounds
 
 void OptionUIU8::SetSoundEffect() {
-    if (_btnEffect != nullptr) _btnEffect->setHighlighted(!SoundManager::Instance()->IsEffectMute());
+    OptionRows::ShowEffect(_btnEffect);
 }
 
 void OptionUIU8::SetSoundBGM() {
-    if (_btnBgm != nullptr) _btnBgm->setHighlighted(!SoundManager::Instance()->m_bgmMute);
+    OptionRows::ShowBgm(_btnBgm);
 }
 
 void OptionUIU8::onBtn_effect(engine::Ref*, engine::ControlEvent) {
-    SoundManager* sound = SoundManager::Instance();
-    sound->PlayEffectSound(kButtonSound);
-    sound->SetEffectMute(!sound->IsEffectMute());
-    SetSoundEffect();
+    OptionRows::ToggleEffect(_btnEffect);
 }
 
 void OptionUIU8::onBtn_bgm(engine::Ref*, engine::ControlEvent) {
-    SoundManager* sound = SoundManager::Instance();
-    sound->PlayEffectSound(kButtonSound);
-    sound->m_bgmMute = !sound->m_bgmMute;
-    if (sound->m_bgmMute) {
-        sound->StopBGM();
-    } else {
-        sound->SetBGM(kLobbyMusic, true);
-    }
-    SetSoundBGM();
+    OptionRows::ToggleBgm(_btnBgm);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -168,44 +152,24 @@ void OptionUIU8::onBtn_bgm(engine::Ref*, engine::ControlEvent) {
 
 void OptionUIU8::onBtn_flag(engine::Ref*, engine::ControlEvent) {
     if (m_pending != PENDING_NONE) return;
-    const bool show = !TheAccount().userInfo.showNationalFlag;
     m_pending = PENDING_FLAG;
-    IndicatorManager::Instance()->Start(this);
     SetButtonEnable(false);
-    TheLobby().NationalFlagOnOff(show);
-    if (_btnFlag != nullptr) _btnFlag->setHighlighted(show);
+    OptionRows::AskFlag(this, _btnFlag);
 }
 
 void OptionUIU8::SetCoupon() {
-    if (m_couponBox == nullptr && _nEditBox != nullptr) {
-        LoginForms::EditBoxStyle style;
-        style.fontSize = 24.0f;
-        style.maxLength = kCouponLength;
-        engine::EditBox* box = LoginForms::MakeEditBox(_editBoxLayer, style, this);
-        if (box != nullptr) {
-            engine::safeAssign(m_couponBox, box);
-            _nEditBox->addChild(m_couponBox);
-        }
-    }
-    if (m_couponBox != nullptr) m_couponBox->setText(std::string());
-    if (_tResultText != nullptr) _tResultText->setVisible(false);
+    OptionRows::ResetCoupon(_nEditBox, _editBoxLayer, kCouponLength, this, m_couponBox, _tResultText);
 }
 
 void OptionUIU8::onBtn_CouponOK(engine::Ref*, engine::ControlEvent) {
     if (m_pending != PENDING_NONE) return;
     m_pending = PENDING_COUPON;
     SetButtonEnable(false);
-    TheLobby().CouponInput(m_couponBox != nullptr ? m_couponBox->getText() : std::string());
-    IndicatorManager::Instance()->Start(this);
+    OptionRows::SendCoupon(this, m_couponBox);
 }
 
 void OptionUIU8::SetCouponText(int code) {
-    if (m_couponBox != nullptr) m_couponBox->setText(std::string());
-    if (_tResultText == nullptr) return;
-    _tResultText->setVisible(true);
-    static const char* const kTexts[] = {"coupon_msg_invalid", "coupon_msg_limit", "coupon_msg_used",
-                                         "coupon_msg_success"};
-    if (code >= 0 && code <= 3) _tResultText->setString(LoginForms::Text(kTexts[code]));
+    OptionRows::ShowCouponLine(m_couponBox, _tResultText, code);
 }
 
 void OptionUIU8::editBoxEditingDidBegin(engine::EditBox*) {
@@ -228,15 +192,8 @@ void OptionUIU8::Update(float) {
         if (_btnFlag != nullptr) _btnFlag->setHighlighted(TheAccount().userInfo.showNationalFlag);
         return;
     }
-    if (lobby.status == GameLobby::kSucceeded) {
-        SetCouponText(3);
-    } else if (lobby.result == kCouponInvalid) {
-        SetCouponText(0);
-    } else if (lobby.result == kCouponLimit) {
-        SetCouponText(1);
-    } else if (lobby.result == kCouponUsed) {
-        SetCouponText(2);
-    }
+    if (OptionRows::CouponLine(lobby.status, lobby.result) >= 0)
+        SetCouponText(OptionRows::CouponLine(lobby.status, lobby.result));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -25,6 +25,8 @@
 
 namespace {
 
+using LoginForms::Show;
+
 constexpr int kLobbyScene = 1;
 constexpr int kConfirmSound = 0;
 constexpr const char* kCheckTermsKey = "CheckTerms";
@@ -40,10 +42,6 @@ Account& TheAccount() {
 
 IHSPLogin* HSP() {
     return PlatformLoginState::HSP();
-}
-
-void Show(engine::Node* node, bool visible) {
-    if (node != nullptr) node->setVisible(visible);
 }
 
 }  // namespace
@@ -203,11 +201,9 @@ void HSPLoginUI::ShowSelectLordUI() {
 }
 
 void HSPLoginUI::SetSelectLordUI(int index) {
-    if (index < 0 || index >= kLords) return;
-    m_chosenLord = index + 1;
-    if (_selectConfirmButton != nullptr) _selectConfirmButton->setEnabled(true);
-    for (int n = 0; n < kLords; ++n)
-        Show(_sSelectFrame[n], n == index);
+    const int chosen = LoginForms::ChooseStartingLord(index, _selectConfirmButton, _sSelectFrame);
+    if (chosen == 0) return;
+    m_chosenLord = chosen;
     for (int k = 1; k <= kDeckSlots; ++k) {
         const bool filled =
             LoginForms::FillDeckGeneral(m_chosenLord, k - 1, _sDeckImage[k - 1], _tDeckName[k - 1]);
@@ -253,7 +249,7 @@ void HSPLoginUI::onFacebook(engine::Ref*, engine::ControlEvent) {
 
 void HSPLoginUI::onNickName(engine::Ref*, engine::ControlEvent) {
     if (m_state == STATE_JOIN || m_state == STATE_REPORT_NICKNAME) return;
-    const std::string nickname = m_nickNameBox != nullptr ? m_nickNameBox->getText() : std::string();
+    const std::string nickname = LoginForms::Nickname(m_nickNameBox);
     if (nickname.empty()) {
         ShowNotice(3);
         return;
@@ -293,21 +289,14 @@ void HSPLoginUI::ShowNotice(int kind) {
 }
 
 void HSPLoginUI::ShowRetryNotice(int kind, int retryState) {
-    NoticePopUpUI* notice = NoticePopUpUI::Load(kind, false, this);
-    if (notice == nullptr) return;
-    notice->SetOwnerPolled(true);
-    engine::safeAssign(m_retryNotice, notice);
+    if (LoginForms::OpenPolledNotice(kind, this, m_retryNotice) == nullptr) return;
     m_retryState = retryState;
     m_state = STATE_IDLE;
 }
 
 bool HSPLoginUI::TakeRetryAnswer() {
     if (m_retryNotice == nullptr) return false;
-    if (m_retryNotice->GetPressedButton() == NoticePopUpUI::PRESSED_NONE &&
-        m_retryNotice->getParent() != nullptr)
-        return true;
-    m_retryNotice->removeFromParentAndCleanup(true);
-    engine::safeRelease(m_retryNotice);
+    if (!LoginForms::TakeAnswer(m_retryNotice)) return true;
     m_state = m_retryState;
     HSP()->SetProcessStatus(IHSPLogin::kIdle);
     return false;

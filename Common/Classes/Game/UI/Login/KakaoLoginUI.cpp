@@ -30,6 +30,8 @@
 
 namespace {
 
+using LoginForms::Show;
+
 constexpr int kLobbyScene = 1;
 constexpr int kIntroMusic = 4;
 constexpr int kConfirmSound = 0;
@@ -40,10 +42,6 @@ Account& TheAccount() {
 
 IPlatformLogin* Platform() {
     return PlatformLoginState::Platform();
-}
-
-void Show(engine::Node* node, bool visible) {
-    if (node != nullptr) node->setVisible(visible);
 }
 
 }  // namespace
@@ -210,46 +208,28 @@ void KakaoLoginUI::ShowSelectLordUI() {
 }
 
 void KakaoLoginUI::SetSelectLordUI(int index) {
-    if (index < 0 || index >= kLords) return;
-    if (_selectConfirmButton != nullptr) _selectConfirmButton->setEnabled(true);
-    m_chosenLord = index + 1;
-    for (int n = 0; n < kLords; ++n) {
-        Show(_sSelectFrame[n], n == index);
-        Show(_vLordName[n], n == index);
-    }
+    const int chosen =
+        LoginForms::ChooseStartingLord(index, _selectConfirmButton, _sSelectFrame, &_vLordName);
+    if (chosen != 0) m_chosenLord = chosen;
 }
 
 void KakaoLoginUI::RunAnimation(const std::string& name) {
     m_timeline = name;
-    if (m_animations == nullptr || !m_animations->hasSequence(name)) {
-        engine::logWarning("login: the layout has no timeline %s", name.c_str());
-        return;
-    }
-    m_animations->setCompletedCallback([this](const std::string& ended) { AnimationCallBack(ended); });
-    m_animations->runSequence(name);
+    LoginForms::RunTimeline(m_animations, name,
+                            [this](const std::string& ended) { AnimationCallBack(ended); });
 }
 
 void KakaoLoginUI::AnimationCallBack(const std::string& ended) {
     if (ended != m_timeline) return;
     if (m_timeline == "LoginOutro") {
-        Show(_kakaoLoginNode, false);
-        Show(_nickNameNode, false);
-        Show(_nickNameLabel, false);
-        Show(_nickNameConfirmButton, false);
-        if (m_nickNameBox != nullptr) {
-            m_nickNameBox->setDelegate(nullptr);
-            m_nickNameBox->removeFromParentAndCleanup(true);
-        }
-        Show(_nBG, true);
-        Show(_selectNode, true);
+        LoginForms::OpenLordPanel({_kakaoLoginNode, _nickNameNode, _nickNameLabel, _nickNameConfirmButton},
+                                  m_nickNameBox, _nBG, _selectNode);
         RunAnimation("Intro");
     } else if (m_timeline == "Intro") {
         RunAnimation("Default");
-    } else if (m_timeline == "Select1" || m_timeline == "Select2" || m_timeline == "Select3") {
+    } else if (LoginForms::IsChoiceTimeline(m_timeline)) {
         m_state = 10;
-        IndicatorManager::Instance()->Start(this);
-        ServiceSystem::Instance()->GetLobby().SelectNewUserCard(m_chosenLord);
-        TheAccount().storyReturn = true;
+        LoginForms::SendStartingLord(this, m_chosenLord);
     }
 }
 
@@ -263,7 +243,7 @@ void KakaoLoginUI::onKakaoLogin(engine::Ref*, engine::ControlEvent) {
 
 void KakaoLoginUI::onNickName(engine::Ref*, engine::ControlEvent) {
     if (m_state == 8 || m_state == 9) return;
-    const std::string nickname = m_nickNameBox != nullptr ? m_nickNameBox->getText() : std::string();
+    const std::string nickname = LoginForms::Nickname(m_nickNameBox);
     if (nickname.empty()) {
         ShowNotice(3);
         return;
@@ -288,9 +268,7 @@ void KakaoLoginUI::onSelectLord_3(engine::Ref*, engine::ControlEvent) {
 
 void KakaoLoginUI::onSelect(engine::Ref*, engine::ControlEvent) {
     if (m_chosenLord < 1 || m_chosenLord > kLords || m_state == 10) return;
-    if (m_timeline.compare(0, 6, "Select") == 0 && m_animations != nullptr &&
-        m_animations->isSequenceRunning())
-        return;
+    if (LoginForms::IsChoiceRunning(m_animations, m_timeline)) return;
     SoundManager::Instance()->PlayEffectSound(kConfirmSound);
     RunAnimation("Select" + std::to_string(m_chosenLord));
 }
@@ -303,21 +281,12 @@ void KakaoLoginUI::ShowNotice(int kind) {
 }
 
 void KakaoLoginUI::ShowRetryNotice(int kind) {
-    NoticePopUpUI* notice = NoticePopUpUI::Load(kind, false, this);
-    if (notice == nullptr) return;
-    notice->SetOwnerPolled(true);
-    engine::safeAssign(m_retryNotice, notice);
+    LoginForms::OpenPolledNotice(kind, this, m_retryNotice);
 }
 
 void KakaoLoginUI::TakeRetryAnswer() {
-    if (m_retryNotice == nullptr) return;
-    if (m_retryNotice->GetPressedButton() == NoticePopUpUI::PRESSED_NONE &&
-        m_retryNotice->getParent() != nullptr)
-        return;
-    const bool ok = m_retryNotice->GetPressedButton() == NoticePopUpUI::PRESSED_OK;
-    m_retryNotice->removeFromParentAndCleanup(true);
-    engine::safeRelease(m_retryNotice);
-    if (ok) m_state = 1;
+    bool ok = false;
+    if (LoginForms::TakeAnswer(m_retryNotice, &ok) && ok) m_state = 1;
 }
 
 void KakaoLoginUI::EnterLobby() {

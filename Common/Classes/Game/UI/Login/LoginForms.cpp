@@ -2,9 +2,14 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Controls/ControlButton.h"
+#include "Engine/Layout/LayoutAnimationManager.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Scale9Sprite.h"
 #include "Engine/Sprites/Sprite.h"
@@ -79,6 +84,83 @@ bool FillDeckGeneral(int n, int k, engine::Sprite* portrait, engine::Label* name
     if (general == nullptr) return false;
     if (portrait != nullptr) SetGeneralImage(portrait, 2, general->resourceName);
     if (name != nullptr) name->setString(general->name);
+    return true;
+}
+
+void Show(engine::Node* node, bool visible) {
+    if (node != nullptr) node->setVisible(visible);
+}
+
+int ChooseStartingLord(int index, engine::ControlButton* confirm,
+                       engine::Sprite* const (&frames)[kStartingLords],
+                       engine::Label* const (*names)[kStartingLords]) {
+    if (index < 0 || index >= kStartingLords) return 0;
+    if (confirm != nullptr) confirm->setEnabled(true);
+    for (int n = 0; n < kStartingLords; ++n) {
+        Show(frames[n], n == index);
+        if (names != nullptr) Show((*names)[n], n == index);
+    }
+    return index + 1;
+}
+
+bool RunTimeline(engine::LayoutAnimationManager* animations, const std::string& name,
+                 std::function<void(const std::string&)> ended) {
+    if (animations == nullptr || !animations->hasSequence(name)) {
+        engine::logWarning("login: the layout has no timeline %s", name.c_str());
+        return false;
+    }
+    animations->setCompletedCallback(std::move(ended));
+    animations->runSequence(name);
+    return true;
+}
+
+bool IsChoiceTimeline(const std::string& timeline) {
+    return timeline == "Select1" || timeline == "Select2" || timeline == "Select3";
+}
+
+void OpenLordPanel(std::initializer_list<engine::Node*> hidden, engine::EditBox* nicknameBox,
+                   engine::Node* background, engine::Node* panel) {
+    for (engine::Node* node : hidden)
+        Show(node, false);
+    RetireNicknameBox(nicknameBox);
+    Show(background, true);
+    Show(panel, true);
+}
+
+void SendStartingLord(engine::Node* owner, int lord) {
+    IndicatorManager::Instance()->Start(owner);
+    ServiceSystem::Instance()->GetLobby().SelectNewUserCard(lord);
+    ServiceSystem::Instance()->GetAccount().storyReturn = true;
+}
+
+bool IsChoiceRunning(const engine::LayoutAnimationManager* animations, const std::string& timeline) {
+    return timeline.compare(0, 6, "Select") == 0 && animations != nullptr && animations->isSequenceRunning();
+}
+
+std::string Nickname(const engine::EditBox* box) {
+    return box != nullptr ? box->getText() : std::string();
+}
+
+void RetireNicknameBox(engine::EditBox* box) {
+    if (box == nullptr) return;
+    box->setDelegate(nullptr);
+    box->removeFromParentAndCleanup(true);
+}
+
+NoticePopUpUI* OpenPolledNotice(int kind, engine::Node* owner, NoticePopUpUI*& slot) {
+    NoticePopUpUI* notice = NoticePopUpUI::Load(kind, false, owner);
+    if (notice == nullptr) return nullptr;
+    notice->SetOwnerPolled(true);
+    engine::safeAssign(slot, notice);
+    return notice;
+}
+
+bool TakeAnswer(NoticePopUpUI*& slot, bool* ok) {
+    if (slot == nullptr) return false;
+    if (slot->GetPressedButton() == NoticePopUpUI::PRESSED_NONE && slot->getParent() != nullptr) return false;
+    if (ok != nullptr) *ok = slot->GetPressedButton() == NoticePopUpUI::PRESSED_OK;
+    slot->removeFromParentAndCleanup(true);
+    engine::safeRelease(slot);
     return true;
 }
 

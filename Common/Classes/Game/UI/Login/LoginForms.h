@@ -1,17 +1,24 @@
 // What the login screens share: the edit boxes they build in code over a placeholder node of their layout,
-// and the cards of the three starting lords (rows 1 to 3 of the "lord" table). GL thread only.
+// the cards of the three starting lords (rows 1 to 3 of the "lord" table) and their choice, the layout's
+// named timelines, and the notices a screen polls for their answer. GL thread only.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "Engine/Base/Geometry.h"
 #include "Engine/Controls/EditBox.h"
 
 namespace engine {
+class ControlButton;
 class Label;
+class LayoutAnimationManager;
 class Node;
 class Sprite;
 }  // namespace engine
+
+class NoticePopUpUI;
 
 namespace LoginForms {
 
@@ -49,5 +56,44 @@ bool FillDeckGeneral(int n, int k, engine::Sprite* portrait, engine::Label* name
 
 // Text of a key through the text manager.
 std::string Text(const char* key);
+
+// Shows or hides the node, if there is one.
+void Show(engine::Node* node, bool visible);
+
+// The choice of starting lord index (0 to 2): its frame (and its name, with names) shown and the others'
+// hidden, the confirm button enabled. Its row number (1 to 3), or 0 for an index out of range (then
+// nothing changes).
+int ChooseStartingLord(int index, engine::ControlButton* confirm,
+                       engine::Sprite* const (&frames)[kStartingLords],
+                       engine::Label* const (*names)[kStartingLords] = nullptr);
+
+// Runs the layout's named timeline; ended hears the end of every timeline from then on. False (logged)
+// when the layout has no timeline of that name (then nothing runs).
+bool RunTimeline(engine::LayoutAnimationManager* animations, const std::string& name,
+                 std::function<void(const std::string&)> ended);
+// Whether the timeline is a lord's choice ("Select1" to "Select3").
+bool IsChoiceTimeline(const std::string& timeline);
+// Whether the timeline last run is a lord's choice ("Select1" to "Select3") and still running.
+bool IsChoiceRunning(const engine::LayoutAnimationManager* animations, const std::string& timeline);
+
+// The way from the login panels to the starting lord's: the nodes given hidden, the nickname box retired,
+// the background and the lord panel shown.
+void OpenLordPanel(std::initializer_list<engine::Node*> hidden, engine::EditBox* nicknameBox,
+                   engine::Node* background, engine::Node* panel);
+// The chosen starting lord (1 to 3) sent to the lobby, the spinner over owner; the lobby's start-up then
+// opens the system tutorial for the new player.
+void SendStartingLord(engine::Node* owner, int lord);
+
+// The nickname typed in the box; empty without a box.
+std::string Nickname(const engine::EditBox* box);
+// The nickname box leaves the screen for good: its delegate cleared, removed from its parent.
+void RetireNicknameBox(engine::EditBox* box);
+
+// A numbered notice over owner whose answer the screen polls (TakeAnswer), held (retained) in slot; null
+// when it cannot open.
+NoticePopUpUI* OpenPolledNotice(int kind, engine::Node* owner, NoticePopUpUI*& slot);
+// Whether the held notice has been answered (a button pressed, or the notice taken away): then it is
+// closed and released and *ok says whether its OK was pressed. False while it is open or when none is held.
+bool TakeAnswer(NoticePopUpUI*& slot, bool* ok = nullptr);
 
 }  // namespace LoginForms

@@ -42,9 +42,7 @@ std::string Country() {
     return CustomFunctionManager::Instance()->CMGetcountryCode();
 }
 
-void Show(engine::Node* node, bool visible) {
-    if (node != nullptr) node->setVisible(visible);
-}
+using LoginForms::Show;
 
 // The notice of a refused login (after a join, result 5 shows none: 0).
 int LoginNotice(int result, bool afterJoin) {

@@ -33,6 +33,8 @@
 
 namespace {
 
+using LoginForms::Show;
+
 constexpr int kLobbyScene = 1;
 constexpr int kIntroMusic = 4;
 constexpr int kConfirmSound = 0;
@@ -59,10 +61,6 @@ GameLobby& TheLobby() {
 
 IPlatformLogin* Platform() {
     return PlatformLoginState::Platform();
-}
-
-void Show(engine::Node* node, bool visible) {
-    if (node != nullptr) node->setVisible(visible);
 }
 
 }  // namespace
@@ -251,37 +249,22 @@ void ZeltoLoginUI::SetZeltoLoginUI() {
 
 void ZeltoLoginUI::RunAnimation(const std::string& name) {
     m_timeline = name;
-    if (m_animations == nullptr || !m_animations->hasSequence(name)) {
-        engine::logWarning("login: the layout has no timeline %s", name.c_str());
-        return;
-    }
-    m_animations->setCompletedCallback([this](const std::string& ended) { AnimationCallBack(ended); });
-    m_animations->runSequence(name);
+    LoginForms::RunTimeline(m_animations, name,
+                            [this](const std::string& ended) { AnimationCallBack(ended); });
 }
 
 void ZeltoLoginUI::AnimationCallBack(const std::string& ended) {
     if (ended != m_timeline) return;
     if (m_timeline == "LoginOutro") {
-        Show(_zeltoLoginNode, false);
-        Show(_nickNameNode, false);
-        Show(_nickNameLabel, false);
-        Show(_nickNameEditBoxLayer, false);
-        Show(_nickNameConfirmButton, false);
-        if (m_nickNameBox != nullptr) {
-            m_nickNameBox->setDelegate(nullptr);
-            m_nickNameBox->removeFromParentAndCleanup(true);
-        }
-        Show(_nBG, true);
-        Show(_selectNode, true);
+        LoginForms::OpenLordPanel(
+            {_zeltoLoginNode, _nickNameNode, _nickNameLabel, _nickNameEditBoxLayer, _nickNameConfirmButton},
+            m_nickNameBox, _nBG, _selectNode);
         RunAnimation("Intro");
     } else if (m_timeline == "Intro") {
         RunAnimation("Default");
-    } else if (m_timeline == "Select1" || m_timeline == "Select2" || m_timeline == "Select3") {
+    } else if (LoginForms::IsChoiceTimeline(m_timeline)) {
         m_state = STATE_STARTING_LORD;
-        StartSpinner();
-        TheLobby().SelectNewUserCard(m_chosenLord);
-        // The lobby's start-up opens the system tutorial for the new player.
-        TheAccount().storyReturn = true;
+        LoginForms::SendStartingLord(this, m_chosenLord);
     }
 }
 
@@ -320,13 +303,9 @@ void ZeltoLoginUI::ShowSelectLordUI() {
 }
 
 void ZeltoLoginUI::SetSelectLordUI(int index) {
-    if (index < 0 || index >= kLords) return;
-    if (_selectConfirmButton != nullptr) _selectConfirmButton->setEnabled(true);
-    m_chosenLord = index + 1;
-    for (int n = 0; n < kLords; ++n) {
-        Show(_sSelectFrame[n], n == index);
-        Show(_vLordName[n], n == index);
-    }
+    const int chosen =
+        LoginForms::ChooseStartingLord(index, _selectConfirmButton, _sSelectFrame, &_vLordName);
+    if (chosen != 0) m_chosenLord = chosen;
 }
 
 void ZeltoLoginUI::TermsNoti(engine::Ref* object) {
@@ -379,7 +358,7 @@ void ZeltoLoginUI::onGameCenter(engine::Ref*, engine::ControlEvent) {
 void ZeltoLoginUI::onNickName(engine::Ref*, engine::ControlEvent) {
     // One join at a time: a press while a request is out sends nothing.
     if (m_state == STATE_WEB_JOIN || m_state == STATE_LOBBY_LOGIN) return;
-    const std::string nickname = m_nickNameBox != nullptr ? m_nickNameBox->getText() : std::string();
+    const std::string nickname = LoginForms::Nickname(m_nickNameBox);
     if (nickname.empty()) {
         ShowNotice(kNoticeEmptyNickname);
         return;
@@ -406,9 +385,7 @@ void ZeltoLoginUI::onSelect(engine::Ref*, engine::ControlEvent) {
     if (m_chosenLord < 1 || m_chosenLord > kLords) return;
     // The choice is sent once: not again while its timeline runs or its request is out.
     if (m_state == STATE_STARTING_LORD) return;
-    if (m_timeline.compare(0, 6, "Select") == 0 && m_animations != nullptr &&
-        m_animations->isSequenceRunning())
-        return;
+    if (LoginForms::IsChoiceRunning(m_animations, m_timeline)) return;
     SoundManager::Instance()->PlayEffectSound(kConfirmSound);
     RunAnimation("Select" + std::to_string(m_chosenLord));
 }
@@ -421,19 +398,11 @@ void ZeltoLoginUI::ShowNotice(int kind) {
 }
 
 void ZeltoLoginUI::ShowRetryNotice(int kind) {
-    NoticePopUpUI* notice = NoticePopUpUI::Load(kind, false, this, 0, 0, 0, 0, std::string(), 0);
-    if (notice == nullptr) return;
-    notice->SetOwnerPolled(true);
-    engine::safeAssign(m_retryNotice, notice);
+    LoginForms::OpenPolledNotice(kind, this, m_retryNotice);
 }
 
 void ZeltoLoginUI::TakeRetryAnswer() {
-    if (m_retryNotice == nullptr) return;
-    if (m_retryNotice->GetPressedButton() == NoticePopUpUI::PRESSED_NONE &&
-        m_retryNotice->getParent() != nullptr)
-        return;
-    m_retryNotice->removeFromParentAndCleanup(true);
-    engine::safeRelease(m_retryNotice);
+    if (!LoginForms::TakeAnswer(m_retryNotice)) return;
     // The login starts again from the platform's login.
     m_state = STATE_START_PLATFORM_LOGIN;
     Platform()->SetLoginStatus(IPlatformLogin::kIdle);

@@ -60,6 +60,51 @@ TEST(SeededMatchRandomTest, TheClockStartsAtTheSeedAndFollowsTheGameTimeOnly) {
     EXPECT_EQ(random.GetTimeOfDay(nullptr), -1);
 }
 
+// A battle's seed from the clock follows the game time spent before it; from the match's progress it
+// does not, whatever the source's own seed, and it changes with the match's seed and with every part of
+// the battle's place in the match.
+TEST(SeededMatchRandomTest, ProgressSeedsOfABattleIgnoreTheFramesSpentBeforeIt) {
+    BattleKey key;
+    key.round = 4;
+    key.kind = 2;
+    key.attacker = 1201;
+    key.attackerSlot = 1;
+    key.defenderSlot = 0;
+    key.fortress = 17;
+
+    SeededMatchRandom clock(9);
+    const long early = clock.BattleSeed(key);
+    clock.Advance(2.5);
+    EXPECT_NE(clock.BattleSeed(key), early) << "the clock's seed moves with the game time";
+
+    SeededMatchRandom plain(9);
+    SeededMatchRandom waited(9 * 7919 + 31);  // another application of the same match
+    plain.SeedBattlesFromProgress(9);
+    waited.SeedBattlesFromProgress(9);
+    const long seed = plain.BattleSeed(key);
+    for (double seconds : {0.0, 1.0 / 45.0, 2.5, 600.0}) {
+        waited.Advance(seconds);
+        EXPECT_EQ(waited.BattleSeed(key), seed) << "after " << waited.GetElapsed() << " s";
+    }
+    EXPECT_GE(seed, 0);
+
+    SeededMatchRandom other(9);
+    other.SeedBattlesFromProgress(10);
+    EXPECT_NE(other.BattleSeed(key), seed) << "another match";
+    int BattleKey::*parts[] = {&BattleKey::round,        &BattleKey::kind,         &BattleKey::attacker,
+                               &BattleKey::attackerSlot, &BattleKey::defenderSlot, &BattleKey::fortress};
+    for (std::size_t k = 0; k < sizeof(parts) / sizeof(parts[0]); ++k) {
+        BattleKey changed = key;
+        changed.*parts[k] += 1;
+        EXPECT_NE(plain.BattleSeed(changed), seed) << "part " << k;
+    }
+    // The seed is what the generator is reseeded with: the same draws follow.
+    plain.Srand48(plain.BattleSeed(key));
+    waited.Srand48(waited.BattleSeed(key));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(plain.Lrand48(), waited.Lrand48());
+}
+
 TEST(SeededMatchRandomTest, TheTwisterRepeatsFromTheSeedAndDiffersBetweenSeeds) {
     SeededMatchRandom a(77);
     SeededMatchRandom b(77);

@@ -265,8 +265,9 @@ protected:
         server_.reset();
     }
 
-    // Runs the server and the deliveries until done() or the time is out.
-    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    // Runs the server and the deliveries until done() or the time is out (a way out for a condition that
+    // never comes, generous for a loaded machine).
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             server_->Pump();

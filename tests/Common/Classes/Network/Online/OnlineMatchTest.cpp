@@ -200,6 +200,38 @@ TEST_F(OnlineMatchTest, AMatchWithADelayOnEveryPacketStillEnds) {
     EXPECT_EQ(Printed(delayed), Printed(plain));
 }
 
+// The frames go on while the delayed packets are on their way (a frame waits for the network 20 ms at
+// the most), so the battles come at other frames than in the match played in step: their outcomes, which
+// the server draws, are the same all the same. (Out of step, a client may print a line of a frame before
+// or after another, and the last lines of the match may come after its end: only the battles compare.)
+TEST_F(OnlineMatchTest, BattlesDrawTheSameWhateverTheFramesTheNetworkTakes) {
+    OnlineMatchSetup setup = MakeSetup(2, 9);
+    const OnlineMatchOutcome plain = OnlineMatch::Play(setup);
+    setup.addedDelayMs = 60;
+    setup.settleTimeoutMs = 20;
+    setup.writable += "-unsettled";
+    const OnlineMatchOutcome delayed = OnlineMatch::Play(setup);
+    ExpectEndedAndAgreed(plain, 2);
+    ASSERT_EQ(delayed.clients.size(), 2u);
+    EXPECT_EQ(delayed.rounds, plain.rounds);
+    EXPECT_NE(delayed.frames, plain.frames)
+        << "the frames the network took are not those of the match in step";
+    auto battles = [](const std::string& transcript) {
+        std::string lines;
+        for (const std::string& line : OnlineMatch::SharedLines(transcript))
+            if (line.find("siege of fortress") != std::string::npos ||
+                line.find("duel at fortress") != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string drawn = battles(plain.refereeTranscript);
+    ASSERT_NE(drawn.find("attacker loses"), std::string::npos) << "the match has a siege";
+    EXPECT_EQ(battles(delayed.refereeTranscript), drawn);
+    for (std::size_t k = 0; k < delayed.clients.size(); ++k)
+        EXPECT_EQ(battles(delayed.clients[k].transcript), battles(plain.clients[k].transcript))
+            << "client " << k + 1;
+}
+
 TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTimeOut) {
     OnlineMatchSetup setup = MakeSetup(3, 4);
     setup.silenceFrame = 45 * 120;

@@ -16,6 +16,7 @@
 #include "Common/Classes/Network/Replies/LobbyReplies.h"
 #include "Common/Classes/Network/Services/AccountTestSupport.h"
 #include "Support/LobbyServer.h"
+#include "Support/LobbyTraffic.h"
 
 namespace lobbytest {
 
@@ -169,15 +170,17 @@ protected:
     }
 
     // Frames as a screen runs them (the services' tick, then the screen's check) until the condition holds
-    // or the limit passes; whether it held.
-    static bool Frames(const std::function<bool()>& until,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    // or the limit passes (a way out for a condition that never comes); whether it held. After each frame
+    // the lobby connection settles, so that an answer comes on the frame after its request however loaded
+    // the machine is.
+    bool Frames(const std::function<bool()>& until,
+                std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             services()->Update(1.0f / 45.0f);
             if (until()) return true;
             if (std::chrono::steady_clock::now() >= deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            testsupport::SettleLobbyTraffic(server);
         }
     }
     bool WaitDone() {

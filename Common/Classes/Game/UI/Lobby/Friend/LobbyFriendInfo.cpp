@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/Lobby/Friend/LobbyFriendInfo.h"
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Manager/TextManager.h"
@@ -32,11 +33,7 @@ void Show(engine::Node* node, bool on) {
 
 // The "lord" row of that id, or null (a server id the table does not know is no row).
 const _LORD_DATA* LordRow(int lordId) {
-    const auto* table = DataManager::Instance()->GetTable<LordData>("lord");
-    if (table == nullptr) return nullptr;
-    for (const auto& row : table->GetContainer())
-        if (row->id == lordId) return row.get();
-    return nullptr;
+    return TableRows::RowById<LordData, _LORD_DATA>("lord", lordId);
 }
 
 template <class Row>

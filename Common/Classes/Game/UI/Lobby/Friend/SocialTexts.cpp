@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/Lobby/Friend/SocialTexts.h"
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Manager/TextManager.h"
@@ -14,11 +15,7 @@ namespace SocialTexts {
 
 namespace {
 
-template <typename T>
-const T* Table(const char* name) {
-    if (!DataManager::HasInstance()) return nullptr;
-    return DataManager::Instance()->GetTable<T>(name);
-}
+using TableRows::Table;
 
 }  // namespace
 

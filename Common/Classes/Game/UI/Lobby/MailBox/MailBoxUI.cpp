@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/SocialTexts.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
@@ -61,11 +62,7 @@ const PopUpLook kPopUpLooks[13] = {
     {"materialname_type04", "icon_reward_glaze.png", 0.75f, kUnchanged, "glaze", nullptr},
 };
 
-template <typename T>
-const T* Table(const char* name) {
-    if (!DataManager::HasInstance()) return nullptr;
-    return DataManager::Instance()->GetTable<T>(name);
-}
+using TableRows::Table;
 
 }  // namespace
 

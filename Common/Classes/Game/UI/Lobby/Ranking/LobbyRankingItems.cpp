@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/Lobby/Ranking/LobbyRankingItems.h"
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/SocialTexts.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-template <typename T>
-const T* Table(const char* name) {
-    if (!DataManager::HasInstance()) return nullptr;
-    return DataManager::Instance()->GetTable<T>(name);
-}
+using TableRows::Table;
 
 // The emblem's name, or "" for an id the table lacks.
 std::string EmblemName(int id) {

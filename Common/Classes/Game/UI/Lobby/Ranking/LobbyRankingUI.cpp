@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/Lobby/Friend/SocialTexts.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
@@ -30,11 +31,7 @@ constexpr int kButtonSound = 1;
 const engine::Color3B kHistoryColour{245, 231, 197};
 const engine::Color3B kNoHistoryColour{110, 83, 51};
 
-template <typename T>
-const T* Table(const char* name) {
-    if (!DataManager::HasInstance()) return nullptr;
-    return DataManager::Instance()->GetTable<T>(name);
-}
+using TableRows::Table;
 
 GameLobby& Lobby() {
     return LobbyServices::Get()->GetLobby();

@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/PopUp/Lobby/CupPopupUpgradeResult.h"
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Manager/SoundManager.h"
@@ -44,11 +45,7 @@ const _CUP_UPGRADE_DATA* GradeRow(const CupUpgradeData* table, int grade) {
 }
 
 const _LORD_DATA* LordRow(int lordId) {
-    const auto* table = DataManager::Instance()->GetTable<LordData>("lord");
-    if (table == nullptr) return nullptr;
-    for (const auto& row : table->GetContainer())
-        if (row->id == lordId) return row.get();
-    return nullptr;
+    return TableRows::RowById<LordData, _LORD_DATA>("lord", lordId);
 }
 
 std::string StatText(const _CUP_UPGRADE_DATA* row) {

@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/TableRows.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Manager/TextManager.h"
@@ -22,14 +23,7 @@ void SetLabel(engine::Label* label, const std::string& text) {
 }
 
 // The row of that id, or null: a server id the table does not know is no row (rather than the first).
-template <class Table, class Row>
-const Row* RowById(const char* tableName, int id) {
-    const auto* table = DataManager::Instance()->GetTable<Table>(tableName);
-    if (table == nullptr) return nullptr;
-    for (const auto& row : table->GetContainer())
-        if (row->id == id) return row.get();
-    return nullptr;
-}
+using TableRows::RowById;
 
 std::string NationName(int nation) {
     const std::string key = "nationalbuff_national_" + std::to_string(nation);

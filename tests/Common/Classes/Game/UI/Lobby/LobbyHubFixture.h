@@ -1,7 +1,11 @@
 // The lobby hub against the loopback lobby server: the shipped texts and tables, the account signed in
 // through the server with an e-mail login (its lists taken in), the hub's services over ServiceSystem, and
-// the lobby scene built as the scene change builds it. Frames run in real time (the server answers on its
-// own thread); taps go through the engine's touch dispatch at a node's centre.
+// the lobby scene built as the scene change builds it. Frames run as fast as the machine goes (the server
+// answers on its own thread); after each frame the fixture waits until what the hub sent has been handled
+// by the server and what the server sent has come in (Settle), so that an answer comes on the frame after
+// its request however loaded the machine is (an answer the test delays on purpose keeps its delay). The
+// waits' wall-clock limits are only a way out for a condition that never comes. Taps go through the
+// engine's touch dispatch at a node's centre.
 //
 // The room service is not part of this build: its two requests (a rejoin, a quick match) are answered on
 // the next tick as the test says (roomAnswer), and the platform's calls are recorded.
@@ -45,6 +49,7 @@
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Scene/Director.h"
 #include "Support/LobbyServer.h"
+#include "Support/LobbyTraffic.h"
 
 namespace lobby_ui_test {
 
@@ -153,7 +158,10 @@ inline ServerProtocol::_payload Failure(std::uint32_t code = 2) {
 
 class LobbyHubTest : public ::testing::Test {
 public:
-    static constexpr std::chrono::milliseconds kWait{8000};
+    // The way out of a wait whose condition never comes (a failing test), not a measure of the hub's speed.
+    static constexpr std::chrono::milliseconds kWait{60000};
+    // The longest a frame waits for the server to take in a request or for its answer to arrive.
+    static constexpr std::chrono::milliseconds kSettle{3000};
 
     void SetUp() override {
         ui_test::LoadShippedData(harness_);
@@ -216,7 +224,7 @@ public:
             ServiceSystem::Instance()->Update(engine::testing::EngineHarness::kFrameTime);
             if (until()) return true;
             if (std::chrono::steady_clock::now() >= deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Settle();
         }
     }
 
@@ -227,17 +235,19 @@ public:
             if (until()) return true;
             if (std::chrono::steady_clock::now() >= deadline) return false;
             harness_.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Settle();
         }
     }
-    // Frames for a while (game time), in real time.
+    // Frames for a while (game time).
     void FramesFor(double seconds) {
         const int frames = static_cast<int>(seconds / engine::testing::EngineHarness::kFrameTime) + 1;
         for (int i = 0; i < frames; ++i) {
             harness_.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Settle();
         }
     }
+    // Waits until what the hub sent has been handled by the server and what the server sent has come in.
+    void Settle() const { testsupport::SettleLobbyTraffic(server_, kSettle); }
 
     // The lobby scene with its container layer, as the scene change builds it, running. The test holds
     // the hub until the next entry or its end, so that it can still be read once the hub has left for
