@@ -508,5 +508,35 @@ TEST_F(ShopUITest, TheNextStartDeliversThePendingPurchasesOnce) {
     EXPECT_EQ(account().userInfo.cash, book_->FindByUid(sample_.user.uid)->user.cash);
 }
 
+// A purchase paid while the game was killed before the server's push: its record is in the pending-
+// purchase file, and the hub's start-up asks the server for it before anything else; it is delivered
+// once and leaves the file.
+TEST_F(ShopUITest, TheHubsStartDeliversAPurchaseCutOffBeforeItsPush) {
+    testsupport::TestAccount sample = HubAccount();
+    LogIn(sample);
+    lobby().BuyCashForU8SDK(2, 0);
+    ASSERT_TRUE(Pump([] { return lobby().command == GameLobbyType::kDoneCommand; }));
+    const std::string order = account().paymentOrder1;
+    server_.SetPaymentProvider([order](const std::string& o) { return o == order; });
+    IGNOREDPURCHASEDATA purchase;
+    purchase.first = 2;
+    purchase.receipt1 = account().paymentOrder2;
+    ASSERT_TRUE(PurchaseManager::Instance()->SavePendingPurchase(order, purchase));
+    const std::uint32_t cash = account().userInfo.cash;
+    const int mailRequests = Received(83);
+    EnterIdleLobby();
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Received(139), 1);
+    EXPECT_EQ(Received(83), mailRequests + 1) << "the start-up goes on afterwards";
+    EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder);
+    ASSERT_EQ(server_.Orders().size(), 1u);
+    EXPECT_EQ(server_.Orders()[0].deliveries, 1);
+    // The provider's report that comes after finds the order delivered.
+    EXPECT_TRUE(server_.NotifyPaid(order));
+    FramesFor(0.2);
+    EXPECT_EQ(server_.Orders()[0].deliveries, 1);
+    EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder);
+}
+
 }  // namespace
 }  // namespace lobby_ui_test
