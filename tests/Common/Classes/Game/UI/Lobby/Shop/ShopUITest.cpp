@@ -18,6 +18,8 @@
 #include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Util/Formatting.h"
+#include "Engine/Base/NotificationCenter.h"
+#include "Engine/Base/Value.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Sprites/Label.h"
@@ -32,6 +34,21 @@ constexpr int kCoinPouchRow = 5;  // 10000 coin for 10 gold
 constexpr int kGoldRow = 8;       // 550 gold, a cash row
 constexpr int kLordPackRow = 1;   // one lord card for 100 gold
 constexpr int kVipDiceRow = 23;   // dice 2 of the VIP shop, VIP grade 1, 300 gold
+
+// Counts the "ShopTouchEnable" "1" posts while it lives.
+struct TouchPosts : engine::Ref {
+    TouchPosts() {
+        engine::NotificationCenter::getInstance().addObserver(this, &TouchPosts::On, "ShopTouchEnable");
+    }
+    ~TouchPosts() override {
+        engine::NotificationCenter::getInstance().removeObserver(this, "ShopTouchEnable");
+    }
+    void On(engine::Ref* value) {
+        auto* text = dynamic_cast<engine::String*>(value);
+        if (text != nullptr && text->getString() == "1") ++ones;
+    }
+    int ones = 0;
+};
 
 class ShopUITest : public LobbyHubTest {
 public:
@@ -405,6 +422,8 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePushOfItsOrde
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int reports = Received(261);
+        std::unique_ptr<TouchPosts, void (*)(TouchPosts*)> posts(new TouchPosts(),
+                                                                 [](TouchPosts* p) { p->release(); });
         TapBuy(shop);
         EXPECT_EQ(button->GetState(), ShopButton::PAYMENT_REPORTED);
         ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::PAYING; }));
@@ -427,6 +446,11 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePushOfItsOrde
                 FramesFor(c.pushAfter);
                 EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
                 EXPECT_FALSE(shop->GetList()->IsEnabled()) << "never re-enabled in the middle of a payment";
+                EXPECT_EQ(posts->ones, 0);
+                TapBuy(shop);  // a second purchase cannot start
+                FramesFor(0.1);
+                EXPECT_EQ(Received(261), reports + 1);
+                EXPECT_EQ(button->CashPurchase().Order(), order);
                 if (c.otherOrder) {
                     Replies::PaymentComplete other;
                     other.order = "order-4242-2-999";
@@ -443,6 +467,8 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePushOfItsOrde
         }
         ASSERT_TRUE(Over(shop, button));
         EXPECT_EQ(button->GetNoticeKind(), c.notice);
+        FramesFor(0.1);
+        EXPECT_EQ(posts->ones, 1) << "the list is enabled once, when the payment is over";
         if (c.notice == 9) {
             EXPECT_EQ(sdk->GetPurchaseStatus(), U8SDKManager::kNone);
             EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder);
@@ -536,6 +562,85 @@ TEST_F(ShopUITest, TheHubsStartDeliversAPurchaseCutOffBeforeItsPush) {
     FramesFor(0.2);
     EXPECT_EQ(server_.Orders()[0].deliveries, 1);
     EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder);
+}
+
+// The rows a tab lists: on sale, of its shop type, not of the unlisted place, the promotion pack's cash
+// row only while the account still offers promotion 1 in the shop; by sort order (ties in table order).
+TEST_F(ShopUITest, TheListTakesTheRowsItsFiltersLetThrough) {
+    Enter();
+    auto* shop = DataManager::Instance()->GetTable<ShopData>("shop");
+    ASSERT_NE(shop, nullptr);
+    _SHOP_DATA& chest = const_cast<_SHOP_DATA&>(*shop->GetDataFromIndex(6));
+    const _SHOP_DATA saved = chest;
+    struct Case {
+        const char* name;
+        int shopType;
+        std::function<void()> change;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"coin", 2, [] {}, {5, 6}},
+        {"a row of the unlisted place", 2, [&] { chest.shopPlace = ShopListUI::kUnlistedPlace; }, {5}},
+        {"a row off sale", 2, [&] { chest.onSale = false; }, {5}},
+        {"a row of another type", 2, [&] { chest.shopType = 8; }, {5}},
+        {"the sort order first", 2, [&] { chest.sortOrder = 0; }, {6, 5}},
+        {"a tie keeps the table's order",
+         2,
+         [&] { chest.sortOrder = shop->GetDataFromIndex(5)->sortOrder; },
+         {5, 6}},
+        {"cash with the pack offered", 3, [] { account().userInfo.shopPromotionIds = {1}; }, {7, 8, 9}},
+        {"cash without it", 3, [] { account().userInfo.shopPromotionIds = {2}; }, {8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(ShopListUI::ListedRows(c.shopType), c.rows);
+        chest = saved;
+    }
+}
+
+// Price texts: a cash row's platform price (a product key missing from the list gives the blank and the
+// symbol only), a game-money row's "x" and amount on the list, with thousands separators on the button.
+TEST_F(ShopUITest, ThePriceTextsOfEachKindOfRow) {
+    Enter();
+    const auto* shop = DataManager::Instance()->GetTable<ShopData>("shop");
+    ASSERT_NE(shop, nullptr);
+    U8SDKManager::Instance()->SetProductInfo(*shop);
+    _SHOP_DATA missing = *shop->GetDataFromIndex(kGoldRow);
+    missing.productKey = "com.example.morvel.unknown";
+    EXPECT_EQ(ShopListUI::PlatformPriceText(missing), " Buy");
+    ShopMenuUI* menu = OpenShop(ShopMenuUI::TAB_MATERIAL);
+    ASSERT_NE(menu, nullptr);
+    ShopButton* peaches = Select(menu, 17);  // 3000 coin
+    ASSERT_NE(peaches, nullptr);
+    EXPECT_EQ(Text(peaches->GetMember("_vPrice")), "x3,000");
+    EXPECT_EQ(Text(menu->GetList()->GetMember("_vPrice")), "x3000");
+    EXPECT_TRUE(menu->GetList()->GetMember("_vPrice")->isVisible());
+    EXPECT_FALSE(menu->GetList()->GetMember("_tSymbolPrice")->isVisible());
+    Tap(menu->GetTabButton(ShopMenuUI::TAB_CASH));
+    ShopButton* gold = Select(menu, kGoldRow);
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(Text(gold->GetMember("_tSymbolPrice")), "5900 Buy");
+    EXPECT_EQ(Text(menu->GetList()->GetMember("_tSymbolPrice")), "5900 Buy");
+    EXPECT_FALSE(menu->GetList()->GetMember("_vPrice")->isVisible());
+}
+
+// A row the shop has no request for (a material other than the experience boost) is refused with the
+// failure notice at once: the purchase is not dropped silently, and the list and the hub are enabled.
+TEST_F(ShopUITest, ARowTheShopCannotSellIsRefusedWithANotice) {
+    Enter();
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_MATERIAL);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* peaches = Select(shop, 17);
+    ASSERT_NE(peaches, nullptr);
+    const int sent = Received(70);
+    TapBuy(shop);
+    EXPECT_EQ(peaches->GetState(), ShopButton::IDLE);
+    EXPECT_EQ(peaches->GetNoticeKind(), 8);
+    EXPECT_TRUE(shop->GetList()->IsEnabled());
+    EXPECT_TRUE(HubEnabled());
+    FramesFor(0.2);
+    EXPECT_EQ(Received(70), sent);
 }
 
 }  // namespace
