@@ -14,7 +14,7 @@ void U8CashPurchase::Start(const Product& product) {
     m_order2.clear();
     m_recorded = false;
     m_phase = REPORTED;
-    ServiceSystem::Instance()->GetLobby().BuyCashForU8SDK(product.itemNumber, 0);
+    ServiceSystem::Instance()->GetLobby().BuyCashForU8SDK(product.itemNumber, product.promotion);
 }
 
 U8CashPurchase::Outcome U8CashPurchase::End(Outcome outcome) {

@@ -31,7 +31,8 @@ public:
         int itemNumber = 0;  // the shop row's item number
         std::string name;
         std::string description;
-        int price = 0;  // truncated to an integer
+        int price = 0;      // truncated to an integer
+        int promotion = 0;  // the promotion pack the payment buys (0: a shop row)
     };
 
     // Reports the coming payment; REPORTED. Nothing when a payment is running already.

@@ -100,7 +100,9 @@ JNIEnv* MakeVm(const std::string& ledger, std::string& error) {
                                       "-Xrs",
                                       "-Xshare:auto",
                                       "-XX:TieredStopAtLevel=1",
-                                      "-XX:+UseSerialGC"};
+                                      "-XX:+UseSerialGC",
+                                      "-XX:ActiveProcessorCount=1",
+                                      "-XX:-UsePerfData"};
     std::vector<JavaVMOption> options(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i)
         options[i].optionString = texts[i].data();

@@ -406,6 +406,7 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePushOfItsOrde
     const Case cases[] = {
         {"failed", U8SDKManager::kFailed, -1, false, 8},
         {"paid, pushed", U8SDKManager::kPaid, 2.5, false, 9},
+        {"paid, pushed in the step the counter reaches ten", U8SDKManager::kPaid, 9.5, false, 9},
         {"paid, another order pushed", U8SDKManager::kPaid, 2.5, true, 10},
         {"paid, never pushed", U8SDKManager::kPaid, -1, false, 10},
     };
@@ -451,14 +452,18 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePushOfItsOrde
                 FramesFor(0.1);
                 EXPECT_EQ(Received(261), reports + 1);
                 EXPECT_EQ(button->CashPurchase().Order(), order);
+                std::string pushed = order;
                 if (c.otherOrder) {
                     Replies::PaymentComplete other;
-                    other.order = "order-4242-2-999";
+                    other.order = pushed = "order-4242-2-999";
                     other.cash = account().userInfo.cash;
                     server_.Push(other);
                 } else {
                     ASSERT_TRUE(server_.NotifyPaid(order));  // the payment provider's report
                 }
+                // The push taken in by the services before the button's next step.
+                ASSERT_TRUE(Pump([&] { return account().HasCompletedPayment(pushed); }));
+                EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
             } else {
                 FramesFor(8.5);
                 EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
