@@ -495,6 +495,39 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePushOfItsOrde
     }
 }
 
+// While the SDK is still paying, the server's push of another order (which the lobby layer announces
+// with the complete status, whatever order it answers) does not make this payment paid: nothing goes on
+// record and the button waits for the SDK; this order's own push then completes it.
+TEST_F(ShopUITest, APushOfAnotherOrderDoesNotMakeAPaymentPaid) {
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.level = 10;
+    Enter(sample);
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_CASH);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* button = Select(shop, kGoldRow);
+    ASSERT_NE(button, nullptr);
+    TapBuy(shop);
+    ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::PAYING; }));
+    const std::string order = button->CashPurchase().Order();
+    Replies::PaymentComplete other;
+    other.order = "order-4242-7-77";
+    other.cash = account().userInfo.cash;
+    server_.Push(other);
+    ASSERT_TRUE(Pump([&] { return account().HasCompletedPayment(other.order); }));
+    U8SDKManager* sdk = U8SDKManager::Instance();
+    sdk->SetPurchaseStatus(U8SDKManager::kComplete);
+    FramesFor(0.5);
+    EXPECT_EQ(button->GetState(), ShopButton::PAYING);
+    EXPECT_TRUE(Pending().empty());
+    sdk->SetPurchaseStatus(U8SDKManager::kPaid);
+    ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::WAITING_PUSH; }));
+    EXPECT_EQ(Pending(), std::vector<std::string>{order});
+    ASSERT_TRUE(server_.NotifyPaid(order));
+    ASSERT_TRUE(Over(shop, button));
+    EXPECT_EQ(button->GetNoticeKind(), 9);
+    EXPECT_TRUE(Pending().empty());
+}
+
 // The next start finds the purchases paid but not confirmed in the pending-purchase file and asks the
 // server for each: one the server delivered already (its push was lost) is confirmed without being
 // granted again, one it had not heard of as paid yet is delivered now; both leave the file. A purchase
