@@ -101,6 +101,63 @@ std::vector<std::string> LobbyTestServer::CashReportPieces() const {
     return m_cashPieces;
 }
 
+void LobbyTestServer::SetPaymentProvider(std::function<bool(const std::string& order)> isPaid) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_paymentProvider = std::move(isPaid);
+}
+
+bool LobbyTestServer::PaymentProviderSaysPaid(const std::string& order) const {
+    std::function<bool(const std::string&)> provider;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        provider = m_paymentProvider;
+    }
+    return provider && provider(order);
+}
+
+bool LobbyTestServer::MarkPaid(const std::string& order) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_orders.find(order);
+    if (found == m_orders.end()) return false;
+    found->second.paid = true;
+    return true;
+}
+
+std::uint32_t LobbyTestServer::Deliver(const std::string& order, bool push) {
+    std::uint32_t uid = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto found = m_orders.find(order);
+        if (found == m_orders.end() || !found->second.paid || found->second.deliveries > 0) return 0;
+        ++found->second.deliveries;
+        uid = found->second.uid;
+    }
+    Replies::PaymentComplete complete;
+    complete.order = order;
+    m_book->Update(uid, [&complete](TestAccount& account) {
+        account.user.cash += kCashOfOrder;
+        complete.cash = account.user.cash;
+        complete.vipLevel = account.user.vipLevel;
+        complete.vipPoint = account.user.vipPoint;
+    });
+    if (push) Push(complete);
+    return kCashOfOrder;
+}
+
+bool LobbyTestServer::NotifyPaid(const std::string& order) {
+    if (!MarkPaid(order)) return false;
+    Deliver(order, true);
+    return true;
+}
+
+std::vector<LobbyTestServer::OrderState> LobbyTestServer::Orders() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<OrderState> out;
+    for (const auto& [name, order] : m_orders)
+        out.push_back({name, order.uid, order.product, order.paid, order.deliveries});
+    return out;
+}
+
 std::size_t LobbyTestServer::PageSize() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_pageSize;

@@ -133,6 +133,25 @@ public:
 
     // The purchase-report pieces received so far (the text of each piece, in order).
     std::vector<std::string> CashReportPieces() const;
+
+    // Payment orders (261 answers with a new one each time: "order-<uid>-<product>-<n>"). An order is
+    // paid when the payment provider says so: NotifyPaid is the provider's notification, which delivers
+    // the order at once (the account's cash grows by CashOfOrder, and a 263 push naming the order goes
+    // to the connected clients); a purchase report (139) whose text is the order asks for its delivery
+    // and is answered 72 with the cash granted (0 for an order delivered before, which is not granted
+    // again), or 36 code 2 while the order is not paid (the provider is asked first, when set).
+    // Each order is delivered at most once.
+    static constexpr std::uint32_t kCashOfOrder = 100;
+    bool NotifyPaid(const std::string& order);
+    void SetPaymentProvider(std::function<bool(const std::string& order)> isPaid);
+    struct OrderState {
+        std::string order;
+        std::uint32_t uid = 0;
+        std::uint32_t product = 0;
+        bool paid = false;
+        int deliveries = 0;  // times the goods were granted
+    };
+    std::vector<OrderState> Orders() const;
     // The replies the server sends an account that logs in, in order, with the given page size.
     static std::vector<Payload> LoginReplies(const TestAccount& account, std::size_t pageSize = 0);
     // One reply encoded with its layout (aborts the test program on a refused layout: a broken test).
@@ -156,6 +175,10 @@ private:
     std::vector<Payload> AnswerShop(const Payload& request);
     std::vector<Payload> AnswerExtras(const Payload& request);
     std::size_t PageSize() const;
+    bool PaymentProviderSaysPaid(const std::string& order) const;
+    bool MarkPaid(const std::string& order);
+    // Grants an undelivered paid order (its cash, and the push when asked); the cash granted.
+    std::uint32_t Deliver(const std::string& order, bool push);
 
     std::shared_ptr<TestAccountBook> m_book;
     LoopbackServer m_server;
@@ -172,8 +195,17 @@ private:
     std::map<ServerProtocol::command_t, Scripted> m_scripted;  // guarded by m_lock: by request id
     GameServer m_gameServer;                                   // guarded by m_lock
     std::vector<std::string> m_cashPieces;                     // guarded by m_lock
-    std::uint32_t m_nextCardUid = 70000;                       // server thread
-    std::int32_t m_nextMailId = 9000;                          // server thread
+    struct Order {
+        std::uint32_t uid = 0;
+        std::uint32_t product = 0;
+        bool paid = false;
+        int deliveries = 0;
+    };
+    std::map<std::string, Order> m_orders;                      // guarded by m_lock
+    int m_orderCount = 0;                                       // guarded by m_lock
+    std::function<bool(const std::string&)> m_paymentProvider;  // guarded by m_lock
+    std::uint32_t m_nextCardUid = 70000;                        // server thread
+    std::int32_t m_nextMailId = 9000;                           // server thread
 };
 
 template <class Reply>

@@ -19,6 +19,7 @@ constexpr std::uint32_t kNotAllowed = 1;  // no such card, mail, friend or cube
 constexpr std::uint32_t kCannotPay = 3;   // the balance does not cover the price
 constexpr std::uint32_t kInviteImpossible = 26;
 constexpr std::uint32_t kUnknownCoupon = 28;
+constexpr std::uint32_t kNotPaid = 2;  // a payment order the payment provider has not reported paid
 
 // The jade one gift of jade credits.
 constexpr std::uint32_t kJadeGift = 10;
@@ -883,7 +884,14 @@ std::vector<Payload> LobbyTestServer::AnswerShop(const Payload& request) {
         case 261: {
             const auto buy = DecodeAs<Requests::BuyCashForU8SDK>(request);
             Replies::PaymentOrder reply;
-            reply.order1 = "order-" + std::to_string(uid) + "-" + std::to_string(buy.a);
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                reply.order1 = "order-" + std::to_string(uid) + "-" + std::to_string(buy.a) + "-" +
+                               std::to_string(++m_orderCount);
+                Order& order = m_orders[reply.order1];
+                order.uid = uid;
+                order.product = static_cast<std::uint32_t>(buy.a);
+            }
             reply.order2 = "sign-" + std::to_string(buy.b);
             return One(reply);
         }
@@ -896,6 +904,28 @@ std::vector<Payload> LobbyTestServer::AnswerShop(const Payload& request) {
             }
             if (piece.parts == 0 || piece.part == 0 || piece.part > piece.parts) return Failure(kNotAllowed);
             if (piece.part < piece.parts) return One(Replies::ShopCashAcknowledged());
+            std::string text;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                for (const std::string& p : m_cashPieces)
+                    text += p;
+            }
+            // A report naming one of the server's payment orders asks for that order's delivery.
+            bool known = false;
+            bool paid = false;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                const auto found = m_orders.find(text);
+                known = found != m_orders.end() && found->second.uid == uid;
+                paid = known && found->second.paid;
+            }
+            if (known) {
+                if (!paid && PaymentProviderSaysPaid(text)) paid = MarkPaid(text);
+                if (!paid) return Failure(kNotPaid);
+                Replies::CashProduct delivered;
+                delivered.cash = Deliver(text, false);  // 0 for an order delivered before
+                return One(delivered);
+            }
             Replies::CashProduct delivered;
             delivered.cash = 100;
             m_book->Update(uid, [](TestAccount& account) { account.user.cash += 100; });

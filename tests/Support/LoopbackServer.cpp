@@ -48,7 +48,7 @@ bool LoopbackServer::Start() {
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;
-    m_host = enet_host_create(&address, 8, 1, 0, 0);
+    m_host = enet_host_create(&address, m_peerLimit, 1, 0, 0);
     if (m_host == nullptr) {
         ENetClient::ENetDestroy();
         return false;

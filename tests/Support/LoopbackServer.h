@@ -99,6 +99,9 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
+    // The connections the server holds at once (8 unless set before Start). A client that died is
+    // still held until its connection times out.
+    void SetPeerLimit(std::size_t peers) { m_peerLimit = peers; }
     // Binds 127.0.0.1 on an ephemeral port and starts the server thread. False when ENet fails.
     bool Start();
     // Ends every connection at once and joins the thread. Idempotent.
@@ -195,6 +198,7 @@ private:
 
     PacketKeyTable m_keys;
     _ENetHost* m_host = nullptr;
+    std::size_t m_peerLimit = 8;
     std::uint16_t m_port = 0;
     std::thread m_thread;
     int m_wakeFd = -1;

@@ -338,8 +338,6 @@ bool PurchaseManager::SaveIgnoredReciptInfo(const IgnoredPurchaseMap& purchases)
 }
 
 bool PurchaseManager::SaveCurrentReciptInfo(int first, int second) {
-    IgnoredPurchaseMap purchases;
-    LoadIgnoredReciptInfo(purchases);
     IGNOREDPURCHASEDATA purchase;
     purchase.first = first;
     purchase.second = second;
@@ -350,13 +348,23 @@ bool PurchaseManager::SaveCurrentReciptInfo(int first, int second) {
         purchase.receipt1 = m_receipt1;
         purchase.receipt2 = m_receipt2;
     }
+    return SavePendingPurchase(orderId, purchase);
+}
+
+bool PurchaseManager::RemoveCurrentReciptInfo() {
+    return RemovePendingPurchase(GetOrderId());
+}
+
+bool PurchaseManager::SavePendingPurchase(const std::string& orderId, const IGNOREDPURCHASEDATA& purchase) {
+    IgnoredPurchaseMap purchases;
+    LoadIgnoredReciptInfo(purchases);
     purchases.emplace(orderId, purchase);
     return SaveIgnoredReciptInfo(purchases);
 }
 
-bool PurchaseManager::RemoveCurrentReciptInfo() {
+bool PurchaseManager::RemovePendingPurchase(const std::string& orderId) {
     IgnoredPurchaseMap purchases;
     LoadIgnoredReciptInfo(purchases);
-    purchases.erase(GetOrderId());
+    purchases.erase(orderId);
     return SaveIgnoredReciptInfo(purchases);
 }

@@ -120,6 +120,10 @@ public:
     bool SaveCurrentReciptInfo(int first, int second);
     // The file's purchases without the current order, written back (also when it was not there).
     bool RemoveCurrentReciptInfo();
+    // The same for a purchase named by its order id (the payment SDK's orders, which are not the store's
+    // current order).
+    bool SavePendingPurchase(const std::string& orderId, const IGNOREDPURCHASEDATA& purchase);
+    bool RemovePendingPurchase(const std::string& orderId);
 
     // The file's path ("" without a writable directory) and its text form.
     static std::string ReciptInfoPath();

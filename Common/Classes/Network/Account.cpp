@@ -239,6 +239,24 @@ bool Account::IsShopButtonPromotionPopUp(int id) const {
     return std::find(ids.begin(), ids.end(), static_cast<std::uint32_t>(id)) != ids.end();
 }
 
+void Account::AddCompletedPayment(const std::string& order) {
+    if (order.empty()) return;
+    completedPayments.push_back(order);
+    if (completedPayments.size() > kMostCompletedPayments) completedPayments.erase(completedPayments.begin());
+}
+
+bool Account::TakeCompletedPayment(const std::string& order) {
+    const auto found = std::find(completedPayments.begin(), completedPayments.end(), order);
+    if (order.empty() || found == completedPayments.end()) return false;
+    completedPayments.erase(found);
+    return true;
+}
+
+bool Account::HasCompletedPayment(const std::string& order) const {
+    return !order.empty() &&
+           std::find(completedPayments.begin(), completedPayments.end(), order) != completedPayments.end();
+}
+
 std::string Account::GetNotice(std::size_t index) const {
     return index < notices.size() ? notices[index] : std::string();
 }

@@ -210,6 +210,12 @@ public:
     std::int64_t RenTalDicTime(std::uint64_t diceId) const;
     bool IsPromotionPopUp(int id) const;
     bool IsShopButtonPromotionPopUp(int id) const;
+    // The orders the server's payment pushes (263) have completed since the login, oldest first (the
+    // last kMostCompletedPayments); TakeCompletedPayment removes an order and tells whether it was there.
+    static constexpr std::size_t kMostCompletedPayments = 16;
+    void AddCompletedPayment(const std::string& order);
+    bool TakeCompletedPayment(const std::string& order);
+    bool HasCompletedPayment(const std::string& order) const;
     // A copy of the notice text at that position ("" when there is none).
     std::string GetNotice(std::size_t index) const;
     const _REVIEW_INFO& GetReviewInfo() const { return reviewInfo; }
@@ -342,6 +348,7 @@ public:
     std::int32_t lobbyPort = 0;
     std::string paymentOrder1;
     std::string paymentOrder2;
+    std::vector<std::string> completedPayments;  // see AddCompletedPayment
     std::shared_ptr<AccountType::_AttendanceReward> attendanceReward;
     std::shared_ptr<AccountType::_RankingReward> rankingReward;
     std::vector<std::string> notices;

@@ -712,6 +712,7 @@ void Account::OnPurchaseReply(const _payload& payload) {
             userInfo.cash = reply.cash;
             userInfo.vipLevel = static_cast<std::uint8_t>(reply.vipLevel & 0xFF);
             userInfo.vipPoint = reply.vipPoint;
+            AddCompletedPayment(reply.order);
             break;
         }
         case 260: {

@@ -554,16 +554,18 @@ struct PaymentOrder : ReplyCommand<262> {
 };
 
 // 263, a payment completed (a push): cash at 6; uint32 at 10, whose low byte is the VIP level; VIP
-// points at 14.
+// points at 14; text[50] at 18, the order the payment answers (the first order string of 262).
 struct PaymentComplete : ReplyCommand<263> {
     std::uint32_t cash = 0;
     std::uint32_t vipLevel = 0;
     std::uint32_t vipPoint = 0;
+    std::string order;
     template <class IO>
     void Layout(IO& io) {
         io.U32(6, cash);
         io.U32(10, vipLevel);
         io.U32(14, vipPoint);
+        io.Text(18, 50, order);
     }
 };
 

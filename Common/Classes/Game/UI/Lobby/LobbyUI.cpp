@@ -398,6 +398,8 @@ void LobbyUI::StartInitialize() {
     m_ready = false;
     m_step = LOBBY_INIT_NONE;
     m_phase = 0;
+    // Purchases paid but not confirmed delivered (the game stopped during them) are asked for first.
+    m_pendingPurchases.Start();
     NextInitializeStep();
 }
 
@@ -424,6 +426,7 @@ void LobbyUI::EndInitialize() {
 
 void LobbyUI::UpdateInitialize() {
     if (m_phase == 0 || m_step == LOBBY_INIT_DONE) return;
+    if (m_pendingPurchases.Update(0.0f)) return;  // the lobby service asks one request at a time
     if (m_phase == 1) StartInitializeStep();
     if (m_phase == 2) UpdateInitializeResponse();
     if (m_phase == 3) UpdateInitializeInterface();

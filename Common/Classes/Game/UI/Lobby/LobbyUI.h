@@ -35,6 +35,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Game/Scene/ContainerLayers.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/PendingPurchases.h"
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
 #include "Common/Classes/Game/UI/PopUp/CallbackInterface.h"
 #include "Common/Classes/Game/UI/PopUp/GameResult/MemberTable.h"
@@ -385,7 +386,8 @@ private:
     int m_lastLordCount = 0;
     std::string m_timeline;
     float m_pageDelay = 0.0f;
-    float m_requestSeconds = 0.0f;  // in the current request state or start-up wait
+    float m_requestSeconds = 0.0f;        // in the current request state or start-up wait
+    PendingPurchases m_pendingPurchases;  // asked for before the start-up's first step
     bool m_quickMatchFailShown = false;
     int m_chosenLanguage = -1;
     DataManager::TableMap m_retiredTables;

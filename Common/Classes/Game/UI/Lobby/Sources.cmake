@@ -40,6 +40,8 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopListUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shop/U8CashPurchase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shop/PendingPurchases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../GameRoom/InviteFriendUI.cpp
 )
 target_include_directories(morvel_lobby PUBLIC ${PROJECT_SOURCE_DIR})

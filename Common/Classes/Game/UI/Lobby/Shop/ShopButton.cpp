@@ -3,6 +3,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/U8CashPurchase.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/TextManager.h"
@@ -372,7 +373,12 @@ void ShopButton::BuyItem() {
 void ShopButton::BuyCashForU8SDK() {
     const _SHOP_DATA* row = Row();
     if (row == nullptr) return Finish(kFailed);
-    Lobby().BuyCashForU8SDK(row->productId, 0);
+    U8CashPurchase::Product product;
+    product.itemNumber = row->productId;
+    product.name = row->name;
+    product.description = row->description;
+    product.price = static_cast<int>(row->price);
+    m_cash->Start(product);
     IndicatorManager::Instance()->Start(Host());
 }
 
@@ -439,17 +445,6 @@ void ShopButton::HandleReply() {
     Finish(kDone);
 }
 
-// One second of the wait for the server's payment push.
-void ShopButton::WaitStep() {
-    ++m_waitSteps;
-    U8SDKManager* sdk = U8SDKManager::Instance();
-    if (sdk->GetPurchaseStatus() == U8SDKManager::kComplete) {
-        sdk->SetPurchaseStatus(U8SDKManager::kNone);
-        return Finish(kDone);
-    }
-    if (m_waitSteps >= kWaitSteps) Finish(kPaidGoodsLater);
-}
-
 void ShopButton::Update(float dt) {
     TakeNoticeAnswer();
     GameLobby& lobby = Lobby();
@@ -458,40 +453,18 @@ void ShopButton::Update(float dt) {
             if (lobby.command == GameLobbyType::kDoneCommand) HandleReply();
             break;
         case PAYMENT_REPORTED:
-            if (lobby.command != GameLobbyType::kDoneCommand) break;
-            if (lobby.status != GameLobby::kSucceeded) return Finish(kFailed);
-            if (const _SHOP_DATA* row = Row()) {
-                const Account& account = TheAccount();
-                m_order = account.paymentOrder1;
-                m_state = PAYING;
-                IndicatorManager::Instance()->Stop();
-                U8SDKManager::Instance()->Purchase(
-                    account.paymentOrder1, account.paymentOrder2, std::to_string(row->productId), row->name,
-                    row->description, std::to_string(static_cast<int>(row->price)));
-            } else {
-                Finish(kFailed);
-            }
-            break;
-        case PAYING: {
-            const int status = U8SDKManager::Instance()->GetPurchaseStatus();
-            if (status == U8SDKManager::kPaid) {
-                m_state = WAITING_PUSH;
-                m_waited = 0.0f;
-                m_waitSteps = 0;
-                IndicatorManager::Instance()->Start(Host());
-            } else if (status == U8SDKManager::kFailed) {
-                U8SDKManager::Instance()->SetPurchaseStatus(U8SDKManager::kNone);
-                Finish(kFailed);
-            }
+        case PAYING:
+        case WAITING_PUSH: {
+            const int phase = m_cash->GetPhase();
+            const U8CashPurchase::Outcome outcome = m_cash->Update(dt);
+            if (outcome != U8CashPurchase::RUNNING) return Finish(outcome);
+            if (m_cash->GetPhase() == phase) break;
+            m_state = m_cash->GetPhase();
+            // The spinner runs while the server is asked or awaited, not while the SDK shows its page.
+            if (m_state == PAYING) IndicatorManager::Instance()->Stop();
+            if (m_state == WAITING_PUSH) IndicatorManager::Instance()->Start(Host());
             break;
         }
-        case WAITING_PUSH:
-            m_waited += dt;
-            while (m_state == WAITING_PUSH && m_waited >= 1.0f) {
-                m_waited -= 1.0f;
-                WaitStep();
-            }
-            break;
         default:
             break;
     }

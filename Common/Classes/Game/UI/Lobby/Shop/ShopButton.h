@@ -4,7 +4,8 @@
 // A game-money purchase (coin, gold or jade) is checked on the device (already owned, money, inventory
 // room, VIP grade, in that order), sent to the lobby service and polled; a cash row is paid through the
 // U8 payment SDK: the coming payment is reported to the lobby server, the SDK is asked with the server's
-// order, and once it reports paid the button waits up to ten 1 s steps for the server's payment push.
+// order, and once it reports paid the purchase is written to the pending-purchase file and the button
+// waits up to ten 1 s steps for the server's payment push of that order (U8CashPurchase).
 // Outcomes are notices. The notices are owner-polled dialogs: only the button's own dialog answers it.
 //
 // States: 9 idle, 0 game-money checks, 2 request sent, 5 payment reported, 6 SDK paying, 7 waiting for
@@ -15,8 +16,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "Common/Classes/Game/UI/Lobby/Shop/U8CashPurchase.h"
 #include "Common/Classes/Game/UI/PopUp/UIPageBase.h"
 
 struct _SHOP_DATA;
@@ -28,7 +31,7 @@ public:
     static constexpr const char* kLayoutFile = "common/ccbi/ShopButton.ccbi";
     static constexpr const char* kLoaderName = "ShopButton";
     static constexpr float kUpdateInterval = 1.0f / 30.0f;
-    static constexpr int kWaitSteps = 10;  // 1 s steps waiting for the server's payment push
+    static constexpr int kWaitSteps = U8CashPurchase::kWaitSteps;
 
     enum State { CHECKS = 0, SENT = 2, PAYMENT_REPORTED = 5, PAYING = 6, WAITING_PUSH = 7, IDLE = 9 };
     enum PayKind { PAY_GOLD = 0, PAY_JADE = 1, PAY_FREE = 2 };
@@ -43,6 +46,8 @@ public:
     void onExit() override;
 
     const _SHOP_DATA* Row() const;
+    // The payment of a cash row (its order once the server has answered).
+    const U8CashPurchase& CashPurchase() const { return *m_cash; }
     int GetRowId() const { return m_rowId; }
     int GetState() const { return m_state; }
     bool IsNoticeOpen() const { return m_notice != nullptr; }
@@ -76,7 +81,6 @@ private:
     void BuyItem();
     void BuyCashForU8SDK();
     void HandleReply();
-    void WaitStep();
     void Finish(int noticeKind);
     void ShowNotice(int kind);
     void TakeNoticeAnswer();
@@ -90,9 +94,7 @@ private:
     int m_vipCount = 0;
     int m_vipLimit = 0;
     int m_remainDays = 0;
-    float m_waited = 0.0f;  // seconds in the push wait
-    int m_waitSteps = 0;
-    std::string m_order;  // the order the payment answers
+    std::unique_ptr<U8CashPurchase> m_cash = std::make_unique<U8CashPurchase>();  // a cash row's payment
     ShopListUI* m_owner = nullptr;
     NoticePopUpUI* m_notice = nullptr;  // retained while shown
     int m_noticeKind = 0;

@@ -1,19 +1,27 @@
 // The shop against the loopback lobby server, driven by taps: the tabs of the lobby's shop pages, the
 // rows each tab lists, a game-money purchase with its checks and the server's answers, and a cash
 // purchase through the payment SDK's status up to the server's payment push.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/PendingPurchases.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
+#include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Util/Formatting.h"
+#include "Engine/Base/NotificationCenter.h"
+#include "Engine/Base/Value.h"
 #include "Engine/Controls/ControlButton.h"
+#include "Engine/Platform/FileUtils.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/SpriteTesting.h"
 
@@ -27,17 +35,54 @@ constexpr int kGoldRow = 8;       // 550 gold, a cash row
 constexpr int kLordPackRow = 1;   // one lord card for 100 gold
 constexpr int kVipDiceRow = 23;   // dice 2 of the VIP shop, VIP grade 1, 300 gold
 
+// Counts the "ShopTouchEnable" "1" posts while it lives.
+struct TouchPosts : engine::Ref {
+    TouchPosts() {
+        engine::NotificationCenter::getInstance().addObserver(this, &TouchPosts::On, "ShopTouchEnable");
+    }
+    ~TouchPosts() override {
+        engine::NotificationCenter::getInstance().removeObserver(this, "ShopTouchEnable");
+    }
+    void On(engine::Ref* value) {
+        auto* text = dynamic_cast<engine::String*>(value);
+        if (text != nullptr && text->getString() == "1") ++ones;
+    }
+    int ones = 0;
+};
+
 class ShopUITest : public LobbyHubTest {
 public:
     void SetUp() override {
         LobbyHubTest::SetUp();
         if (HasFatalFailure()) return;
         U8SDKManager::Instance()->SetPurchaseStatus(U8SDKManager::kNone);
+        // The pending-purchase file in a folder of the test's own.
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvel-shop-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern + "/";
+        oldWritable_ = engine::FileUtils::getInstance().getWritablePath();
+        engine::FileUtils::getInstance().setWritablePath(folder_);
     }
     void TearDown() override {
         U8SDKManager::Instance()->SetPurchaseStatus(U8SDKManager::kNone);
         LobbyHubTest::TearDown();
+        if (!folder_.empty()) {
+            engine::FileUtils::getInstance().setWritablePath(oldWritable_);
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
     }
+    // The orders of the pending-purchase file.
+    static std::vector<std::string> Pending() {
+        IgnoredPurchaseMap purchases;
+        PurchaseManager::Instance()->LoadIgnoredReciptInfo(purchases);
+        std::vector<std::string> orders;
+        for (const auto& entry : purchases)
+            orders.push_back(entry.first);
+        return orders;
+    }
+    std::string folder_;
+    std::string oldWritable_;
     void Enter(const testsupport::TestAccount& sample = HubAccount()) {
         LogIn(sample);
         EnterIdleLobby();
@@ -345,19 +390,25 @@ TEST_F(ShopUITest, ARefusedPurchaseShowsTheNoticeOfItsCode) {
 }
 
 // A cash purchase: the coming payment reported (261), the SDK asked with the server's order and the
-// row's texts, then the SDK's outcome: failed (notice 8), or paid and the server's push within the ten
-// steps (notice 9), or no push (notice 10 after ten steps). The list stays disabled the whole payment.
-TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePush) {
+// row's texts, then the SDK's outcome: failed (notice 8, nothing on record), or paid: on record in the
+// pending-purchase file before the wait, then the server's push of this order within the ten steps
+// (notice 9: delivered once, the account's cash from the push, the record removed), a push of another
+// order only (not this purchase's: notice 10 after ten steps, the record kept for the next start), or
+// no push (notice 10, kept). The list stays disabled the whole payment.
+TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePushOfItsOrder) {
     struct Case {
         const char* name;
         int outcome;       // what the SDK reports
-        double pushAfter;  // seconds after paid at which the push arrives; < 0: never
+        double pushAfter;  // seconds after paid at which the provider reports the payment; < 0: never
+        bool otherOrder;   // the push that comes answers another order
         int notice;
     };
     const Case cases[] = {
-        {"failed", U8SDKManager::kFailed, -1, 8},
-        {"paid, pushed", U8SDKManager::kPaid, 2.5, 9},
-        {"paid, never pushed", U8SDKManager::kPaid, -1, 10},
+        {"failed", U8SDKManager::kFailed, -1, false, 8},
+        {"paid, pushed", U8SDKManager::kPaid, 2.5, false, 9},
+        {"paid, pushed in the step the counter reaches ten", U8SDKManager::kPaid, 9.5, false, 9},
+        {"paid, another order pushed", U8SDKManager::kPaid, 2.5, true, 10},
+        {"paid, never pushed", U8SDKManager::kPaid, -1, false, 10},
     };
     testsupport::TestAccount sample = HubAccount();
     sample.user.level = 10;  // the gold row needs level 8
@@ -365,27 +416,54 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePush) {
     ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_CASH);
     ASSERT_NE(shop, nullptr);
     ShopButton* button = Select(shop, kGoldRow);
-    EXPECT_FALSE(button->IsCovered());
     ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsCovered());
     U8SDKManager* sdk = U8SDKManager::Instance();
+    std::vector<std::string> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int reports = Received(261);
+        std::unique_ptr<TouchPosts, void (*)(TouchPosts*)> posts(new TouchPosts(),
+                                                                 [](TouchPosts* p) { p->release(); });
         TapBuy(shop);
         EXPECT_EQ(button->GetState(), ShopButton::PAYMENT_REPORTED);
         ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::PAYING; }));
         EXPECT_EQ(Received(261), reports + 1);
-        EXPECT_EQ(account().paymentOrder1, "order-4242-2");
+        const std::string order = button->CashPurchase().Order();
+        EXPECT_EQ(order, account().paymentOrder1);
+        EXPECT_EQ(order.rfind("order-4242-2-", 0), 0u) << order;
         EXPECT_EQ(sdk->GetPurchaseStatus(), U8SDKManager::kRequested);
         EXPECT_FALSE(shop->GetList()->IsEnabled());
+        EXPECT_EQ(Pending(), kept) << "nothing on record before the payment";
+        const std::uint32_t cash = account().userInfo.cash;
         sdk->SetPurchaseStatus(c.outcome);  // the SDK's callback, as its thread stores it
         if (c.outcome == U8SDKManager::kPaid) {
             ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::WAITING_PUSH; }));
+            std::vector<std::string> recorded = kept;
+            recorded.push_back(order);
+            std::sort(recorded.begin(), recorded.end());
+            EXPECT_EQ(Pending(), recorded) << "on record before the goods are awaited";
             if (c.pushAfter >= 0) {
                 FramesFor(c.pushAfter);
                 EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
                 EXPECT_FALSE(shop->GetList()->IsEnabled()) << "never re-enabled in the middle of a payment";
-                sdk->SetPurchaseStatus(U8SDKManager::kComplete);  // the server's payment push
+                EXPECT_EQ(posts->ones, 0);
+                TapBuy(shop);  // a second purchase cannot start
+                FramesFor(0.1);
+                EXPECT_EQ(Received(261), reports + 1);
+                EXPECT_EQ(button->CashPurchase().Order(), order);
+                std::string pushed = order;
+                if (c.otherOrder) {
+                    Replies::PaymentComplete other;
+                    other.order = pushed = "order-4242-2-999";
+                    other.cash = account().userInfo.cash;
+                    server_.Push(other);
+                } else {
+                    ASSERT_TRUE(server_.NotifyPaid(order));  // the payment provider's report
+                }
+                // The push taken in by the services before the button's next step.
+                ASSERT_TRUE(Pump([&] { return account().HasCompletedPayment(pushed); }));
+                EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
             } else {
                 FramesFor(8.5);
                 EXPECT_EQ(button->GetState(), ShopButton::WAITING_PUSH);
@@ -394,14 +472,213 @@ TEST_F(ShopUITest, ACashPurchaseRunsThroughThePaymentAndWaitsForThePush) {
         }
         ASSERT_TRUE(Over(shop, button));
         EXPECT_EQ(button->GetNoticeKind(), c.notice);
+        FramesFor(0.1);
+        EXPECT_EQ(posts->ones, 1) << "the list is enabled once, when the payment is over";
         if (c.notice == 9) {
             EXPECT_EQ(sdk->GetPurchaseStatus(), U8SDKManager::kNone);
+            EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder);
+            EXPECT_EQ(account().userInfo.cash, book_->FindByUid(sample_.user.uid)->user.cash);
+        } else if (c.outcome == U8SDKManager::kPaid) {
+            kept.push_back(order);
+            std::sort(kept.begin(), kept.end());
+        }
+        EXPECT_EQ(Pending(), kept);
+        for (const auto& state : server_.Orders()) {
+            if (state.order == order) {
+                EXPECT_EQ(state.deliveries, c.notice == 9 ? 1 : 0);
+            }
         }
         EXPECT_TRUE(HubEnabled());
         Tap(button->GetNotice()->GetCenterOkButton());
         ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
         sdk->SetPurchaseStatus(U8SDKManager::kNone);
     }
+}
+
+// While the SDK is still paying, the server's push of another order (which the lobby layer announces
+// with the complete status, whatever order it answers) does not make this payment paid: nothing goes on
+// record and the button waits for the SDK; this order's own push then completes it.
+TEST_F(ShopUITest, APushOfAnotherOrderDoesNotMakeAPaymentPaid) {
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.level = 10;
+    Enter(sample);
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_CASH);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* button = Select(shop, kGoldRow);
+    ASSERT_NE(button, nullptr);
+    TapBuy(shop);
+    ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::PAYING; }));
+    const std::string order = button->CashPurchase().Order();
+    Replies::PaymentComplete other;
+    other.order = "order-4242-7-77";
+    other.cash = account().userInfo.cash;
+    server_.Push(other);
+    ASSERT_TRUE(Pump([&] { return account().HasCompletedPayment(other.order); }));
+    U8SDKManager* sdk = U8SDKManager::Instance();
+    sdk->SetPurchaseStatus(U8SDKManager::kComplete);
+    FramesFor(0.5);
+    EXPECT_EQ(button->GetState(), ShopButton::PAYING);
+    EXPECT_TRUE(Pending().empty());
+    sdk->SetPurchaseStatus(U8SDKManager::kPaid);
+    ASSERT_TRUE(Frames([&] { return button->GetState() == ShopButton::WAITING_PUSH; }));
+    EXPECT_EQ(Pending(), std::vector<std::string>{order});
+    ASSERT_TRUE(server_.NotifyPaid(order));
+    ASSERT_TRUE(Over(shop, button));
+    EXPECT_EQ(button->GetNoticeKind(), 9);
+    EXPECT_TRUE(Pending().empty());
+}
+
+// The next start finds the purchases paid but not confirmed in the pending-purchase file and asks the
+// server for each: one the server delivered already (its push was lost) is confirmed without being
+// granted again, one it had not heard of as paid yet is delivered now; both leave the file. A purchase
+// the server refuses stays for the start after.
+TEST_F(ShopUITest, TheNextStartDeliversThePendingPurchasesOnce) {
+    testsupport::TestAccount sample = HubAccount();
+    LogIn(sample);
+    // Three orders of the server: one paid and delivered while the game was away, one paid (the
+    // provider reports it when asked), one never paid.
+    const auto order = [this](int product) {
+        lobby().BuyCashForU8SDK(product, 0);
+        EXPECT_TRUE(Pump([] { return lobby().command == GameLobbyType::kDoneCommand; }));
+        return account().paymentOrder1;
+    };
+    const std::string delivered = order(2);
+    const std::string paid = order(3);
+    const std::string unpaid = order(4);
+    ASSERT_TRUE(server_.NotifyPaid(delivered));
+    server_.SetPaymentProvider([paid](const std::string& o) { return o == paid; });
+    ASSERT_TRUE(
+        Pump([this] { return account().userInfo.cash == book_->FindByUid(sample_.user.uid)->user.cash; }));
+    for (const std::string& o : {delivered, paid, unpaid}) {
+        IGNOREDPURCHASEDATA purchase;
+        purchase.first = 2;
+        ASSERT_TRUE(PurchaseManager::Instance()->SavePendingPurchase(o, purchase));
+    }
+    const std::uint32_t cash = account().userInfo.cash;
+    PendingPurchases pending;
+    ASSERT_TRUE(pending.Start());
+    ASSERT_TRUE(Pump([&] { return !pending.Update(1.0f / 30); }));
+    EXPECT_EQ(pending.Delivered(), 2);
+    EXPECT_EQ(pending.Kept(), 1);
+    EXPECT_EQ(Pending(), std::vector<std::string>{unpaid});
+    EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder) << "granted once";
+    EXPECT_EQ(account().userInfo.cash, book_->FindByUid(sample_.user.uid)->user.cash);
+    for (const auto& state : server_.Orders())
+        EXPECT_EQ(state.deliveries, state.order == unpaid ? 0 : 1) << state.order;
+    // Asked again, the refused one stays and nothing is granted twice.
+    ASSERT_TRUE(pending.Start());
+    ASSERT_TRUE(Pump([&] { return !pending.Update(1.0f / 30); }));
+    EXPECT_EQ(pending.Kept(), 1);
+    EXPECT_EQ(account().userInfo.cash, book_->FindByUid(sample_.user.uid)->user.cash);
+}
+
+// A purchase paid while the game was killed before the server's push: its record is in the pending-
+// purchase file, and the hub's start-up asks the server for it before anything else; it is delivered
+// once and leaves the file.
+TEST_F(ShopUITest, TheHubsStartDeliversAPurchaseCutOffBeforeItsPush) {
+    testsupport::TestAccount sample = HubAccount();
+    LogIn(sample);
+    lobby().BuyCashForU8SDK(2, 0);
+    ASSERT_TRUE(Pump([] { return lobby().command == GameLobbyType::kDoneCommand; }));
+    const std::string order = account().paymentOrder1;
+    server_.SetPaymentProvider([order](const std::string& o) { return o == order; });
+    IGNOREDPURCHASEDATA purchase;
+    purchase.first = 2;
+    purchase.receipt1 = account().paymentOrder2;
+    ASSERT_TRUE(PurchaseManager::Instance()->SavePendingPurchase(order, purchase));
+    const std::uint32_t cash = account().userInfo.cash;
+    const int mailRequests = Received(83);
+    EnterIdleLobby();
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Received(139), 1);
+    EXPECT_EQ(Received(83), mailRequests + 1) << "the start-up goes on afterwards";
+    EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder);
+    ASSERT_EQ(server_.Orders().size(), 1u);
+    EXPECT_EQ(server_.Orders()[0].deliveries, 1);
+    // The provider's report that comes after finds the order delivered.
+    EXPECT_TRUE(server_.NotifyPaid(order));
+    FramesFor(0.2);
+    EXPECT_EQ(server_.Orders()[0].deliveries, 1);
+    EXPECT_EQ(account().userInfo.cash, cash + testsupport::LobbyTestServer::kCashOfOrder);
+}
+
+// The rows a tab lists: on sale, of its shop type, not of the unlisted place, the promotion pack's cash
+// row only while the account still offers promotion 1 in the shop; by sort order (ties in table order).
+TEST_F(ShopUITest, TheListTakesTheRowsItsFiltersLetThrough) {
+    Enter();
+    auto* shop = DataManager::Instance()->GetTable<ShopData>("shop");
+    ASSERT_NE(shop, nullptr);
+    _SHOP_DATA& chest = const_cast<_SHOP_DATA&>(*shop->GetDataFromIndex(6));
+    const _SHOP_DATA saved = chest;
+    struct Case {
+        const char* name;
+        int shopType;
+        std::function<void()> change;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"coin", 2, [] {}, {5, 6}},
+        {"a row of the unlisted place", 2, [&] { chest.shopPlace = ShopListUI::kUnlistedPlace; }, {5}},
+        {"a row off sale", 2, [&] { chest.onSale = false; }, {5}},
+        {"a row of another type", 2, [&] { chest.shopType = 8; }, {5}},
+        {"the sort order first", 2, [&] { chest.sortOrder = 0; }, {6, 5}},
+        {"a tie keeps the table's order",
+         2,
+         [&] { chest.sortOrder = shop->GetDataFromIndex(5)->sortOrder; },
+         {5, 6}},
+        {"cash with the pack offered", 3, [] { account().userInfo.shopPromotionIds = {1}; }, {7, 8, 9}},
+        {"cash without it", 3, [] { account().userInfo.shopPromotionIds = {2}; }, {8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(ShopListUI::ListedRows(c.shopType), c.rows);
+        chest = saved;
+    }
+}
+
+// Price texts: a cash row's platform price (a product key missing from the list gives the blank and the
+// symbol only), a game-money row's "x" and amount on the list, with thousands separators on the button.
+TEST_F(ShopUITest, ThePriceTextsOfEachKindOfRow) {
+    Enter();
+    const auto* shop = DataManager::Instance()->GetTable<ShopData>("shop");
+    ASSERT_NE(shop, nullptr);
+    U8SDKManager::Instance()->SetProductInfo(*shop);
+    _SHOP_DATA missing = *shop->GetDataFromIndex(kGoldRow);
+    missing.productKey = "com.example.morvel.unknown";
+    EXPECT_EQ(ShopListUI::PlatformPriceText(missing), " Buy");
+    ShopMenuUI* menu = OpenShop(ShopMenuUI::TAB_MATERIAL);
+    ASSERT_NE(menu, nullptr);
+    ShopButton* peaches = Select(menu, 17);  // 3000 coin
+    ASSERT_NE(peaches, nullptr);
+    EXPECT_EQ(Text(peaches->GetMember("_vPrice")), "x3,000");
+    EXPECT_EQ(Text(menu->GetList()->GetMember("_vPrice")), "x3000");
+    EXPECT_TRUE(menu->GetList()->GetMember("_vPrice")->isVisible());
+    EXPECT_FALSE(menu->GetList()->GetMember("_tSymbolPrice")->isVisible());
+    Tap(menu->GetTabButton(ShopMenuUI::TAB_CASH));
+    ShopButton* gold = Select(menu, kGoldRow);
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(Text(gold->GetMember("_tSymbolPrice")), "5900 Buy");
+    EXPECT_EQ(Text(menu->GetList()->GetMember("_tSymbolPrice")), "5900 Buy");
+    EXPECT_FALSE(menu->GetList()->GetMember("_vPrice")->isVisible());
+}
+
+// A row the shop has no request for (a material other than the experience boost) is refused with the
+// failure notice at once: the purchase is not dropped silently, and the list and the hub are enabled.
+TEST_F(ShopUITest, ARowTheShopCannotSellIsRefusedWithANotice) {
+    Enter();
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_MATERIAL);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* peaches = Select(shop, 17);
+    ASSERT_NE(peaches, nullptr);
+    const int sent = Received(70);
+    TapBuy(shop);
+    EXPECT_EQ(peaches->GetState(), ShopButton::IDLE);
+    EXPECT_EQ(peaches->GetNoticeKind(), 8);
+    EXPECT_TRUE(shop->GetList()->IsEnabled());
+    EXPECT_TRUE(HubEnabled());
+    FramesFor(0.2);
+    EXPECT_EQ(Received(70), sent);
 }
 
 }  // namespace

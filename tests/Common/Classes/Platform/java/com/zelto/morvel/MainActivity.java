@@ -49,8 +49,38 @@ public class MainActivity {
         return Calls.text(this, "MainActivity.GetU8Channel");
     }
 
+    // The payment answers as a store would, by the answer scripted for "MainActivity.U8Purchase": "paid",
+    // "cancelled" or "failed" (none: the payment never answers). The answer comes on the store's own
+    // thread, after the milliseconds of the property morvel.store.delayMs (0 when unset). A paid order
+    // (a0, the server's order) is first added to the store's ledger, the file named by the property
+    // morvel.store.ledger (when set), one order a line: the store's record of the money it took, which
+    // the payment provider reports to the game server whatever becomes of the game.
     public void U8Purchase(String a0, String a1, String a2, String a3, String a4, String a5) {
-        Calls.record(this, "MainActivity.U8Purchase", a0, a1, a2, a3, a4, a5);
+        String outcome = Calls.text(this, "MainActivity.U8Purchase", a0, a1, a2, a3, a4, a5);
+        if (outcome == null || outcome.isEmpty()) return;
+        final boolean paid = outcome.equals("paid");
+        final String order = a0;
+        final long delay = Long.getLong("morvel.store.delayMs", 0L);
+        Thread store = new Thread(() -> {
+            try {
+                if (delay > 0) Thread.sleep(delay);
+                if (paid) {
+                    String ledger = System.getProperty("morvel.store.ledger");
+                    if (ledger != null) {
+                        try (java.io.FileOutputStream out = new java.io.FileOutputStream(ledger, true)) {
+                            out.write((order + "\n").getBytes(java.nio.charset.StandardCharsets.UTF_8));
+                        }
+                    }
+                    nativeU8PurchaseCallbackSuccess();
+                } else {
+                    nativeU8PurchaseCallbackFailure();
+                }
+            } catch (Exception e) {
+                nativeU8PurchaseCallbackFailure();
+            }
+        }, "store");
+        store.setDaemon(true);
+        store.start();
     }
 
     public void SetGoogleLogin() {
