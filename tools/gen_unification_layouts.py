@@ -174,7 +174,7 @@ def unification_screen():
         colour = (255, 236, 190) if n == 6 else (24, 20, 16)
         captions.append(label("_tPresentationState%d" % n, (400 + dx, 40 + dy), 20, colour=colour))
     return doc("LobbyDadivEdUI", [
-        colour_layer((0, 0), FULL, (34, 52, 46)),
+        colour_layer((0, 0), (800, 480), (34, 52, 46)),
         node("ScrollView", "_scrollWithoutFrame", (0, 0), viewSize=[800, 480], direction="vertical", clipping=True),
         node("ScrollView", "_scrollWithFrame", (0, 0), viewSize=[800, 420], direction="vertical", clipping=True),
         group("_nFrame", (0, 0), [

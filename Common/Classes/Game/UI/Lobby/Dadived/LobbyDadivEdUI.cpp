@@ -363,6 +363,10 @@ void LobbyDadivEdUI::StartProgress() {
 // Region taps and popups
 
 void LobbyDadivEdUI::Callback(CallbackType type, engine::Ref* object) {
+    if (type == HtmlTopUI::kClosedCallback && object == m_help && m_help != nullptr) {
+        CloseHelp();
+        return;
+    }
     if (type != LobbyDadivedItem::kTapped || m_scrolled) return;
     auto* cell = dynamic_cast<LobbyDadivedItem*>(object);
     if (cell == nullptr) return;
@@ -707,10 +711,9 @@ void LobbyDadivEdUI::UpdateTutorial() {
         return;
     }
     const int type = SystemTutorialUI::_tutorialType;
-    // A mission popup closed by its OK under the guide is taken away at once: hidden, it would still
-    // hold every touch and the guide's text could never be tapped on.
-    if (type == kTutorialGuide && m_missionPopup != nullptr && m_missionPopup->IsClosed())
-        RemovePopupOf(m_missionPopup);
+    // A mission popup closed by its OK while the tutorial runs is taken away at once: hidden, it would
+    // still hold every touch and the overlay's text could never be tapped on.
+    if (m_missionPopup != nullptr && m_missionPopup->IsClosed()) RemovePopupOf(m_missionPopup);
     if (type < kTutorialUnify || type > kTutorialEnd || !SystemTutorialUI::_stepComplete) return;
     switch (type) {
         case kTutorialUnify:

@@ -127,6 +127,7 @@ public:
     // Whether every region's stored value has reached its goal.
     static bool IsAllClear();
 
+    // A region cell tapped (1, the cell), or the help page closed (its close callback, the page).
     void Callback(CallbackType type, engine::Ref* object) override;
     void onBtn_Reset(engine::Ref* sender, engine::ControlEvent event);
     void onBtn_Rank(engine::Ref* sender, engine::ControlEvent event);
