@@ -95,6 +95,9 @@ public:
     LobbyDadivEdUI* OpenFromHub() {
         hub_->addPopup(LobbyUI::LobbyPopup::SystemTutorial);
         SystemTutorialUI::Start(74);
+        // The tutorial's step points at the multiplayer button: the one button left on.
+        hub_->SetEnableButton(false);
+        Button("_btnGameMultiStart")->setEnabled(true);
         TapMember("_btnGameMultiStart");
         EXPECT_TRUE(Frames([] { return Screen() != nullptr && Screen()->GetMap() != nullptr; }));
         FramesFor(0.05);
