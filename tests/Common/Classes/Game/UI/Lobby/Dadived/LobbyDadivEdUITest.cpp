@@ -13,6 +13,7 @@
 #include "Common/Classes/Network/GameRoom.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Value.h"
+#include "Engine/Platform/UserDefault.h"
 
 namespace unification_ui_test {
 namespace {
@@ -383,6 +384,7 @@ TEST_F(UnificationScreenTest, HelpHidesItsMarkAndHoldsTheBackKeyAndBackReturnsTo
     ASSERT_TRUE(Frames([screen] { return screen->GetHelp() == nullptr; }));
     EXPECT_TRUE(ButtonOf(screen, "_btnBack")->isEnabled());
     EXPECT_TRUE(HtmlTopUI::CheckHelp(Screen_::kHelpPage));
+    engine::UserDefault::getInstance().setBoolForKey(HtmlTopUI::HelpKey(Screen_::kHelpPage).c_str(), false);
     Tap(ButtonOf(screen, "_btnBack"));
     ASSERT_TRUE(Frames([] { return InLobby(); }));
 }
