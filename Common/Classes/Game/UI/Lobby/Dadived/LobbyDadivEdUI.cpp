@@ -459,7 +459,8 @@ void LobbyDadivEdUI::PollNotice() {
     if (DadivEd::AnswerSendsReset(m_noticeTag, answer)) ResetUnification();
     if (!DadivEd::AnswerClosesNotice(m_noticeTag, answer)) return;
     ReleaseNotice();
-    SetButtonEnable(true);
+    // A reset on its way keeps the buttons off until its reply, so that it is never sent twice.
+    if (m_state != STATE_WAIT_RESPONSE) SetButtonEnable(true);
 }
 
 void LobbyDadivEdUI::ReleaseNotice() {

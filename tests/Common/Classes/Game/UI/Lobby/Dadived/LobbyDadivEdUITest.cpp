@@ -191,6 +191,7 @@ TEST_P(UnificationResetTest, TheNoticeOfTheCampaignsStateOpensAndOnlyItsResetQue
     ASSERT_TRUE(Frames([screen] { return screen->GetNotice() == nullptr; }));
     if (c.tag == DadivEd::kResetQuestion) {
         EXPECT_EQ(screen->GetPendingRequest(), Screen_::PENDING_RESET);
+        EXPECT_FALSE(ButtonOf(screen, "_btnReset")->isEnabled()) << "no second reset while one is on its way";
         ASSERT_TRUE(Frames([screen] { return screen->GetState() == Screen_::STATE_IDLE; }));
         EXPECT_EQ(Received(224), 1);
         // The reply: the stored values emptied, the day's resets from the server, the current progress 0.
