@@ -7,6 +7,7 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
+#include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivEdUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyAlarmToasts.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
@@ -29,7 +30,7 @@ std::unique_ptr<engine::Application> createApplication() {
     LoginLayer::SetLoginScreenFactory(
         [](LoginLayer* owner) -> engine::Node* { return ZeltoLoginUI::Load(owner); });
     // The container screens the application has: the lobby hub, the waiting room, the story maps, the
-    // collection book and the scenario intro.
+    // unification map, the collection book and the scenario intro.
     ContainerScreens::Register(LobbyUI::kLoaderName,
                                [] { return static_cast<engine::Node*>(LobbyUI::create()); });
     ContainerScreens::Register(GameRoomUI::kLoaderName,
@@ -37,6 +38,7 @@ std::unique_ptr<engine::Application> createApplication() {
     ContainerScreens::Register(LobbyBookShelf::kLoaderName,
                                [] { return static_cast<engine::Node*>(LobbyBookShelf::create()); });
     StoryMode::RegisterScreens();
+    LobbyDadivEdUI::RegisterScreen();
     // A class-up ends in the card-draw reveal, whose spread shows the general cards gained.
     CardGeneralAnimation::SetSlotCardMaker([](engine::Node* slot, int inventoryId) -> engine::Node* {
         CardGeneral* card = CardGeneral::Create(slot);

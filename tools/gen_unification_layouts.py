@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the layouts of the unification campaign under assets/ccbi/Unification/: the map of 31
-regions (LobbyDadivedMap) and its region cell (LobbyDadivedItem), the mission popup (LobbyDadivedPopup),
+"""Writes the layouts of the unification campaign under assets/ccbi/Unification/: the campaign screen
+(LobbyDadivEdUI), the map of 31 regions (LobbyDadivedMap) and its region cell (LobbyDadivedItem), the mission popup (LobbyDadivedPopup),
 the reward alert (LobbyDadivedPopupAlert), the all-unified popup (LobbyDadivedEventWin) and the ranking
 popup with its rows (LobbyDadivedPopupRank, LobbyDadivedPopupRankItem), in the project's JSON layout
 format (Engine/Layout/FORMAT.md), with every member, handler and timeline they bind. The popups lie
-inside the 800 x 480 screen; the map is taller and is shown in a scroll view. Run from anywhere; the
+and the screen lie inside the 800 x 480 screen; the map is taller and is shown in a scroll view. Run from anywhere; the
 output is committed:
 
     python3 tools/gen_unification_layouts.py            # rewrite them
@@ -162,6 +162,45 @@ def event_win():
     ])
 
 
+BAR_Y = 450  # the frame's bar along the top of the screen
+
+
+def unification_screen():
+    """The map's two scroll views (the full screen, or below the frame's bar), the frame with its bar of
+    buttons and progress texts, and the replay's caption along the bottom."""
+    y = BAR_Y
+    captions = []
+    for n, (dx, dy) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1), (0, -2), (0, 0)], start=1):
+        colour = (255, 236, 190) if n == 6 else (24, 20, 16)
+        captions.append(label("_tPresentationState%d" % n, (400 + dx, 40 + dy), 20, colour=colour))
+    return doc("LobbyDadivEdUI", [
+        colour_layer((0, 0), (800, 480), (34, 52, 46)),
+        node("ScrollView", "_scrollWithoutFrame", (0, 0), viewSize=[800, 480], direction="vertical", clipping=True),
+        node("ScrollView", "_scrollWithFrame", (0, 0), viewSize=[800, 420], direction="vertical", clipping=True),
+        group("_nFrame", (0, 0), [
+            panel("lobby_top_bar.png", (400, y), (800, 60)),
+            # Catches the touches on the bar between the buttons, so that they never reach the map.
+            button("_btnForHook", "onBtn_Hook", (400, y), (800, 60), "lobby_top_bar.png", opacity=0),
+            button("_btnBack", "onBtn_Back", (36, y), (56, 44), "lobby_top_button.png"),
+            sprite(None, "button_navi_back.png", (36, y), scale=0.6),
+            label("_tTitle", (76, y + 11), 18, align="left", anchor=(0, 0.5), colour=(250, 236, 190)),
+            label("_tProgressDesc", (76, y - 12), 13, align="left", anchor=(0, 0.5)),
+            button("_btnReset", "onBtn_Reset", (430, y), (120, 40), "lobby_menu_button.png",
+                   "lobby_menu_button_on.png"),
+            label("_tStaticResetDesc", (430, y), 15),
+            label("_tResetCount", (498, y), 13, align="left", anchor=(0, 0.5)),
+            button("_btnRank", "onBtn_Rank", (600, y), (90, 40), "lobby_menu_button.png",
+                   "lobby_menu_button_on.png"),
+            button("_btnReward", "onBtn_Reward", (695, y), (86, 40), "lobby_menu_button.png",
+                   "lobby_menu_button_on.png"),
+            button("_btnHelp", "onBtn_Help", (765, y), (40, 40), "lobby_help.png"),
+            sprite("_sHelpAlarm", "lobby_alarm.png", (781, y + 14), scale=0.3),
+        ]),
+        group("_nPresentationFrame", (0, 0), [panel("UI_popup_notice_bg.png", (400, 40), (560, 56))] + captions,
+              visible=False),
+    ])
+
+
 MAP_SIZE = (800, 1400)
 
 
@@ -211,6 +250,7 @@ def region_cell():
 
 
 LAYOUTS = {
+    "LobbyDadivEdUI": unification_screen,
     "LobbyDadivedMap": unification_map,
     "LobbyDadivedItem": region_cell,
     "LobbyDadivedPopupAlert": reward_alert,
