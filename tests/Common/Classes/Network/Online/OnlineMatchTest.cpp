@@ -138,14 +138,15 @@ TEST_F(OnlineMatchTest, TheWaitingRoomFillsItsSeatsCountsDownAndStartsTheSameMat
     }
 }
 
-// The waiting room starts the board of its seat count: the three-seat room of three clients does not go
-// through it.
-TEST_F(OnlineMatchTest, OnlyTheRoomsWhoseBoardTheWaitingRoomStartsGoThroughIt) {
+// The waiting room and the game server start the board of the seat count: every room goes through the
+// waiting room when asked, the three-seat room of three clients too.
+TEST_F(OnlineMatchTest, EveryRoomGoesThroughTheWaitingRoomWhenAskedFor) {
     const struct {
         int clients;
         bool asked;
         bool through;
-    } cases[] = {{2, true, true}, {3, true, false}, {4, true, true}, {2, false, false}, {4, false, false}};
+    } cases[] = {{2, true, true},   {3, true, true},   {4, true, true},
+                 {2, false, false}, {3, false, false}, {4, false, false}};
     for (const auto& c : cases) {
         OnlineMatchSetup setup = MakeSetup(c.clients, 1);
         setup.waitingRoom = c.asked;
