@@ -202,8 +202,13 @@ TEST_F(OnlineMatchTest, AMatchWithADelayOnEveryPacketStillEnds) {
 }
 
 TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTimeOut) {
+    // The server falls silent in the middle of the match the same seed plays to its end.
+    const OnlineMatchOutcome whole = OnlineMatch::Play(MakeSetup(3, 4));
+    ExpectEndedAndAgreed(whole, 3);
+    ASSERT_GE(whole.rounds, 4);
     OnlineMatchSetup setup = MakeSetup(3, 4);
-    setup.silenceFrame = 45 * 120;
+    setup.writable += "-silent";
+    setup.silenceFrame = whole.frames / 2;
     setup.connectionTimeoutMs = 1500;
     setup.frameCap = setup.silenceFrame + 45 * 60;
     const OnlineMatchOutcome outcome = OnlineMatch::Play(setup);
