@@ -2,7 +2,8 @@
 // lobby and game servers: the hub's tap has the room service connect to the game server the lobby
 // answered with, authorise and take a seat in its room, and the hub changes to the room scene; the packs
 // pressed by taps are charged to the account the lobby logged in, given back when the player leaves
-// (which frees the seat on the server) and remembered for the next room.
+// (which frees the seat on the server) and remembered for the next room; and the hub's rejoin of a running
+// match the game server does not run.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -126,6 +127,25 @@ TEST_F(GameRoomOnlineTest, AQuickMatchTheGameServerRefusesLeavesThePlayerInTheHu
     EXPECT_EQ(room().status, GameRoom::kFailed);
     EXPECT_EQ(RoomScreen(), nullptr);
     EXPECT_EQ(game_.RoomCount(), 0u);
+}
+
+// The running match the account reported is rejoined on the game server it names: one that server does
+// not run is refused, the player is told and stays in the hub, and the account forgets the match.
+TEST_F(GameRoomOnlineTest, ARejoinOfAMatchTheGameServerDoesNotRunIsRefusedAndThePlayerStaysInTheHub) {
+    LogIn();
+    account().playingGameAddress = "127.0.0.1";
+    account().playingGameValue1 = game_.Port();
+    account().playingGameValue2 = 4242;
+    EnterLobby();
+    EXPECT_TRUE(services_.Called("JoinRoom rejoin"));
+    ASSERT_TRUE(Run([this] { return !Notices().empty(); }));
+    EXPECT_EQ(Notices(), (std::vector<int>{52}));
+    EXPECT_EQ(GameReceived(2), 1) << "authorised on the match's server";
+    EXPECT_EQ(GameReceived(5), 1) << "one join";
+    EXPECT_EQ(room().status, GameRoom::kFailed);
+    EXPECT_TRUE(account().playingGameAddress.empty());
+    EXPECT_TRUE(flow_.calls.empty());
+    EXPECT_EQ(RoomScreen(), nullptr);
 }
 
 // ---- the packs over the account the lobby logged in
