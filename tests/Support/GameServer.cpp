@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/Classes/Network/GameRoom.h"
 #include "Common/Classes/Network/Replies/RoomReplies.h"
 #include "Common/Classes/Network/Requests/RoomRequests.h"
 #include "Engine/Base/Log.h"
@@ -501,6 +502,8 @@ void GameTestServer::Leave(Room& room, int uid) {
 
 void GameTestServer::StartMatch(Room& room) {
     room.state = RoomState::Playing;
+    // The board follows the players seated, as the waiting room readies it; a rejoin is told this map.
+    room.mapId = GameRoomType::MatchMapId(room.Seated());
     MatchStart start;
     start.room = room.number;
     start.mapId = room.mapId;

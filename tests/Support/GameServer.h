@@ -17,7 +17,8 @@
 //   11 ReadyForGame, 12 UnreadyForGame  11 or 12 to everyone in the room
 //   14 StartLoading                     from the owner of a full room whose players are all ready: 14 to
 //                                       everyone, and the match starts (the rules side sends the match's
-//                                       records); otherwise 36 with 2
+//                                       records) on the board of its seat count, whatever map the room was
+//                                       made for (GameRoomType::MatchMapId); otherwise 36 with 2
 //   202 RoomEmoticon                    202 to everyone
 //   110 BuyGameArtifice                 110 with no artifice; 235 RequestInviteList: an empty list
 //   6 LeaveGame, or the end of the connection while the room waits: the seat is freed, 3 to the others,

@@ -9,6 +9,7 @@
 
 #include "Common/Classes/App/AppDelegate.h"
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/AIPlayerLogic.h"
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/Modes/GameLogic.h"
@@ -23,7 +24,10 @@
 #include "Common/Classes/Game/UI/InGame/DiceBoard.h"
 #include "Common/Classes/Game/UI/InGame/InGameUI.h"
 #include "Common/Classes/Game/UI/InGame/InGameUiItem.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
+#include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Network/OnlineServiceAdapters.h"
@@ -36,6 +40,7 @@
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Scene/TouchDispatcher.h"
 #include "Support/GameServer.h"
 #include "Support/LobbyServer.h"
@@ -145,6 +150,7 @@ public:
         int mapId = 0;
         int players = 2;
         bool waitingRoom = false;
+        bool lobbyHub = false;
         std::uint32_t connectionTimeoutMs = 0;
         std::map<int, std::string> labels;  // uid -> what plays that seat
     };
@@ -246,6 +252,14 @@ private:
 
     bool Launch() {
         if (!LoadData(m_options.resources, m_options.writable)) return false;
+        if (m_options.lobbyHub) {
+            // The hub's quick match asks for the player count of its map's row: as many as the clients.
+            const auto* table = DataManager::Instance()->GetTable<SingleScenarioData>("singlescenario");
+            const _SINGLESCENARIO_DATA* row =
+                table != nullptr ? table->GetDataByIndex(LobbyUI::kQuickMatchMap) : nullptr;
+            if (row == nullptr || row->id != LobbyUI::kQuickMatchMap) return false;
+            const_cast<_SINGLESCENARIO_DATA*>(row)->matchPlayerNum = m_options.players;
+        }
         TextManager::Instance()->SetLocationCode(NOTIONAL_ENG);
         m_random = std::make_unique<SeededMatchRandom>(m_options.seed);
         // A battle it draws is drawn as the server draws it, whatever the frames the network took.
@@ -275,6 +289,8 @@ private:
                 NetworkServices::Install();
                 Account& account = ServiceSystem::Instance()->GetAccount();
                 account.SetPlatformValues(m_platform.get());
+                // The hub's way connects to the game server the lobby server answers its quick match with.
+                if (m_options.lobbyHub) return;
                 const RoomDestination destination{m_options.gameHost, m_options.gamePort, 0, 0};
                 ServiceSystem::Instance()->GetRoom().SetLobbyDestination(
                     [destination] { return destination; });
@@ -331,6 +347,12 @@ private:
         engine::Director& director = engine::Director::getInstance();
         if (director.getRunningScene() == nullptr) director.mainLoop(kStep);
         MatchRandom::Srand48(static_cast<long>(MatchRandom::Time()));
+        if (m_options.lobbyHub) {
+            // The hub enters once the account has logged in (as after a login screen); the client pumps
+            // the services meanwhile.
+            director.replaceScene(engine::Scene::create());
+            return true;
+        }
         // The lobby's screens are not part of this build; the lobby scene pumps the services meanwhile.
         session->ChangeScene(NEXT_SCENE_LOBBY, false);
         return true;
@@ -368,6 +390,8 @@ private:
     }
 
     void Screens() {
+        if (m_options.lobbyHub && (m_phase == Phase::Login || m_phase == Phase::AutoLogin))
+            ServiceSystem::Instance()->Update(kStep);
         switch (m_phase) {
             case Phase::Login: {
                 Account& account = TheAccount();
@@ -396,6 +420,7 @@ private:
                     return;
                 }
                 if (account.status != 1 && !account.userInfo.loggedIn) return Fail("the lobby login failed");
+                if (m_options.lobbyHub) GameManager::Instance()->ChangeScene(NEXT_SCENE_LOBBY, false);
                 Enter(Phase::Lobby);
                 return;
             }
@@ -404,6 +429,10 @@ private:
                 if (++m_waited < 10) return;
                 GameRoom& room = TheRoom();
                 const bool running = !TheAccount().playingGameAddress.empty();
+                if (m_options.lobbyHub) {
+                    HubQuickMatch();
+                    return;
+                }
                 if (!running && !m_mayMatch) return;
                 if (running) {
                     m_rejoin = true;
@@ -417,6 +446,16 @@ private:
             }
             case Phase::Matching: {
                 GameRoom& room = TheRoom();
+                if (m_options.lobbyHub) {
+                    // The hub changes to the waiting room once the room service has the seat.
+                    if (RoomScreen() != nullptr) {
+                        m_seated = true;
+                        Enter(Phase::WaitingRoom);
+                        return;
+                    }
+                    Waited(kRoomFrames, "the hub's quick match");
+                    return;
+                }
                 DrainRoomMessages();
                 if (room.command != GameRoomType::kDoneCommand) {
                     Waited(kRoomFrames, "waiting for a room");
@@ -452,8 +491,10 @@ private:
                     DrainRoomMessages();
                     MatchRandom::Srand48(
                         testsupport::MatchBoardSeed(m_options.matchSeed, room.roomInfo.roomNumber));
+                    // The board of the players seated, as the waiting room and the game server take it.
                     GameManager::Instance()->ReadyGame(GameManager::EGameType::Multiplayer,
-                                                       room.roomInfo.mapId, loading->value);
+                                                       GameRoomType::MatchMapId(room.GetUserCount()),
+                                                       loading->value);
                     GameManager::Instance()->ChangeScene(NEXT_SCENE_PLAY, true);
                     Enter(Phase::Match);
                     return;
@@ -478,6 +519,38 @@ private:
             default:
                 return;
         }
+    }
+
+    // The lobby hub, once the lobby scene runs it.
+    static LobbyUI* Hub() {
+        auto* scene = dynamic_cast<LobbyScene*>(engine::Director::getInstance().getRunningScene());
+        return scene != nullptr && scene->GetLayer() != nullptr
+                   ? dynamic_cast<LobbyUI*>(scene->GetLayer()->GetScreen())
+                   : nullptr;
+    }
+
+    // In the hub: once its start-up is over and nothing is under way, the multiplayer button is tapped
+    // (when this client's turn to take a seat has come).
+    void HubQuickMatch() {
+        LobbyUI* hub = Hub();
+        const bool idle = hub != nullptr && hub->GetInitStep() == LOBBY_INIT_DONE &&
+                          hub->GetLobbyState() == LOBBY_STATE_IDLE && hub->IsReady() &&
+                          !hub->IsPagePending() && !IndicatorManager::Instance()->IsPlaying();
+        auto* button = hub != nullptr
+                           ? dynamic_cast<engine::ControlButton*>(hub->GetMember("_btnGameMultiStart"))
+                           : nullptr;
+        if (!idle || button == nullptr || !button->isEnabled() || !IsShown(button)) {
+            m_startFrames = 0;
+            if (Waited(kLoginFrames, "the lobby hub starting up") && hub != nullptr) {
+                m_outcome.failure += " (hub step " + std::to_string(hub->GetInitStep()) + ", state " +
+                                     std::to_string(hub->GetLobbyState()) + ")";
+            }
+            return;
+        }
+        if (!m_mayMatch || ++m_startFrames < ResultScreenTapper::kReactionFrames) return;
+        Tap(button);
+        m_startFrames = 0;
+        Enter(Phase::Matching);
     }
 
     // The waiting room's screen, once the room scene runs it.
@@ -554,6 +627,7 @@ private:
         const bool login = dynamic_cast<const LoginScene*>(scene) != nullptr;
         if (!lobby && !login) return;
         m_outcome.backFromMatch = true;
+        m_outcome.backInHub = lobby && Hub() != nullptr;
         m_outcome.endedProperly = lobby && m_transcript.WinningKind() >= 0 && !m_outcome.sawNotice;
         if (m_silence != Clock::time_point()) {
             m_outcome.secondsToLeave = std::chrono::duration<double>(Clock::now() - m_silence).count();
@@ -604,11 +678,8 @@ int OnlineMatchSetup::MapFor(int clients) {
 }
 
 bool OnlineMatchSetup::ThroughWaitingRoom() const {
-    // The waiting room starts the match on the two-seat board with two players and on the four-seat one
-    // with more, whatever map its room was made for; the quick match of three players is made for the
-    // three-seat board, which the game server plays.
-    const int roomBoard = clients > 2 ? MapFor(4) : MapFor(2);
-    return waitingRoom && roomBoard == MapFor(clients);
+    // The waiting room starts the board of its seat count, and the game server plays that board too.
+    return waitingRoom || lobbyHub;
 }
 
 bool OnlineMatchOutcome::AllEndedProperly() const {
@@ -630,6 +701,7 @@ bool OnlineMatch::Check(const OnlineMatchSetup& setup, std::string* error) {
             return refuse("a client's seat plays on automatic play (auto) or a computer policy");
     }
     if (setup.killClient < 0 || setup.killClient > setup.clients) return refuse("no such client to kill");
+    if (setup.lobbyHub && setup.killClient > 0) return refuse("a match from the lobby hub kills no client");
     if (setup.resources.empty()) return refuse("no asset folder");
     return true;
 }
@@ -689,6 +761,8 @@ public:
         for (int k = 0; k < m_setup.clients; ++k) {
             TestAccount account = testsupport::MakeSampleAccount(kFirstUid + static_cast<std::uint32_t>(k),
                                                                  "Player" + std::to_string(k + 1));
+            // Far enough in the story that the hub locks no menu (its multiplayer button among them).
+            if (m_setup.lobbyHub) account.user.storyStage = LobbyUI::kLastLockingStage + 1;
             m_book->Add(account);
             m_accounts.push_back(account);
         }
@@ -701,6 +775,7 @@ public:
             return false;
         }
         m_web->serveLoadBalancer("127.0.0.1", m_lobby->Port());
+        m_lobby->SetGameServer({"127.0.0.1", m_game->Port()});
         m_web->serveAccountCalls(m_book);
         DeploymentConfig config = saved;
         config.webBaseUrl = m_web->address() + "/";
@@ -756,6 +831,7 @@ public:
         options.players = m_setup.clients;
         options.connectionTimeoutMs = m_setup.connectionTimeoutMs;
         options.waitingRoom = m_setup.ThroughWaitingRoom();
+        options.lobbyHub = m_setup.lobbyHub;
         for (int k = 0; k < m_setup.clients; ++k) {
             SeatKind seat;
             seat.type = SeatKind::Auto;
@@ -993,6 +1069,23 @@ OnlineMatchOutcome OnlineMatch::Play(const OnlineMatchSetup& setup, const FrameO
         }
         bool on;
     } roomScreen(setup.ThroughWaitingRoom());
+    // The hub's way: the lobby scene's screen is the hub, over the services of each client's own context.
+    struct HubScreen {
+        explicit HubScreen(bool on) : on(on) {
+            if (!on) return;
+            ContainerScreens::Register(LobbyUI::kLoaderName,
+                                       [] { return static_cast<engine::Node*>(LobbyUI::create()); });
+            previous = LobbyServices::Install(&services);
+        }
+        ~HubScreen() {
+            if (!on) return;
+            LobbyServices::Install(previous);
+            ContainerScreens::Register(LobbyUI::kLoaderName, nullptr);
+        }
+        bool on;
+        NetworkLobbyServices services;
+        ILobbyServices* previous = nullptr;
+    } hubScreen(setup.lobbyHub);
     Harness harness(setup);
     std::string error;
     if (!harness.Start(&error)) {

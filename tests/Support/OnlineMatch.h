@@ -44,10 +44,16 @@ struct OnlineMatchSetup {
     std::string writable;   // a folder under which each client and the server have their own
     // Each client waits for the others in the waiting room (the room scene and its screen): its seat
     // table and count-down go to its transcript, a member taps ready and the owner start, and the room
-    // readies the match. Otherwise the client asks the room service itself. Not for three clients: the
-    // waiting room would start the four-seat board in the three-seat room the quick match gives them
-    // (ThroughWaitingRoom).
+    // readies the match. Otherwise the client asks the room service itself. Either way the match is
+    // played on the board of the players seated (GameRoomType::MatchMapId): three clients meet in the
+    // three-seat room of their quick match and play on the four-seat board.
     bool waitingRoom = false;
+    // Each client goes the player's way from the lobby hub (and so through the waiting room): once its
+    // hub has started up it taps the multiplayer button; the hub asks the lobby server for the game
+    // server and the room service for the quick match of the hub's map, and changes to the waiting room;
+    // after the match's result the client is back in the hub. The sample data's quick match is for four
+    // players: each client's table asks for as many as there are clients. Not with a killed client.
+    bool lobbyHub = false;
 
     // Faults.
     int killClient = 0;              // 1-based; 0: none
@@ -61,7 +67,7 @@ struct OnlineMatchSetup {
 
     // The quick match's map for that many players (the sample data's battlefields).
     static int MapFor(int clients);
-    // Whether the clients go through the waiting room: asked for, and its board is the room's.
+    // Whether the clients go through the waiting room (asked for).
     bool ThroughWaitingRoom() const;
 };
 
@@ -70,6 +76,7 @@ struct OnlineClientOutcome {
     bool backFromMatch = false;  // it left the match (properly or after a notice) and is out of it
     bool rejoined = false;       // it came back to a running match
     bool sawNotice = false;      // a system message sent it back
+    bool backInHub = false;      // the lobby it came back to shows the hub
     std::uint64_t frames = 0;
     double secondsToLeave = 0.0;  // wall time from the game server's silence to being out of the match
     std::string transcript;

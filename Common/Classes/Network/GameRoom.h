@@ -38,6 +38,10 @@ struct GameRoomType {
     static constexpr int kIdleCommand = 0;
     static constexpr int kIdleResult = 0;
     static constexpr int kDoneCommand = 16;
+    // The map a room's match is played on (a map id as the server gives it, the table's + 100): the
+    // four-seat battlefield (map 1) for more than two seated players, else the two-seat one (map 2),
+    // whatever map the room was made for. The waiting room readies it and the game server plays it.
+    static constexpr int MatchMapId(int seatedPlayers) { return (seatedPlayers > 2 ? 1 : 2) + 100; }
 
     // The values of command.
     struct EStatus {

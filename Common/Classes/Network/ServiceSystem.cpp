@@ -6,6 +6,12 @@ ServiceSystem::ServiceSystem() {
     m_account.SetLobby(&m_lobby);
     m_lobby.SetAccount(&m_account);
     m_room.SetAccount(&m_account);
+    // The room connects to the game server the lobby answered the quick match with, and joins the
+    // invitation chosen in the lobby.
+    m_room.SetLobbyDestination([this] {
+        return RoomDestination{m_lobby.gameServerHost, m_lobby.gameServerPort, m_lobby.gameRoomNumber,
+                               m_lobby.gameRoomKey};
+    });
 }
 
 ServiceSystem::~ServiceSystem() {

@@ -1114,12 +1114,12 @@ void GameRoomUI::HandleMessage(const GameRoomType::Message& message, bool* stop)
             return;
         case Kind::LoadingStarts: {
             // The match's map follows the seats filled, whatever map the room was made for.
-            const int map = UserCount() > 2 ? 1 : 2;
+            const int mapId = GameRoomType::MatchMapId(UserCount());
             m_loadingRequested = false;
             IndicatorManager::Instance()->Stop();
             m_left = true;
             IScreenFlow* flow = ScreenFlow::Get();
-            flow->ReadyGame(kMultiplayerGame, map + 100, message.value);
+            flow->ReadyGame(kMultiplayerGame, mapId, message.value);
             flow->ChangeScene(kPlayScene, true);
             m_state = STATE_IDLE;
             *stop = true;

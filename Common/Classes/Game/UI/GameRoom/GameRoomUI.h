@@ -191,6 +191,9 @@ public:
     void SetInviteFriendUI();
     // The popup's invite buttons from the cool-downs: a friend's is on once 10 s have passed.
     void RefreshInvitePopUpButton();
+    // Adds dt to every cool-down (once a room tick): one past 10 s is removed and its friend's invite
+    // button, while the popup is open, turned on.
+    void AdvanceInviteTimes(float dt);
     InviteFriendUI* GetInvitePopUp() const { return m_invitePopUp; }
 
     // ---- what the tests read
@@ -254,7 +257,6 @@ private:
     void SetItemButton();
     void SetEnableButton(bool on);
     void SetEnableEmoticonButton(bool on, int index);
-    void AdvanceInviteTimes(float dt);
     void WriteCountDown();
     void GoToLobby();
     int UserCount() const;

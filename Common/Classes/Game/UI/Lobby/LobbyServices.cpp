@@ -9,7 +9,6 @@
 #include "Common/Classes/Network/GameLobby.h"
 #include "Common/Classes/Network/GameRoom.h"
 #include "Common/Classes/Network/ServiceSystem.h"
-#include "Engine/Base/Log.h"
 
 namespace {
 
@@ -155,20 +154,6 @@ GameRoom& NetworkLobbyServices::GetRoom() {
 
 void NetworkLobbyServices::Update(float dt) {
     ServiceSystem::Instance()->Update(dt);
-    for (Service service : m_unsent) {
-        if (service == Room) GetRoom().SetDone(2, 0);
-    }
-    m_unsent.clear();
-}
-
-void NetworkLobbyServices::NotSent(Service service, int command, const char* name) {
-    engine::logWarning("lobby: the request %s is not part of this build; it fails", name);
-    if (service == Lobby) {
-        GetLobby().SetPending(command);
-    } else {
-        GetRoom().SetPending(command);
-    }
-    m_unsent.push_back(service);
 }
 
 void NetworkLobbyServices::RequestMailList() {
@@ -224,19 +209,21 @@ bool NetworkLobbyServices::IsWebPageOpen() {
     return GetLobby().webPageOpen;
 }
 
-void NetworkLobbyServices::JoinRoom(bool) {
-    NotSent(Room, 5, "JoinRoom");
+void NetworkLobbyServices::JoinRoom(bool rejoin) {
+    GetRoom().JoinRoom(rejoin);
 }
 
-void NetworkLobbyServices::QuickMatch(int, int) {
-    NotSent(Room, 3, "QuickMatch");
+void NetworkLobbyServices::QuickMatch(int mapId, int playerCount) {
+    GetRoom().QuickMatch(mapId, playerCount);
 }
 
 int NetworkLobbyServices::GetRoomMapId() {
-    return 0;
+    return GetRoom().roomInfo.mapId;
 }
 
-void NetworkLobbyServices::ClearRoomStoryMode() {}
+void NetworkLobbyServices::ClearRoomStoryMode() {
+    GetRoom().storyMode = false;
+}
 
 bool NetworkLobbyServices::IsGoogleSignedIn() {
     return false;

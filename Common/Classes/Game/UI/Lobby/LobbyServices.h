@@ -196,13 +196,6 @@ public:
     void UnlockGoogleAchievement(const std::string& key) override;
     bool IsLinkingLogin() override;
     void OpenMarket(const std::string& link) override;
-
-private:
-    // A request the services of this build cannot send yet fails on the next tick, so that nothing
-    // waits for it.
-    enum Service { Lobby, Room };
-    void NotSent(Service service, int command, const char* name);
-    std::vector<Service> m_unsent;
 };
 
 namespace LobbyServices {

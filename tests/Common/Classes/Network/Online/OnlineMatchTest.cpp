@@ -138,14 +138,15 @@ TEST_F(OnlineMatchTest, TheWaitingRoomFillsItsSeatsCountsDownAndStartsTheSameMat
     }
 }
 
-// The waiting room starts the board of its seat count: the three-seat room of three clients does not go
-// through it.
-TEST_F(OnlineMatchTest, OnlyTheRoomsWhoseBoardTheWaitingRoomStartsGoThroughIt) {
+// The waiting room and the game server start the board of the seat count: every room goes through the
+// waiting room when asked, the three-seat room of three clients too.
+TEST_F(OnlineMatchTest, EveryRoomGoesThroughTheWaitingRoomWhenAskedFor) {
     const struct {
         int clients;
         bool asked;
         bool through;
-    } cases[] = {{2, true, true}, {3, true, false}, {4, true, true}, {2, false, false}, {4, false, false}};
+    } cases[] = {{2, true, true},   {3, true, true},   {4, true, true},
+                 {2, false, false}, {3, false, false}, {4, false, false}};
     for (const auto& c : cases) {
         OnlineMatchSetup setup = MakeSetup(c.clients, 1);
         setup.waitingRoom = c.asked;
@@ -233,8 +234,13 @@ TEST_F(OnlineMatchTest, BattlesDrawTheSameWhateverTheFramesTheNetworkTakes) {
 }
 
 TEST_F(OnlineMatchTest, AServerThatStopsAnsweringSendsEveryClientBackWithinItsTimeOut) {
+    // The server falls silent in the middle of the match the same seed plays to its end.
+    const OnlineMatchOutcome whole = OnlineMatch::Play(MakeSetup(3, 4));
+    ExpectEndedAndAgreed(whole, 3);
+    ASSERT_GE(whole.rounds, 4);
     OnlineMatchSetup setup = MakeSetup(3, 4);
-    setup.silenceFrame = 45 * 120;
+    setup.writable += "-silent";
+    setup.silenceFrame = whole.frames / 2;
     setup.connectionTimeoutMs = 1500;
     setup.frameCap = setup.silenceFrame + 45 * 60;
     const OnlineMatchOutcome outcome = OnlineMatch::Play(setup);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Game/Scene/GameResourceLoader.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomFakes.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
@@ -179,6 +180,34 @@ TEST_F(GameRoomTest, TheMatchMapFollowsTheSeatsFilledAndTheStoryFlagSurvivesInto
     EXPECT_TRUE(room_.story) << "the match still knows it came from the story map";
 }
 
+// The start-loading message readies the board of the users seated: more than two play map 1, else map 2,
+// whatever map the room was made for.
+struct MatchMapCase {
+    int roomMap;
+    int users;
+    const char* ready;
+};
+
+class GameRoomMatchMapTest : public GameRoomTest, public ::testing::WithParamInterface<MatchMapCase> {};
+
+TEST_P(GameRoomMatchMapTest, TheStartLoadingMessageReadiesTheBoardOfTheSeatCount) {
+    const MatchMapCase& c = GetParam();
+    for (int n = 0; n < c.users; ++n)
+        room_.Seat(n, n == 0 ? kLocal : 600 + n, "P" + std::to_string(n), n == 0, true);
+    ASSERT_NE(Enter(c.roomMap), nullptr);
+    room_.Push(GameRoomType::EMessage::LoadingStarts, 3);
+    Step(2);
+    EXPECT_EQ(flow_.calls, (std::vector<std::string>{c.ready, "ChangeScene 2 tip"}));
+    EXPECT_EQ(GameRoomType::MatchMapId(c.users) - 100, c.users > 2 ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameRoomMatchMapTest,
+    ::testing::Values(MatchMapCase{1, 1, "ReadyGame 2 102 3"}, MatchMapCase{1, 2, "ReadyGame 2 102 3"},
+                      MatchMapCase{1, 3, "ReadyGame 2 101 3"}, MatchMapCase{1, 4, "ReadyGame 2 101 3"},
+                      MatchMapCase{2, 2, "ReadyGame 2 102 3"}, MatchMapCase{3, 3, "ReadyGame 2 101 3"},
+                      MatchMapCase{3, 2, "ReadyGame 2 102 3"}));
+
 // ---- the count-downs
 
 TEST_F(GameRoomTest, AMemberCountsDownOnlyWhileNotReadyAndLeavesBelowOne) {
@@ -314,6 +343,31 @@ TEST_F(GameRoomTest, RememberedPacksAreChosenAgainAndOneShortOfItsCurrencyIsForg
     EXPECT_EQ(room_.coin, 8000);
     EXPECT_FALSE(settings.getBoolForKey("RecommendItem_0", false));
     EXPECT_TRUE(settings.getBoolForKey("RecommendItem_1", false));
+}
+
+// A row's item type is its place in the choice vector: a pack row whose type lies outside the six
+// places is refused, charging nothing and remembering nothing.
+TEST_F(GameRoomTest, APackWhoseItemTypeLiesOutsideTheChoiceIsRefused) {
+    auto* table = DataManager::Instance()->GetTable<RecommendItemData>("recommenditem");
+    ASSERT_NE(table, nullptr);
+    auto* row = const_cast<_RECOMMENDITEM_DATA*>(table->GetData(0));
+    ASSERT_NE(row, nullptr);
+    const int kind = row->itemKind;
+    room_.Seat(0, kLocal, "Aria", true, true);
+    ASSERT_NE(Enter(), nullptr);
+    for (int bad : {6, -1, 1000}) {
+        SCOPED_TRACE("item type " + std::to_string(bad));
+        row->itemKind = bad;
+        Tap(screen_->GetItemButton(1));
+        EXPECT_EQ(room_.cash, 100);
+        EXPECT_EQ(room_.coin, 10000);
+        EXPECT_EQ(screen_->GetChoice(), std::vector<int>(GameRoomUI::kChoiceSize, 0));
+        EXPECT_FALSE(screen_->GetMember("_sCheckGoldPack")->isVisible());
+        EXPECT_FALSE(engine::UserDefault::getInstance().getBoolForKey("RecommendItem_0", false));
+    }
+    row->itemKind = kind;
+    Tap(screen_->GetItemButton(1));
+    EXPECT_EQ(room_.cash, 70) << "its own type is taken again";
 }
 
 TEST_F(GameRoomTest, ARememberedPackTheBalanceCannotPayIsForgotten) {
@@ -586,6 +640,29 @@ TEST_F(GameRoomInviteTest, TheListShowsAFriendPerRowAndAnInvitedOneWaitsTenSecon
     Seconds(7.5f);
     EXPECT_TRUE(Row(popUp, 9002)->GetInviteButton()->isEnabled());
     EXPECT_TRUE(screen_->GetInviteTimes().empty());
+}
+
+// At exactly 10 s the refresh turns the friend's button on but the record stays (the tick's own advance
+// turns it on only past 10 s); just past 10 s the record goes and the button is on.
+TEST_F(GameRoomInviteTest, AtExactlyTenSecondsTheRefreshTurnsTheButtonOnAndTheRecordStays) {
+    ASSERT_NE(Enter(), nullptr);
+    InviteFriendUI* popUp = Open();
+    ASSERT_NE(popUp, nullptr);
+    Tap(Row(popUp, 9001)->GetInviteButton());
+    for (int frame = 0; frame < 10 && screen_->GetInviteTimes().empty(); ++frame)
+        Step(1);
+    ASSERT_EQ(screen_->GetInviteTimes().size(), 1u);
+    ASSERT_EQ(screen_->GetInviteTimes()[0].seconds, 0.0f) << "taken in at the end of its tick";
+    screen_->AdvanceInviteTimes(GameRoomUI::kInviteCoolDown);
+    ASSERT_EQ(screen_->GetInviteTimes().size(), 1u) << "kept at exactly 10 s";
+    EXPECT_TRUE(screen_->IsInviteEnabled(9001));
+    EXPECT_FALSE(Row(popUp, 9001)->GetInviteButton()->isEnabled()) << "not yet turned on by the tick";
+    screen_->RefreshInvitePopUpButton();
+    EXPECT_TRUE(Row(popUp, 9001)->GetInviteButton()->isEnabled());
+    EXPECT_EQ(screen_->GetInviteTimes().size(), 1u);
+    screen_->AdvanceInviteTimes(0.01f);
+    EXPECT_TRUE(screen_->GetInviteTimes().empty());
+    EXPECT_TRUE(Row(popUp, 9001)->GetInviteButton()->isEnabled());
 }
 
 TEST_F(GameRoomInviteTest, ARefreshRebuildsTheRowsAndKeepsACountedFriendOff) {

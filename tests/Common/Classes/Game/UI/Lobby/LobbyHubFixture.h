@@ -7,8 +7,9 @@
 // waits' wall-clock limits are only a way out for a condition that never comes. Taps go through the
 // engine's touch dispatch at a node's centre.
 //
-// The room service is not part of this build: its two requests (a rejoin, a quick match) are answered on
-// the next tick as the test says (roomAnswer), and the platform's calls are recorded.
+// The room's two requests (a rejoin, a quick match) are answered on the next tick as the test says
+// (roomAnswer), or go to the room service and the loopback game server when the test asks for the real
+// room (realRoom); the platform's calls are recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,14 +65,19 @@ public:
     bool IsLinkingLogin() override { return linking; }
     void JoinRoom(bool rejoin) override {
         calls.push_back(rejoin ? "JoinRoom rejoin" : "JoinRoom");
+        if (realRoom) return NetworkLobbyServices::JoinRoom(rejoin);
         RoomRequest(5);
     }
     void QuickMatch(int map, int players) override {
         calls.push_back("QuickMatch " + std::to_string(map) + " " + std::to_string(players));
+        if (realRoom) return NetworkLobbyServices::QuickMatch(map, players);
         RoomRequest(3);
     }
-    int GetRoomMapId() override { return roomMap; }
-    void ClearRoomStoryMode() override { calls.push_back("ClearRoomStoryMode"); }
+    int GetRoomMapId() override { return realRoom ? NetworkLobbyServices::GetRoomMapId() : roomMap; }
+    void ClearRoomStoryMode() override {
+        calls.push_back("ClearRoomStoryMode");
+        if (realRoom) NetworkLobbyServices::ClearRoomStoryMode();
+    }
     void Update(float dt) override {
         NetworkLobbyServices::Update(dt);
         if (m_roomPending && m_roomFrames-- <= 0) {
@@ -89,6 +95,7 @@ public:
     bool linking = false;
     int roomAnswer = 2;  // 1 succeeds, 2 fails, 0 never answers
     int roomMap = 101;
+    bool realRoom = false;  // the room service itself answers
     std::vector<std::string> calls;
 
 private:
