@@ -26,6 +26,7 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
+#include "Common/Classes/Game/UI/Card/Lord/LordCardInfomationPopUp.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
 #include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
@@ -819,6 +820,21 @@ std::vector<Screen> Table() {
         return Opened();
             },
             0.5f),
+        // The factory's lord information popup (kind 20), which no screen opens: the equipped lord with the
+        // cup bonus, the deck's names and the promotion slots.
+        OfKind(POPUP_LORD_CARD_INFORMATION,
+               Row("lord_card_information_popup", Kind::PopUp, LordCardInfomationPopUp::kLayoutFile,
+                   Backdrop::Plain,
+                   [](Stage& stage) {
+            LordCardInfomationPopUp::InstallKind();
+            auto* popup = dynamic_cast<LordCardInfomationPopUp*>(
+                PopUpManager::Instance()->GetSpecificTypePopUp(POPUP_LORD_CARD_INFORMATION, stage.Layer()));
+            if (popup == nullptr) return Failed("the popup factory made no lord information popup");
+            stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+            popup->SetPopUp(1, 5, false, false);
+            return Opened();
+                   },
+                   0.5f)),
         Row("attendance_month", Kind::PopUp, AttendancePopUp28::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
         return ShowPlain<AttendancePopUp28>(stage, AttendancePopUp28::Load(stage.Layer()),

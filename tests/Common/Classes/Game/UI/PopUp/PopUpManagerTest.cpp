@@ -161,6 +161,45 @@ TEST_F(PopUpManagerTest, TheKindTableIsInKindOrderWithoutRepeats) {
     }
 }
 
+// A kind registered from outside the table (a library that uses the factory itself): made, listed in kind
+// order, replaced by a second registration, taken away again; the refused registrations change nothing.
+TEST_F(PopUpManagerTest, ARegisteredKindIsMadeListedInOrderAndTakenAwayAgain) {
+    const std::size_t before = PopUpManager::Kinds().size();
+    ASSERT_EQ(PopUpManager::Find(POPUP_LORD_CARD_INFORMATION), nullptr);
+    const PopUpManager::Kind two = {POPUP_LORD_CARD_INFORMATION, "TwoButtonPopUp",
+                                    "common/ccbi/TwoButtonPopUp.ccbi",
+                                    [] { return static_cast<engine::Node*>(TwoButtonPopUp::create()); }};
+    for (const PopUpManager::Kind& refused :
+         {PopUpManager::Kind{38, two.className, two.layoutFile, two.create},
+          PopUpManager::Kind{49, two.className, two.layoutFile, two.create},
+          PopUpManager::Kind{POPUP_ALERT_TEXT, two.className, two.layoutFile, two.create},
+          PopUpManager::Kind{two.type, two.className, two.layoutFile, nullptr},
+          PopUpManager::Kind{two.type, nullptr, two.layoutFile, two.create}}) {
+        EXPECT_FALSE(PopUpManager::RegisterKind(refused)) << refused.type;
+    }
+    EXPECT_EQ(PopUpManager::Kinds().size(), before);
+    EXPECT_STREQ(PopUpManager::Find(POPUP_ALERT_TEXT)->className, "AlertPopUp_Text");
+
+    ASSERT_TRUE(PopUpManager::RegisterKind(two));
+    ASSERT_TRUE(PopUpManager::RegisterKind(two));  // again: replaces, no second row
+    EXPECT_EQ(PopUpManager::Kinds().size(), before + 1);
+    int previous = 0;
+    for (const PopUpManager::Kind& kind : PopUpManager::Kinds()) {
+        EXPECT_GT(kind.type, previous);
+        previous = kind.type;
+    }
+    engine::Node* popup = factory()->GetSpecificTypePopUp(POPUP_LORD_CARD_INFORMATION, layer_);
+    EXPECT_NE(dynamic_cast<TwoButtonPopUp*>(popup), nullptr);
+
+    PopUpManager::UnregisterKind(POPUP_LORD_CARD_INFORMATION);
+    PopUpManager::UnregisterKind(POPUP_ALERT_TEXT);  // a kind of the table stays
+    EXPECT_EQ(PopUpManager::Kinds().size(), before);
+    EXPECT_NE(PopUpManager::Find(POPUP_ALERT_TEXT), nullptr);
+    const int reads = factory()->GetReadCount();
+    EXPECT_EQ(factory()->GetSpecificTypePopUp(POPUP_LORD_CARD_INFORMATION, layer_), nullptr);
+    EXPECT_EQ(factory()->GetReadCount(), reads);
+}
+
 // The popups that announce themselves otherwise than on "PopUp" with their codes: the opening on
 // another notification or not at all (null), the close's payload on their close notification.
 struct Announcement {
