@@ -428,9 +428,10 @@ public:
     void StartWithChallenge() {
         const int stage = ComposeStage();
         ASSERT_NE(stage, 0) << "the sample story has a compose challenge";
-        StoryModeManager::Instance()->m_lobbyPageStage = stage;
         LogIn(ComposeAccount());
         EnterIdleLobby();
+        // Held once the hub is up (the hub's own guide for the challenge is not under test here).
+        StoryModeManager::Instance()->m_lobbyPageStage = stage;
         TapMember("_btnLordMenu");
         ASSERT_TRUE(Frames([this] { return dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
         menu_ = dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage());
