@@ -241,6 +241,23 @@ TEST_F(CardGeneralChangeTest, OnlyAFullDeckIsSavedAndARefusalIsShown) {
     EXPECT_TRUE(save->isEnabled());
 }
 
+// In the story's update-message mode the idle page asks its owner once to open the story area map (the
+// hub replaces the scene when it hears it), not on every tick.
+TEST_F(CardGeneralChangeTest, InTheStorysUpdateMessageModeTheStoryMapIsAskedForOnce) {
+    CardGeneralChange* page = Open();
+    ASSERT_NE(page, nullptr);
+    struct Owner : CallbackInterface {
+        void Callback(CallbackType code, engine::Ref*) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } owner;
+    page->SetCallbackTarget(&owner);
+    StoryModeManager::Instance()->ChangeUpdateMessage(true);
+    FramesFor(0.5);
+    StoryModeManager::Instance()->ChangeUpdateMessage(false);
+    page->SetCallbackTarget(nullptr);
+    EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), CALLBACK_OPEN_STORY_AREA_MAP), 1);
+}
+
 // The first sample story stage whose challenge is that mission, 0 when none.
 int StageOfMission(int mission) {
     const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
