@@ -78,6 +78,8 @@ public:
     void onPassive(engine::Ref* sender, engine::ControlEvent event);
     void onBtn_Help(engine::Ref* sender, engine::ControlEvent event);
     bool touchBegan(engine::Touch* touch) override;
+    // Its close is announced by its leaving the stage ("PopUpUI" "1").
+    const char* GetCloseNotification() const override { return kStageNotification; }
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
     engine::Control::Handler resolveControlHandler(engine::Ref* target, const std::string& name) override;
