@@ -6,6 +6,7 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneral.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralClassUp.h"
+#include "Common/Classes/Game/UI/Card/Lord/LordCardInfomationPopUp.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/Lobby/Dadived/LobbyDadivEdUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyAlarmToasts.h"
@@ -57,6 +58,8 @@ std::unique_ptr<engine::Application> createApplication() {
     });
     ContainerScreens::Register(SelectScenarioIntro::kLoaderName,
                                [] { return static_cast<engine::Node*>(SelectScenarioIntro::create()); });
+    // The popup factory's lord information popup (kind 20) is a lobby screen.
+    LordCardInfomationPopUp::InstallKind();
     // The toasts the lobby-family screens play: a finished achievement's banner, a collected lord's toast.
     LobbyToastFactory::Install();
     AppDelegate::SetManager("HttpDownloader", nullptr, [] { HttpDownloader::DestroyInstance(); });

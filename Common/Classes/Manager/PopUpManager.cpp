@@ -1,5 +1,7 @@
 #include "Common/Classes/Manager/PopUpManager.h"
 
+#include <algorithm>
+
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Artifice.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeDegradeCastle.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeSwapCastle.h"
@@ -51,7 +53,7 @@ engine::Node* Make() {
 }
 
 // The kinds whose classes exist. Later popups add their row here.
-const std::vector<PopUpManager::Kind>& Table() {
+const std::vector<PopUpManager::Kind>& BuiltIn() {
     static const std::vector<PopUpManager::Kind> kinds = {
         {POPUP_BATTLE_MANTOMAN, "BattleManToManPopUp", "common/ccbi/BattleManToManPopUp.ccbi",
          &Make<BattleManToManPopUp>},
@@ -121,16 +123,56 @@ const std::vector<PopUpManager::Kind>& Table() {
     return kinds;
 }
 
+// The registered kinds, and the table with them in kind order (remade on each change).
+std::vector<PopUpManager::Kind>& Registered() {
+    static std::vector<PopUpManager::Kind> kinds;
+    return kinds;
+}
+
+std::vector<PopUpManager::Kind>& Merged() {
+    static std::vector<PopUpManager::Kind> kinds = BuiltIn();
+    return kinds;
+}
+
+void Merge() {
+    std::vector<PopUpManager::Kind> kinds = BuiltIn();
+    kinds.insert(kinds.end(), Registered().begin(), Registered().end());
+    std::stable_sort(
+        kinds.begin(), kinds.end(),
+        [](const PopUpManager::Kind& a, const PopUpManager::Kind& b) { return a.type < b.type; });
+    Merged().swap(kinds);
+}
+
 }  // namespace
 
 const std::vector<PopUpManager::Kind>& PopUpManager::Kinds() {
-    return Table();
+    return Merged();
 }
 
 const PopUpManager::Kind* PopUpManager::Find(int type) {
-    for (const Kind& kind : Table())
+    for (const Kind& kind : Kinds())
         if (kind.type == type) return &kind;
     return nullptr;
+}
+
+bool PopUpManager::RegisterKind(const Kind& kind) {
+    if (kind.type < kFirstKind || kind.type > kLastKind || kind.type == kUnusedKind) return false;
+    if (kind.className == nullptr || kind.layoutFile == nullptr || !kind.create) return false;
+    for (const Kind& row : BuiltIn())
+        if (row.type == kind.type) return false;
+    UnregisterKind(kind.type);
+    Registered().push_back(kind);
+    Merge();
+    return true;
+}
+
+void PopUpManager::UnregisterKind(int type) {
+    std::vector<Kind>& kinds = Registered();
+    const auto end =
+        std::remove_if(kinds.begin(), kinds.end(), [type](const Kind& k) { return k.type == type; });
+    if (end == kinds.end()) return;
+    kinds.erase(end, kinds.end());
+    Merge();
 }
 
 engine::Node* PopUpManager::GetSpecificTypePopUp(int type, engine::Node* owner) {

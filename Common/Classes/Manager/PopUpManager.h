@@ -7,7 +7,9 @@
 // Null, without reading anything, for a kind the factory does not make; null when the file cannot be
 // read. A popup announces its opening code when it is shown, not when it is made (PopUpBase).
 //
-// Adding a kind is one row of the table in PopUpManager.cpp. GL thread only.
+// Adding a kind is one row of the table in PopUpManager.cpp. A kind whose class lives in a library that
+// itself uses the factory (the lobby's) cannot be a row there without a cycle between the libraries: that
+// library registers the kind's row (RegisterKind) when the application starts. GL thread only.
 #pragma once
 
 #include <functional>
@@ -90,8 +92,14 @@ public:
     // The popup of that kind read for the owner, or null (see above).
     engine::Node* GetSpecificTypePopUp(int type, engine::Node* owner);
 
-    // The kinds the factory makes, in kind order.
+    // The kinds the factory makes, in kind order: the table's and the registered ones.
     static const std::vector<Kind>& Kinds();
+    // Adds a kind's row (a second registration of the kind replaces the first). Refused (false, nothing
+    // changed) for a kind outside kFirstKind..kLastKind, the unused kind, a kind of the table and a row
+    // without a class name, a layout file or a create(). A row Find gave before is not kept valid.
+    static bool RegisterKind(const Kind& kind);
+    // Takes a registered kind away (the table's kinds stay).
+    static void UnregisterKind(int type);
     // The row of a kind, or null.
     static const Kind* Find(int type);
 

@@ -26,6 +26,7 @@
 #include "Common/Classes/Game/UI/Card/General/CardGeneralSell.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
+#include "Common/Classes/Game/UI/Card/Lord/LordCardInfomationPopUp.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUIItem.h"
 #include "Common/Classes/Game/UI/GameRoom/InviteFriendUI.h"
@@ -312,6 +313,27 @@ Screen FactoryPopUp(std::string name, int kind, std::function<void(T&, Stage&)> 
             return Opened();
         },
         settleSeconds);
+}
+
+// The factory's lord information popup (kind 20), which no screen opens: the equipped lord with the cup
+// bonus, the deck's names and the promotion slots. The lobby library installs the kind at launch; the
+// row installs it too, so that the table and the factory agree whatever launched the tour.
+Screen LordInformationRow() {
+    LordCardInfomationPopUp::InstallKind();
+    return OfKind(
+        POPUP_LORD_CARD_INFORMATION,
+        Row(
+            "lord_card_information_popup", Kind::PopUp, LordCardInfomationPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                auto* popup =
+                    dynamic_cast<LordCardInfomationPopUp*>(PopUpManager::Instance()->GetSpecificTypePopUp(
+                        POPUP_LORD_CARD_INFORMATION, stage.Layer()));
+                if (popup == nullptr) return Failed("the popup factory made no lord information popup");
+                stage.Layer()->addChild(popup, PopUpBase::kPopUpZOrder);
+                popup->SetPopUp(1, 5, false, false);
+                return Opened();
+            },
+            0.5f));
 }
 
 // A screen of a class outside the factory, read from its layout file with its loader on the layer.
@@ -819,6 +841,7 @@ std::vector<Screen> Table() {
         return Opened();
             },
             0.5f),
+        LordInformationRow(),
         Row("attendance_month", Kind::PopUp, AttendancePopUp28::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
         return ShowPlain<AttendancePopUp28>(stage, AttendancePopUp28::Load(stage.Layer()),

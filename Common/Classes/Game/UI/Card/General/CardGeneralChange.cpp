@@ -5,10 +5,12 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneral.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralLists.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/PopUpManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
@@ -88,6 +90,7 @@ CardGeneralChange* CardGeneralChange::Load(engine::Node* owner) {
 CardGeneralChange::~CardGeneralChange() {
     for (CardGeneral*& card : m_listCards)
         engine::safeRelease(card);
+    engine::safeRelease(m_tutorial);
     m_members.ReleaseAll();
 }
 
@@ -142,6 +145,8 @@ void CardGeneralChange::onExit() {
     if (m_loading || m_delayRunning) IndicatorManager::Instance()->Stop();
     m_loading = false;
     m_delayRunning = false;
+    // The overlay goes with the page; the tutorial may go on on the next screen.
+    RemoveTutorial(false);
     UIPageBase::onExit();
 }
 
@@ -188,6 +193,7 @@ void CardGeneralChange::LoadingStep(float) {
     SetEnableButton(true);
     SetEnableSaveButton(IsDeckFull());
     SortGeneralList(0);
+    StartTutorialIfAsked();
     IndicatorManager::Instance()->Stop();
 }
 
@@ -295,7 +301,7 @@ bool CardGeneralChange::IsDeckFull() const {
 
 void CardGeneralChange::Callback(CallbackType code, engine::Ref* object) {
     auto* card = dynamic_cast<CardGeneral*>(object);
-    if (card == nullptr) return;
+    if (card == nullptr || GachaTutorialRunning()) return;
     if (code == CALLBACK_GENERAL_DECK_CARD) {
         const int slot = card->GetOrder();
         if (slot < 0 || slot >= kSlots || GetSlotCard(slot) == nullptr) return;
@@ -358,6 +364,10 @@ void CardGeneralChange::onGoShop(engine::Ref*, engine::ControlEvent) {
 void CardGeneralChange::onBtnRecommend(engine::Ref*, engine::ControlEvent) {
     if (m_delayRunning) return;
     SoundManager::Instance()->PlayEffectSound(kSoundButton);
+    if (m_tutorial != nullptr && SystemTutorialUI::_tutorialType == kChangeGeneralTutorial) {
+        SystemTutorialUI::Start(kSaveTutorial);
+        m_tutorial->Begin();
+    }
     IndicatorManager::Instance()->Start(this);
     m_delay = 0.0f;
     m_delaySecondPhase = false;
@@ -408,6 +418,7 @@ void CardGeneralChange::Recommend() {
 
 void CardGeneralChange::onBtnSave(engine::Ref*, engine::ControlEvent) {
     SoundManager::Instance()->PlayEffectSound(kSoundButton);
+    RemoveTutorial(true);
     for (int n = 0; n < kSlots; ++n)
         if (GetSlotCard(n) == nullptr) return;
     if (m_saveState == kSaveWaiting) return;
@@ -422,6 +433,7 @@ void CardGeneralChange::onBtnSave(engine::Ref*, engine::ControlEvent) {
 // Each tick
 
 void CardGeneralChange::UpdateStep(float) {
+    CheckTutorialRelease();
     GameLobby& lobby = LobbyServices::Get()->GetLobby();
     if (m_saveState == kSaveWaiting && lobby.command == GameLobbyType::kDoneCommand) {
         m_saveState = kSaveIdle;
@@ -439,5 +451,76 @@ void CardGeneralChange::UpdateStep(float) {
     if (m_saveState == kSaveIdle && !m_storyMapAsked && StoryModeManager::Instance()->GetUpdateMessage()) {
         m_storyMapAsked = true;
         SendCallback(CALLBACK_OPEN_STORY_AREA_MAP);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The story challenges' tutorials
+
+void CardGeneralChange::StartTutorialIfAsked() {
+    StoryModeManager* story = StoryModeManager::Instance();
+    if (m_tutorial != nullptr || story->m_lobbyPageStage == 0) return;
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    const _STORY_AREA_DATA* stage = stages != nullptr ? stages->GetData(story->m_lobbyPageStage) : nullptr;
+    if (stage == nullptr) return;
+    int type = 0;
+    if (stage->missionType == kChangeGeneralMission) type = kChangeGeneralTutorial;
+    if (stage->missionType == kGoGachaMission) type = kGoGachaTutorial;
+    if (type == 0) return;
+    SystemTutorialUI* overlay = SystemTutorialUI::Load(this, false);
+    if (overlay == nullptr) return;
+    addChild(overlay, kTutorialZOrder);
+    engine::safeAssign(m_tutorial, overlay);
+    m_tutorialReleased = false;
+    SystemTutorialUI::Start(type);
+    overlay->Begin();
+    SetEnableButton(false);
+    SendToLobby_Background_Disable();
+    m_dimmed = true;
+    if (type == kGoGachaTutorial) {
+        if (_btnGoShop != nullptr) _btnGoShop->setEnabled(true);
+        if (_scrollGeneralList != nullptr) _scrollGeneralList->setTouchEnabled(false);
+    }
+}
+
+bool CardGeneralChange::GachaTutorialRunning() const {
+    return SystemTutorialUI::_tutorialType == kGoGachaTutorial;
+}
+
+void CardGeneralChange::CheckTutorialRelease() {
+    if (m_tutorial == nullptr || m_tutorialReleased) return;
+    const int type = SystemTutorialUI::_tutorialType;
+    // The deck tutorial lets the player go on at its seventh step, or at its end (passed, or shorter);
+    // the draw tutorial only when passed.
+    const bool deck = type == kChangeGeneralTutorial &&
+                      (SystemTutorialUI::_step >= kReleaseStep || SystemTutorialUI::_stepComplete);
+    const bool gacha = type == kGoGachaTutorial && m_tutorial->IsPassed();
+    if (deck || gacha) ReleaseTutorial();
+}
+
+void CardGeneralChange::ReleaseTutorial() {
+    m_tutorialReleased = true;
+    SetEnableButton(true);
+    SetEnableSaveButton(IsDeckFull());
+    if (_scrollGeneralList != nullptr) _scrollGeneralList->setTouchEnabled(true);
+    if (m_dimmed) {
+        m_dimmed = false;
+        SendToLobby_Background_Enable();
+    }
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
+}
+
+void CardGeneralChange::RemoveTutorial(bool finish) {
+    if (m_tutorial != nullptr) {
+        const int type = SystemTutorialUI::_tutorialType;
+        if (finish && (type == kChangeGeneralTutorial || type == kSaveTutorial || type == kGoGachaTutorial))
+            SystemTutorialUI::Finish();
+        m_tutorial->removeFromParentAndCleanup(true);
+        engine::safeRelease(m_tutorial);
+    }
+    // A dimmed lobby is always undimmed.
+    if (m_dimmed) {
+        m_dimmed = false;
+        SendToLobby_Background_Enable();
     }
 }

@@ -5,6 +5,13 @@
 // deck is saved to the lobby server (ChangeMyGeneral). Generals of the equipped lord's nation in the
 // first slots (as many as the lord's grade opens) show their rage stats.
 //
+// A story challenge to change the deck (mission 5) runs the deck tutorial over the page once its list is
+// up: the page's buttons are off and the lobby dimmed until the tutorial lets the player go on (its
+// seventh step, or its end when the player passes it or it has fewer steps); the recommendation then
+// leads on to the save tutorial, and saving ends it. A challenge to draw a general (mission 18) points at
+// the shop button alone, the list still; passing it gives the page back. Whatever way the page goes, a
+// dimmed lobby is undimmed.
+//
 // Slots are numbered 0 to 4 everywhere (the card's order, the deck entry, the rage check). A deck entry
 // that names no owned card is left empty.
 //
@@ -26,6 +33,7 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 class CardGeneral;
+class SystemTutorialUI;
 
 class CardGeneralChange : public UIPageBase, public IBoundMemberList {
 public:
@@ -61,7 +69,20 @@ public:
     void onGoShop(engine::Ref*, engine::ControlEvent);
     void onBtnSave(engine::Ref*, engine::ControlEvent);
 
+    // The tutorials (system tutorial types), the story missions that start them, the step after which the
+    // deck tutorial lets the player go on, and the overlay's z-order.
+    static constexpr int kChangeGeneralTutorial = 96;
+    static constexpr int kSaveTutorial = 143;
+    static constexpr int kGoGachaTutorial = 106;
+    static constexpr int kChangeGeneralMission = 5;
+    static constexpr int kGoGachaMission = 18;
+    static constexpr int kReleaseStep = 6;
+    static constexpr int kTutorialZOrder = 99;
+
     // ---- read by the tests
+    SystemTutorialUI* GetTutorial() const { return m_tutorial; }
+    bool IsTutorialReleased() const { return m_tutorialReleased; }
+    bool IsLobbyDimmed() const { return m_dimmed; }
     const std::array<int, kSlots>& GetDeck() const { return m_deck; }
     int GetNationFilter() const { return m_filter; }
     int GetSaveState() const { return m_saveState; }
@@ -96,6 +117,11 @@ private:
     void Recommend();
     bool IsDeckFull() const;
     void Sort(std::vector<_InvenGeneralCardInfo>& cards, int sort) const;
+    void StartTutorialIfAsked();
+    void CheckTutorialRelease();
+    void ReleaseTutorial();
+    void RemoveTutorial(bool finish);
+    bool GachaTutorialRunning() const;
 
     MemberTable m_members;
     engine::ScrollView* _scrollGeneralList = nullptr;
@@ -133,4 +159,7 @@ private:
     bool m_delaySecondPhase = false;
     float m_delay = 0.0f;
     bool m_storyMapAsked = false;
+    SystemTutorialUI* m_tutorial = nullptr;  // retained while it is up
+    bool m_tutorialReleased = false;
+    bool m_dimmed = false;  // the page sent 25 and owes 26
 };

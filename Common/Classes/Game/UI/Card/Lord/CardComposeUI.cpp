@@ -6,12 +6,14 @@
 #include "Common/Classes/Data/DataCalculator.h"
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Card/Lord/ChangeLordUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/DataEyeManager.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
@@ -115,6 +117,7 @@ CardComposeUI::~CardComposeUI() {
         engine::safeRelease(card);
     engine::safeRelease(m_holder);
     engine::safeRelease(m_targetCard);
+    engine::safeRelease(m_tutorial);
     engine::safeRelease(m_notice);
     engine::safeRelease(m_charge);
     engine::safeRelease(m_reveal);
@@ -253,6 +256,7 @@ void CardComposeUI::onEnter() {
     refreshTargetCardStats(0);
     refreshComposeInfo();
     Show(_nFreeGeneralCard, account.userInfo.freeLordCard);
+    if (m_list.empty()) runTutorialIfAsked();
 }
 
 void CardComposeUI::onExit() {
@@ -262,6 +266,7 @@ void CardComposeUI::onExit() {
     unschedule(&CardComposeUI::gaugeStep);
     unschedule(&CardComposeUI::loadStep);
     engine::UserDefault::getInstance().setBoolForKey(kCheckBoxSetting, m_checkBox);
+    removeTutorial();
     UIPageBase::onExit();
 }
 
@@ -296,6 +301,49 @@ void CardComposeUI::loadStep(float) {
     refreshComposeInfo();
     m_loading = 3;
     IndicatorManager::Instance()->Stop();
+    runTutorialIfAsked();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The story challenge's tutorial
+
+void CardComposeUI::runTutorialIfAsked() {
+    StoryModeManager* story = StoryModeManager::Instance();
+    if (m_tutorial != nullptr || story->m_lobbyPageStage == 0) return;
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    const _STORY_AREA_DATA* stage = stages != nullptr ? stages->GetData(story->m_lobbyPageStage) : nullptr;
+    if (stage == nullptr || stage->missionType != kComposeMission) return;
+    SystemTutorialUI* overlay = SystemTutorialUI::Load(this, false);
+    if (overlay == nullptr) return;
+    addChild(overlay, SystemTutorialUI::kTopZOrder);
+    engine::safeAssign(m_tutorial, overlay);
+    SendToLobby_Background_Disable();
+    m_tutorialDimmed = true;
+    SetEnableButton(false);
+    SystemTutorialUI::Start(kComposeTutorial);
+    overlay->Begin();
+}
+
+void CardComposeUI::endTutorialIfDone() {
+    if (m_tutorial == nullptr || SystemTutorialUI::_tutorialType != kComposeTutorial ||
+        !SystemTutorialUI::_stepComplete)
+        return;
+    SystemTutorialUI::Finish();
+    removeTutorial();
+    SetEnableButton(true);
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
+}
+
+void CardComposeUI::removeTutorial() {
+    if (m_tutorial != nullptr) {
+        m_tutorial->removeFromParentAndCleanup(true);
+        engine::safeRelease(m_tutorial);
+    }
+    // A dimmed lobby is always undimmed.
+    if (m_tutorialDimmed) {
+        m_tutorialDimmed = false;
+        SendToLobby_Background_Enable();
+    }
 }
 
 void CardComposeUI::sortLordList(int type) {
@@ -642,6 +690,7 @@ void CardComposeUI::compose() {
 }
 
 void CardComposeUI::update(float) {
+    endTutorialIfDone();
     if (m_notice != nullptr) {
         const int pressed = m_notice->GetPressedButton();
         if (pressed != NoticePopUpUI::PRESSED_NONE) {

@@ -10,6 +10,10 @@
 // the account, so that its new level and experience show. In the story's update-message mode the page
 // asks its owner once to open the story area map (44).
 //
+// A story challenge to compose a lord (mission 4) runs the compose tutorial over the page, its buttons
+// off and the lobby dimmed until the tutorial's steps are done; leaving the page meanwhile undims the
+// lobby all the same.
+//
 // Layout "common/ccbi/CardLordCompose.ccbi", loader "CardLordComposeUI". GL thread only.
 #pragma once
 
@@ -24,6 +28,7 @@ class CardChargePopUp;
 class CardLord;
 class CardLordAnimation;
 class NoticePopUpUI;
+class SystemTutorialUI;
 namespace engine {
 class ControlButton;
 class Label;
@@ -82,6 +87,11 @@ public:
     // Where the reveal of a promoted lord goes (not retained; null: the page itself).
     void SetRevealHost(engine::Node* host) { m_revealHost = host; }
 
+    // The compose tutorial (system tutorial type) and the story mission that starts it.
+    static constexpr int kComposeTutorial = 95;
+    static constexpr int kComposeMission = 4;
+
+    SystemTutorialUI* GetTutorial() const { return m_tutorial; }
     int GetState() const { return m_state; }
     bool IsBusy() const { return m_busy; }
     int GetLoadingState() const { return m_loading; }
@@ -112,6 +122,9 @@ public:
 
 private:
     CardComposeUI() = default;
+    void runTutorialIfAsked();
+    void endTutorialIfDone();
+    void removeTutorial();
     void buildList();
     void loadStep(float dt);
     void update(float dt) override;
@@ -161,6 +174,8 @@ private:
     std::uint32_t m_keptCoin = 0;  // the balance before a request: coin, or cash for a cash promotion
     bool m_payCash = false;
     bool m_storyMapAsked = false;
+    SystemTutorialUI* m_tutorial = nullptr;  // retained while it is up
+    bool m_tutorialDimmed = false;           // the tutorial sent 25 and owes 26
 
     engine::ScrollView* _scrollLordList = nullptr;
     engine::ScrollView* _scrollStuffList = nullptr;

@@ -4,10 +4,12 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/LordSkillPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
@@ -84,6 +86,7 @@ ChangeLordUI::~ChangeLordUI() {
         engine::safeRelease(card);
     engine::safeRelease(m_equippedCard);
     engine::safeRelease(m_selectedCard);
+    engine::safeRelease(m_tutorial);
     engine::safeRelease(m_notice);
     for (engine::Node** slot : std::initializer_list<engine::Node**>{
              &_nGradation, &_nLordCount, &_nFreeLordCard, &_link_equiped_lord, &_link_selected_lord,
@@ -195,6 +198,7 @@ void ChangeLordUI::onEnter() {
         }
     }
     Show(_nFreeLordCard, TheAccount().userInfo.freeLordCard);
+    if (!m_loading) guidedMissionCheck(false);
 }
 
 void ChangeLordUI::onExit() {
@@ -203,6 +207,12 @@ void ChangeLordUI::onExit() {
     center.removeObserver(this, LordSkillPopUp::kNotification);
     unschedule(&ChangeLordUI::update);
     unschedule(&ChangeLordUI::loadStep);
+    const int type = SystemTutorialUI::_tutorialType;
+    if (type == kChangeTutorial || type == kChooseTutorial) {
+        SystemTutorialUI::Finish();
+        StoryModeManager::Instance()->m_lobbyPageStage = 0;
+    }
+    removeTutorial();
     UIPageBase::onExit();
 }
 
@@ -235,7 +245,61 @@ void ChangeLordUI::loadStep(float) {
     sortLordList(SortType::Grade);
     if (_btnDoEquipButton != nullptr) _btnDoEquipButton->setEnabled(false);
     m_loading = false;
+    guidedMissionCheck(true);
     IndicatorManager::Instance()->Stop();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The story challenges' tutorials
+
+void ChangeLordUI::guidedMissionCheck(bool afterLoading) {
+    StoryModeManager* story = StoryModeManager::Instance();
+    if (m_tutorial != nullptr || story->m_lobbyPageStage == 0) return;
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    const _STORY_AREA_DATA* stage = stages != nullptr ? stages->GetData(story->m_lobbyPageStage) : nullptr;
+    if (stage == nullptr) return;
+    int type = 0;
+    if (stage->missionType == kChangeMission) type = kChangeTutorial;
+    if (stage->missionType == kGoGachaMission) type = kGoGachaTutorial;
+    if (type == 0) return;
+    SystemTutorialUI* overlay = SystemTutorialUI::Load(this, false);
+    if (overlay == nullptr) return;
+    addChild(overlay, kTutorialZOrder);
+    engine::safeAssign(m_tutorial, overlay);
+    m_tutorialReleased = false;
+    SystemTutorialUI::Start(type);
+    overlay->Begin();
+    if (type == kChangeTutorial) {
+        if (afterLoading) SendToLobby_Background_Enable();
+        return;
+    }
+    SetEnableButton(false);
+    SendToLobby_Background_Disable();
+    m_dimmed = true;
+    if (_btnGoShopButton != nullptr) _btnGoShopButton->setEnabled(true);
+    if (afterLoading && _scrollLordList != nullptr) _scrollLordList->setTouchEnabled(false);
+}
+
+void ChangeLordUI::releaseTutorial() {
+    m_tutorialReleased = true;
+    m_dimmed = false;
+    SendToLobby_Background_Enable();
+    SetEnableButton(true);
+    if (_btnDoEquipButton != nullptr)
+        _btnDoEquipButton->setEnabled(m_selected != 0 && m_selected != EquippedId());
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
+}
+
+void ChangeLordUI::removeTutorial() {
+    if (m_tutorial != nullptr) {
+        m_tutorial->removeFromParentAndCleanup(true);
+        engine::safeRelease(m_tutorial);
+    }
+    // A dimmed lobby is always undimmed.
+    if (m_dimmed) {
+        m_dimmed = false;
+        SendToLobby_Background_Enable();
+    }
 }
 
 void ChangeLordUI::sortLordList(int type) {
@@ -311,6 +375,10 @@ void ChangeLordUI::refreshTags() {
 void ChangeLordUI::onTouchLordCard(engine::Ref* object) {
     auto* card = dynamic_cast<CardLord*>(object);
     if (card == nullptr || _scrollLordList == nullptr) return;
+    if (m_tutorial != nullptr && SystemTutorialUI::_tutorialType == kChangeTutorial) {
+        SystemTutorialUI::Start(kChooseTutorial);
+        m_tutorial->Begin();
+    }
     if (card->getParent() == nullptr || card->getParent() != _scrollLordList->getContainer()) return;
     selectLord(card->GetRecord().uid);
 }
@@ -405,12 +473,19 @@ void ChangeLordUI::refreshSelectedLordStat() {
 void ChangeLordUI::onDoEquipLord(engine::Ref*, engine::ControlEvent) {
     SoundManager::Instance()->PlayEffectSound(1);
     if (m_selected == 0 || m_pending) return;
+    SystemTutorialUI::Finish();
+    removeTutorial();
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
     LobbyServices::Get()->GetLobby().ChangeMyLord(m_selected);
     m_pending = true;
     IndicatorManager::Instance()->Start(this);
 }
 
 void ChangeLordUI::update(float) {
+    // The change tutorial gives the page back once its text is read.
+    if (m_tutorial != nullptr && !m_tutorialReleased && SystemTutorialUI::_tutorialType == kChangeTutorial &&
+        (SystemTutorialUI::_step >= kReleaseStep || SystemTutorialUI::_stepComplete))
+        releaseTutorial();
     GameLobby& lobby = LobbyServices::Get()->GetLobby();
     if (m_pending && lobby.command == GameLobbyType::kDoneCommand) {
         m_pending = false;
@@ -447,15 +522,23 @@ void ChangeLordUI::update(float) {
 
 void ChangeLordUI::onSort(engine::Ref*, engine::ControlEvent) {
     if (m_loading) return;
+    removeTutorial();
     buildList();
     sortLordList((m_sortType + 1) % 3);
 }
 
 void ChangeLordUI::onGoShop(engine::Ref*, engine::ControlEvent) {
+    // The draw tutorial goes on in the shop; any other is over.
+    if (SystemTutorialUI::_tutorialType != kGoGachaTutorial) {
+        SystemTutorialUI::Finish();
+        StoryModeManager::Instance()->m_lobbyPageStage = 0;
+    }
+    removeTutorial();
     SendToLobby_GotoShop(SCENEINDEX_SHOP_LORD_CARD);
 }
 
 void ChangeLordUI::onBtn_Help(engine::Ref*, engine::ControlEvent) {
+    removeTutorial();
     SendCallback(CALLBACK_HELP);
 }
 
@@ -465,6 +548,7 @@ void ChangeLordUI::openSkillPopUp(const CardLord* card) {
     m_skillPopUp->setVisible(true);
     m_skillPopUp->setZOrder(kPopUpZOrder);
     SetEnableButton(false);
+    removeTutorial();
 }
 
 void ChangeLordUI::onEquipedPassiveSkill(engine::Ref*, engine::ControlEvent) {

@@ -8,6 +8,12 @@
 // that notice (the page's own) is answered. In the story's update-message mode the page asks its owner
 // once to open the story area map (44).
 //
+// Two story challenges run a tutorial over the page: choosing a lord (mission 17: the change tutorial,
+// the choose tutorial once a lord of the row is touched; the page is given back when the change
+// tutorial's text is read) and drawing a lord (mission 16: the shop button alone, the lobby dimmed). The
+// sort, help, passive, equip and shop buttons take the overlay away; a dimmed lobby is undimmed however
+// the page goes.
+//
 // Layout "common/ccbi/CardLordChange.ccbi", loader "LordCardChange". GL thread only.
 #pragma once
 
@@ -21,6 +27,7 @@
 class CardLord;
 class LordSkillPopUp;
 class NoticePopUpUI;
+class SystemTutorialUI;
 struct _LORD_DATA;
 namespace engine {
 class ControlButton;
@@ -66,6 +73,19 @@ public:
     void onTouchLordCard(engine::Ref* card);
     void onPassivePopUp(engine::Ref* value);
 
+    // The tutorials (system tutorial types), the story missions that start them, the change tutorial's
+    // step that gives the page back and the overlay's z-order.
+    static constexpr int kChangeTutorial = 101;
+    static constexpr int kChooseTutorial = 102;
+    static constexpr int kGoGachaTutorial = 100;
+    static constexpr int kChangeMission = 17;
+    static constexpr int kGoGachaMission = 16;
+    static constexpr int kReleaseStep = 2;
+    static constexpr int kTutorialZOrder = 99;
+
+    SystemTutorialUI* GetTutorial() const { return m_tutorial; }
+    bool IsTutorialReleased() const { return m_tutorialReleased; }
+    bool IsLobbyDimmed() const { return m_dimmed; }
     int GetSortType() const { return m_sortType; }
     bool IsLoading() const { return m_loading; }
     bool IsRequestPending() const { return m_pending; }
@@ -87,6 +107,9 @@ public:
 
 private:
     ChangeLordUI() = default;
+    void guidedMissionCheck(bool afterLoading);
+    void releaseTutorial();
+    void removeTutorial();
     void buildList();
     void loadStep(float dt);
     void update(float dt) override;
@@ -117,6 +140,9 @@ private:
     bool m_pending = false;
     bool m_loading = false;
     bool m_storyMapAsked = false;
+    SystemTutorialUI* m_tutorial = nullptr;  // retained while it is up
+    bool m_tutorialReleased = false;
+    bool m_dimmed = false;  // the page sent 25 for a tutorial and owes 26
 
     engine::ScrollView* _scrollLordList = nullptr;
     engine::Node* _nGradation = nullptr;

@@ -8,4 +8,5 @@ target_sources(morvel_lobby PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChangeLordUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardComposeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LordSkillPopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LordCardInfomationPopUp.cpp  # the factory's kind 20 (InstallKind)
 )

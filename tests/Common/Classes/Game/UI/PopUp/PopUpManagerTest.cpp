@@ -6,6 +6,7 @@
 #include <map>
 #include <typeinfo>
 
+#include "Common/Classes/Game/UI/Card/Lord/LordCardInfomationPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Artifice.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeDegradeCastle.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_ArtificeSwapCastle.h"
@@ -45,7 +46,13 @@ namespace {
 
 class PopUpManagerTest : public ui_test::ScreenTest {
 protected:
+    // The lobby library's kind, installed as the application installs it.
+    void SetUp() override {
+        ui_test::ScreenTest::SetUp();
+        LordCardInfomationPopUp::InstallKind();
+    }
     void TearDown() override {
+        PopUpManager::UnregisterKind(LordCardInfomationPopUp::kKind);
         PopUpManager::DestroyInstance();
         ui_test::ScreenTest::TearDown();
     }
@@ -161,11 +168,53 @@ TEST_F(PopUpManagerTest, TheKindTableIsInKindOrderWithoutRepeats) {
     }
 }
 
+// A kind registered from outside the table (a library that uses the factory itself): made, listed in kind
+// order, replaced by a second registration, taken away again; the refused registrations change nothing.
+TEST_F(PopUpManagerTest, ARegisteredKindIsMadeListedInOrderAndTakenAwayAgain) {
+    int unmade = 0;  // a kind nobody makes
+    for (int type = PopUpManager::kFirstKind; type <= PopUpManager::kLastKind && unmade == 0; ++type)
+        if (type != PopUpManager::kUnusedKind && PopUpManager::Find(type) == nullptr) unmade = type;
+    ASSERT_NE(unmade, 0);
+    const std::size_t before = PopUpManager::Kinds().size();
+    const PopUpManager::Kind two = {unmade, "TwoButtonPopUp", "common/ccbi/TwoButtonPopUp.ccbi",
+                                    [] { return static_cast<engine::Node*>(TwoButtonPopUp::create()); }};
+    for (const PopUpManager::Kind& refused :
+         {PopUpManager::Kind{38, two.className, two.layoutFile, two.create},
+          PopUpManager::Kind{49, two.className, two.layoutFile, two.create},
+          PopUpManager::Kind{POPUP_ALERT_TEXT, two.className, two.layoutFile, two.create},
+          PopUpManager::Kind{two.type, two.className, two.layoutFile, nullptr},
+          PopUpManager::Kind{two.type, nullptr, two.layoutFile, two.create}}) {
+        EXPECT_FALSE(PopUpManager::RegisterKind(refused)) << refused.type;
+    }
+    EXPECT_EQ(PopUpManager::Kinds().size(), before);
+    EXPECT_STREQ(PopUpManager::Find(POPUP_ALERT_TEXT)->className, "AlertPopUp_Text");
+
+    ASSERT_TRUE(PopUpManager::RegisterKind(two));
+    ASSERT_TRUE(PopUpManager::RegisterKind(two));  // again: replaces, no second row
+    EXPECT_EQ(PopUpManager::Kinds().size(), before + 1);
+    int previous = 0;
+    for (const PopUpManager::Kind& kind : PopUpManager::Kinds()) {
+        EXPECT_GT(kind.type, previous);
+        previous = kind.type;
+    }
+    engine::Node* popup = factory()->GetSpecificTypePopUp(unmade, layer_);
+    EXPECT_NE(dynamic_cast<TwoButtonPopUp*>(popup), nullptr);
+
+    PopUpManager::UnregisterKind(unmade);
+    PopUpManager::UnregisterKind(POPUP_ALERT_TEXT);  // a kind of the table stays
+    EXPECT_EQ(PopUpManager::Kinds().size(), before);
+    EXPECT_NE(PopUpManager::Find(POPUP_ALERT_TEXT), nullptr);
+    const int reads = factory()->GetReadCount();
+    EXPECT_EQ(factory()->GetSpecificTypePopUp(unmade, layer_), nullptr);
+    EXPECT_EQ(factory()->GetReadCount(), reads);
+}
+
 // The popups that announce themselves otherwise than on "PopUp" with their codes: the opening on
 // another notification or not at all (null), the close's payload on their close notification.
 struct Announcement {
     const char* openNotification;
-    const char* closePayload;  // null: the close code
+    const char* closePayload;           // null: the close code
+    const char* openPayload = nullptr;  // null: the open code
 };
 
 const Announcement* OwnAnnouncement(int kind) {
@@ -175,6 +224,7 @@ const Announcement* OwnAnnouncement(int kind) {
         {POPUP_TWO_BUTTON, {PopUpBase::kNotification, "<object>"}},
         {POPUP_BATTLE_RESULT, {nullptr, nullptr}},
         {POPUP_USER_BETTING, {"UserBettingPopUp", nullptr}},
+        {POPUP_LORD_CARD_INFORMATION, {"PopUpUI", "1", "0"}},
     };
     const auto it = kinds.find(kind);
     return it != kinds.end() ? &it->second : nullptr;
@@ -206,7 +256,10 @@ TEST_F(PopUpManagerTest, EveryPopUpOpensFromItsShippedLayout) {
             if (openOn == nullptr) {
                 EXPECT_TRUE(Posts("PopUp").empty()) << "announces nothing when shown";
             } else {
-                EXPECT_EQ(Posts(openOn), (std::vector<std::string>{std::to_string(base->GetOpenCode())}));
+                const bool ownOpen = own != nullptr && own->openPayload != nullptr;
+                EXPECT_EQ(Posts(openOn),
+                          (std::vector<std::string>{ownOpen ? std::string(own->openPayload)
+                                                            : std::to_string(base->GetOpenCode())}));
             }
             harness_.clearNotifications();
             base->CloseWithOwnCode();

@@ -6,10 +6,13 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralChange.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralLists.h"
 #include "Common/Classes/Game/UI/Card/General/CardPagesFixture.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Util/SortCompare.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Controls/ScrollView.h"
@@ -236,6 +239,135 @@ TEST_F(CardGeneralChangeTest, OnlyAFullDeckIsSavedAndARefusalIsShown) {
     EXPECT_EQ(page->GetDeck()[4], 2015) << "the deck stays as arranged";
     EXPECT_EQ(account().userInfo.deck.generals, saved) << "the account keeps the saved deck";
     EXPECT_TRUE(save->isEnabled());
+}
+
+// In the story's update-message mode the idle page asks its owner once to open the story area map (the
+// hub replaces the scene when it hears it), not on every tick.
+TEST_F(CardGeneralChangeTest, InTheStorysUpdateMessageModeTheStoryMapIsAskedForOnce) {
+    CardGeneralChange* page = Open();
+    ASSERT_NE(page, nullptr);
+    struct Owner : CallbackInterface {
+        void Callback(CallbackType code, engine::Ref*) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } owner;
+    page->SetCallbackTarget(&owner);
+    StoryModeManager::Instance()->ChangeUpdateMessage(true);
+    FramesFor(0.5);
+    StoryModeManager::Instance()->ChangeUpdateMessage(false);
+    page->SetCallbackTarget(nullptr);
+    EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), CALLBACK_OPEN_STORY_AREA_MAP), 1);
+}
+
+// The first sample story stage whose challenge is that mission, 0 when none.
+int StageOfMission(int mission) {
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    if (stages == nullptr) return 0;
+    for (int s = 1; s <= static_cast<int>(stages->GetContainer().size()); ++s)
+        if (stages->GetData(s) != nullptr && stages->GetData(s)->missionType == mission) return s;
+    return 0;
+}
+
+class CardGeneralChangeTutorialTest : public CardGeneralChangeTest {
+public:
+    bool HubEnabled() const { return hub_->GetTopBar()->GetBackButton()->isEnabled(); }
+    // Opens the deck page by taps with a story challenge held: the page dims the lobby once its list is
+    // up, so the top bar's back button is not waited for.
+    CardGeneralChange* OpenWithChallenge(int mission) {
+        const int stage = StageOfMission(mission);
+        EXPECT_NE(stage, 0) << "the sample story has a challenge of mission " << mission;
+        StoryModeManager::Instance()->m_lobbyPageStage = stage;
+        TapMember("_btnGeneralMenu");
+        CardGeneralChange* page = nullptr;
+        EXPECT_TRUE(Frames([this, &page] {
+            auto* menu = dynamic_cast<GeneralMenuUI*>(hub_->GetCurrentPage());
+            page = menu != nullptr ? dynamic_cast<CardGeneralChange*>(menu->GetCurrentPage()) : nullptr;
+            return page != nullptr && !page->IsLoading() && page->GetTutorial() != nullptr;
+        }));
+        return page;
+    }
+    // Taps the overlay's text box on to the next step (where the page has nothing under it).
+    void TapThrough(CardGeneralChange* page) {
+        ASSERT_NE(page->GetTutorial(), nullptr);
+        ASSERT_EQ(page->GetTutorial()->GetKind(), SystemTutorialUI::kTextBox);
+        harness_.tap(engine::Vec2(400.0f, 165.0f));
+        FramesFor(0.1);
+    }
+    static bool ButtonsOn(CardGeneralChange* page, bool on) {
+        for (const char* name : {"_btnHP", "_btnStr", "_btnInt", "_btnChangeNation", "_btnRecommend"})
+            if (page->GetButton(name)->isEnabled() != on) return false;
+        return true;
+    }
+};
+
+// A challenge to change the deck: the deck tutorial over the page with its buttons off and the lobby
+// dimmed; at its end the page is given back and the lobby undimmed; the recommendation leads on to the
+// save tutorial, and the save ends it and goes to the server.
+TEST_F(CardGeneralChangeTutorialTest, TheDeckChallengeRunsTheDeckTutorialThenTheSaveTutorial) {
+    CardGeneralChange* page = OpenWithChallenge(CardGeneralChange::kChangeGeneralMission);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetTutorial()->getZOrder(), CardGeneralChange::kTutorialZOrder);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, CardGeneralChange::kChangeGeneralTutorial);
+    EXPECT_TRUE(ButtonsOn(page, false));
+    EXPECT_FALSE(HubEnabled()) << "the lobby is dimmed";
+
+    const int steps = SystemTutorialUI::GetCountFromType(CardGeneralChange::kChangeGeneralTutorial);
+    ASSERT_GT(steps, 0);
+    for (int n = 0; n < std::min(steps, CardGeneralChange::kReleaseStep + 1) && !page->IsTutorialReleased();
+         ++n)
+        TapThrough(page);
+    ASSERT_TRUE(Frames([page] { return page->IsTutorialReleased(); }));
+    EXPECT_TRUE(ButtonsOn(page, true));
+    EXPECT_TRUE(HubEnabled()) << "undimmed once the tutorial lets go";
+    EXPECT_EQ(StoryModeManager::Instance()->m_lobbyPageStage, 0);
+
+    Tap(page->GetButton("_btnRecommend"));
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, CardGeneralChange::kSaveTutorial);
+    EXPECT_TRUE(page->GetTutorial()->isVisible());
+    WaitRecommendation(page);
+    while (page->GetTutorial()->isVisible() && !SystemTutorialUI::_stepComplete)
+        TapThrough(page);
+    Tap(page->GetButton("_btnSave"));
+    EXPECT_EQ(page->GetTutorial(), nullptr);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
+    EXPECT_EQ(page->GetSaveState(), CardGeneralChange::kSaveWaiting);
+    ASSERT_TRUE(Frames([page] { return page->GetSaveState() == CardGeneralChange::kSaveIdle; }));
+    EXPECT_EQ(Received(69), 1);
+    EXPECT_TRUE(HubEnabled());
+}
+
+// A challenge to draw a general points at the shop button alone: the list is still and card presses are
+// ignored, also once its text is read; the shop button leaves for the shop, and the lobby dimmed for the
+// tutorial is undimmed on the way out.
+TEST_F(CardGeneralChangeTutorialTest, TheDrawChallengeLeavesOnlyTheShopButtonAndLeavingUndims) {
+    CardGeneralChange* page = OpenWithChallenge(CardGeneralChange::kGoGachaMission);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, CardGeneralChange::kGoGachaTutorial);
+    EXPECT_TRUE(ButtonsOn(page, false));
+    EXPECT_FALSE(page->GetButton("_btnSave")->isEnabled());
+    EXPECT_TRUE(page->GetButton("_btnGoShop")->isEnabled());
+    auto* view = dynamic_cast<engine::ScrollView*>(page->GetMember("_scrollGeneralList"));
+    EXPECT_FALSE(view->isTouchEnabled());
+    EXPECT_FALSE(HubEnabled());
+    while (page->GetTutorial()->isVisible() && !SystemTutorialUI::_stepComplete)
+        TapThrough(page);
+    FramesFor(0.2);
+    EXPECT_FALSE(page->IsTutorialReleased()) << "read, not let go";
+    EXPECT_TRUE(ButtonsOn(page, false));
+    const std::array<int, 5> deck = page->GetDeck();
+    TapCard(page->GetSlotCard(1));
+    page->Callback(CALLBACK_GENERAL_LIST_CARD, ListCard(page, 2014));
+    EXPECT_EQ(page->GetDeck(), deck);
+    ASSERT_NE(page->GetSlotCard(1), nullptr);
+    EXPECT_FALSE(HubEnabled());
+
+    page->retain();
+    Tap(page->GetButton("_btnGoShop"));
+    ASSERT_TRUE(Frames([page] { return page->getParent() == nullptr; }));
+    EXPECT_EQ(page->GetTutorial(), nullptr);
+    EXPECT_FALSE(page->IsLobbyDimmed());
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, CardGeneralChange::kGoGachaTutorial) << "goes on in the shop";
+    ASSERT_TRUE(Frames([this] { return HubEnabled(); })) << "26 follows the 25 on the way out";
+    page->release();
 }
 
 }  // namespace

@@ -224,6 +224,40 @@ TEST_F(CardGeneralClassUpTest, AClassUpIsSentRevealedAndTheListReadAgain) {
     EXPECT_TRUE(page->GetButton("_btnClassUp")->isEnabled());
 }
 
+// The card pools are made once, for the cards owned on entering: cards gained since (here while the
+// reveal shows) are more than the pools hold, and the list read again shows what the pools hold without
+// running past them.
+TEST_F(CardGeneralClassUpTest, CardsGainedSinceEnteringDoNotRunPastThePools) {
+    engine::Node* shown = nullptr;
+    CardGeneralClassUp::SetRevealOpener([&shown](CardGeneralClassUp* page) {
+        shown = engine::Node::create();
+        page->addChild(shown, 10);
+        return shown;
+    });
+    CardGeneralClassUp* page = Open();
+    ASSERT_NE(page, nullptr);
+    const std::size_t pool = account().generalCards.size();
+    CardChargePopUp* charge = AskToClassUp(page, 2006);
+    ASSERT_NE(charge, nullptr);
+    Tap(charge->GetButton("_btnCoinCharge"));
+    ASSERT_TRUE(Frames([page] { return page->GetState() == CardGeneralClassUp::STATE_REVEAL; }));
+    for (std::int32_t uid = 2100; uid < 2112; ++uid) {
+        auto card = std::make_shared<_InvenGeneralCardInfo>();
+        card->uid = uid;
+        card->generalId = 1;
+        account().generalCards[uid] = card;
+    }
+    ASSERT_GT(account().generalCards.size(), pool);
+    page->Callback(static_cast<CallbackType>(CardGeneralClassUp::kRevealClosedCode), shown);
+    EXPECT_EQ(page->GetState(), CardGeneralClassUp::STATE_IDLE);
+    EXPECT_EQ(page->GetListCards().size(), pool) << "as many as the pool holds";
+    // A top-level target of general 1 offers its many copies as materials, as many as the pool holds.
+    Choose(page, 2040);
+    ASSERT_TRUE(page->HasTarget());
+    EXPECT_LE(page->GetMaterials().size(), pool);
+    EXPECT_FALSE(page->GetMaterials().empty());
+}
+
 // A refused class-up shows notice 20 and keeps target and ticks.
 TEST_F(CardGeneralClassUpTest, ARefusalShowsItsNoticeAndKeepsThePage) {
     CardGeneralClassUp* page = Open();

@@ -3,7 +3,13 @@
 // the shop's preview, and the passive text rules.
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "Common/Classes/Game/UI/Card/General/CardPagesFixture.h"
+#include "Common/Classes/Game/UI/Card/Lord/LordSkillPopUp.h"
+#include "Common/Classes/Manager/TextManager.h"
+#include "Common/Classes/Util/Formatting.h"
 #include "Engine/Controls/ControlButton.h"
 
 namespace cards_ui_test {
@@ -151,6 +157,45 @@ TEST_F(CardThumbnailTest, ThePassiveTextRulesOfUniqueIdsSixAndTwelve) {
         EXPECT_EQ(Label(popup, "_tPassiveLevel"), c.level);
         popup->removeFromParentAndCleanup(true);
     }
+}
+
+// The passive texts are resources a patch can replace: a text with conversions the values do not fit
+// ("%s", "%n", one too many) or longer than the description's buffer is filled by the checked formatter
+// and cut, never handed to printf.
+TEST_F(CardThumbnailTest, HostilePassiveTextsAreFilledByTheCheckedFormatterAndCut) {
+    const std::string hostile = "%s%s%n %d%% %x %*d %.500d";
+    const std::string longText(400, 'x');
+    const std::string folder = harness_.writableDir() + "/hostile/";
+    std::error_code error;
+    std::filesystem::create_directories(folder + "eng", error);
+    ASSERT_FALSE(error) << error.message();
+    {
+        std::ofstream out(folder + "eng/systext.json");
+        out << "{\"lordpassive_desc_aldric\": \"" << hostile << "\", \"lordpassive_name_aldric\": \""
+            << hostile << "\", \"lordpassive_desc_brannoc\": \"" << longText << "%d\"}";
+    }
+    ASSERT_TRUE(
+        TextManager::Instance()->InitializeFromJSON(folder.c_str(), "systext.json", NOTIONAL_ENG, false));
+    const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");
+    const _LORD_DATA& aldric = *lords->GetData(1);
+    ASSERT_EQ(aldric.resourceName, "aldric");
+    ASSERT_NE(aldric.uniqueId, 6);
+    const std::string filled = SafeFormat(hostile, {aldric.passiveValue});
+    EXPECT_EQ(LordSkillPopUp::Description(aldric), filled);
+    EXPECT_EQ(LordSkillPopUp::SkillName(aldric), SafeFormat(hostile, {aldric.lapBonusKind}));
+    CardThumbnail* popup = Preview(1, 1);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Label(popup, "_tPassiveDesc"), filled);
+
+    const _LORD_DATA* brannoc = nullptr;
+    for (int id = 1; id <= 80 && brannoc == nullptr; ++id) {
+        const _LORD_DATA* row = lords->GetData(id);
+        if (row != nullptr && row->resourceName == "brannoc" && row->uniqueId != 12) brannoc = row;
+    }
+    ASSERT_NE(brannoc, nullptr);
+    popup->SetPopUp(brannoc->id, 1, true);
+    EXPECT_EQ(Label(popup, "_tPassiveDesc"), longText.substr(0, CardThumbnail::kDescriptionBytes - 1));
+    ASSERT_TRUE(TextManager::Instance()->InitializeFromJSON("strings/", "systext.kxd", NOTIONAL_ENG, true));
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Engine/Controls/ScrollView.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/SpriteTesting.h"
@@ -402,6 +406,82 @@ TEST_F(CardComposeUITest, APromotionAsksSendsAndRevealsThePromotedLord) {
     EXPECT_TRUE(hub_->GetTopBar()->GetBackButton()->isEnabled()) << "the lobby lit again";
     EXPECT_EQ(page_->GetTarget().uid, 906);
     EXPECT_EQ(page_->GetTarget().promote[0], account().GetLordCardInfo(906)->promote[0]) << "read again";
+}
+
+// A story challenge to compose a lord: the compose tutorial over the page (on top of everything), the
+// buttons off and the lobby dimmed; once its steps are read the page and the lobby are given back and the
+// challenge is forgotten. Leaving the page under the tutorial undims the lobby too.
+class CardComposeTutorialTest : public CardComposeUITest {
+public:
+    static int ComposeStage() {
+        const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+        if (stages == nullptr) return 0;
+        for (int s = 1; s <= static_cast<int>(stages->GetContainer().size()); ++s)
+            if (stages->GetData(s) != nullptr &&
+                stages->GetData(s)->missionType == CardComposeUI::kComposeMission)
+                return s;
+        return 0;
+    }
+    bool HubEnabled() const { return hub_->GetTopBar()->GetBackButton()->isEnabled(); }
+    // Opens the compose tab by taps with the challenge held (the lobby dims: the back button is not
+    // waited for).
+    void StartWithChallenge() {
+        const int stage = ComposeStage();
+        ASSERT_NE(stage, 0) << "the sample story has a compose challenge";
+        LogIn(ComposeAccount());
+        EnterIdleLobby();
+        // Held once the hub is up (the hub's own guide for the challenge is not under test here).
+        StoryModeManager::Instance()->m_lobbyPageStage = stage;
+        TapMember("_btnLordMenu");
+        ASSERT_TRUE(Frames([this] { return dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
+        menu_ = dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage());
+        FramesFor(0.2);
+        Tap(menu_->GetTabButton(1));
+        page_ = dynamic_cast<CardComposeUI*>(menu_->GetCurrentPage());
+        ASSERT_NE(page_, nullptr);
+        ASSERT_TRUE(
+            Frames([this] { return page_->GetLoadingState() == 3 && page_->GetTutorial() != nullptr; }));
+    }
+    LordMenuUI* menu_ = nullptr;
+};
+
+TEST_F(CardComposeTutorialTest, TheComposeChallengeHoldsThePageUntilItsTutorialIsRead) {
+    StartWithChallenge();
+    if (HasFatalFailure()) return;
+    SystemTutorialUI* overlay = page_->GetTutorial();
+    EXPECT_EQ(overlay->getZOrder(), SystemTutorialUI::kTopZOrder);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, CardComposeUI::kComposeTutorial);
+    EXPECT_FALSE(dynamic_cast<engine::ControlButton*>(page_->GetMember("_btnSort"))->isEnabled());
+    EXPECT_FALSE(page_->GetRowView()->isTouchEnabled());
+    EXPECT_FALSE(HubEnabled());
+    const int steps = SystemTutorialUI::GetCountFromType(CardComposeUI::kComposeTutorial);
+    ASSERT_GT(steps, 0);
+    for (int n = 0; n < steps; ++n) {
+        ASSERT_EQ(overlay->GetKind(), SystemTutorialUI::kTextBox);
+        harness_.tap(engine::Vec2(760.0f, 20.0f));
+        FramesFor(0.05);
+    }
+    ASSERT_TRUE(Frames([this] { return page_->GetTutorial() == nullptr; }));
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
+    EXPECT_TRUE(dynamic_cast<engine::ControlButton*>(page_->GetMember("_btnSort"))->isEnabled());
+    EXPECT_TRUE(page_->GetRowView()->isTouchEnabled());
+    EXPECT_TRUE(HubEnabled());
+    EXPECT_EQ(StoryModeManager::Instance()->m_lobbyPageStage, 0);
+}
+
+TEST_F(CardComposeTutorialTest, LeavingThePageUnderTheTutorialUndimsTheLobby) {
+    StartWithChallenge();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(HubEnabled());
+    CardComposeUI* page = page_;
+    page->retain();
+    // The overlay takes every tap while it shows its text: the container changes page by itself here
+    // (as when the hub leaves for another screen).
+    menu_->GetTabButton(0)->sendActionsForControlEvents(engine::control_event::kTouchUpInside);
+    ASSERT_TRUE(Frames([page] { return page->getParent() == nullptr; }));
+    EXPECT_EQ(page->GetTutorial(), nullptr);
+    ASSERT_TRUE(Frames([this] { return HubEnabled(); })) << "26 follows the 25 on the way out";
+    page->release();
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLord.h"
 #include "Common/Classes/Game/UI/Card/Lord/LordSkillPopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/LordMenuUI.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Engine/Controls/ScrollView.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
@@ -286,6 +289,97 @@ TEST_F(ChangeLordUITest, InTheStorysUpdateMessageModeTheStoryMapIsAskedForOnce) 
     StoryModeManager::Instance()->ChangeUpdateMessage(false);
     page_->SetCallbackTarget(nullptr);
     EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), CALLBACK_OPEN_STORY_AREA_MAP), 1);
+}
+
+// The first sample story stage whose challenge is that mission, 0 when none.
+int StageOfMission(int mission) {
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    if (stages == nullptr) return 0;
+    for (int s = 1; s <= static_cast<int>(stages->GetContainer().size()); ++s)
+        if (stages->GetData(s) != nullptr && stages->GetData(s)->missionType == mission) return s;
+    return 0;
+}
+
+class ChangeLordTutorialTest : public ChangeLordUITest {
+public:
+    bool HubEnabled() const { return hub_->GetTopBar()->GetBackButton()->isEnabled(); }
+    // Opens the page by taps with the story challenge held (the lobby may dim: the back button is not
+    // waited for).
+    void StartWithChallenge(int mission) {
+        const int stage = StageOfMission(mission);
+        ASSERT_NE(stage, 0) << "the sample story has a challenge of mission " << mission;
+        LogIn(ChangeAccount(901));
+        EnterIdleLobby();
+        // Held once the hub is up (the hub's own guide for the challenge is not under test here).
+        StoryModeManager::Instance()->m_lobbyPageStage = stage;
+        TapMember("_btnLordMenu");
+        ASSERT_TRUE(Frames([this] {
+            auto* menu = dynamic_cast<LordMenuUI*>(hub_->GetCurrentPage());
+            page_ = menu != nullptr ? dynamic_cast<ChangeLordUI*>(menu->GetCurrentPage()) : nullptr;
+            return hub_->IsPageOpen() && page_ != nullptr && !page_->IsLoading() &&
+                   page_->GetTutorial() != nullptr;
+        }));
+    }
+    // Taps the overlay's text box where the page has nothing under it.
+    void TapThrough() {
+        ASSERT_NE(page_->GetTutorial(), nullptr);
+        ASSERT_EQ(page_->GetTutorial()->GetKind(), SystemTutorialUI::kTextBox);
+        harness_.tap(engine::Vec2(760.0f, 20.0f));
+        FramesFor(0.05);
+    }
+};
+
+// The challenge to choose a lord: the change tutorial over the page; its text read, the page is given
+// back and the challenge forgotten; a lord touched then leads on to the choose tutorial, and the equip
+// ends it.
+TEST_F(ChangeLordTutorialTest, TheChangeChallengeLeadsToTheChooseTutorialAndTheEquipEndsIt) {
+    StartWithChallenge(ChangeLordUI::kChangeMission);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(page_->GetTutorial()->getZOrder(), ChangeLordUI::kTutorialZOrder);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ChangeLordUI::kChangeTutorial);
+    EXPECT_FALSE(page_->IsLobbyDimmed());
+    for (int n = 0; n < ChangeLordUI::kReleaseStep && !page_->IsTutorialReleased(); ++n)
+        TapThrough();
+    ASSERT_TRUE(Frames([this] { return page_->IsTutorialReleased(); }));
+    EXPECT_EQ(StoryModeManager::Instance()->m_lobbyPageStage, 0);
+    EXPECT_TRUE(PageButton("_btnSortButton")->isEnabled());
+    EXPECT_FALSE(PageButton("_btnDoEquipButton")->isEnabled()) << "nothing chosen yet";
+    EXPECT_TRUE(HubEnabled());
+
+    TapCard(902);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ChangeLordUI::kChooseTutorial);
+    EXPECT_TRUE(page_->GetTutorial()->isVisible());
+    while (page_->GetTutorial()->isVisible() && !SystemTutorialUI::_stepComplete)
+        TapThrough();
+    ASSERT_EQ(page_->GetSelectedId(), 902);
+    Tap(PageButton("_btnDoEquipButton"));
+    EXPECT_EQ(page_->GetTutorial(), nullptr);
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
+    ASSERT_TRUE(Frames([this] { return account().userInfo.deck.lord == 902; }));
+}
+
+// The challenge to draw a lord: the shop button alone, the row still and the lobby dimmed; the shop
+// button takes the overlay away and lights the lobby again (the hub keeps its bar off while the tutorial
+// goes on in the shop).
+TEST_F(ChangeLordTutorialTest, TheDrawChallengeLeavesOnlyTheShopButtonAndTheShopUndims) {
+    StartWithChallenge(ChangeLordUI::kGoGachaMission);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ChangeLordUI::kGoGachaTutorial);
+    EXPECT_TRUE(page_->IsLobbyDimmed());
+    EXPECT_FALSE(PageButton("_btnSortButton")->isEnabled());
+    EXPECT_TRUE(PageButton("_btnGoShopButton")->isEnabled());
+    EXPECT_FALSE(page_->GetScrollView()->isTouchEnabled());
+    EXPECT_FALSE(HubEnabled());
+    while (page_->GetTutorial()->isVisible() && !SystemTutorialUI::_stepComplete)
+        TapThrough();
+    ChangeLordUI* page = page_;
+    page->retain();
+    Tap(PageButton("_btnGoShopButton"));
+    EXPECT_EQ(page->GetTutorial(), nullptr);
+    EXPECT_FALSE(page->IsLobbyDimmed());
+    EXPECT_EQ(SystemTutorialUI::_tutorialType, ChangeLordUI::kGoGachaTutorial) << "goes on in the shop";
+    EXPECT_TRUE(Frames([page] { return !page->isRunning(); })) << "the lord page gives way to the shop";
+    page->release();
 }
 
 }  // namespace
