@@ -496,8 +496,9 @@ def event_popup():
         label("_tStarterTitle", (400, 318), 20, colour=cash),
         label("_tStarterDesc", (400, 290), 14, colour=(230, 236, 245)),
     ] + pack_lines("Starter", 4, 250) + [
-        label("_tStarterCount1", (520, 250), 15, align="right", anchor=(1, 0.5), colour=cash),
-        label("_tStarterCount2", (520, 220), 15, align="right", anchor=(1, 0.5), colour=cash),
+        # The two counts: the material's and the gold's (lines 3 and 4).
+        label("_tStarterCount1", (520, 190), 15, align="right", anchor=(1, 0.5), colour=cash),
+        label("_tStarterCount2", (520, 160), 15, align="right", anchor=(1, 0.5), colour=cash),
         button("_btnStarter", "onBtn_Image", (400, 112), (200, 46), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
         label("_tStarterPurchase", (400, 112), 16),
         label("_tStarterCost", (560, 112), 15, colour=cash),

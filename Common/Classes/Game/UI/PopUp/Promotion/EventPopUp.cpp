@@ -89,6 +89,8 @@ void EventPopUp::onEnter() {
     if (engine::Node* starter = GetMember("_nStarterPack")) starter->setVisible(false);
     SetControlButtonLabel(GetButton("_btnOK"), Text("eventpopup_ok"));
     SetLabel("_tCheckBox", Text("eventpopup_checkbox"));
+    // The picture is the buy button of the picture pack only; the other packs have their own.
+    if (engine::Node* image = GetMember("_btnImage")) image->setVisible(m_kind == kPicturePack);
     const std::string price = PriceText(m_kind);
     if (m_kind == kStarterPack) {
         FillStarter(price);

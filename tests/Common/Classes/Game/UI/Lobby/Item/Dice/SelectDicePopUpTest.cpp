@@ -271,6 +271,7 @@ TEST_F(SelectDicePopUpTest, ARentalIsTakenOnlyWhileIdleAndEveryReplyIsHandled) {
     ASSERT_TRUE(Settled(page));
     EXPECT_EQ(Received(238), 1);
     EXPECT_TRUE(account().IsRentalDice(2));
+    EXPECT_GT(account().RenTalDicTime(2), 6 * 86400) << "a week";
     EXPECT_EQ(account().userInfo.cash, cash - 100) << "the week's price";
     EXPECT_TRUE(ItemOfRow(page, kDice2Row)->IsRented());
     EXPECT_TRUE(ButtonOf(page, "_btnRentalEquip")->isEnabled());
