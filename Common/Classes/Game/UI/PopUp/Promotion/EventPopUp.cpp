@@ -9,6 +9,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Layout/LayoutBinding.h"
+#include "Engine/Scene/TouchDispatcher.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
 
@@ -33,6 +34,8 @@ const char* const kMembers[] = {"_btnOK",          "_btnCheckBox",    "_tCheckBo
                                 "_tGeneral2_s",    "_tGeneral3_s",    "_tGeneralCount1",
                                 "_tGeneralCount2", "_tGeneralCount3", "_tGeneralPurchase",
                                 "_tGeneralCost"};
+
+const char* const kButtons[] = {"_btnOK", "_btnCheckBox", "_btnImage", "_btnStarter", "_btnGeneralUp"};
 
 const char* Text(const char* key) {
     return TextManager::Instance()->GetText(key);
@@ -85,6 +88,9 @@ EventPopUp* EventPopUp::Load(engine::Node* parent) {
 
 void EventPopUp::onEnter() {
     engine::Layer::onEnter();
+    engine::TouchDispatcher::getInstance().addTargetedDelegate(this, kTouchPriority, true);
+    for (const char* name : kButtons)
+        if (engine::ControlButton* button = GetButton(name)) button->setTouchPriority(kButtonTouchPriority);
     if (engine::Node* general = GetMember("_nGeneralPack")) general->setVisible(false);
     if (engine::Node* starter = GetMember("_nStarterPack")) starter->setVisible(false);
     SetControlButtonLabel(GetButton("_btnOK"), Text("eventpopup_ok"));
@@ -99,6 +105,16 @@ void EventPopUp::onEnter() {
     } else if (m_kind == kPicturePack) {
         FillPicture();
     }
+}
+
+void EventPopUp::onExit() {
+    engine::TouchDispatcher::getInstance().removeDelegate(this);
+    engine::Layer::onExit();
+}
+
+void EventPopUp::SetButtonsEnabled(bool enabled) {
+    for (const char* name : kButtons)
+        if (engine::ControlButton* button = GetButton(name)) button->setEnabled(enabled);
 }
 
 std::string EventPopUp::PriceText(int kind) {

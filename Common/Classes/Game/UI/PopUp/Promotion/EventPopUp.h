@@ -26,8 +26,10 @@ class EventPopUp : public engine::Layer,
 public:
     static constexpr const char* kLayoutFile = "common/ccbi/EventPopUp.ccbi";
     static constexpr const char* kLoaderName = "EventPopUp";
-    // Above the page the popup covers.
-    static constexpr int kTouchPriority = -130;
+    // Modal over the page it covers: every touch is taken at kTouchPriority, the buttons come first (as a
+    // notice dialog's do, so that a question over the popup still takes its answer).
+    static constexpr int kTouchPriority = -127;
+    static constexpr int kButtonTouchPriority = -128;
 
     static EventPopUp* create();
     // Reads the popup; not added anywhere; null when the file cannot be read.
@@ -35,6 +37,7 @@ public:
     ~EventPopUp() override;
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void keyBackClicked() override;
     // Modal: every touch is taken (the buttons come first).
     bool touchBegan(engine::Touch*) override { return true; }
@@ -45,6 +48,8 @@ public:
     void ClearBuy() { m_buy = false; }
     bool IsNotToday() const { return m_notToday; }
     bool IsClose() const { return m_close; }
+    // The popup's buttons on or off together (off while a question stands over it).
+    void SetButtonsEnabled(bool enabled);
     // The pack's price from the platform's price list by its product key ("" when it is not listed).
     static std::string PriceText(int kind);
     // The pack picture's file of a language (0 Korean, 1 simplified Chinese, 2 traditional Chinese,

@@ -218,7 +218,10 @@ void PromotionPopUpLayer::Update(float dt) {
             if (m_popup->IsBuy()) {
                 m_popup->ClearBuy();
                 ShowConfirm();
-                if (m_confirm != nullptr) m_state = CONFIRM_SHOWN;
+                if (m_confirm != nullptr) {
+                    m_popup->SetButtonsEnabled(false);
+                    m_state = CONFIRM_SHOWN;
+                }
             } else if (m_popup->IsClose() || m_popup->getParent() == nullptr) {
                 if (m_popup->IsNotToday()) {
                     engine::UserDefault& settings = engine::UserDefault::getInstance();
@@ -242,6 +245,7 @@ void PromotionPopUpLayer::Update(float dt) {
             } else if (pressed == NoticePopUpUI::PRESSED_CANCEL || m_confirm->getParent() == nullptr) {
                 RemoveConfirm();
                 if (m_popup != nullptr) {
+                    m_popup->SetButtonsEnabled(true);
                     m_state = POPUP_SHOWN;
                 } else {
                     Finish();

@@ -381,9 +381,15 @@ TEST_F(SelectDicePopUpTest, NotTodayStoresTheDayAndCancelReturnsToThePopup) {
     EXPECT_TRUE(popup->GetUnboundMembers().empty());
     Tap(popup->GetButton("_btnStarter"));
     ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::CONFIRM_SHOWN; }));
+    EXPECT_FALSE(popup->GetButton("_btnOK")->isEnabled()) << "the popup waits under its question";
+    Tap(popup->GetButton("_btnStarter"));
     Answer(layer->GetConfirm(), false);
     ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::POPUP_SHOWN; }));
     EXPECT_EQ(layer->GetEventPopUp(), popup) << "back to the popup";
+    EXPECT_TRUE(popup->GetButton("_btnOK")->isEnabled());
+    FramesFor(0.2);
+    EXPECT_EQ(layer->GetState(), PromotionPopUpLayer::POPUP_SHOWN)
+        << "no buy was kept from under the question";
     Tap(popup->GetButton("_btnCheckBox"));
     EXPECT_TRUE(popup->IsNotToday());
     Tap(popup->GetButton("_btnOK"));
