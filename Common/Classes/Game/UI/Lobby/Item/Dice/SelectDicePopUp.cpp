@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Promotion/PromotionPopUpLayer.h"
+#include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/DataEyeManager.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
@@ -133,7 +134,7 @@ void SelectDicePopUp::onEnter() {
         if (_scrollDiceList != nullptr) _scrollDiceList->setTouchEnabled(false);
     }
     // The pack is not offered over the tutorial, whose lock its close would lift.
-    if (m_tutorial == nullptr) SetPromotionPopUp();
+    m_promotionPending = m_tutorial == nullptr;
     schedule(&SelectDicePopUp::Update, kUpdateInterval);
     m_scheduled = true;
 }
@@ -255,8 +256,8 @@ void SelectDicePopUp::focusScrollItem(int dice) {
 }
 
 bool SelectDicePopUp::Blocked() const {
-    return m_status != EDice::IDLE || m_promotionShown || m_tutorial != nullptr || m_question != nullptr ||
-           m_rentalChoice != nullptr;
+    return m_status != EDice::IDLE || m_promotionShown || m_promotionPending || m_tutorial != nullptr ||
+           m_question != nullptr || m_rentalChoice != nullptr;
 }
 
 void SelectDicePopUp::OnTouchItem(DiceItem* item) {
@@ -660,6 +661,13 @@ void SelectDicePopUp::PollRequest() {
 }
 
 void SelectDicePopUp::Update(float dt) {
+    if (m_promotionPending) {
+        auto* panel = dynamic_cast<UISceneBase*>(getParent());
+        if (panel == nullptr || panel->GetOpenAction() == nullptr) {
+            m_promotionPending = false;
+            if (m_status == EDice::IDLE) SetPromotionPopUp();
+        }
+    }
     bool selectedEnded = false;
     for (DiceItem* item : m_items) {
         const bool rented = item->IsRented();

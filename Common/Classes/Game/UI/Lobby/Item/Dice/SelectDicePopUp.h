@@ -6,7 +6,8 @@
 // rented; each rental shows the time it has left and ends on the strip when it runs out.
 //
 // On entering, the page may show the starter pack's popup (promotion 2) once a day, unless the player
-// owns both its die and its cup; while it is up the page's buttons are hidden. Inside the "GOTOITEM"
+// owns both its die and its cup; while it is up the page's buttons are hidden. It is offered once the
+// panel has slid in, as the hub gives its buttons back at the end of the slide. Inside the "GOTOITEM"
 // system tutorial the page shows the overlay that leads on to the cube tab (32 to the panel) and takes
 // no touches.
 //
@@ -156,6 +157,7 @@ private:
     int m_rentalDays = 1;
     int m_panel = PANEL_EQUIP;
     bool m_promotionShown = false;
+    bool m_promotionPending = false;             // to be offered once the panel has slid in
     NoticePopUpUI* m_question = nullptr;         // retained while shown
     CardChargePopUp* m_rentalChoice = nullptr;   // retained while shown
     PromotionPopUpLayer* m_promotion = nullptr;  // retained while shown

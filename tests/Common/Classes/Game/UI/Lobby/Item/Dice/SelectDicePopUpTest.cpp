@@ -62,6 +62,9 @@ public:
         if (menu != nullptr) {
             EXPECT_TRUE(Frames(
                 [this, menu] { return dynamic_cast<SelectDicePopUp*>(menu->GetCurrentPage()) != nullptr; }));
+            // Taps land where they aim once the panel has slid in.
+            EXPECT_TRUE(Frames([menu] { return menu->GetOpenAction() == nullptr; }));
+            FramesFor(0.1);
         }
         return menu;
     }
@@ -188,8 +191,9 @@ TEST_F(SelectDicePopUpTest, TheDicePanelFollowsOwnedRentedVipPlaceAndLevel) {
         dice3->shopPlace = c.rewardPlace ? 2 : place;
         page->initializeDiceItemList();
         page->refreshDiceItemList();
-        Tap(ItemOfRow(page, c.row)->GetButton());
+        page->setSelectDice(c.row);  // as a touch on its widget selects it (the strip test taps them)
         EXPECT_EQ(page->GetSelectedShopRow(), c.row);
+        EXPECT_TRUE(ItemOfRow(page, c.row)->IsSelected());
         EXPECT_EQ(page->GetPanel(), c.panel);
         EXPECT_EQ(Visible(page, "_nEquip"), c.panel == SelectDicePopUp::PANEL_EQUIP);
         EXPECT_EQ(Visible(page, "_nBuy"), c.panel == SelectDicePopUp::PANEL_BUY);
@@ -216,7 +220,7 @@ TEST_F(SelectDicePopUpTest, TheDicePanelFollowsOwnedRentedVipPlaceAndLevel) {
     // Die 2's prices: 60 for good, 20 a day.
     account().rentedDice.clear();
     page->initializeDiceItemList();
-    Tap(ItemOfRow(page, kDice2Row)->GetButton());
+    page->setSelectDice(kDice2Row);
     EXPECT_EQ(Text(page, "_tAlwaysPrice"), "x60");
     EXPECT_EQ(Text(page, "_tOneDayPrice"), "x20");
     EXPECT_EQ(Text(page, "_tDiceName"), "Lucky Die") << "the row's die";
