@@ -13,6 +13,11 @@ format (Engine/Layout/FORMAT.md), with every member, handler and timeline the sc
                    equip button and upgrade step below it
     CupPopupItem   one cup of the cup page's strip
     DiceCupPreview the cup preview over the cup page: the cup's parts, its glow and the grades shown
+    DicePopupUI    the fortune dice page: the dice strip along the top, the selected die's faces on the
+                   left, its price, rental or equip panel on the right
+    DicePopupItem  one die of the dice page's strip
+    EventPopUp     a promotion pack's popup over the page that offers it: the picture pack, the starter
+                   pack or the general pack, the close button and the "not today" box
 
 Everything lies inside the 800 x 480 screen: the panel below the hub's 50-point top bar, its tabs along
 the panel's top edge, its pages under them. Run from anywhere; the output is committed:
@@ -385,6 +390,145 @@ def cup_preview():
                  ("ShakeEnd6", 0.3), ("ShakeEnd7", 0.3), ("Open", 0.6)]
     return document("DiceCupPreviewUI", kids, sequences)
 
+
+# ---- the fortune dice page ----------------------------------------------------------------------
+DICE_ITEM = (120, 150)
+DICE_VIEW = (780, 150)
+FACE_FRAME = "UI_game_dice01_num_zero.png"
+
+
+def dice_page():
+    kids = [colour_layer((10, 10), (780, 362), (40, 58, 76)),
+            node("ScrollView", "_scrollDiceList", (10, 214), viewSize=list(DICE_VIEW), direction="horizontal",
+                 clipping=True),
+            panel("UI_popup_bg_01.png", (210, 108), (390, 196)),
+            label("_tDiceName", (30, 188), 18, align="left", anchor=(0, 0.5), colour=(255, 236, 160)),
+            group("_nodeEquipedNotice", (380, 188), [
+                label("_tStaticTextEquipedNoticeLabel", (0, 0), 14, align="right", anchor=(1, 0.5),
+                      colour=(150, 230, 150))], visible=False),
+            label("_tDiceDesc", (30, 158), 14, align="left", anchor=(0, 0.5), colour=(230, 236, 245))]
+    for k in range(1, 7):
+        x = 50 + (k - 1) * 62
+        kids += [
+            group("_nEffect%d" % k, (x, 84), [colour_layer((-28, -28), (56, 56), (255, 210, 90), 150)],
+                  visible=False),
+            sprite("_sFortuneDice%d" % k, FACE_FRAME, (x, 84), scale=0.8),
+            sprite("_sFortuneDiceAni%d" % k, FACE_FRAME, (x, 84), scale=0.9, visible=False),
+        ]
+    kids += [
+        panel("UI_popup_bg_01.png", (600, 108), (370, 196)),
+        help_button((770, 190)),
+        group("_nBuy", (0, 0), [
+            sprite("_sMoneyIcon", "icon_reward_cash.png", (540, 150), scale=0.4),
+            label("_vPrice", (560, 150), 17, align="left", anchor=(0, 0.5)),
+            button("_btnBuy", "onBuy", (600, 92), (200, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+            label("_tLabelBuy", (600, 92), 15),
+        ], visible=False),
+        group("_nRental", (0, 0), [
+            group("_nAlways", (0, 0), [
+                button("_btnAlways", "onBuy", (520, 166), (140, 40), "UI_button_ok_01.png",
+                       "UI_button_ok_01_t.png"),
+                label("_tAlways", (520, 166), 14),
+                sprite(None, "icon_reward_cash.png", (620, 166), scale=0.35),
+                label("_tAlwaysPrice", (640, 166), 15, align="left", anchor=(0, 0.5)),
+            ]),
+            group("_nOneDay", (0, 0), [
+                button("_btnOneDay", "onBtn_Rental", (520, 116), (140, 40), "UI_button_ok_02.png",
+                       "UI_button_ok_02_t.png"),
+                label("_tOneDay", (520, 116), 14),
+                sprite(None, "icon_reward_cash.png", (620, 116), scale=0.35),
+                label("_tOneDayPrice", (640, 116), 15, align="left", anchor=(0, 0.5)),
+            ]),
+            button("_btnRentalEquip", "onDoEquip", (600, 50), (200, 40), "UI_button_ok_04.png",
+                   "UI_button_ok_04_t.png"),
+        ], visible=False),
+        group("_nNeedLevel", (600, 92), [
+            label("_tStaticLabelNeed", (-12, 0), 14),
+            label("_vNeedLevel", (56, 0), 14, colour=(255, 120, 100)),
+        ], visible=False),
+        group("_nRewardUnification", (600, 30), [
+            label("_tStaticRewardUnification", (0, 0), 14, colour=(224, 196, 154))], visible=False),
+        group("_nEquip", (0, 0), [
+            button("_btnEquip", "onDoEquip", (600, 92), (200, 44), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        ]),
+    ]
+    return document("SelectDicePopUp", kids, [("Default", 0.0)])
+
+
+def dice_item():
+    w, h = DICE_ITEM
+    cx = w // 2
+    kids = [
+        node("LayerColor", "_layerSize", (0, 0), color=[28, 40, 54], opacity=0, size=[w, h]),
+        button("_btnTouchItem", "onTouchItem", (cx, h // 2), (w - 8, h - 8), "UI_popup_bg_02.png"),
+        sprite("_sDiceImage", "UI_dice01_01.png", (cx, 82)),
+        label("_tDiceName", (cx, 24), 14, colour=(255, 236, 160)),
+        sprite("_sFrameSelected", "card_frame_4.png", (cx, h // 2), scale=[1.8, 2.37], visible=False),
+        group("_nCaption", (cx, 44), [label("_tDiceCaption", (0, 0), 11, colour=(200, 210, 225))], visible=False),
+        group("_nodeEquipedLabel", (cx, h - 18), [
+            colour_layer((-46, -10), (92, 20), (20, 60, 30), 220),
+            label("_tEquipedLabel", (0, 0), 12, colour=(150, 230, 150))], visible=False),
+        group("_nodePossesionLabel", (cx, h - 18), [
+            colour_layer((-46, -10), (92, 20), (20, 28, 40), 220),
+            label("_tPossesionLabel", (0, 0), 12, colour=(200, 210, 225))], visible=False),
+        node("LayerColor", "_layerDisable", (4, 4), color=[0, 0, 0], opacity=140, size=[w - 8, h - 8],
+             visible=False),
+        group("_nEquipedTime", (cx, 118), [
+            colour_layer((-50, -10), (100, 20), (60, 40, 20), 220),
+            label("_tEquipedTime", (0, 0), 12, colour=(255, 200, 120))], visible=False),
+    ]
+    return document("DiceItem", kids, size=[w, h])
+
+
+# ---- a promotion pack's popup -------------------------------------------------------------------
+def pack_lines(prefix, count, top):
+    kids = []
+    for k in range(1, count + 1):
+        y = top - (k - 1) * 30
+        kids += [label("_t%s%d_s" % (prefix, k), (262, y - 1), 15, align="left", anchor=(0, 0.5), colour=(20, 20, 20)),
+                 label("_t%s%d" % (prefix, k), (260, y), 15, align="left", anchor=(0, 0.5), colour=(240, 240, 240))]
+    return kids
+
+
+def event_popup():
+    cash = (255, 236, 160)
+    starter = [
+        label("_tStarterTitle", (400, 318), 20, colour=cash),
+        label("_tStarterDesc", (400, 290), 14, colour=(230, 236, 245)),
+    ] + pack_lines("Starter", 4, 250) + [
+        # The two counts: the material's and the gold's (lines 3 and 4).
+        label("_tStarterCount1", (520, 190), 15, align="right", anchor=(1, 0.5), colour=cash),
+        label("_tStarterCount2", (520, 160), 15, align="right", anchor=(1, 0.5), colour=cash),
+        button("_btnStarter", "onBtn_Image", (400, 112), (200, 46), "UI_button_ok_01.png", "UI_button_ok_01_t.png"),
+        label("_tStarterPurchase", (400, 112), 16),
+        label("_tStarterCost", (560, 112), 15, colour=cash),
+    ]
+    general = [
+        label("_tGeneralTitle", (400, 318), 20, colour=cash),
+        label("_tGeneralDesc", (400, 290), 14, colour=(230, 236, 245)),
+    ] + pack_lines("General", 3, 250) + [
+        label("_tGeneralCount%d" % k, (520, 280 - 30 * k), 15, align="right", anchor=(1, 0.5), colour=cash)
+        for k in range(1, 4)] + [
+        button("_btnGeneralUp", "onBtn_Image", (400, 112), (200, 46), "UI_button_ok_01.png",
+               "UI_button_ok_01_t.png"),
+        label("_tGeneralPurchase", (400, 112), 16),
+        label("_tGeneralCost", (560, 112), 15, colour=cash),
+    ]
+    kids = [
+        colour_layer((0, 0), (800, 380), (0, 0, 0), 170),
+        panel("UI_popup_bg_01.png", (400, 200), (460, 330)),
+        node("LayerColor", "_layerColor", (400, 190), color=[20, 28, 40], opacity=0, size=[400, 220],
+             anchor=[0.5, 0.5], ignoreAnchor=False),
+        group("_nRoot", (0, 0), []),
+        button("_btnImage", "onBtn_Image", (400, 212), (400, 220), "UI_popup_bg_02.png"),
+        group("_nStarterPack", (0, 0), starter, visible=False),
+        group("_nGeneralPack", (0, 0), general, visible=False),
+        button("_btnCheckBox", "onBtn_CheckBox", (206, 60), (28, 28), "UI_button_ok_04.png", "UI_button_ok_04_t.png"),
+        label("_tCheckBox", (228, 60), 14, align="left", anchor=(0, 0.5), colour=(230, 236, 245)),
+        button("_btnOK", "onBtn_OK", (560, 60), (150, 44), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
+    ]
+    return document("EventPopUp", kids)
+
 LAYOUTS = {
     "ItemMenuUI": item_menu,
     "LobbyCubeUI": cube_page,
@@ -395,6 +539,9 @@ LAYOUTS = {
     "CupPopupUI": cup_page,
     "CupPopupItem": cup_item,
     "DiceCupPreview": cup_preview,
+    "DicePopupUI": dice_page,
+    "DicePopupItem": dice_item,
+    "EventPopUp": event_popup,
 }
 
 

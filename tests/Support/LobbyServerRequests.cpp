@@ -875,7 +875,7 @@ std::vector<Payload> LobbyTestServer::AnswerShop(const Payload& request) {
             const auto rent = DecodeAs<Requests::RentalDice>(request);
             Replies::RentedDice reply;
             reply.diceId = static_cast<std::uint32_t>(rent.a);
-            reply.seconds = rent.b == 0 ? 86400 : 604800;
+            reply.seconds = rent.b >= 7 ? 604800 : 86400;  // the days asked for: a day or a week
             m_book->Update(uid, [&](TestAccount& account) {
                 account.rentedDice.push_back({rent.a, static_cast<std::int64_t>(reply.seconds)});
             });

@@ -46,6 +46,7 @@
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/DiceCupPreviewUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Dice/SelectDicePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelfAchievementPopup.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
@@ -92,6 +93,8 @@
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpBuff.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyPopUpEnergy.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/LobbyRankingRewardPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Promotion/EventPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Promotion/PromotionPopUpLayer.h"
 #include "Common/Classes/Game/UI/PopUp/RSPPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/TutorialAlertPopup.h"
 #include "Common/Classes/Game/UI/PopUp/UserInformationPopUp.h"
@@ -562,6 +565,21 @@ std::vector<Screen> Table() {
                 if (preview == nullptr) return Failed("the cup preview could not be read");
                 preview->Set(3);
                 stage.Layer()->addChild(preview);
+                return Opened();
+            }),
+        Row("dice_page", Kind::Page, SelectDicePopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                SelectDicePopUp* page = SelectDicePopUp::Load(stage.Layer());
+                if (page == nullptr) return Failed("the fortune dice page could not be read");
+                stage.Layer()->addChild(page);
+                return Opened();
+            }),
+        Row("promotion_starter_pack", Kind::Page, EventPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                EventPopUp* popup = EventPopUp::Load(stage.Layer());
+                if (popup == nullptr) return Failed("the promotion pack popup could not be read");
+                popup->SetKind(PromotionPopUpLayer::PROMOTION_STARTER);
+                stage.Layer()->addChild(popup);
                 return Opened();
             }),
         Row("item_menu", Kind::Page, ItemMenuUI::kLayoutFile, Backdrop::Plain,

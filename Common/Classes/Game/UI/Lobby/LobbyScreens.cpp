@@ -19,6 +19,7 @@
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Dice/SelectDicePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/MailBox/MailBoxUI.h"
 #include "Common/Classes/Game/UI/Lobby/OptionUI.h"
@@ -112,7 +113,8 @@ const std::vector<CardPage>& CardPages() {
         {"CardSellLordUI", "ui_cardbutton_sell_lord_name",
          [](engine::Node* container) -> UIPageBase* { return CardSellLordUI::Load(container); }},
         // The item panel's tabs.
-        {"SelectDicePopUp", "scene_title_item_dice", nullptr},
+        {"SelectDicePopUp", "scene_title_item_dice",
+         [](engine::Node* container) -> UIPageBase* { return SelectDicePopUp::Load(container); }},
         {"SelectCupPopUp", "scene_title_item_cup",
          [](engine::Node* container) -> UIPageBase* { return SelectCupPopUp::Load(container); }},
         {"CubeUI", "scene_title_item_cube",

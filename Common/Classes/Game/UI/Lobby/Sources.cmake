@@ -37,6 +37,10 @@ add_library(morvel_lobby STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Item/Cup/SelectCupPopUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Item/Cup/CupItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Item/Cup/DiceCupPreviewUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Item/Dice/SelectDicePopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Item/Dice/DiceItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../PopUp/Promotion/PromotionPopUpLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../PopUp/Promotion/EventPopUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopMenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopListUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shop/ShopButton.cpp

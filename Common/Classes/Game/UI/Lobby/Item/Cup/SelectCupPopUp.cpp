@@ -4,10 +4,12 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/CupItem.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/DiceCupPreviewUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CupPopupUpgradeResult.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/IndicatorManager.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
@@ -107,6 +109,7 @@ SelectCupPopUp::~SelectCupPopUp() {
     engine::safeRelease(m_question);
     engine::safeRelease(m_result);
     engine::safeRelease(m_preview);
+    engine::safeRelease(m_tutorial);
     engine::safeRelease(m_content);
     engine::safeRelease(_nBuy);
     engine::safeRelease(_btnBuy);
@@ -161,6 +164,7 @@ void SelectCupPopUp::onEnter() {
     initializeUI();
     setEquipedCup(TheAccount().userInfo.cupId);
     refreshCupItemList();
+    StartTutorialIfAsked();
     schedule(&SelectCupPopUp::Update, kUpdateInterval);
     m_scheduled = true;
 }
@@ -170,6 +174,10 @@ void SelectCupPopUp::onExit() {
     m_scheduled = false;
     if (m_status == ECup::EQUIP_ASKED || m_status == ECup::BUY_ASKED || m_status == ECup::UPGRADE_ASKED)
         IndicatorManager::Instance()->Stop();
+    if (m_tutorial != nullptr) {
+        SystemTutorialUI::Finish();
+        engine::safeRelease(m_tutorial);
+    }
     UIPageBase::onExit();
 }
 
@@ -650,6 +658,7 @@ void SelectCupPopUp::PollRequest() {
 }
 
 void SelectCupPopUp::Update(float) {
+    CheckTutorial();
     switch (m_status) {
         case ECup::EQUIP_ASKED:
         case ECup::BUY_ASKED:
@@ -682,6 +691,44 @@ void SelectCupPopUp::Update(float) {
     if (m_status == ECup::IDLE && m_question == nullptr && m_result == nullptr &&
         StoryModeManager::Instance()->GetUpdateMessage())
         SendCallback(CALLBACK_OPEN_STORY_AREA_MAP);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The cup upgrade tutorial
+
+void SelectCupPopUp::StartTutorialIfAsked() {
+    StoryModeManager* story = StoryModeManager::Instance();
+    if (m_tutorial != nullptr || story->m_lobbyPageStage == 0) return;
+    const auto* table = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    const _STORY_AREA_DATA* row = table != nullptr ? table->GetData(story->m_lobbyPageStage) : nullptr;
+    if (row == nullptr || row->missionType != kUpgradeCupMission) return;
+    SystemTutorialUI* overlay = SystemTutorialUI::Load(this, false);
+    if (overlay == nullptr) return;
+    SystemTutorialUI::Start(kUpgradeCupTutorial);
+    addChild(overlay, SystemTutorialUI::kTopZOrder);
+    engine::safeAssign(m_tutorial, overlay);
+    overlay->Begin();
+    setEnableButton(false);
+    SendToLobby_Background_Disable();
+}
+
+void SelectCupPopUp::CheckTutorial() {
+    if (m_tutorial == nullptr || SystemTutorialUI::_tutorialType != kUpgradeCupTutorial) return;
+    if (!SystemTutorialUI::_stepComplete ||
+        SystemTutorialUI::_step < SystemTutorialUI::GetCountFromType(kUpgradeCupTutorial))
+        return;
+    EndTutorial();
+    setEnableButton(true);
+    setSelectCup(m_selectedShopRow);  // the buttons as the selection allows
+    SendToLobby_Background_Enable();
+}
+
+void SelectCupPopUp::EndTutorial() {
+    if (m_tutorial == nullptr) return;
+    SystemTutorialUI::Finish();
+    m_tutorial->removeFromParentAndCleanup(true);
+    engine::safeRelease(m_tutorial);
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 // the OK of a shortage notice undims the lobby. While idle, in the story mode's update-message mode the
 // page asks for the story area map (44).
 //
+// A story stage cleared whose challenge is a cup upgrade brings the cup upgrade tutorial over the page,
+// its buttons off and the lobby dimmed, until the tutorial's last step is done.
+//
 // Layout "common/ccbi/CupPopupUI.ccbi", loader "SelectCupPopUp". GL thread only.
 #pragma once
 
@@ -25,6 +28,7 @@ class CupItem;
 class CupPopupUpgradeResult;
 class DiceCupPreviewUI;
 class NoticePopUpUI;
+class SystemTutorialUI;
 namespace engine {
 class ControlButton;
 class Label;
@@ -42,6 +46,8 @@ public:
     static constexpr int kVipShopType = 13;
     static constexpr int kStatLines = 5;
     static constexpr float kUpdateInterval = 1.0f / 30.0f;
+    static constexpr int kUpgradeCupTutorial = 99;  // "N_UPGRADE_CUP"
+    static constexpr int kUpgradeCupMission = 8;    // the stage kind of a cup upgrade challenge
 
     struct ECup {
         enum Status {
@@ -107,6 +113,7 @@ public:
     NoticePopUpUI* GetQuestion() const { return m_question; }
     CupPopupUpgradeResult* GetResultPopUp() const { return m_result; }
     DiceCupPreviewUI* GetPreview() const { return m_preview; }
+    SystemTutorialUI* GetTutorial() const { return m_tutorial; }
     engine::Node* GetMember(const std::string& name) const;
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
@@ -124,6 +131,9 @@ private:
     void TakeAnswer();
     void PollRequest();
     void ClearItems();
+    void StartTutorialIfAsked();
+    void CheckTutorial();
+    void EndTutorial();
 
     std::vector<CupItem*> m_items;  // retained
     int m_equippedCup = kDefaultCup;
@@ -135,6 +145,7 @@ private:
     NoticePopUpUI* m_question = nullptr;        // retained while shown
     CupPopupUpgradeResult* m_result = nullptr;  // retained while shown
     DiceCupPreviewUI* m_preview = nullptr;      // retained while shown
+    SystemTutorialUI* m_tutorial = nullptr;     // retained while shown
     engine::Node* m_content = nullptr;          // the strip, retained
     bool m_scheduled = false;
 

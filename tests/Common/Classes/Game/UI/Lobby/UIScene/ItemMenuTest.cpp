@@ -3,6 +3,7 @@
 // cube page's 21.
 #include "Common/Classes/Game/UI/Lobby/Item/Cube/CubeUI.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/SelectCupPopUp.h"
+#include "Common/Classes/Game/UI/Lobby/Item/Dice/SelectDicePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyStandIns.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
@@ -40,10 +41,6 @@ public:
         EXPECT_TRUE(Frames([this] { return !hub_->IsPageOpen(); }));
     }
     std::string BarTitle() const { return engine::testing::labelText(hub_->GetTopBar()->GetTitle(5)); }
-    static std::string PageTitle(ItemMenuUI* menu) {
-        auto* page = dynamic_cast<LobbyEmptyPage*>(menu->GetCurrentPage());
-        return page != nullptr ? engine::testing::labelText(page->GetTitleLabel()) : std::string();
-    }
     // The page under the panel reports a code to its target, as the item pages do.
     static void PageSends(ItemMenuUI* menu, CallbackType code) {
         UIPageBase* page = menu->GetCurrentPage();
@@ -96,7 +93,7 @@ TEST_F(ItemMenuTest, TheFirstTabFollowsTheIndexAndTheTopBarItsTitle) {
         } else if (c.tab == ItemMenuUI::TAB_CUP) {
             EXPECT_NE(dynamic_cast<SelectCupPopUp*>(menu->GetCurrentPage()), nullptr);
         } else {
-            EXPECT_EQ(PageTitle(menu), c.title);
+            EXPECT_NE(dynamic_cast<SelectDicePopUp*>(menu->GetCurrentPage()), nullptr);
         }
         EXPECT_EQ(menu->GetPagesBuilt(), 1);
         const char* captions[] = {"Dice", "Cups", "Cubes"};
