@@ -252,6 +252,11 @@ std::vector<LoopbackServer::Outbound> LobbyTestServer::Send(std::vector<Payload>
     return out;
 }
 
+bool LobbyTestServer::Holding() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_holdUntil > std::chrono::steady_clock::now();
+}
+
 std::vector<LobbyTestServer::Payload> LobbyTestServer::Answer(const Payload& request) {
     std::size_t pageSize = 0;
     {

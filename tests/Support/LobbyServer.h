@@ -113,6 +113,8 @@ public:
 
     // Replaces the fault of the replies with that id.
     void SetFault(ServerProtocol::command_t reply, Fault fault);
+    // Whether a delayed reply is still held back.
+    bool Holding() const;
     void ClearFaults();
     // Entries per page of the paged lists (0: as many as fit).
     void SetPageSize(std::size_t entries);

@@ -32,8 +32,11 @@ inline void SettleLobbyTraffic(LobbyTestServer& server,
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!LobbyTrafficQuiet(server) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
-    // The server's thread gets a turn even when nothing is on its way.
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // The server's thread gets a turn even when nothing is on its way. While the server holds back a
+    // reply the test delays on purpose, frames keep to about a millisecond each, so that a delay of some
+    // hundred milliseconds stays well inside the client's own time-outs in game time.
+    std::this_thread::sleep_for(server.Holding() ? std::chrono::microseconds(1000)
+                                                 : std::chrono::microseconds(100));
 }
 
 }  // namespace testsupport
