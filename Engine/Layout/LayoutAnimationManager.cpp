@@ -23,6 +23,8 @@ constexpr int kPropertyCount = 7;
 // and compacted after it; the managers started during a tick, which join the list after it (they start
 // counting on the next frame); the depth of the tick under way, the director's ticker and the next
 // creation serial.
+// The ticks are counted, and during a tick's pass over the list the serial of the manager it is at is
+// kept (those before it have had this tick's time).
 struct Registry {
     std::vector<LayoutAnimationManager*> active;
     std::vector<LayoutAnimationManager*> joining;
@@ -30,6 +32,8 @@ struct Registry {
     int tickDepth = 0;
     int tickerId = 0;
     std::uint64_t nextSerial = 0;
+    std::uint64_t ticks = 0;
+    std::uint64_t visiting = std::numeric_limits<std::uint64_t>::max();
 };
 Registry& current() {
     static ContextLocal<Registry> registries;
@@ -186,7 +190,9 @@ void LayoutAnimationManager::activate() {
 
 void LayoutAnimationManager::tickAll(float dt) {
     auto& managers = activeList();
-    ++current().tickDepth;
+    Registry& registry = current();
+    ++registry.tickDepth;
+    const std::uint64_t tick = ++registry.ticks;
     const std::uint64_t frame = Director::getInstance().getFrameCount();
     const std::size_t count = managers.size();
     std::vector<std::size_t>& held = heldThisTick();
@@ -194,27 +200,50 @@ void LayoutAnimationManager::tickAll(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         LayoutAnimationManager* manager = managers[i];
         if (!manager) continue;
+        registry.visiting = manager->serial_;
         if (!manager->running_ || !manager->root_) {
             manager->active_ = false;
             managers[i] = nullptr;
             continue;
         }
+        if (manager->asleep_) {
+            // Still hidden, in the scene and on the same frame time, and its next event not yet due.
+            if (tick < manager->wakeAt_ && dt == manager->sleepDt_ && manager->root_->isRunning() &&
+                manager->root_->getEnterCount() == manager->sleepEnters_ &&
+                Node::visibilityChanges() == manager->sleepVisibility_) {
+                held.push_back(i);
+                continue;
+            }
+            manager->wake();
+        }
         if (!manager->root_->isRunning()) continue;
         if (manager->startedInFrame_ && frame == manager->startFrame_) continue;
         // The common case here, the rest in fire: time goes on, the values are written.
+        if (manager->forecast_ && dt != manager->forecastDt_) manager->forecast_ = false;
         manager->elapsed_ += dt;
         const double time = manager->elapsed_ - manager->tween_;
+        const std::uint64_t visibility = Node::visibilityChanges();
         manager->held_ = !manager->running_->showsRoot && !isShown(manager->root_);
         if (manager->held_)
             held.push_back(i);
         else if (!manager->settled_)
             manager->apply(std::min(time, manager->running_->desc->length));
         if (time + kTimelineEpsilon >= manager->nextEvent_) manager->fire(time);
+        if (manager->held_ && manager->running_ && manager->root_ && manager->root_->isRunning())
+            manager->sleep(tick, dt, visibility);
     }
+    registry.visiting = std::numeric_limits<std::uint64_t>::max();
     // A layout a later timeline (or a callback) showed during this pass gets this frame's values too.
     for (std::size_t i : held) {
         LayoutAnimationManager* manager = managers[i];
         if (!manager || !manager->held_) continue;
+        if (manager->asleep_) {
+            if (!manager->running_ || !manager->root_ || !manager->root_->isRunning()) continue;
+            const bool same = Node::visibilityChanges() == manager->sleepVisibility_ &&
+                              manager->root_->getEnterCount() == manager->sleepEnters_;
+            if (same || !isShown(manager->root_)) continue;  // hidden as it was
+            manager->wake();
+        }
         manager->held_ = false;
         if (manager->running_ && manager->root_ && manager->root_->isRunning() && isShown(manager->root_))
             manager->apply(std::min(manager->elapsed_ - manager->tween_, manager->running_->desc->length));
@@ -233,6 +262,55 @@ void LayoutAnimationManager::tickAll(float dt) {
 
 std::vector<std::size_t>& LayoutAnimationManager::heldThisTick() {
     return current().held;
+}
+
+void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, std::uint64_t visibility) {
+    asleep_ = true;
+    sleptAt_ = tick;
+    sleepDt_ = dt;
+    sleepVisibility_ = visibility;
+    sleepEnters_ = root_->getEnterCount();
+    if (forecast_ && forecastGeneration_ == generation_ && forecastEvent_ == nextEvent_ &&
+        forecastDt_ == dt && wakeAt_ > tick)
+        return;
+    // The tick whose visit would find the next event due, the time added up as the visits add it. Past
+    // the horizon (a frame time of 0) it wakes to look again.
+    constexpr std::uint64_t kHorizon = 1u << 16;
+    double elapsed = elapsed_;
+    std::uint64_t at = tick;
+    while (at - tick < kHorizon) {
+        ++at;
+        elapsed += dt;
+        const double time = elapsed - tween_;
+        if (time + kTimelineEpsilon >= nextEvent_) break;
+    }
+    wakeAt_ = at;
+    forecast_ = true;
+    forecastGeneration_ = generation_;
+    forecastEvent_ = nextEvent_;
+    forecastDt_ = dt;
+}
+
+std::uint64_t LayoutAnimationManager::ticksAsleep() const {
+    const Registry& registry = current();
+    std::uint64_t through = registry.ticks;
+    if (registry.tickDepth > 0 && serial_ >= registry.visiting) --through;  // not passed in this tick yet
+    return through > sleptAt_ ? through - sleptAt_ : 0;
+}
+
+void LayoutAnimationManager::wake() {
+    for (std::uint64_t n = ticksAsleep(); n > 0; --n)
+        elapsed_ += sleepDt_;
+    asleep_ = false;
+}
+
+double LayoutAnimationManager::getRunningTime() const {
+    if (!running_) return 0.0;
+    double elapsed = elapsed_;
+    if (asleep_)
+        for (std::uint64_t n = ticksAsleep(); n > 0; --n)
+            elapsed += sleepDt_;
+    return elapsed;
 }
 
 void LayoutAnimationManager::addTracks(Node* node, const std::string& sequence,
@@ -348,6 +426,7 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
     }
     running_ = found;
     activate();
+    asleep_ = false;
     elapsed_ = 0.0;
     tween_ = std::isfinite(tweenDuration) && tweenDuration > 0 ? tweenDuration : 0.0f;
     baseWritten_ = false;
@@ -379,6 +458,7 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
 void LayoutAnimationManager::stopSequence() {
     if (!running_) return;
     running_ = nullptr;
+    asleep_ = false;
     ++generation_;
 }
 

@@ -28,7 +28,10 @@
 // While the layout is not shown (its root or an ancestor hidden, unless the sequence itself animates
 // the root's visibility) a frame writes nothing; time, callbacks, sounds and completion go on, and the
 // first frame it is shown again writes the values of that time. A sequence started on a hidden layout
-// still writes its start values at once.
+// still writes its start values at once. A hidden layout is not visited on the frames between: while no
+// node is shown or hidden, its root stays in the running scene and the frame time stays the same, it
+// sleeps until the frame of its next sound, callback or end (worked out by adding up the frame times as
+// the frames would), and its time is brought up to date when it wakes or is asked.
 //
 // The keyframes stay in the layout document, which every tree read from the same file shares.
 //
@@ -84,7 +87,7 @@ public:
     // The running sequence's name, "" when none runs.
     const std::string& getRunningSequenceName() const;
     // Seconds since the running sequence started (tween included); 0 when none runs.
-    double getRunningTime() const { return running_ ? elapsed_ : 0.0; }
+    double getRunningTime() const;
     const std::string& getLastCompletedSequenceName() const;
 
     bool hasSequence(const std::string& name) const;
@@ -150,6 +153,12 @@ private:
     void setAutoPlay(const std::string& name) { autoPlay_ = name; }
 
     static void tickAll(float dt);
+    // Hidden between frames (see the head of this file): the frames it sleeps through are counted.
+    void sleep(std::uint64_t tick, float dt, std::uint64_t visibility);
+    // The ticks whose time this sleeping manager has not added yet, through the tick under way when
+    // it has been passed in this tick.
+    std::uint64_t ticksAsleep() const;
+    void wake();
     static void installTicker();
     static std::vector<std::size_t>& heldThisTick();
     void activate();
@@ -191,6 +200,21 @@ private:
     bool startedInFrame_ = false;
     std::uint64_t startFrame_ = 0;
     std::uint64_t generation_ = 0;  // bumped by every start and stop
+
+    // Sleeping: the tick it was last visited in, the frame time and what it saw of the visibility
+    // changes and of its root's entries then, and the tick of its next event.
+    bool asleep_ = false;
+    std::uint64_t sleptAt_ = 0;
+    float sleepDt_ = 0.0f;
+    std::uint64_t sleepVisibility_ = 0;
+    std::uint32_t sleepEnters_ = 0;
+    std::uint64_t wakeAt_ = 0;
+    // The tick of the next event worked out for this run, this next event and this frame time; it holds
+    // while every visit adds the same frame time.
+    bool forecast_ = false;
+    std::uint64_t forecastGeneration_ = 0;
+    double forecastEvent_ = 0.0;
+    float forecastDt_ = 0.0f;
 };
 
 }  // namespace engine

@@ -22,7 +22,13 @@ unsigned long long nextArrival() {
     return ++counter;
 }
 
+thread_local std::uint64_t visibilityChangeCount = 0;
+
 }  // namespace
+
+std::uint64_t Node::visibilityChanges() {
+    return visibilityChangeCount;
+}
 
 AffineTransform AffineTransform::concat(const AffineTransform& o) const {
     AffineTransform r;
@@ -115,6 +121,7 @@ Color3B Node::getDisplayedColor() const {
 }
 
 void Node::setVisible(bool visible) {
+    if (visible_ != visible) ++visibilityChangeCount;
     visible_ = visible;
 }
 
@@ -274,6 +281,7 @@ std::vector<Node*> Node::retainedChildrenSnapshot() const {
 
 void Node::onEnter() {
     running_ = true;
+    ++enterCount_;
     for (Node* child : retainedChildrenSnapshot()) {
         if (child->parent_ == this && !child->running_) child->onEnter();
         child->release();

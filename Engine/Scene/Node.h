@@ -16,6 +16,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -105,6 +106,10 @@ public:
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // A count that moves on whenever a node of this thread is shown or hidden: while it stays the same,
+    // a tree that was hidden is still hidden (unless a node of it left the running scene and entered it
+    // again under another parent, which getEnterCount tells).
+    static std::uint64_t visibilityChanges();
 
     // Z-order among siblings. setZOrder on a child re-sorts its parent.
     void setZOrder(int z);
@@ -157,6 +162,8 @@ public:
     // Stops actions and timers here and in every descendant.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // How many times this node has entered the running scene.
+    std::uint32_t getEnterCount() const { return enterCount_; }
 
     // Transforms. Node space has its origin at the bottom-left of the content box.
     AffineTransform nodeToParentTransform() const;
@@ -247,6 +254,7 @@ private:
     bool visible_ = true;
     bool ignoreAnchorPointForPosition_ = false;
     bool running_ = false;
+    std::uint32_t enterCount_ = 0;
     int zOrder_ = 0;
     unsigned long long orderOfArrival_ = 0;
     int tag_ = kNodeTagInvalid;

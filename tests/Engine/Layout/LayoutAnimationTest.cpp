@@ -379,6 +379,120 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutKeepsItsTimeAndWritesWhenShownAgain) {
     EXPECT_EQ(r->events.back(), "done:turn@" + std::to_string(start + 45));
 }
 
+// A hidden layout is not visited on every frame, yet its callbacks, completions and time must be those
+// of the same layout shown: each case plays a looping layout under a hidden holder beside a shown twin
+// for 150 frames and compares what they heard, frame by frame, and the values once the hidden one is
+// shown. What a case does on a frame happens between frames unless it says otherwise.
+TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.3, "value": 90}]}}}]},
+      "sequences": [{"name": "spin", "length": 0.3, "next": "spin", "callbacks": [
+        {"time": 0.1, "name": "a"}, {"time": 0.2, "name": "b"}],
+        "sounds": [{"time": 0.15, "file": "common/sound/effect_19.ogg"}]}]})";
+    struct Pair {
+        Recorder* shown = nullptr;
+        Recorder* hidden = nullptr;
+        LayoutAnimationManager* shownAnimations = nullptr;
+        LayoutAnimationManager* hiddenAnimations = nullptr;
+        Node* holder = nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool hiddenFirst;  // the hidden layout is read first and so ticks first
+        std::function<float(int)> frameTime;
+        std::function<void(int, Pair&)> between;  // before frame k
+    };
+    constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
+    const auto steady = [](int) { return kStep; };
+    const Case cases[] = {
+        {"stays hidden", false, steady, [](int, Pair&) {}},
+        {"stays hidden, read first", true, steady, [](int, Pair&) {}},
+        {"the frame time changes", false,
+         [](int k) { return k >= 20 && k < 50 ? 1.0f / 30
+                            : k >= 90         ? 0.05f
+                                              : kStep; }, [](int, Pair&) {}},
+        {"shown and hidden again", false, steady,
+         [](int k, Pair& p) {
+             if (k == 17 || k == 80) p.holder->setVisible(true);
+             if (k == 30 || k == 95) p.holder->setVisible(false);
+         }},
+        {"moved under a shown parent and back", true, steady,
+         [](int k, Pair& p) {
+             if (k != 25 && k != 60) return;
+             p.hidden->retain();
+             p.hidden->removeFromParent();
+             (k == 25 ? p.holder->getParent() : p.holder)->addChild(p.hidden);
+             p.hidden->release();
+         }},
+        {"both leave the scene for a while", false, steady,
+         [](int k, Pair& p) {
+             if (k == 20) {
+                 for (Recorder* r : {p.shown, p.hidden}) {
+                     r->retain();
+                     r->removeFromParent();
+                 }
+             } else if (k == 45) {
+                 p.holder->getParent()->addChild(p.shown);
+                 p.holder->addChild(p.hidden);
+                 p.shown->release();
+                 p.hidden->release();
+             }
+         }},
+        {"the shown one's completion shows it during the frame", false, steady,
+         [](int k, Pair& p) {
+             if (k != 0) return;
+             p.shown->onCompleted = [&p](LayoutAnimationManager*, const std::string&) {
+                 p.holder->setVisible(!p.holder->isVisible());
+             };
+         }},
+        {"the shown one's completion shows it during the frame, read first", true, steady,
+         [](int k, Pair& p) {
+             if (k != 0) return;
+             p.shown->onCompleted = [&p](LayoutAnimationManager*, const std::string&) {
+                 p.holder->setVisible(!p.holder->isVisible());
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair p;
+        p.holder = Node::create();
+        p.holder->setVisible(false);
+        scene->addChild(p.holder);
+        for (bool hidden : {c.hiddenFirst, !c.hiddenFirst}) {
+            Recorder* r = load(text);
+            ASSERT_NE(r, nullptr);
+            (hidden ? p.hidden : p.shown) = r;
+            (hidden ? p.hiddenAnimations : p.shownAnimations) = animations;
+            if (hidden) {
+                r->retain();
+                r->removeFromParent();
+                p.holder->addChild(r);
+                r->release();
+            }
+        }
+        p.shownAnimations->runSequence("spin");
+        p.hiddenAnimations->runSequence("spin");
+        for (int k = 0; k < 150; ++k) {
+            c.between(k, p);
+            Director::getInstance().mainLoop(c.frameTime(k));
+            ASSERT_EQ(p.hidden->events, p.shown->events) << "frame " << k;
+            ASSERT_EQ(p.hiddenAnimations->getRunningTime(), p.shownAnimations->getRunningTime())
+                << "frame " << k;
+            if (engine::testing::EngineHarness::isShown(p.hidden)) {
+                ASSERT_EQ(p.hidden->getChildByName("n")->getRotation(),
+                          p.shown->getChildByName("n")->getRotation())
+                    << "shown on frame " << k;
+            }
+        }
+        EXPECT_GE(p.shown->events.size(), 24u) << "eight rounds of the loop at least";
+        p.shown->onCompleted = nullptr;
+        p.shown->removeFromParent();
+        p.holder->removeFromParent();
+    }
+}
+
 TEST_F(LayoutAnimationTest, ASequenceThatShowsItsHiddenRootRunsItsKeyframes) {
     Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "visible": false, "animations": {
         "appear": {"visible": [{"time": 0, "value": false}, {"time": 0.1, "value": true}],
