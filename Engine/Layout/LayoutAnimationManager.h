@@ -28,10 +28,11 @@
 // While the layout is not shown (its root or an ancestor hidden, unless the sequence itself animates
 // the root's visibility) a frame writes nothing; time, callbacks, sounds and completion go on, and the
 // first frame it is shown again writes the values of that time. A sequence started on a hidden layout
-// still writes its start values at once. A hidden layout is not visited on the frames between: while no
-// node is shown or hidden, its root stays in the running scene and the frame time stays the same, it
-// sleeps until the frame of its next sound, callback or end (worked out by adding up the frame times as
-// the frames would), and its time is brought up to date when it wakes or is asked.
+// still writes its start values at once. A hidden layout is not visited on the frames between: it sleeps
+// out of the ticker's list until the frame of its next sound, callback or end (worked out by adding up
+// the frame times as the frames would), or until the node that hid it is shown, its root leaves the
+// running scene or the frame time changes; its time is brought up to date when it wakes or is asked, and
+// it takes its place in the frame it wakes in as if it had been visited all along.
 //
 // The keyframes stay in the layout document, which every tree read from the same file shares.
 //
@@ -153,14 +154,19 @@ private:
     void setAutoPlay(const std::string& name) { autoPlay_ = name; }
 
     static void tickAll(float dt);
-    // Hidden between frames (see the head of this file): the frames it sleeps through are counted.
-    void sleep(std::uint64_t tick, float dt, std::uint64_t visibility);
+    // Hidden between frames (see the head of this file): out of the list, the frames it sleeps through
+    // counted, the hiding node and the root watched.
+    void sleep(std::uint64_t tick, float dt, Node* hiddenBy);
     // The ticks whose time this sleeping manager has not added yet, through the tick under way when
-    // it has been passed in this tick.
+    // the pass over the list has gone past its place.
     std::uint64_t ticksAsleep() const;
-    void wake();
+    // Out of sleep, the time of the ticks after the one it fell asleep in added through the given one.
+    void wake(std::uint64_t through);
+    // Wakes it where the frame stands and gives it its place (in the list, this frame's pass or the
+    // second look at what was hidden).
+    void wakeInPlace();
+    static void onWatchedNode(Node* node);
     static void installTicker();
-    static std::vector<std::size_t>& heldThisTick();
     void activate();
     Sequence* find(const std::string& name);
     void start(Sequence& sequence, float tweenDuration);
@@ -201,14 +207,15 @@ private:
     std::uint64_t startFrame_ = 0;
     std::uint64_t generation_ = 0;  // bumped by every start and stop
 
-    // Sleeping: the tick it was last visited in, the frame time and what it saw of the visibility
-    // changes and of its root's entries then, and the tick of its next event.
+    // Sleeping: the tick it was last visited in, the frame time, the hidden node at or above the root
+    // and the root it watches, and the tick of its next event; the tick in whose second look it is.
     bool asleep_ = false;
     std::uint64_t sleptAt_ = 0;
     float sleepDt_ = 0.0f;
-    std::uint64_t sleepVisibility_ = 0;
-    std::uint32_t sleepEnters_ = 0;
+    const Node* hiddenBy_ = nullptr;
+    const Node* watchedRoot_ = nullptr;
     std::uint64_t wakeAt_ = 0;
+    std::uint64_t heldTick_ = 0;
     // The tick of the next event worked out for this run, this next event and this frame time; it holds
     // while every visit adds the same frame time.
     bool forecast_ = false;

@@ -22,13 +22,7 @@ unsigned long long nextArrival() {
     return ++counter;
 }
 
-thread_local std::uint64_t visibilityChangeCount = 0;
-
 }  // namespace
-
-std::uint64_t Node::visibilityChanges() {
-    return visibilityChangeCount;
-}
 
 AffineTransform AffineTransform::concat(const AffineTransform& o) const {
     AffineTransform r;
@@ -120,9 +114,18 @@ Color3B Node::getDisplayedColor() const {
                    static_cast<std::uint8_t>(color_.b * p.b / 255));
 }
 
+namespace {
+Node::WatchHook watchHook = nullptr;
+}  // namespace
+
+void Node::setWatchHook(WatchHook hook) {
+    watchHook = hook;
+}
+
 void Node::setVisible(bool visible) {
-    if (visible_ != visible) ++visibilityChangeCount;
+    const bool shown = visible && !visible_;
     visible_ = visible;
+    if (shown && watched_ && watchHook) watchHook(this);
 }
 
 void Node::setZOrder(int z) {
@@ -281,7 +284,6 @@ std::vector<Node*> Node::retainedChildrenSnapshot() const {
 
 void Node::onEnter() {
     running_ = true;
-    ++enterCount_;
     for (Node* child : retainedChildrenSnapshot()) {
         if (child->parent_ == this && !child->running_) child->onEnter();
         child->release();
@@ -299,6 +301,7 @@ void Node::onEnterTransitionDidFinish() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
+    if (watched_ && watchHook) watchHook(this);
     for (Node* child : retainedChildrenSnapshot()) {
         if (child->parent_ == this && child->running_) child->onExit();
         child->release();

@@ -106,10 +106,6 @@ public:
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
-    // A count that moves on whenever a node of this thread is shown or hidden: while it stays the same,
-    // a tree that was hidden is still hidden (unless a node of it left the running scene and entered it
-    // again under another parent, which getEnterCount tells).
-    static std::uint64_t visibilityChanges();
 
     // Z-order among siblings. setZOrder on a child re-sorts its parent.
     void setZOrder(int z);
@@ -162,8 +158,12 @@ public:
     // Stops actions and timers here and in every descendant.
     virtual void cleanup();
     bool isRunning() const { return running_; }
-    // How many times this node has entered the running scene.
-    std::uint32_t getEnterCount() const { return enterCount_; }
+    // A watched node calls the watch hook (one for the program, set once) when it is shown after being
+    // hidden and when it leaves the running scene; the layout timelines watch what hides them.
+    using WatchHook = void (*)(Node* node);
+    static void setWatchHook(WatchHook hook);
+    void setWatched(bool watched) { watched_ = watched; }
+    bool isWatched() const { return watched_; }
 
     // Transforms. Node space has its origin at the bottom-left of the content box.
     AffineTransform nodeToParentTransform() const;
@@ -254,7 +254,7 @@ private:
     bool visible_ = true;
     bool ignoreAnchorPointForPosition_ = false;
     bool running_ = false;
-    std::uint32_t enterCount_ = 0;
+    bool watched_ = false;
     int zOrder_ = 0;
     unsigned long long orderOfArrival_ = 0;
     int tag_ = kNodeTagInvalid;

@@ -42,6 +42,7 @@ public:
             std::string line = name + "@" + std::to_string(frame());
             events.push_back(line);
             if (sink) sink->push_back(line);
+            if (onCallback) onCallback(name);
             if (name == removeOn) removeFromParent();  // may destroy this layout
         };
     }
@@ -54,6 +55,7 @@ public:
     std::vector<std::string> events;
     std::vector<std::string>* sink = nullptr;
     std::string removeOn;
+    std::function<void(const std::string&)> onCallback;
     std::function<void(LayoutAnimationManager*, const std::string&)> onCompleted;
 
 private:
@@ -400,24 +402,26 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes)
     struct Case {
         const char* name;
         bool hiddenFirst;  // the hidden layout is read first and so ticks first
+        int trigger;       // a third layout whose callback (between the twins' events) shows the holder:
+                           // 0 none, 1 read before the twins, 2 after them
         std::function<float(int)> frameTime;
         std::function<void(int, Pair&)> between;  // before frame k
     };
     constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
     const auto steady = [](int) { return kStep; };
     const Case cases[] = {
-        {"stays hidden", false, steady, [](int, Pair&) {}},
-        {"stays hidden, read first", true, steady, [](int, Pair&) {}},
-        {"the frame time changes", false,
+        {"stays hidden", false, 0, steady, [](int, Pair&) {}},
+        {"stays hidden, read first", true, 0, steady, [](int, Pair&) {}},
+        {"the frame time changes", false, 0,
          [](int k) { return k >= 20 && k < 50 ? 1.0f / 30
                             : k >= 90         ? 0.05f
                                               : kStep; }, [](int, Pair&) {}},
-        {"shown and hidden again", false, steady,
+        {"shown and hidden again", false, 0, steady,
          [](int k, Pair& p) {
              if (k == 17 || k == 80) p.holder->setVisible(true);
              if (k == 30 || k == 95) p.holder->setVisible(false);
          }},
-        {"moved under a shown parent and back", true, steady,
+        {"moved under a shown parent and back", true, 0, steady,
          [](int k, Pair& p) {
              if (k != 25 && k != 60) return;
              p.hidden->retain();
@@ -425,7 +429,7 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes)
              (k == 25 ? p.holder->getParent() : p.holder)->addChild(p.hidden);
              p.hidden->release();
          }},
-        {"both leave the scene for a while", false, steady,
+        {"both leave the scene for a while", false, 0, steady,
          [](int k, Pair& p) {
              if (k == 20) {
                  for (Recorder* r : {p.shown, p.hidden}) {
@@ -439,14 +443,23 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes)
                  p.hidden->release();
              }
          }},
-        {"the shown one's completion shows it during the frame", false, steady,
+        {"the shown one's callback shows it during the frame", false, 0, steady,
          [](int k, Pair& p) {
              if (k != 0) return;
-             p.shown->onCompleted = [&p](LayoutAnimationManager*, const std::string&) {
-                 p.holder->setVisible(!p.holder->isVisible());
+             p.shown->onCallback = [&p](const std::string& name) {
+                 if (name == "a") p.holder->setVisible(!p.holder->isVisible());
              };
          }},
-        {"the shown one's completion shows it during the frame, read first", true, steady,
+        {"the shown one's callback shows it during the frame, read first", true, 0, steady,
+         [](int k, Pair& p) {
+             if (k != 0) return;
+             p.shown->onCallback = [&p](const std::string& name) {
+                 if (name == "a") p.holder->setVisible(!p.holder->isVisible());
+             };
+         }},
+        {"a third layout read first shows it during the frame", false, 1, steady, [](int, Pair&) {}},
+        {"a third layout read last shows it during the frame", true, 2, steady, [](int, Pair&) {}},
+        {"the shown one's completion shows it during the frame, read first", true, 0, steady,
          [](int k, Pair& p) {
              if (k != 0) return;
              p.shown->onCompleted = [&p](LayoutAnimationManager*, const std::string&) {
@@ -460,6 +473,14 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes)
         p.holder = Node::create();
         p.holder->setVisible(false);
         scene->addChild(p.holder);
+        const auto loadTrigger = [&] {
+            Recorder* trigger = load(withSequence(R"({"name": "t", "length": 0.27,
+                "callbacks": [{"time": 0.27, "name": "t"}]})"));
+            ASSERT_NE(trigger, nullptr);
+            trigger->onCallback = [&p](const std::string&) { p.holder->setVisible(true); };
+            animations->runSequence("t");
+        };
+        if (c.trigger == 1) loadTrigger();
         for (bool hidden : {c.hiddenFirst, !c.hiddenFirst}) {
             Recorder* r = load(text);
             ASSERT_NE(r, nullptr);
@@ -472,6 +493,7 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes)
                 r->release();
             }
         }
+        if (c.trigger == 2) loadTrigger();
         p.shownAnimations->runSequence("spin");
         p.hiddenAnimations->runSequence("spin");
         for (int k = 0; k < 150; ++k) {
@@ -488,6 +510,7 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes)
         }
         EXPECT_GE(p.shown->events.size(), 24u) << "eight rounds of the loop at least";
         p.shown->onCompleted = nullptr;
+        p.shown->onCallback = nullptr;
         p.shown->removeFromParent();
         p.holder->removeFromParent();
     }
