@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <unordered_map>
 
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
@@ -27,7 +25,8 @@ constexpr int kPropertyCount = 7;
 // creation serial.
 // The ticks are counted; during a tick the serial of the manager its pass (or its second look at the
 // hidden ones, held in creation order) is at is kept. The sleeping managers by the tick they wake in,
-// the nodes they watch, and the frame time they sleep on (that of the last tick).
+// in a wheel of buckets by the tick they wake in (modulo its size), and the frame time they sleep on
+// (that of the last tick).
 struct Registry {
     std::vector<LayoutAnimationManager*> active;
     std::vector<LayoutAnimationManager*> joining;
@@ -38,8 +37,10 @@ struct Registry {
     std::uint64_t ticks = 0;
     bool mainPass = false;
     std::uint64_t visiting = 0;
-    std::multimap<std::uint64_t, LayoutAnimationManager*> sleeping;
-    std::unordered_multimap<const Node*, LayoutAnimationManager*> watched;
+    std::vector<LayoutAnimationManager*> sleeping;
+    std::vector<LayoutAnimationManager*> due;
+    std::vector<std::vector<LayoutAnimationManager*>> wheel =
+        std::vector<std::vector<LayoutAnimationManager*>>(256);
     float lastDt = 0.0f;
 };
 Registry& current() {
@@ -212,12 +213,20 @@ void LayoutAnimationManager::activate() {
 namespace {
 
 // Puts a manager at its place among those of a list that stand after index from (holes skipped).
+template <typename SerialOf>
 void insertBySerial(std::vector<LayoutAnimationManager*>& list, std::size_t from, LayoutAnimationManager* m,
-                    std::uint64_t (*serialOf)(const LayoutAnimationManager*)) {
+                    SerialOf serialOf) {
     std::size_t at = from;
     while (at < list.size() && (!list[at] || serialOf(list[at]) < serialOf(m)))
         ++at;
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), m);
+}
+
+void removeFrom(std::vector<LayoutAnimationManager*>& list, const LayoutAnimationManager* m) {
+    auto it = std::find(list.begin(), list.end(), m);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
 }
 
 }  // namespace
@@ -228,15 +237,28 @@ void LayoutAnimationManager::tickAll(float dt) {
     ++registry.tickDepth;
     const std::uint64_t tick = ++registry.ticks;
     const std::uint64_t frame = Director::getInstance().getFrameCount();
-    const auto serialOf = [](const LayoutAnimationManager* m) { return m->serial_; };
     // Those whose event is due, or all when the frame time changed, take their places for this pass.
     const bool sameTime = dt == registry.lastDt;
     registry.lastDt = dt;
-    while (!registry.sleeping.empty() && (!sameTime || registry.sleeping.begin()->first <= tick)) {
-        LayoutAnimationManager* manager = registry.sleeping.begin()->second;
-        manager->wake(tick - 1);
-        manager->active_ = true;
-        insertBySerial(managers, 0, manager, serialOf);
+    if (!registry.sleeping.empty()) {
+        std::vector<LayoutAnimationManager*>& due = registry.due;
+        due.clear();
+        if (!sameTime) {
+            due = registry.sleeping;
+        } else {
+            for (LayoutAnimationManager* m : registry.wheel[tick % registry.wheel.size()])
+                if (m->wakeAt_ <= tick) due.push_back(m);
+        }
+        for (LayoutAnimationManager* manager : due) {
+            manager->wake(tick - 1);
+            manager->active_ = true;
+            managers.insert(
+                std::upper_bound(managers.begin(), managers.end(), manager,
+                                 [](const LayoutAnimationManager* a, const LayoutAnimationManager* b) {
+                                     return a->serial_ < b->serial_;
+                                 }),
+                manager);
+        }
     }
     std::vector<LayoutAnimationManager*>& held = registry.held;
     held.clear();
@@ -306,8 +328,6 @@ void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy)
     watchedRoot_ = root_;
     hiddenBy->setWatched(true);
     root_->setWatched(true);
-    registry.watched.emplace(hiddenBy, this);
-    if (hiddenBy != root_) registry.watched.emplace(root_, this);
     if (!(forecast_ && forecastGeneration_ == generation_ && forecastEvent_ == nextEvent_ &&
           forecastDt_ == dt && wakeAt_ > tick)) {
         // The tick whose visit would find the next event due, the time added up as the visits add it.
@@ -327,7 +347,8 @@ void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy)
         forecastEvent_ = nextEvent_;
         forecastDt_ = dt;
     }
-    registry.sleeping.emplace(wakeAt_, this);
+    registry.sleeping.push_back(this);
+    registry.wheel[wakeAt_ % registry.wheel.size()].push_back(this);
 }
 
 std::uint64_t LayoutAnimationManager::ticksAsleep() const {
@@ -339,20 +360,8 @@ std::uint64_t LayoutAnimationManager::ticksAsleep() const {
 
 void LayoutAnimationManager::wake(std::uint64_t through) {
     Registry& registry = current();
-    for (const Node* node : {hiddenBy_, watchedRoot_}) {
-        auto range = registry.watched.equal_range(node);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == this) {
-                registry.watched.erase(it);
-                break;
-            }
-    }
-    auto range = registry.sleeping.equal_range(wakeAt_);
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second == this) {
-            registry.sleeping.erase(it);
-            break;
-        }
+    removeFrom(registry.sleeping, this);
+    removeFrom(registry.wheel[wakeAt_ % registry.wheel.size()], this);
     for (std::uint64_t n = through > sleptAt_ ? through - sleptAt_ : 0; n > 0; --n)
         elapsed_ += sleepDt_;
     asleep_ = false;
@@ -394,9 +403,8 @@ void LayoutAnimationManager::wakeInPlace() {
 void LayoutAnimationManager::onWatchedNode(Node* node) {
     Registry& registry = current();
     std::vector<LayoutAnimationManager*> woken;
-    auto range = registry.watched.equal_range(node);
-    for (auto it = range.first; it != range.second; ++it)
-        woken.push_back(it->second);
+    for (LayoutAnimationManager* m : registry.sleeping)
+        if (m->hiddenBy_ == node || m->watchedRoot_ == node) woken.push_back(m);
     if (woken.empty()) {
         node->setWatched(false);
         return;
@@ -405,7 +413,6 @@ void LayoutAnimationManager::onWatchedNode(Node* node) {
               [](const LayoutAnimationManager* a, const LayoutAnimationManager* b) {
                   return a->serial_ < b->serial_;
               });
-    woken.erase(std::unique(woken.begin(), woken.end()), woken.end());
     for (LayoutAnimationManager* manager : woken)
         if (manager->asleep_) manager->wakeInPlace();
 }
