@@ -333,15 +333,19 @@ void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy)
         // The tick whose visit would find the next event due, the time added up as the visits add it.
         // Past the horizon (a frame time of 0) it wakes to look again.
         constexpr std::uint64_t kHorizon = 1u << 16;
-        double elapsed = elapsed_;
-        std::uint64_t at = tick;
-        while (at - tick < kHorizon) {
-            ++at;
-            elapsed += dt;
-            const double time = elapsed - tween_;
-            if (time + kTimelineEpsilon >= nextEvent_) break;
+        Count& c = countCache_;
+        if (!(c.from == elapsed_ && c.tween == tween_ && c.dt == dt && c.event == nextEvent_)) {
+            double elapsed = elapsed_;
+            std::uint64_t ticks = 0;
+            while (ticks < kHorizon) {
+                ++ticks;
+                elapsed += dt;
+                const double time = elapsed - tween_;
+                if (time + kTimelineEpsilon >= nextEvent_) break;
+            }
+            c = Count{elapsed_, tween_, dt, nextEvent_, ticks};
         }
-        wakeAt_ = at;
+        wakeAt_ = tick + c.ticks;
         forecast_ = true;
         forecastGeneration_ = generation_;
         forecastEvent_ = nextEvent_;
@@ -362,8 +366,15 @@ void LayoutAnimationManager::wake(std::uint64_t through) {
     Registry& registry = current();
     removeFrom(registry.sleeping, this);
     removeFrom(registry.wheel[wakeAt_ % registry.wheel.size()], this);
-    for (std::uint64_t n = through > sleptAt_ ? through - sleptAt_ : 0; n > 0; --n)
-        elapsed_ += sleepDt_;
+    const std::uint64_t ticks = through > sleptAt_ ? through - sleptAt_ : 0;
+    Sum& s = sumCache_;
+    if (!(s.from == elapsed_ && s.dt == sleepDt_ && s.ticks == ticks)) {
+        double sum = elapsed_;
+        for (std::uint64_t n = ticks; n > 0; --n)
+            sum += sleepDt_;
+        s = Sum{elapsed_, sleepDt_, ticks, sum};
+    }
+    elapsed_ = s.sum;
     asleep_ = false;
 }
 

@@ -222,6 +222,21 @@ private:
     std::uint64_t forecastGeneration_ = 0;
     double forecastEvent_ = 0.0;
     float forecastDt_ = 0.0f;
+    // The last sums worked out (a looping layout works out the same ones each round): the ticks from
+    // a time to an event at a frame time, and a time with a number of frame times added.
+    struct Count {
+        double from = -1.0;
+        float tween = 0.0f;
+        float dt = 0.0f;
+        double event = 0.0;
+        std::uint64_t ticks = 0;
+    } countCache_;
+    struct Sum {
+        double from = -1.0;
+        float dt = 0.0f;
+        std::uint64_t ticks = 0;
+        double sum = 0.0;
+    } sumCache_;
 };
 
 }  // namespace engine
