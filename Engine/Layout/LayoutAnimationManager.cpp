@@ -287,12 +287,15 @@ void LayoutAnimationManager::tickAll(float dt) {
             manager->apply(std::min(time, manager->running_->desc->length));
         }
         if (time + kTimelineEpsilon >= manager->nextEvent_) manager->fire(time);
-        // Unless the events showed it again or moved it (then it is visited on the next frame).
-        if (managers[i] == manager && manager->held_ && manager->running_ && manager->root_ &&
-            manager->root_->isRunning() && hiddenAt(manager->root_) == hiddenBy) {
-            managers[i] = nullptr;
-            manager->active_ = false;
-            manager->sleep(tick, dt, hiddenBy);
+        // A frame of it writes nothing while it is hidden (unless the events showed it again or moved
+        // it: then it is visited on the next frame), and nothing at all once every track is settled.
+        if (managers[i] == manager && manager->running_ && manager->root_ && manager->root_->isRunning()) {
+            Node* watch = manager->settled_ ? nullptr : hiddenBy;
+            if (manager->settled_ || (manager->held_ && hiddenAt(manager->root_) == hiddenBy)) {
+                managers[i] = nullptr;
+                manager->active_ = false;
+                manager->sleep(tick, dt, watch);
+            }
         }
     }
     registry.mainPass = false;
@@ -326,7 +329,7 @@ void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy)
     sleepDt_ = dt;
     hiddenBy_ = hiddenBy;
     watchedRoot_ = root_;
-    hiddenBy->setWatched(true);
+    if (hiddenBy) hiddenBy->setWatched(true);
     root_->setWatched(true);
     if (!(forecast_ && forecastGeneration_ == generation_ && forecastEvent_ == nextEvent_ &&
           forecastDt_ == dt && wakeAt_ > tick)) {

@@ -28,11 +28,12 @@
 // While the layout is not shown (its root or an ancestor hidden, unless the sequence itself animates
 // the root's visibility) a frame writes nothing; time, callbacks, sounds and completion go on, and the
 // first frame it is shown again writes the values of that time. A sequence started on a hidden layout
-// still writes its start values at once. A hidden layout is not visited on the frames between: it sleeps
-// out of the ticker's list until the frame of its next sound, callback or end (worked out by adding up
-// the frame times as the frames would), or until the node that hid it is shown, its root leaves the
-// running scene or the frame time changes; its time is brought up to date when it wakes or is asked, and
-// it takes its place in the frame it wakes in as if it had been visited all along.
+// still writes its start values at once. A hidden layout, or one whose tracks have all written their
+// last values, is not visited on the frames between: it sleeps out of the ticker's list until the frame
+// of its next sound, callback or end (worked out by adding up the frame times as the frames would), or
+// until the node that hid it is shown (a settled one watches none), its root leaves the running scene or
+// the frame time changes; its time is brought up to date when it wakes or is asked, and it takes its
+// place in the frame it wakes in as if it had been visited all along.
 //
 // The keyframes stay in the layout document, which every tree read from the same file shares.
 //
@@ -154,8 +155,8 @@ private:
     void setAutoPlay(const std::string& name) { autoPlay_ = name; }
 
     static void tickAll(float dt);
-    // Hidden between frames (see the head of this file): out of the list, the frames it sleeps through
-    // counted, the hiding node and the root watched.
+    // Hidden or settled between frames (see the head of this file): out of the list, the frames it sleeps
+    // through counted, the hiding node (none when settled) and the root watched.
     void sleep(std::uint64_t tick, float dt, Node* hiddenBy);
     // The ticks whose time this sleeping manager has not added yet, through the tick under way when
     // the pass over the list has gone past its place.

@@ -516,6 +516,70 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes)
     }
 }
 
+// A shown layout whose tracks have all written their last values sleeps too: beside a twin with one more
+// track that never settles (so it is visited every frame), it hears the same events on the same frames,
+// keeps the same time and writes nothing more over what code sets meanwhile.
+TEST_F(LayoutAnimationTest, ASettledLayoutHearsItsEventsOnTheFramesABusyOneDoes) {
+    const std::string settles = R"({"type": "Node", "name": "n", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.05, "value": 90}]}}})";
+    const std::string busy = R"({"type": "Node", "name": "m", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.3, "value": 90}]}}})";
+    const auto text = [&](bool withBusy) {
+        return R"({"root": {"type": "Layer", "class": "Recorder", "children": [)" + settles +
+               (withBusy ? ", " + busy : std::string()) + R"(]},
+          "sequences": [{"name": "spin", "length": 0.3, "next": "spin", "callbacks": [
+            {"time": 0.1, "name": "a"}, {"time": 0.2, "name": "b"}]}]})";
+    };
+    struct Case {
+        const char* name;
+        std::function<float(int)> frameTime;
+        bool leaves;  // both leave the scene from frame 30 to 50
+    };
+    constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
+    const Case cases[] = {
+        {"stays", [](int) { return kStep; }, false},
+        {"the frame time changes", [](int k) { return k >= 20 && k < 50 ? 1.0f / 30 : kStep; }, false},
+        {"leaves the scene for a while", [](int) { return kStep; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder* quiet = load(text(false));
+        ASSERT_NE(quiet, nullptr);
+        LayoutAnimationManager* quietAnimations = animations;
+        Recorder* twin = load(text(true));
+        ASSERT_NE(twin, nullptr);
+        LayoutAnimationManager* twinAnimations = animations;
+        quietAnimations->runSequence("spin");
+        twinAnimations->runSequence("spin");
+        for (int k = 0; k < 120; ++k) {
+            if (k == 12) {
+                quiet->getChildByName("n")->setRotation(5);
+                twin->getChildByName("n")->setRotation(5);
+            }
+            if (c.leaves && k == 30) {
+                for (Recorder* r : {quiet, twin}) {
+                    r->retain();
+                    r->removeFromParent();
+                }
+            }
+            if (c.leaves && k == 50) {
+                for (Recorder* r : {quiet, twin}) {
+                    scene->addChild(r);
+                    r->release();
+                }
+            }
+            Director::getInstance().mainLoop(c.frameTime(k));
+            ASSERT_EQ(quiet->events, twin->events) << "frame " << k;
+            ASSERT_EQ(quietAnimations->getRunningTime(), twinAnimations->getRunningTime()) << "frame " << k;
+            ASSERT_EQ(quiet->getChildByName("n")->getRotation(), twin->getChildByName("n")->getRotation())
+                << "frame " << k;
+        }
+        EXPECT_GE(quiet->events.size(), 15u);
+        quiet->removeFromParent();
+        twin->removeFromParent();
+    }
+}
+
 TEST_F(LayoutAnimationTest, ASequenceThatShowsItsHiddenRootRunsItsKeyframes) {
     Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "visible": false, "animations": {
         "appear": {"visible": [{"time": 0, "value": false}, {"time": 0.1, "value": true}],
