@@ -23,13 +23,25 @@ constexpr int kPropertyCount = 7;
 // and compacted after it; the managers started during a tick, which join the list after it (they start
 // counting on the next frame); the depth of the tick under way, the director's ticker and the next
 // creation serial.
+// The ticks are counted; during a tick the serial of the manager its pass (or its second look at the
+// hidden ones, held in creation order) is at is kept. The sleeping managers by the tick they wake in,
+// in a wheel of buckets by the tick they wake in (modulo its size), and the frame time they sleep on
+// (that of the last tick).
 struct Registry {
     std::vector<LayoutAnimationManager*> active;
     std::vector<LayoutAnimationManager*> joining;
-    std::vector<std::size_t> held;
+    std::vector<LayoutAnimationManager*> held;
     int tickDepth = 0;
     int tickerId = 0;
     std::uint64_t nextSerial = 0;
+    std::uint64_t ticks = 0;
+    bool mainPass = false;
+    std::uint64_t visiting = 0;
+    std::vector<LayoutAnimationManager*> sleeping;
+    std::vector<LayoutAnimationManager*> due;
+    std::vector<std::vector<LayoutAnimationManager*>> wheel =
+        std::vector<std::vector<LayoutAnimationManager*>>(256);
+    float lastDt = 0.0f;
 };
 Registry& current() {
     static ContextLocal<Registry> registries;
@@ -97,11 +109,15 @@ void writeProperty(Node* node, AnimatedProperty property, const TrackValue& v) {
     }
 }
 
-// Whether node and every node above it are visible.
-bool isShown(const Node* node) {
+// The first hidden node from node up, or null when it is shown.
+Node* hiddenAt(Node* node) {
     for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
+        if (!node->isVisible()) return node;
+    return nullptr;
+}
+// Whether node and every node above it are visible.
+bool isShown(Node* node) {
+    return hiddenAt(node) == nullptr;
 }
 
 // The sprite's frame changes only when the name differs (and an empty name changes nothing).
@@ -122,6 +138,7 @@ struct LayoutAnimationManager::RootLink : public Ref {
                 n.node = nullptr;
                 n.sprite = nullptr;
             }
+        if (manager->asleep_) manager->wake(0);  // nothing more to count
         manager->root_ = nullptr;
         manager->release();
     }
@@ -142,6 +159,10 @@ LayoutAnimationManager* LayoutAnimationManager::createFor(Node* root,
 }
 
 LayoutAnimationManager::~LayoutAnimationManager() {
+    if (asleep_) wake(0);
+    if (current().tickDepth > 0)
+        for (LayoutAnimationManager*& m : current().held)
+            if (m == this) m = nullptr;
     if (active_) {
         for (auto* list : {&activeList(), &joining()}) {
             auto it = std::find(list->begin(), list->end(), this);
@@ -168,6 +189,11 @@ void LayoutAnimationManager::installTicker() {
     if (current().tickerId != 0 && director.isInFrame()) return;
     if (current().tickerId != 0) director.removeHandler(current().tickerId);
     current().tickerId = director.addPostActionsHandler([](float dt) { tickAll(dt); });
+    static const bool hooked = [] {
+        Node::setWatchHook(&LayoutAnimationManager::onWatchedNode);
+        return true;
+    }();
+    (void)hooked;
 }
 
 void LayoutAnimationManager::activate() {
@@ -184,16 +210,63 @@ void LayoutAnimationManager::activate() {
     managers.insert(at, this);
 }
 
+namespace {
+
+// Puts a manager at its place among those of a list that stand after index from (holes skipped).
+template <typename SerialOf>
+void insertBySerial(std::vector<LayoutAnimationManager*>& list, std::size_t from, LayoutAnimationManager* m,
+                    SerialOf serialOf) {
+    std::size_t at = from;
+    while (at < list.size() && (!list[at] || serialOf(list[at]) < serialOf(m)))
+        ++at;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), m);
+}
+
+void removeFrom(std::vector<LayoutAnimationManager*>& list, const LayoutAnimationManager* m) {
+    auto it = std::find(list.begin(), list.end(), m);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+}  // namespace
+
 void LayoutAnimationManager::tickAll(float dt) {
     auto& managers = activeList();
-    ++current().tickDepth;
+    Registry& registry = current();
+    ++registry.tickDepth;
+    const std::uint64_t tick = ++registry.ticks;
     const std::uint64_t frame = Director::getInstance().getFrameCount();
-    const std::size_t count = managers.size();
-    std::vector<std::size_t>& held = heldThisTick();
+    // Those whose event is due, or all when the frame time changed, take their places for this pass.
+    const bool sameTime = dt == registry.lastDt;
+    registry.lastDt = dt;
+    if (!registry.sleeping.empty()) {
+        std::vector<LayoutAnimationManager*>& due = registry.due;
+        due.clear();
+        if (!sameTime) {
+            due = registry.sleeping;
+        } else {
+            for (LayoutAnimationManager* m : registry.wheel[tick % registry.wheel.size()])
+                if (m->wakeAt_ <= tick) due.push_back(m);
+        }
+        for (LayoutAnimationManager* manager : due) {
+            manager->wake(tick - 1);
+            manager->active_ = true;
+            managers.insert(
+                std::upper_bound(managers.begin(), managers.end(), manager,
+                                 [](const LayoutAnimationManager* a, const LayoutAnimationManager* b) {
+                                     return a->serial_ < b->serial_;
+                                 }),
+                manager);
+        }
+    }
+    std::vector<LayoutAnimationManager*>& held = registry.held;
     held.clear();
-    for (std::size_t i = 0; i < count; ++i) {
+    registry.mainPass = true;
+    for (std::size_t i = 0; i < managers.size(); ++i) {
         LayoutAnimationManager* manager = managers[i];
         if (!manager) continue;
+        registry.visiting = manager->serial_;
         if (!manager->running_ || !manager->root_) {
             manager->active_ = false;
             managers[i] = nullptr;
@@ -202,23 +275,41 @@ void LayoutAnimationManager::tickAll(float dt) {
         if (!manager->root_->isRunning()) continue;
         if (manager->startedInFrame_ && frame == manager->startFrame_) continue;
         // The common case here, the rest in fire: time goes on, the values are written.
+        if (manager->forecast_ && dt != manager->forecastDt_) manager->forecast_ = false;
         manager->elapsed_ += dt;
         const double time = manager->elapsed_ - manager->tween_;
-        manager->held_ = !manager->running_->showsRoot && !isShown(manager->root_);
-        if (manager->held_)
-            held.push_back(i);
-        else if (!manager->settled_)
+        Node* hiddenBy = manager->running_->showsRoot ? nullptr : hiddenAt(manager->root_);
+        manager->held_ = hiddenBy != nullptr;
+        if (manager->held_) {
+            held.push_back(manager);
+            manager->heldTick_ = tick;
+        } else if (!manager->settled_) {
             manager->apply(std::min(time, manager->running_->desc->length));
+        }
         if (time + kTimelineEpsilon >= manager->nextEvent_) manager->fire(time);
+        // A frame of it writes nothing while it is hidden (unless the events showed it again or moved
+        // it: then it is visited on the next frame), and nothing at all once every track is settled.
+        if (managers[i] == manager && manager->running_ && manager->root_ && manager->root_->isRunning()) {
+            Node* watch = manager->settled_ ? nullptr : hiddenBy;
+            if (manager->settled_ || (manager->held_ && hiddenAt(manager->root_) == hiddenBy)) {
+                managers[i] = nullptr;
+                manager->active_ = false;
+                manager->sleep(tick, dt, watch);
+            }
+        }
     }
+    registry.mainPass = false;
     // A layout a later timeline (or a callback) showed during this pass gets this frame's values too.
-    for (std::size_t i : held) {
-        LayoutAnimationManager* manager = managers[i];
-        if (!manager || !manager->held_) continue;
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        LayoutAnimationManager* manager = held[k];
+        if (!manager) continue;
+        registry.visiting = manager->serial_;
+        if (!manager->held_ || manager->asleep_) continue;  // asleep: still hidden (it is woken when shown)
         manager->held_ = false;
         if (manager->running_ && manager->root_ && manager->root_->isRunning() && isShown(manager->root_))
             manager->apply(std::min(manager->elapsed_ - manager->tween_, manager->running_->desc->length));
     }
+    registry.visiting = std::numeric_limits<std::uint64_t>::max();
     if (--current().tickDepth == 0) {
         managers.erase(std::remove(managers.begin(), managers.end(), nullptr), managers.end());
         auto& late = joining();
@@ -231,8 +322,122 @@ void LayoutAnimationManager::tickAll(float dt) {
     }
 }
 
-std::vector<std::size_t>& LayoutAnimationManager::heldThisTick() {
-    return current().held;
+void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy) {
+    Registry& registry = current();
+    asleep_ = true;
+    sleptAt_ = tick;
+    sleepDt_ = dt;
+    hiddenBy_ = hiddenBy;
+    watchedRoot_ = root_;
+    if (hiddenBy) hiddenBy->setWatched(true);
+    root_->setWatched(true);
+    if (!(forecast_ && forecastGeneration_ == generation_ && forecastEvent_ == nextEvent_ &&
+          forecastDt_ == dt && wakeAt_ > tick)) {
+        // The tick whose visit would find the next event due, the time added up as the visits add it.
+        // Past the horizon (a frame time of 0) it wakes to look again.
+        constexpr std::uint64_t kHorizon = 1u << 16;
+        Count& c = countCache_;
+        if (!(c.from == elapsed_ && c.tween == tween_ && c.dt == dt && c.event == nextEvent_)) {
+            double elapsed = elapsed_;
+            std::uint64_t ticks = 0;
+            while (ticks < kHorizon) {
+                ++ticks;
+                elapsed += dt;
+                const double time = elapsed - tween_;
+                if (time + kTimelineEpsilon >= nextEvent_) break;
+            }
+            c = Count{elapsed_, tween_, dt, nextEvent_, ticks};
+        }
+        wakeAt_ = tick + c.ticks;
+        forecast_ = true;
+        forecastGeneration_ = generation_;
+        forecastEvent_ = nextEvent_;
+        forecastDt_ = dt;
+    }
+    registry.sleeping.push_back(this);
+    registry.wheel[wakeAt_ % registry.wheel.size()].push_back(this);
+}
+
+std::uint64_t LayoutAnimationManager::ticksAsleep() const {
+    const Registry& registry = current();
+    std::uint64_t through = registry.ticks;
+    if (registry.tickDepth > 0 && registry.mainPass && serial_ > registry.visiting) --through;
+    return through > sleptAt_ ? through - sleptAt_ : 0;
+}
+
+void LayoutAnimationManager::wake(std::uint64_t through) {
+    Registry& registry = current();
+    removeFrom(registry.sleeping, this);
+    removeFrom(registry.wheel[wakeAt_ % registry.wheel.size()], this);
+    const std::uint64_t ticks = through > sleptAt_ ? through - sleptAt_ : 0;
+    Sum& s = sumCache_;
+    if (!(s.from == elapsed_ && s.dt == sleepDt_ && s.ticks == ticks)) {
+        double sum = elapsed_;
+        for (std::uint64_t n = ticks; n > 0; --n)
+            sum += sleepDt_;
+        s = Sum{elapsed_, sleepDt_, ticks, sum};
+    }
+    elapsed_ = s.sum;
+    asleep_ = false;
+}
+
+void LayoutAnimationManager::wakeInPlace() {
+    Registry& registry = current();
+    if (registry.tickDepth == 0) {
+        wake(registry.ticks);
+        activate();
+        return;
+    }
+    const std::uint64_t tick = registry.ticks;
+    if (registry.mainPass && serial_ > registry.visiting) {
+        // Its place in this pass is still to come: it is visited there.
+        wake(tick - 1);
+        active_ = true;
+        auto& managers = registry.active;
+        std::size_t from = 0;
+        while (from < managers.size() && (!managers[from] || managers[from]->serial_ <= registry.visiting))
+            ++from;
+        insertBySerial(managers, from, this, [](const LayoutAnimationManager* m) { return m->serial_; });
+        return;
+    }
+    // Passed this frame, hidden: the second look still to come shows it if it is shown by then.
+    wake(tick);
+    if (heldTick_ != tick && (registry.mainPass || serial_ > registry.visiting)) {
+        held_ = true;
+        heldTick_ = tick;
+        auto& held = registry.held;
+        std::size_t from = held.size();
+        while (from > 0 && (!held[from - 1] || held[from - 1]->serial_ > serial_))
+            --from;
+        held.insert(held.begin() + static_cast<std::ptrdiff_t>(from), this);
+    }
+    activate();  // joins the list after this tick
+}
+
+void LayoutAnimationManager::onWatchedNode(Node* node) {
+    Registry& registry = current();
+    std::vector<LayoutAnimationManager*> woken;
+    for (LayoutAnimationManager* m : registry.sleeping)
+        if (m->hiddenBy_ == node || m->watchedRoot_ == node) woken.push_back(m);
+    if (woken.empty()) {
+        node->setWatched(false);
+        return;
+    }
+    std::sort(woken.begin(), woken.end(),
+              [](const LayoutAnimationManager* a, const LayoutAnimationManager* b) {
+                  return a->serial_ < b->serial_;
+              });
+    for (LayoutAnimationManager* manager : woken)
+        if (manager->asleep_) manager->wakeInPlace();
+}
+
+double LayoutAnimationManager::getRunningTime() const {
+    if (!running_) return 0.0;
+    double elapsed = elapsed_;
+    if (asleep_)
+        for (std::uint64_t n = ticksAsleep(); n > 0; --n)
+            elapsed += sleepDt_;
+    return elapsed;
 }
 
 void LayoutAnimationManager::addTracks(Node* node, const std::string& sequence,
@@ -346,6 +551,7 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
         found->bindings[k].cursor = 0;
         found->bindings[k].settled = false;
     }
+    if (asleep_) wake(0);  // starts again from 0
     running_ = found;
     activate();
     elapsed_ = 0.0;
@@ -378,6 +584,7 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
 
 void LayoutAnimationManager::stopSequence() {
     if (!running_) return;
+    if (asleep_) wake(0);  // leaves the ticker
     running_ = nullptr;
     ++generation_;
 }

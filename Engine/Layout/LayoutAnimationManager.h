@@ -28,7 +28,12 @@
 // While the layout is not shown (its root or an ancestor hidden, unless the sequence itself animates
 // the root's visibility) a frame writes nothing; time, callbacks, sounds and completion go on, and the
 // first frame it is shown again writes the values of that time. A sequence started on a hidden layout
-// still writes its start values at once.
+// still writes its start values at once. A hidden layout, or one whose tracks have all written their
+// last values, is not visited on the frames between: it sleeps out of the ticker's list until the frame
+// of its next sound, callback or end (worked out by adding up the frame times as the frames would), or
+// until the node that hid it is shown (a settled one watches none), its root leaves the running scene or
+// the frame time changes; its time is brought up to date when it wakes or is asked, and it takes its
+// place in the frame it wakes in as if it had been visited all along.
 //
 // The keyframes stay in the layout document, which every tree read from the same file shares.
 //
@@ -84,7 +89,7 @@ public:
     // The running sequence's name, "" when none runs.
     const std::string& getRunningSequenceName() const;
     // Seconds since the running sequence started (tween included); 0 when none runs.
-    double getRunningTime() const { return running_ ? elapsed_ : 0.0; }
+    double getRunningTime() const;
     const std::string& getLastCompletedSequenceName() const;
 
     bool hasSequence(const std::string& name) const;
@@ -150,8 +155,19 @@ private:
     void setAutoPlay(const std::string& name) { autoPlay_ = name; }
 
     static void tickAll(float dt);
+    // Hidden or settled between frames (see the head of this file): out of the list, the frames it sleeps
+    // through counted, the hiding node (none when settled) and the root watched.
+    void sleep(std::uint64_t tick, float dt, Node* hiddenBy);
+    // The ticks whose time this sleeping manager has not added yet, through the tick under way when
+    // the pass over the list has gone past its place.
+    std::uint64_t ticksAsleep() const;
+    // Out of sleep, the time of the ticks after the one it fell asleep in added through the given one.
+    void wake(std::uint64_t through);
+    // Wakes it where the frame stands and gives it its place (in the list, this frame's pass or the
+    // second look at what was hidden).
+    void wakeInPlace();
+    static void onWatchedNode(Node* node);
     static void installTicker();
-    static std::vector<std::size_t>& heldThisTick();
     void activate();
     Sequence* find(const std::string& name);
     void start(Sequence& sequence, float tweenDuration);
@@ -191,6 +207,37 @@ private:
     bool startedInFrame_ = false;
     std::uint64_t startFrame_ = 0;
     std::uint64_t generation_ = 0;  // bumped by every start and stop
+
+    // Sleeping: the tick it was last visited in, the frame time, the hidden node at or above the root
+    // and the root it watches, and the tick of its next event; the tick in whose second look it is.
+    bool asleep_ = false;
+    std::uint64_t sleptAt_ = 0;
+    float sleepDt_ = 0.0f;
+    const Node* hiddenBy_ = nullptr;
+    const Node* watchedRoot_ = nullptr;
+    std::uint64_t wakeAt_ = 0;
+    std::uint64_t heldTick_ = 0;
+    // The tick of the next event worked out for this run, this next event and this frame time; it holds
+    // while every visit adds the same frame time.
+    bool forecast_ = false;
+    std::uint64_t forecastGeneration_ = 0;
+    double forecastEvent_ = 0.0;
+    float forecastDt_ = 0.0f;
+    // The last sums worked out (a looping layout works out the same ones each round): the ticks from
+    // a time to an event at a frame time, and a time with a number of frame times added.
+    struct Count {
+        double from = -1.0;
+        float tween = 0.0f;
+        float dt = 0.0f;
+        double event = 0.0;
+        std::uint64_t ticks = 0;
+    } countCache_;
+    struct Sum {
+        double from = -1.0;
+        float dt = 0.0f;
+        std::uint64_t ticks = 0;
+        double sum = 0.0;
+    } sumCache_;
 };
 
 }  // namespace engine

@@ -114,8 +114,18 @@ Color3B Node::getDisplayedColor() const {
                    static_cast<std::uint8_t>(color_.b * p.b / 255));
 }
 
+namespace {
+Node::WatchHook watchHook = nullptr;
+}  // namespace
+
+void Node::setWatchHook(WatchHook hook) {
+    watchHook = hook;
+}
+
 void Node::setVisible(bool visible) {
+    const bool shown = visible && !visible_;
     visible_ = visible;
+    if (shown && watched_ && watchHook) watchHook(this);
 }
 
 void Node::setZOrder(int z) {
@@ -291,6 +301,7 @@ void Node::onEnterTransitionDidFinish() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
+    if (watched_ && watchHook) watchHook(this);
     for (Node* child : retainedChildrenSnapshot()) {
         if (child->parent_ == this && child->running_) child->onExit();
         child->release();

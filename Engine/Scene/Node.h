@@ -16,6 +16,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -157,6 +158,12 @@ public:
     // Stops actions and timers here and in every descendant.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // A watched node calls the watch hook (one for the program, set once) when it is shown after being
+    // hidden and when it leaves the running scene; the layout timelines watch what hides them.
+    using WatchHook = void (*)(Node* node);
+    static void setWatchHook(WatchHook hook);
+    void setWatched(bool watched) { watched_ = watched; }
+    bool isWatched() const { return watched_; }
 
     // Transforms. Node space has its origin at the bottom-left of the content box.
     AffineTransform nodeToParentTransform() const;
@@ -247,6 +254,7 @@ private:
     bool visible_ = true;
     bool ignoreAnchorPointForPosition_ = false;
     bool running_ = false;
+    bool watched_ = false;
     int zOrder_ = 0;
     unsigned long long orderOfArrival_ = 0;
     int tag_ = kNodeTagInvalid;

@@ -104,6 +104,7 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
     std::vector<char32_t> out;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    out.reserve(n);
     static const char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
     std::size_t i = 0;
     while (i < n) {
@@ -256,11 +257,13 @@ void Label::updateContentSize() {
     while (i <= text.size() && !text.empty()) {
         // One paragraph: up to the next newline, laid out word by word.
         Line line;
+        line.glyphs.reserve(text.size() - i);
         float pendingSpace = 0;  // spaces after the last word, placed only when a word follows
         std::vector<Placed> spaces;
         while (i < text.size() && text[i] != U'\n') {
             const bool space = isSpace(text[i]);
             std::vector<Placed> run;
+            run.reserve(text.size() - i);
             float runWidth = 0;
             while (i < text.size() && text[i] != U'\n' && isSpace(text[i]) == space) {
                 unsigned glyph = 0;
@@ -327,6 +330,7 @@ void Label::updateContentSize() {
                       : vAlignment_ == TextVAlignment::Center ? (size.height - textHeight) / 2
                                                               : size.height - textHeight;
     glyphs_.clear();
+    glyphs_.reserve(text.size());
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
         const float left = hAlignment_ == TextHAlignment::Left     ? 0

@@ -42,6 +42,7 @@ public:
             std::string line = name + "@" + std::to_string(frame());
             events.push_back(line);
             if (sink) sink->push_back(line);
+            if (onCallback) onCallback(name);
             if (name == removeOn) removeFromParent();  // may destroy this layout
         };
     }
@@ -54,6 +55,7 @@ public:
     std::vector<std::string> events;
     std::vector<std::string>* sink = nullptr;
     std::string removeOn;
+    std::function<void(const std::string&)> onCallback;
     std::function<void(LayoutAnimationManager*, const std::string&)> onCompleted;
 
 private:
@@ -377,6 +379,205 @@ TEST_F(LayoutAnimationTest, AHiddenLayoutKeepsItsTimeAndWritesWhenShownAgain) {
     EXPECT_NEAR(n->getRotation(), 90.0f * 28 / 45, 1e-3) << "shown again: the value of that time";
     harness.step(20);
     EXPECT_EQ(r->events.back(), "done:turn@" + std::to_string(start + 45));
+}
+
+// A hidden layout is not visited on every frame, yet its callbacks, completions and time must be those
+// of the same layout shown: each case plays a looping layout under a hidden holder beside a shown twin
+// for 150 frames and compares what they heard, frame by frame, and the values once the hidden one is
+// shown. What a case does on a frame happens between frames unless it says otherwise.
+TEST_F(LayoutAnimationTest, AHiddenLayoutHearsItsEventsOnTheFramesAShownOneDoes) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.3, "value": 90}]}}}]},
+      "sequences": [{"name": "spin", "length": 0.3, "next": "spin", "callbacks": [
+        {"time": 0.1, "name": "a"}, {"time": 0.2, "name": "b"}],
+        "sounds": [{"time": 0.15, "file": "common/sound/effect_19.ogg"}]}]})";
+    struct Pair {
+        Recorder* shown = nullptr;
+        Recorder* hidden = nullptr;
+        LayoutAnimationManager* shownAnimations = nullptr;
+        LayoutAnimationManager* hiddenAnimations = nullptr;
+        Node* holder = nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool hiddenFirst;  // the hidden layout is read first and so ticks first
+        int trigger;       // a third layout whose callback (between the twins' events) shows the holder:
+                           // 0 none, 1 read before the twins, 2 after them
+        std::function<float(int)> frameTime;
+        std::function<void(int, Pair&)> between;  // before frame k
+    };
+    constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
+    const auto steady = [](int) { return kStep; };
+    const Case cases[] = {
+        {"stays hidden", false, 0, steady, [](int, Pair&) {}},
+        {"stays hidden, read first", true, 0, steady, [](int, Pair&) {}},
+        {"the frame time changes", false, 0,
+         [](int k) { return k >= 20 && k < 50 ? 1.0f / 30
+                            : k >= 90         ? 0.05f
+                                              : kStep; }, [](int, Pair&) {}},
+        {"shown and hidden again", false, 0, steady,
+         [](int k, Pair& p) {
+             if (k == 17 || k == 80) p.holder->setVisible(true);
+             if (k == 30 || k == 95) p.holder->setVisible(false);
+         }},
+        {"moved under a shown parent and back", true, 0, steady,
+         [](int k, Pair& p) {
+             if (k != 25 && k != 60) return;
+             p.hidden->retain();
+             p.hidden->removeFromParent();
+             (k == 25 ? p.holder->getParent() : p.holder)->addChild(p.hidden);
+             p.hidden->release();
+         }},
+        {"both leave the scene for a while", false, 0, steady,
+         [](int k, Pair& p) {
+             if (k == 20) {
+                 for (Recorder* r : {p.shown, p.hidden}) {
+                     r->retain();
+                     r->removeFromParent();
+                 }
+             } else if (k == 45) {
+                 p.holder->getParent()->addChild(p.shown);
+                 p.holder->addChild(p.hidden);
+                 p.shown->release();
+                 p.hidden->release();
+             }
+         }},
+        {"the shown one's callback shows it during the frame", false, 0, steady,
+         [](int k, Pair& p) {
+             if (k != 0) return;
+             p.shown->onCallback = [&p](const std::string& name) {
+                 if (name == "a") p.holder->setVisible(!p.holder->isVisible());
+             };
+         }},
+        {"the shown one's callback shows it during the frame, read first", true, 0, steady,
+         [](int k, Pair& p) {
+             if (k != 0) return;
+             p.shown->onCallback = [&p](const std::string& name) {
+                 if (name == "a") p.holder->setVisible(!p.holder->isVisible());
+             };
+         }},
+        {"a third layout read first shows it during the frame", false, 1, steady, [](int, Pair&) {}},
+        {"a third layout read last shows it during the frame", true, 2, steady, [](int, Pair&) {}},
+        {"the shown one's completion shows it during the frame, read first", true, 0, steady,
+         [](int k, Pair& p) {
+             if (k != 0) return;
+             p.shown->onCompleted = [&p](LayoutAnimationManager*, const std::string&) {
+                 p.holder->setVisible(!p.holder->isVisible());
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair p;
+        p.holder = Node::create();
+        p.holder->setVisible(false);
+        scene->addChild(p.holder);
+        const auto loadTrigger = [&] {
+            Recorder* trigger = load(withSequence(R"({"name": "t", "length": 0.27,
+                "callbacks": [{"time": 0.27, "name": "t"}]})"));
+            ASSERT_NE(trigger, nullptr);
+            trigger->onCallback = [&p](const std::string&) { p.holder->setVisible(true); };
+            animations->runSequence("t");
+        };
+        if (c.trigger == 1) loadTrigger();
+        for (bool hidden : {c.hiddenFirst, !c.hiddenFirst}) {
+            Recorder* r = load(text);
+            ASSERT_NE(r, nullptr);
+            (hidden ? p.hidden : p.shown) = r;
+            (hidden ? p.hiddenAnimations : p.shownAnimations) = animations;
+            if (hidden) {
+                r->retain();
+                r->removeFromParent();
+                p.holder->addChild(r);
+                r->release();
+            }
+        }
+        if (c.trigger == 2) loadTrigger();
+        p.shownAnimations->runSequence("spin");
+        p.hiddenAnimations->runSequence("spin");
+        for (int k = 0; k < 150; ++k) {
+            c.between(k, p);
+            Director::getInstance().mainLoop(c.frameTime(k));
+            ASSERT_EQ(p.hidden->events, p.shown->events) << "frame " << k;
+            ASSERT_EQ(p.hiddenAnimations->getRunningTime(), p.shownAnimations->getRunningTime())
+                << "frame " << k;
+            if (engine::testing::EngineHarness::isShown(p.hidden)) {
+                ASSERT_EQ(p.hidden->getChildByName("n")->getRotation(),
+                          p.shown->getChildByName("n")->getRotation())
+                    << "shown on frame " << k;
+            }
+        }
+        EXPECT_GE(p.shown->events.size(), 24u) << "eight rounds of the loop at least";
+        p.shown->onCompleted = nullptr;
+        p.shown->onCallback = nullptr;
+        p.shown->removeFromParent();
+        p.holder->removeFromParent();
+    }
+}
+
+// A shown layout whose tracks have all written their last values sleeps too: beside a twin with one more
+// track that never settles (so it is visited every frame), it hears the same events on the same frames,
+// keeps the same time and writes nothing more over what code sets meanwhile.
+TEST_F(LayoutAnimationTest, ASettledLayoutHearsItsEventsOnTheFramesABusyOneDoes) {
+    const std::string settles = R"({"type": "Node", "name": "n", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.05, "value": 90}]}}})";
+    const std::string busy = R"({"type": "Node", "name": "m", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.3, "value": 90}]}}})";
+    const auto text = [&](bool withBusy) {
+        return R"({"root": {"type": "Layer", "class": "Recorder", "children": [)" + settles +
+               (withBusy ? ", " + busy : std::string()) + R"(]},
+          "sequences": [{"name": "spin", "length": 0.3, "next": "spin", "callbacks": [
+            {"time": 0.1, "name": "a"}, {"time": 0.2, "name": "b"}]}]})";
+    };
+    struct Case {
+        const char* name;
+        std::function<float(int)> frameTime;
+        bool leaves;  // both leave the scene from frame 30 to 50
+    };
+    constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
+    const Case cases[] = {
+        {"stays", [](int) { return kStep; }, false},
+        {"the frame time changes", [](int k) { return k >= 20 && k < 50 ? 1.0f / 30 : kStep; }, false},
+        {"leaves the scene for a while", [](int) { return kStep; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder* quiet = load(text(false));
+        ASSERT_NE(quiet, nullptr);
+        LayoutAnimationManager* quietAnimations = animations;
+        Recorder* twin = load(text(true));
+        ASSERT_NE(twin, nullptr);
+        LayoutAnimationManager* twinAnimations = animations;
+        quietAnimations->runSequence("spin");
+        twinAnimations->runSequence("spin");
+        for (int k = 0; k < 120; ++k) {
+            if (k == 12) {
+                quiet->getChildByName("n")->setRotation(5);
+                twin->getChildByName("n")->setRotation(5);
+            }
+            if (c.leaves && k == 30) {
+                for (Recorder* r : {quiet, twin}) {
+                    r->retain();
+                    r->removeFromParent();
+                }
+            }
+            if (c.leaves && k == 50) {
+                for (Recorder* r : {quiet, twin}) {
+                    scene->addChild(r);
+                    r->release();
+                }
+            }
+            Director::getInstance().mainLoop(c.frameTime(k));
+            ASSERT_EQ(quiet->events, twin->events) << "frame " << k;
+            ASSERT_EQ(quietAnimations->getRunningTime(), twinAnimations->getRunningTime()) << "frame " << k;
+            ASSERT_EQ(quiet->getChildByName("n")->getRotation(), twin->getChildByName("n")->getRotation())
+                << "frame " << k;
+        }
+        EXPECT_GE(quiet->events.size(), 15u);
+        quiet->removeFromParent();
+        twin->removeFromParent();
+    }
 }
 
 TEST_F(LayoutAnimationTest, ASequenceThatShowsItsHiddenRootRunsItsKeyframes) {
