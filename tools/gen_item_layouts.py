@@ -236,7 +236,7 @@ def shop_list():
             label("_tStaticLabelNeed", (-20, 0), 14),
             label("_vNeedLevel", (80, 0), 14),
         ], visible=False),
-        group("_nDetail", (665, 150), [
+        group("_nDetail", (665, 222), [
             button("_btnDetail", "onBtn_Detail", (0, 0), (200, 40), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
             label("_tStaticDetailDesc", (0, 0), 14),
         ], visible=False),

@@ -2,6 +2,7 @@
 
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Manager/SoundManager.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/LabelHelpers.h"
 #include "Engine/Base/Log.h"
@@ -86,6 +87,10 @@ void ShopMenuUI::onEnter() {
         SetControlButtonLabel(m_tabs[static_cast<std::size_t>(k)],
                               TextManager::Instance()->GetText(kTabTexts[k]));
     SetTab(getTabIndexFromScene(GetSceneIndex()));
+}
+
+void ShopMenuUI::Open() {
+    if (m_list != nullptr && StoryModeManager::Instance()->m_lobbyPageStage == 0) m_list->SetPromotionPopUp();
 }
 
 void ShopMenuUI::SetTab(eTabStatus tab) {
