@@ -519,8 +519,8 @@ def event_popup():
         panel("UI_popup_bg_01.png", (400, 200), (460, 330)),
         node("LayerColor", "_layerColor", (400, 190), color=[20, 28, 40], opacity=0, size=[400, 220],
              anchor=[0.5, 0.5], ignoreAnchor=False),
-        group("_nRoot", (0, 0), []),
         button("_btnImage", "onBtn_Image", (400, 212), (400, 220), "UI_popup_bg_02.png"),
+        group("_nRoot", (0, 0), []),  # the pack's picture, over the button it is bought by
         group("_nStarterPack", (0, 0), starter, visible=False),
         group("_nGeneralPack", (0, 0), general, visible=False),
         button("_btnCheckBox", "onBtn_CheckBox", (206, 60), (28, 28), "UI_button_ok_04.png", "UI_button_ok_04_t.png"),

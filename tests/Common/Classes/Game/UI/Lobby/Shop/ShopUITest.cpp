@@ -796,6 +796,32 @@ TEST_F(ShopPromotionTest, TheDailyPackPopupOpensOnlyWhenItIsDue) {
     }
 }
 
+// A tap on the daily popup's picture asks whether to buy the pack; the question's cancel goes back to
+// the popup, whose close ends the layer and undims the lobby.
+TEST_F(ShopPromotionTest, TheDailyPopupsPictureAsksToBuyThePack) {
+    Enter();
+    account().promotionPopups = {1};
+    TapMember("_btnShop");
+    ASSERT_TRUE(Frames([this] { return dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
+    auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+    ShopListUI* list = shop->GetList();
+    ASSERT_TRUE(Frames([list] { return list->GetPromotion() != nullptr; }));
+    PromotionPopUpLayer* layer = list->GetPromotion();
+    EventPopUp* popup = layer->GetEventPopUp();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getParent(), layer);
+    Tap(popup->GetButton("_btnImage"));
+    ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::CONFIRM_SHOWN; }));
+    Answer(layer->GetConfirm(), false);
+    ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::POPUP_SHOWN; }));
+    EXPECT_TRUE(list->IsPromotionBusy());
+    Tap(popup->GetButton("_btnOK"));
+    ASSERT_TRUE(Frames([list] { return !list->IsPromotionBusy(); }));
+    EXPECT_TRUE(Frames([this] { return HubEnabled(); }));
+    EXPECT_EQ(Received(194), 0);
+    CloseShop();
+}
+
 // The pack row's buy button hands the purchase to the promotion layer: its question's cancel ends it
 // with the list as it was; a pack paid and confirmed by the server's push rebuilds the list without it
 // and selects the first row left.
