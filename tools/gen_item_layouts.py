@@ -243,12 +243,28 @@ def shop_list():
         group("_nodeDiceInfo", (0, 0), [], visible=False),
         group("_nStat", (0, 0), [], visible=False),
         group("_nDice", (0, 0), [], visible=False),
-        group("_nGeneralButton", (0, 0), [], visible=False),
+        group("_nGeneralButton", (0, 0), [
+            group("_nJadeGeneral", (600, 60), [
+                button("_btnJadeGeneral", "onBtn_BuyGeneralCard", (0, 0), (120, 56), "UI_button_ok_02.png",
+                       "UI_button_ok_02_t.png", tag=1),
+                label("_tJadeGeneral", (0, 10), 14),
+                label("_tJadeGeneralPrice", (0, -12), 14, colour=(255, 236, 160)),
+            ]),
+            group("_nCashGeneral", (730, 60), [
+                button("_btnCashGeneral", "onBtn_BuyGeneralCard", (0, 0), (120, 56), "UI_button_ok_01.png",
+                       "UI_button_ok_01_t.png", tag=0),
+                label("_tCashGeneral", (0, 10), 14),
+                label("_tCashGeneralPrice", (0, -12), 14, colour=(255, 236, 160)),
+            ]),
+        ], visible=False),
         group("_nFreeLord", (665, 170), [
             button("_btnFreeLord", "onBtn_FreeLord", (0, 0), (200, 44), "UI_button_ok_02.png",
                    "UI_button_ok_02_t.png", tag=2),
         ], visible=False),
-        group("_nFreeGeneral", (0, 0), [], visible=False),
+        group("_nFreeGeneral", (665, 170), [
+            button("_btnFreeGeneral", "onBtn_FreeGeneral", (0, 0), (200, 44), "UI_button_ok_02.png",
+                   "UI_button_ok_02_t.png", tag=2),
+        ], visible=False),
         group("_nUnDice", (0, 0), [
             sprite("_sMoneyIcon", "icon_reward_cash.png", (590, 112), scale=0.4),
             label("_vPrice", (680, 112), 18, colour=(255, 236, 160)),

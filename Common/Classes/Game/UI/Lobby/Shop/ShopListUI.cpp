@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kShopLord = 0;
+constexpr int kShopGeneral = 1;
 constexpr int kShopCash = 3;
 constexpr int kShopVip = 13;
 constexpr int kKindMonthlyGold = 11;
@@ -97,6 +98,7 @@ void ShopListUI::onEnter() {
     SetText("_tStaticLabelNeed", Text("ui_dice_need_more_level"));
     SetText("_tStaticPossesionLabel", Text("ui_shop_possession"));
     SetText("_tStaticDetailDesc", Text("shop_detail_infomation_desc"));
+    SetText("_tCashGeneral", Text("ui_shop_generalcard_cash"));
     if (!m_scheduled) schedule(&ShopListUI::Update, kUpdateInterval);
     m_scheduled = true;
 }
@@ -222,6 +224,17 @@ void ShopListUI::refreshInfomation() {
     if (row == nullptr) return;
     const Account& account = ServiceSystem::Instance()->GetAccount();
     if (m_shopType == kShopLord && row->lordId != 0) Show("_nDetail", true);
+    if (m_shopType == kShopGeneral) {
+        Show("_nGeneralButton", true);
+        Show("_nUnDice", false);
+        Show("_nDice", false);
+        const bool free = IsFreeGeneralRow(*row);
+        Show("_nFreeGeneral", free);
+        SetText("_tJadeGeneral", Text(free ? "ui_shop_generalcard_free" : "ui_shop_generalcard_jade"));
+        if (free)
+            SetControlButtonLabel(dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeGeneral")),
+                                  Text("ui_shop_card_summon"));
+    }
     if (m_shopType == kShopVip && (row->itemType == 5 || row->itemType == 6))
         Show("_nPossesion", account.IsIncludingInInventory(row->itemType, row->vipItemId));
     if (m_shopType == kShopCash && row->itemType == kKindMonthlyGold &&
@@ -254,7 +267,11 @@ void ShopListUI::refreshPrice() {
         SetControlButtonLabel(dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord")),
                               Text("ui_shop_card_summon"));
     }
-    if (row->shopType == kShopCash) {
+    if (row->shopType == kShopGeneral) {
+        SetText("_tJadeGeneralPrice", "x" + IntToStringComma(static_cast<int>(row->jadePrice)));
+        SetText("_tCashGeneralPrice", "x" + IntToStringComma(static_cast<int>(row->price)));
+        Show("_nJadeGeneral", static_cast<int>(row->jadePrice) != 0);
+    } else if (row->shopType == kShopCash) {
         Show("_vPrice", false);
         Show("_tSymbolPrice", true);
         SetText("_tSymbolPrice", PlatformPriceText(*row));
@@ -271,6 +288,7 @@ void ShopListUI::SetEnableButton(bool on) {
     for (const char* member : {"_btnBuy", "_btnDetail", "_btnJadeGeneral", "_btnCashGeneral"})
         if (auto* button = dynamic_cast<engine::ControlButton*>(GetMember(member))) button->setEnabled(on);
     if (auto* free = dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord"))) free->setEnabled(on);
+    if (auto* free = dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeGeneral"))) free->setEnabled(on);
     if (on) {
         refreshInfomation();  // a covered product keeps its buy button off
         refreshPrice();       // and a free draw used is offered no more
@@ -293,6 +311,26 @@ void ShopListUI::onBtn_FreeLord(engine::Ref* sender, engine::ControlEvent) {
     SendToLobby_Background_Disable();
     SetEnableButton(false);
     button->TryLordBuy(pressed->getTag());
+}
+
+bool ShopListUI::IsFreeGeneralRow(const _SHOP_DATA& row) {
+    return row.shopType == kShopGeneral && row.amount == 1 &&
+           ServiceSystem::Instance()->GetAccount().userInfo.freeGeneralCard;
+}
+
+void ShopListUI::onBtn_BuyGeneralCard(engine::Ref* sender, engine::ControlEvent) {
+    if (!m_enabled) return;
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    auto* pressed = dynamic_cast<engine::Node*>(sender);
+    if (row == nullptr || pressed == nullptr || row->shopType != kShopGeneral ||
+        button->GetState() != ShopButton::IDLE)
+        return;
+    const int payKind = pressed->getTag();
+    if (payKind == ShopButton::PAY_FREE && !IsFreeGeneralRow(*row)) return;
+    SendToLobby_Background_Disable();
+    SetEnableButton(false);
+    button->TryGeneralCard(payKind);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -466,6 +504,8 @@ engine::Control::Handler ShopListUI::resolveControlHandler(engine::Ref* target, 
     LAYOUT_BIND_HANDLER(this, "onBtn_Buy", ShopListUI::onBtn_Buy);
     LAYOUT_BIND_HANDLER(this, "onBtn_FreeLord", ShopListUI::onBtn_FreeLord);
     LAYOUT_BIND_HANDLER(this, "onBtn_Detail", ShopListUI::onBtn_Detail);
+    LAYOUT_BIND_HANDLER(this, "onBtn_BuyGeneralCard", ShopListUI::onBtn_BuyGeneralCard);
+    LAYOUT_BIND_HANDLER(this, "onBtn_FreeGeneral", ShopListUI::onBtn_BuyGeneralCard);
     // The shop keeps its rental panel hidden and rents nothing (the dice page does): a press would only
     // dim the lobby with nothing to undim it.
     LAYOUT_BIND_HANDLER(this, "onBtn_Rental", ShopListUI::onBtn_Ignored);

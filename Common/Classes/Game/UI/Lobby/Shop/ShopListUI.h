@@ -78,6 +78,9 @@ public:
     // The daily free lord draw of a single-card lord row (the button's tag is the free pay kind).
     void onBtn_FreeLord(engine::Ref* sender, engine::ControlEvent event);
     static bool IsFreeLordRow(const _SHOP_DATA& row);
+    // A general-card draw: the pressed button's tag is its pay kind (0 gold, 1 jade, 2 free).
+    void onBtn_BuyGeneralCard(engine::Ref* sender, engine::ControlEvent event);
+    static bool IsFreeGeneralRow(const _SHOP_DATA& row);
     void onBtn_Ignored(engine::Ref* sender, engine::ControlEvent event) {}
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;

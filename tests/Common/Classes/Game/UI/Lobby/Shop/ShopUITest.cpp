@@ -994,5 +994,119 @@ TEST_F(ShopPromotionTest, APurchasesNoticeHoldsTheStoryMapUntilAnswered) {
     list->SetCallbackTarget(shop);
 }
 
+// The general tab's draws by taps: gold at the row's price, jade at its jade price, today's free draw
+// with no money asked; short of gold or jade the notice of that currency and nothing sent; the free
+// draw used once.
+TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
+    constexpr int kGeneralPackRow = 3;  // one general for 5000 coin, product 1
+    constexpr int kElitePackRow = 4;    // one general for 50 gold, product 2
+    auto* table = DataManager::Instance()->GetTable<ShopData>("shop");
+    ASSERT_NE(table, nullptr);
+    _SHOP_DATA& elite = const_cast<_SHOP_DATA&>(*table->GetData(kElitePackRow));
+    const _SHOP_DATA saved = elite;
+    elite.jadePrice = 20.0f;
+    struct Case {
+        const char* name;
+        int row;
+        const char* member;
+        std::uint32_t cash, jade;
+        int notice;  // 9 delivered
+        std::uint32_t cashAfter, jadeAfter;
+    };
+    const Case cases[] = {
+        {"gold", kElitePackRow, "_btnCashGeneral", 340, 45, 9, 290, 45},
+        {"jade", kElitePackRow, "_btnJadeGeneral", 340, 45, 9, 340, 25},
+        {"short of gold", kElitePackRow, "_btnCashGeneral", 49, 45, 13, 49, 45},
+        {"short of jade", kElitePackRow, "_btnJadeGeneral", 340, 19, 87, 340, 19},
+        {"the free draw, no money", kGeneralPackRow, "_btnFreeGeneral", 0, 0, 9, 0, 0},
+    };
+    // The server hands the cards over; what they cost the device keeps from its request.
+    server_.AddProduct({1, 2, 10, 0, Product::GeneralCards, 1});
+    server_.AddProduct({1, 1, 10, 0, Product::GeneralCards, 1});
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.freeGeneralCard = 1;
+    Enter(sample);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account().userInfo.cash = c.cash;
+        account().userInfo.jade = c.jade;
+        ShopMenuUI* shop = OpenShop();
+        ASSERT_NE(shop, nullptr);
+        shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_25));
+        ASSERT_EQ(shop->GetTab(), ShopMenuUI::TAB_GENERAL);
+        ShopButton* button = Select(shop, c.row);
+        ASSERT_NE(button, nullptr);
+        ShopListUI* list = shop->GetList();
+        EXPECT_TRUE(list->GetMember("_nGeneralButton")->isVisible());
+        EXPECT_FALSE(list->GetMember("_nUnDice")->isVisible());
+        EXPECT_TRUE(list->GetMember("_nFreeGeneral")->isVisible())
+            << "a single draw while the free one is left";
+        EXPECT_EQ(list->GetMember("_nJadeGeneral")->isVisible(), c.row == kElitePackRow)
+            << "only with a jade price";
+        if (c.row == kElitePackRow) {
+            EXPECT_EQ(Text(list->GetMember("_tCashGeneralPrice")), "x50");
+            EXPECT_EQ(Text(list->GetMember("_tJadeGeneralPrice")), "x20");
+        }
+        const int sent = Received(70);
+        const std::size_t generals = account().generalCards.size();
+        Tap(list->GetMember(c.member));
+        if (c.notice == 9) {
+            EXPECT_EQ(button->GetState(), ShopButton::SENT);
+            ASSERT_TRUE(Over(shop, button));
+            EXPECT_EQ(Received(70), sent + 1);
+            EXPECT_EQ(account().generalCards.size(), generals + 1);
+        } else {
+            EXPECT_EQ(button->GetState(), ShopButton::IDLE);
+            FramesFor(0.2);
+            EXPECT_EQ(Received(70), sent) << "nothing sent";
+            EXPECT_TRUE(list->IsEnabled());
+        }
+        EXPECT_EQ(button->GetNoticeKind(), c.notice);
+        EXPECT_EQ(account().userInfo.cash, c.cashAfter);
+        EXPECT_EQ(account().userInfo.jade, c.jadeAfter);
+        EXPECT_TRUE(Frames([this] { return HubEnabled(); })) << "the dim is always undimmed";
+        if (c.row == kGeneralPackRow) {
+            EXPECT_FALSE(account().userInfo.freeGeneralCard) << "today's free draw is used";
+            EXPECT_FALSE(list->GetMember("_nFreeGeneral")->isVisible());
+        }
+        Tap(button->GetNotice()->GetCenterOkButton());
+        ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+        TapBar("_btnBack");
+        ASSERT_TRUE(Frames([this] { return Idle() && hub_->GetCurrentPage() == nullptr; }));
+    }
+    elite = saved;
+}
+
+// Room for generals: the owned ones and the draw within the level's room (its "exp_user" column 8)
+// plus 50.
+TEST_F(ShopUITest, AGeneralDrawNeedsRoomUpToTheLevelsRoomAndFifty) {
+    Enter();
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_25));
+    ShopButton* button = Select(shop, 4);
+    ASSERT_NE(button, nullptr);
+    const auto* levels = DataManager::Instance()->GetTable<ExpUserData>("exp_user");
+    ASSERT_NE(levels, nullptr);
+    const int room = levels->GetData(account().userInfo.level)->values[8] + 50;
+    auto saved = account().generalCards;
+    for (const int owned : {room - 1, room}) {
+        SCOPED_TRACE(owned);
+        account().generalCards.clear();
+        for (int k = 0; k < owned; ++k)
+            account().generalCards[50000 + k] = std::make_shared<_InvenGeneralCardInfo>();
+        EXPECT_EQ(button->CheckBlankInInventory(), owned < room);
+    }
+    account().generalCards.clear();
+    for (int k = 0; k < room; ++k)
+        account().generalCards[50000 + k] = std::make_shared<_InvenGeneralCardInfo>();
+    const int sent = Received(70);
+    Tap(shop->GetList()->GetMember("_btnCashGeneral"));
+    EXPECT_EQ(button->GetNoticeKind(), 16);
+    FramesFor(0.2);
+    EXPECT_EQ(Received(70), sent);
+    account().generalCards = saved;
+}
+
 }  // namespace
 }  // namespace lobby_ui_test
