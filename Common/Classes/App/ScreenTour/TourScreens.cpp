@@ -606,6 +606,14 @@ std::vector<Screen> Table() {
                 stage.Layer()->addChild(shop);
                 return Opened();
             }),
+        Row("shop_general", Kind::Page, ShopMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                ShopMenuUI* shop = ShopMenuUI::Load(stage.Layer());
+                if (shop == nullptr) return Failed("the shop could not be read");
+                shop->SetSceneIndex(SCENEINDEX_SHOP_25);
+                stage.Layer()->addChild(shop);
+                return Opened();
+            }),
         // ---- the lord cards: the card in its states, a three-card reveal at its end, the collection toast
         Row("lord_cards", Kind::Page, CardLord::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
