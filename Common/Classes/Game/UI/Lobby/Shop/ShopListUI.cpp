@@ -4,10 +4,12 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/PopUp/Promotion/PromotionPopUpLayer.h"
 #include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/SoundManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
@@ -80,6 +82,7 @@ ShopListUI::~ShopListUI() {
     }
     engine::safeRelease(m_promotion);
     engine::safeRelease(m_detail);
+    engine::safeRelease(m_tutorial);
     for (auto& entry : m_nodes)
         entry.second->release();
 }
@@ -101,6 +104,39 @@ void ShopListUI::onEnter() {
     SetText("_tCashGeneral", Text("ui_shop_generalcard_cash"));
     if (!m_scheduled) schedule(&ShopListUI::Update, kUpdateInterval);
     m_scheduled = true;
+    StartTutorialIfAsked();
+}
+
+void ShopListUI::StartTutorialIfAsked() {
+    StoryModeManager* story = StoryModeManager::Instance();
+    if (m_tutorial != nullptr || story->m_lobbyPageStage == 0) return;
+    const auto* table = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    const _STORY_AREA_DATA* row = table != nullptr ? table->GetData(story->m_lobbyPageStage) : nullptr;
+    if (row == nullptr) return;
+    int tutorial = 0;
+    if (row->missionType == kDrawLordMission) tutorial = kDrawLordTutorial;
+    if (row->missionType == kDrawGeneralMission) tutorial = kDrawGeneralTutorial;
+    if (tutorial == 0) return;
+    SystemTutorialUI::Start(tutorial);
+    SystemTutorialUI* overlay = SystemTutorialUI::Load(this, false);
+    if (overlay == nullptr) {
+        SystemTutorialUI::Finish();
+        return;
+    }
+    addChild(overlay, SystemTutorialUI::kTopZOrder);
+    engine::safeAssign(m_tutorial, overlay);
+    m_tutorialPassed = false;
+    overlay->Begin();
+    SendToLobby_Background_Enable();
+}
+
+void ShopListUI::RemoveTutorialUI() {
+    if (m_tutorial != nullptr) {
+        SystemTutorialUI::Finish();
+        m_tutorial->removeFromParentAndCleanup(true);
+        engine::safeRelease(m_tutorial);
+    }
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
 }
 
 void ShopListUI::onExit() {
@@ -113,6 +149,7 @@ void ShopListUI::onExit() {
     }
     if (m_scheduled) unschedule(&ShopListUI::Update);
     m_scheduled = false;
+    RemoveTutorialUI();
     UIPageBase::onExit();
 }
 
@@ -171,7 +208,7 @@ void ShopListUI::InitShop(int shopType, int pageIndex) {
     for (const char* hidden : {"_nodeDiceInfo", "_nStat", "_nNeedLevel", "_nPossesion", "_nDetail", "_nInfo",
                                "_nInfoLong", "_nDice", "_nGeneralButton", "_nFreeLord", "_nFreeGeneral"})
         Show(hidden, false);
-    if (!m_buttons.empty()) select(m_buttons.front());
+    if (!m_buttons.empty()) Select(m_buttons.front(), false);
 }
 
 void ShopListUI::InitScrollView() {
@@ -203,6 +240,12 @@ ShopButton* ShopListUI::getShopButton(int rowId) const {
 }
 
 void ShopListUI::select(ShopButton* button) {
+    Select(button, true);
+}
+
+// The list's own first selection keeps the story challenge that brought the player here, so that its
+// tutorial starts when the list enters the stage.
+void ShopListUI::Select(ShopButton* button, bool byPlayer) {
     if (button == nullptr || button->GetRowId() == m_selected || !m_enabled || m_promotionBusy) return;
     if (ShopButton* previous = getShopButton(m_selected)) previous->Select(false);
     button->Select(true);
@@ -210,6 +253,7 @@ void ShopListUI::select(ShopButton* button) {
     refreshInfomation();
     refreshProduct();
     refreshPrice();
+    if (byPlayer) RemoveTutorialUI();
 }
 
 void ShopListUI::refreshInfomation() {
@@ -310,6 +354,7 @@ void ShopListUI::onBtn_FreeLord(engine::Ref* sender, engine::ControlEvent) {
         return;
     SendToLobby_Background_Disable();
     SetEnableButton(false);
+    RemoveTutorialUI();
     button->TryLordBuy(pressed->getTag());
 }
 
@@ -330,6 +375,7 @@ void ShopListUI::onBtn_BuyGeneralCard(engine::Ref* sender, engine::ControlEvent)
     if (payKind == ShopButton::PAY_FREE && !IsFreeGeneralRow(*row)) return;
     SendToLobby_Background_Disable();
     SetEnableButton(false);
+    RemoveTutorialUI();
     button->TryGeneralCard(payKind);
 }
 
@@ -347,7 +393,8 @@ void ShopListUI::onBtn_Buy(engine::Ref*, engine::ControlEvent) {
     if (row == nullptr || button->GetState() != ShopButton::IDLE) return;
     if (IsPromotionRow(*row)) {
         // The pack is paid through the promotion layer, which asks the player first.
-        if (!ServiceSystem::Instance()->GetAccount().IsShopButtonPromotionPopUp(kPromotion)) return;
+        if (!ServiceSystem::Instance()->GetAccount().IsShopButtonPromotionPopUp(kPromotion))
+            return RemoveTutorialUI();
         if (m_promotion == nullptr) {
             PromotionPopUpLayer* layer = PromotionPopUpLayer::create();
             if (layer == nullptr) return;
@@ -362,6 +409,7 @@ void ShopListUI::onBtn_Buy(engine::Ref*, engine::ControlEvent) {
     }
     SendToLobby_Background_Disable();
     SetEnableButton(false);
+    RemoveTutorialUI();
     if (row->shopType == kShopCash) {
         button->TryCashBuyForU8SDK();
     } else {
@@ -442,6 +490,14 @@ void ShopListUI::DrivePromotion(float dt) {
 }
 
 void ShopListUI::Update(float dt) {
+    if (m_tutorial != nullptr && !m_tutorialPassed) {
+        // The lord draw's tutorial is passed once its first step is shown, the general draw's at once.
+        if (SystemTutorialUI::_tutorialType != kDrawLordTutorial || SystemTutorialUI::_step >= 1) {
+            m_tutorialPassed = true;
+            SendToLobby_Background_Enable();
+        }
+        return;
+    }
     if (m_promotionBusy) {
         DrivePromotion(dt);
         return;

@@ -24,6 +24,7 @@
 
 struct _SHOP_DATA;
 class CardThumbnail;
+class SystemTutorialUI;
 class PromotionPopUpLayer;
 class ShopButton;
 
@@ -35,6 +36,11 @@ public:
     static constexpr int kPromotion = 1;
     static constexpr int kPromotionZOrder = 100;
     static constexpr float kUpdateInterval = 1.0f / 30.0f;
+    // A story challenge of drawing a lord (16) or a general (18) runs its tutorial over the list.
+    static constexpr int kDrawLordMission = 16;
+    static constexpr int kDrawGeneralMission = 18;
+    static constexpr int kDrawLordTutorial = 103;
+    static constexpr int kDrawGeneralTutorial = 104;
 
     static ShopListUI* create();
     ~ShopListUI() override;
@@ -70,6 +76,10 @@ public:
     // Whether a row is the promotion pack (a cash row of promotion 1's product).
     static bool IsPromotionRow(const _SHOP_DATA& row);
     void Update(float dt);
+    // Takes the tutorial overlay away and forgets the story challenge that brought the player here.
+    void RemoveTutorialUI();
+    SystemTutorialUI* GetTutorial() const { return m_tutorial; }
+    bool IsTutorialPassed() const { return m_tutorialPassed; }
     // Hears the lord information popup: 5 closed, 10 the hub's back while it holds the top bar.
     void Callback(CallbackType code, engine::Ref* object) override;
 
@@ -92,7 +102,9 @@ private:
     void refreshInfomation();
     void refreshProduct();
     void refreshPrice();
+    void Select(ShopButton* button, bool byPlayer);
     void DrivePromotion(float dt);
+    void StartTutorialIfAsked();
     void CloseDetail();
     void onTouchEnable(engine::Ref* value);
     void onPopUp(engine::Ref* value);
@@ -109,8 +121,10 @@ private:
     bool m_scheduled = false;
     bool m_promotionBusy = false;
     bool m_storyMapAsked = false;
-    PromotionPopUpLayer* m_promotion = nullptr;    // retained; a child at kPromotionZOrder
-    CardThumbnail* m_detail = nullptr;             // retained while open
+    PromotionPopUpLayer* m_promotion = nullptr;  // retained; a child at kPromotionZOrder
+    CardThumbnail* m_detail = nullptr;           // retained while open
+    SystemTutorialUI* m_tutorial = nullptr;      // retained while attached
+    bool m_tutorialPassed = false;
     std::vector<ShopButton*> m_buttons;            // children of the scroll view's container
     std::map<std::string, engine::Node*> m_nodes;  // the bound nodes, retained
 };

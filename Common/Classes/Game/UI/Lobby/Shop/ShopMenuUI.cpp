@@ -131,10 +131,11 @@ void ShopMenuUI::openPage(eTabStatus tab) {
     if (tab != TAB_NONE) {
         ShopListUI* list = ShopListUI::Load(this);
         if (list != nullptr) {
+            // Filled before it enters the stage, where a story challenge's tutorial may start over it.
+            list->InitShop(ShopTypeOf(tab), kListPageIndex);
             list->SetCallbackTarget(this);
             addChild(list);
             engine::safeAssign(m_list, list);
-            list->InitShop(ShopTypeOf(tab), kListPageIndex);
         }
         // The hub's page of the tab, so that the top bar and the next entry follow the tab shown.
         static const SCENEINDEX pages[] = {SCENEINDEX_SHOP_LORD_CARD, SCENEINDEX_SHOP_25,

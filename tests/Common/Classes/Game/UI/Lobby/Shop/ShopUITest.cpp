@@ -10,6 +10,7 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/PendingPurchases.h"
@@ -19,6 +20,7 @@
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Promotion/EventPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Promotion/PromotionPopUpLayer.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
@@ -820,6 +822,51 @@ TEST_F(ShopPromotionTest, TheDailyPopupsPictureAsksToBuyThePack) {
     EXPECT_TRUE(Frames([this] { return HubEnabled(); }));
     EXPECT_EQ(Received(194), 0);
     CloseShop();
+}
+
+// A story challenge of drawing a lord or a general runs its tutorial over the list when it enters, and
+// the pack's daily popup waits: the lord draw's tutorial is passed at its first step, the general
+// draw's at once; the player's selection takes the overlay away and forgets the challenge.
+TEST_F(ShopPromotionTest, ADrawChallengeRunsItsTutorialInsteadOfTheDailyPopup) {
+    struct Case {
+        int mission;
+        int tutorial;
+    };
+    const Case cases[] = {{ShopListUI::kDrawLordMission, ShopListUI::kDrawLordTutorial},
+                          {ShopListUI::kDrawGeneralMission, ShopListUI::kDrawGeneralTutorial}};
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    ASSERT_NE(stages, nullptr);
+    Enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tutorial);
+        int stage = 0;
+        for (int k = 1; k <= static_cast<int>(stages->GetContainer().size()) && stage == 0; ++k)
+            if (stages->GetData(k) != nullptr && stages->GetData(k)->missionType == c.mission) stage = k;
+        ASSERT_NE(stage, 0) << "the sample story has that challenge";
+        account().promotionPopups = {1};
+        StoryModeManager* story = StoryModeManager::Instance();
+        story->m_lobbyPageStage = stage;
+        TapMember("_btnShop");
+        ASSERT_TRUE(Frames([this] { return dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
+        auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+        ASSERT_TRUE(Frames([shop] { return shop->GetOpenAction() == nullptr; }));
+        ShopListUI* list = shop->GetList();
+        ASSERT_NE(list->GetTutorial(), nullptr);
+        EXPECT_EQ(SystemTutorialUI::_tutorialType, c.tutorial);
+        EXPECT_FALSE(list->IsPromotionBusy()) << "no daily popup under a challenge";
+        EXPECT_EQ(story->m_lobbyPageStage, stage);
+        FramesFor(0.2);
+        EXPECT_EQ(list->IsTutorialPassed(), c.tutorial == ShopListUI::kDrawGeneralTutorial);
+        SystemTutorialUI::_step = 1;
+        ASSERT_TRUE(Frames([list] { return list->IsTutorialPassed(); }));
+        EXPECT_TRUE(HubEnabled());
+        list->select(list->GetButtons().back());
+        EXPECT_EQ(list->GetTutorial(), nullptr);
+        EXPECT_EQ(story->m_lobbyPageStage, 0);
+        EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
+        account().promotionPopups.clear();
+        CloseShop();
+    }
 }
 
 // The pack row's buy button hands the purchase to the promotion layer: its question's cancel ends it
