@@ -236,19 +236,35 @@ def shop_list():
             label("_tStaticLabelNeed", (-20, 0), 14),
             label("_vNeedLevel", (80, 0), 14),
         ], visible=False),
-        group("_nDetail", (665, 150), [
+        group("_nDetail", (665, 222), [
             button("_btnDetail", "onBtn_Detail", (0, 0), (200, 40), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
             label("_tStaticDetailDesc", (0, 0), 14),
         ], visible=False),
         group("_nodeDiceInfo", (0, 0), [], visible=False),
         group("_nStat", (0, 0), [], visible=False),
         group("_nDice", (0, 0), [], visible=False),
-        group("_nGeneralButton", (0, 0), [], visible=False),
+        group("_nGeneralButton", (0, 0), [
+            group("_nJadeGeneral", (600, 60), [
+                button("_btnJadeGeneral", "onBtn_BuyGeneralCard", (0, 0), (120, 56), "UI_button_ok_02.png",
+                       "UI_button_ok_02_t.png", tag=1),
+                label("_tJadeGeneral", (0, 10), 14),
+                label("_tJadeGeneralPrice", (0, -12), 14, colour=(255, 236, 160)),
+            ]),
+            group("_nCashGeneral", (730, 60), [
+                button("_btnCashGeneral", "onBtn_BuyGeneralCard", (0, 0), (120, 56), "UI_button_ok_01.png",
+                       "UI_button_ok_01_t.png", tag=0),
+                label("_tCashGeneral", (0, 10), 14),
+                label("_tCashGeneralPrice", (0, -12), 14, colour=(255, 236, 160)),
+            ]),
+        ], visible=False),
         group("_nFreeLord", (665, 170), [
             button("_btnFreeLord", "onBtn_FreeLord", (0, 0), (200, 44), "UI_button_ok_02.png",
                    "UI_button_ok_02_t.png", tag=2),
         ], visible=False),
-        group("_nFreeGeneral", (0, 0), [], visible=False),
+        group("_nFreeGeneral", (665, 170), [
+            button("_btnFreeGeneral", "onBtn_FreeGeneral", (0, 0), (200, 44), "UI_button_ok_02.png",
+                   "UI_button_ok_02_t.png", tag=2),
+        ], visible=False),
         group("_nUnDice", (0, 0), [
             sprite("_sMoneyIcon", "icon_reward_cash.png", (590, 112), scale=0.4),
             label("_vPrice", (680, 112), 18, colour=(255, 236, 160)),
@@ -519,8 +535,8 @@ def event_popup():
         panel("UI_popup_bg_01.png", (400, 200), (460, 330)),
         node("LayerColor", "_layerColor", (400, 190), color=[20, 28, 40], opacity=0, size=[400, 220],
              anchor=[0.5, 0.5], ignoreAnchor=False),
-        group("_nRoot", (0, 0), []),
         button("_btnImage", "onBtn_Image", (400, 212), (400, 220), "UI_popup_bg_02.png"),
+        group("_nRoot", (0, 0), []),  # the pack's picture, over the button it is bought by
         group("_nStarterPack", (0, 0), starter, visible=False),
         group("_nGeneralPack", (0, 0), general, visible=False),
         button("_btnCheckBox", "onBtn_CheckBox", (206, 60), (28, 28), "UI_button_ok_04.png", "UI_button_ok_04_t.png"),

@@ -4,7 +4,9 @@ the start pictures UI_game_start*.png, one per text language, the loading pictur
 "loadingimage" table names (loading_01.png ...; a match opens on one of them) and the board under the
 loading tip, UI_loading_tip_board.png (the loading page is up before any atlas is read), and the
 backgrounds ingame_bg_01.png to ingame_bg_03.png that the "bg_image" table names for the online boards
-(countryside under the board, with no castle of its own to stand out from it). Plain pictures
+(countryside under the board, with no castle of its own to stand out from it), and the promotion packs'
+pictures promo_1.png to promo_3.png that the "promotionpopup" table names (a crown over coins on a
+banner of its own colour, 400 x 220). Plain pictures
 made for the sample assets: a castle on a hill under the sky, in a light of its own for each picture, so
 that a screenshot shows which one is up.
 
@@ -87,6 +89,24 @@ def logo():
     return c
 
 
+def pack_picture(n, light):
+    """A promotion pack's picture: a crown over a heap of coins on a gold-framed banner."""
+    w, h = 400, 220
+    c = sample_canvas.Canvas(w, h)
+    c.fill(sample_canvas.sd_box(w / 2, h / 2, w / 2 - 2, h / 2 - 2, 16), VGrad((0, light), (h, shade(light, 0.5))))
+    c.fill(sample_canvas.sd_outline(sample_canvas.sd_box(w / 2, h / 2, w / 2 - 4, h / 2 - 4, 14), 4), sample_art.GOLD)
+    art = sample_art.Pen(sample_canvas.Canvas(64, 64))
+    sample_art.coins(art, 2 + n)
+    sample_art.crown(art, sample_art.COIN, cy=18)
+    big = sample_canvas.Canvas(128, 128)
+    for y in range(128):
+        for x in range(128):
+            i, j = (y // 2) * 64 + x // 2, y * 128 + x
+            big.r[j], big.g[j], big.b[j], big.a[j] = art.c.r[i], art.c.g[i], art.c.b[i], art.c.a[i]
+    blit(c, big, w // 2 - 64, h // 2 - 70)
+    return c
+
+
 def save(path, canvas):
     with open(path, "wb") as f:
         f.write(gen_atlases.png_rgba(canvas.w, canvas.h, canvas.rgba()))
@@ -122,6 +142,9 @@ def main():
     tip = sample_canvas.Canvas(64, 64)
     sample_art.panel(sample_art.Pen(tip), top=(40, 46, 66), bottom=(24, 28, 42))
     save(os.path.join(OUT, "UI_loading_tip_board.png"), tip)
+    # The promotion packs' pictures.
+    for n, light in enumerate([(150, 40, 40), (40, 90, 150), (60, 120, 60)], 1):
+        save(os.path.join(OUT, "promo_%d.png" % n), pack_picture(n, light))
 
 
 if __name__ == "__main__":

@@ -582,6 +582,14 @@ std::vector<Screen> Table() {
                 stage.Layer()->addChild(popup);
                 return Opened();
             }),
+        Row("promotion_picture_pack", Kind::Page, EventPopUp::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                EventPopUp* popup = EventPopUp::Load(stage.Layer());
+                if (popup == nullptr) return Failed("the promotion pack popup could not be read");
+                popup->SetKind(PromotionPopUpLayer::PROMOTION_PICTURE);
+                stage.Layer()->addChild(popup);
+                return Opened();
+            }),
         Row("item_menu", Kind::Page, ItemMenuUI::kLayoutFile, Backdrop::Plain,
             [](Stage& stage) {
                 ItemMenuUI* menu = ItemMenuUI::Load(stage.Layer());
@@ -595,6 +603,14 @@ std::vector<Screen> Table() {
                 ShopMenuUI* shop = ShopMenuUI::Load(stage.Layer());
                 if (shop == nullptr) return Failed("the shop could not be read");
                 shop->SetSceneIndex(SCENEINDEX_SHOP_CASH);
+                stage.Layer()->addChild(shop);
+                return Opened();
+            }),
+        Row("shop_general", Kind::Page, ShopMenuUI::kLayoutFile, Backdrop::Plain,
+            [](Stage& stage) {
+                ShopMenuUI* shop = ShopMenuUI::Load(stage.Layer());
+                if (shop == nullptr) return Failed("the shop could not be read");
+                shop->SetSceneIndex(SCENEINDEX_SHOP_25);
                 stage.Layer()->addChild(shop);
                 return Opened();
             }),

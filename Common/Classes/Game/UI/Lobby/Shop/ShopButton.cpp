@@ -25,6 +25,9 @@
 namespace {
 
 constexpr int kShopLord = 0;
+constexpr int kShopGeneral = 1;
+constexpr int kCostFree = 10;
+constexpr int kMoreGeneralsThanLevelAllows = 50;
 constexpr int kShopCoin = 2;
 constexpr int kShopCash = 3;
 constexpr int kShopMaterial = 8;
@@ -285,6 +288,13 @@ bool ShopButton::CheckMoney() const {
 
 bool ShopButton::CheckBlankInInventory() const {
     const _SHOP_DATA* row = Row();
+    if (row != nullptr && row->shopType == kShopGeneral) {
+        const Account& account = TheAccount();
+        const auto* levels = DataManager::Instance()->GetTable<ExpUserData>("exp_user");
+        const _EXP_USER_DATA* level = levels != nullptr ? levels->GetData(account.userInfo.level) : nullptr;
+        const int room = (level != nullptr ? level->values[8] : 0) + kMoreGeneralsThanLevelAllows;
+        return static_cast<int>(account.generalCards.size()) + std::max(0, row->amount) <= room;
+    }
     if (row == nullptr || row->shopType != kShopLord) return true;
     return TheAccount().lordCards.size() + static_cast<std::size_t>(std::max(0, row->amount)) <=
            kMostLordCards;
@@ -310,6 +320,45 @@ void ShopButton::TryLordBuy(int payKind) {
     m_payKind = payKind;
     m_state = CHECKS;
     BuyItem();
+}
+
+void ShopButton::TryGeneralCard(int payKind) {
+    if (m_state != IDLE) return;
+    m_payKind = payKind;
+    m_state = GENERAL_CHECKS;
+    BuyGeneralCard();
+}
+
+void ShopButton::BuyGeneralCard() {
+    const _SHOP_DATA* row = Row();
+    if (row == nullptr || row->shopType != kShopGeneral) return Finish(kFailed);
+    if (!CheckBlankInInventory()) return Finish(kInventoryFull);
+    const Account& account = TheAccount();
+    int costType = kCostFree;
+    int amount = 0;
+    switch (m_payKind) {
+        case PAY_GOLD:
+            amount = static_cast<int>(row->price);
+            if (static_cast<std::int64_t>(amount) > static_cast<std::int64_t>(account.userInfo.cash))
+                return Finish(kNoGold);
+            costType = kCostGold;
+            break;
+        case PAY_JADE:
+            amount = static_cast<int>(row->jadePrice);
+            if (amount == 0 ||
+                static_cast<std::int64_t>(amount) > static_cast<std::int64_t>(account.userInfo.jade))
+                return Finish(amount == 0 ? kFailed : kNoJade);
+            costType = kCostJade;
+            break;
+        case PAY_FREE:
+            if (!account.userInfo.freeGeneralCard) return Finish(kFailed);
+            break;
+        default:
+            return Finish(kFailed);
+    }
+    Lobby().BuyGeneralProduct(row->productId, costType, amount, m_payKind);
+    m_state = SENT;
+    IndicatorManager::Instance()->Start(Host());
 }
 
 void ShopButton::TryCashBuyForU8SDK() {
@@ -433,6 +482,10 @@ void ShopButton::HandleReply() {
     if (row->shopType == kShopLord && m_payKind == PAY_FREE) {
         m_payKind = PAY_GOLD;
         TheAccount().UpdateFreeLordCard();  // today's free draw is used
+    }
+    if (row->shopType == kShopGeneral && m_payKind == PAY_FREE) {
+        m_payKind = PAY_GOLD;
+        TheAccount().UpdateFreeGeneralCard();  // today's free draw is used
     }
     if (row->shopType == kShopVip && row->itemType == kKindLord) {
         TheAccount().AddVipPurchaseItem(row->id);

@@ -8,9 +8,9 @@
 // waits up to ten 1 s steps for the server's payment push of that order (U8CashPurchase).
 // Outcomes are notices. The notices are owner-polled dialogs: only the button's own dialog answers it.
 //
-// States: 9 idle, 0 game-money checks, 2 request sent, 5 payment reported, 6 SDK paying, 7 waiting for
-// the push. "ShopTouchEnable" "1" is posted once when a purchase is over (never in the middle of a
-// payment), "ShopRefreshPossesion" with the button after a dice or cup bought.
+// States: 9 idle, 0 game-money checks, 8 a general-card draw's checks, 2 request sent, 5 payment reported, 6
+// SDK paying, 7 waiting for the push. "ShopTouchEnable" "1" is posted once when a purchase is over (never in
+// the middle of a payment), "ShopRefreshPossesion" with the button after a dice or cup bought.
 //
 // Layout "common/ccbi/ShopButton.ccbi", loader "ShopButton". GL thread only.
 #pragma once
@@ -33,7 +33,15 @@ public:
     static constexpr float kUpdateInterval = 1.0f / 30.0f;
     static constexpr int kWaitSteps = U8CashPurchase::kWaitSteps;
 
-    enum State { CHECKS = 0, SENT = 2, PAYMENT_REPORTED = 5, PAYING = 6, WAITING_PUSH = 7, IDLE = 9 };
+    enum State {
+        CHECKS = 0,
+        SENT = 2,
+        PAYMENT_REPORTED = 5,
+        PAYING = 6,
+        WAITING_PUSH = 7,
+        GENERAL_CHECKS = 8,
+        IDLE = 9
+    };
     enum PayKind { PAY_GOLD = 0, PAY_JADE = 1, PAY_FREE = 2 };
 
     static ShopButton* create();
@@ -61,6 +69,8 @@ public:
     void TryItemBuy();
     void TryLordBuy(int payKind);
     void TryCashBuyForU8SDK();
+    // A general-card draw paid by pay kind: gold (the price), jade (the jade price) or today's free draw.
+    void TryGeneralCard(int payKind);
 
     bool CheckAlreadyHave() const;
     bool CheckMoney() const;
@@ -80,6 +90,7 @@ private:
     void Fill();
     void BuyItem();
     void BuyCashForU8SDK();
+    void BuyGeneralCard();
     void HandleReply();
     void Finish(int noticeKind);
     void ShowNotice(int kind);

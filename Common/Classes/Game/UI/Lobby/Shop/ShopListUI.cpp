@@ -4,8 +4,14 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
+#include "Common/Classes/Game/UI/PopUp/Promotion/PromotionPopUpLayer.h"
 #include "Common/Classes/Game/UI/PopUp/ScrollLayer.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Manager/SoundManager.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Network/Account.h"
@@ -24,12 +30,14 @@
 namespace {
 
 constexpr int kShopLord = 0;
+constexpr int kShopGeneral = 1;
 constexpr int kShopCash = 3;
 constexpr int kShopVip = 13;
 constexpr int kKindMonthlyGold = 11;
 constexpr const char* kTouchEnable = "ShopTouchEnable";
 constexpr const char* kRefreshPossession = "ShopRefreshPossesion";
 constexpr const char* kPopUp = "PopUpUI";
+constexpr int kSoundButton = 1;
 
 const char* Text(const char* key) {
     return TextManager::Instance()->GetText(key);
@@ -72,6 +80,9 @@ ShopListUI::~ShopListUI() {
         centre.removeObserver(this, kPopUp);
         centre.removeObserver(this, kRefreshPossession);
     }
+    engine::safeRelease(m_promotion);
+    engine::safeRelease(m_detail);
+    engine::safeRelease(m_tutorial);
     for (auto& entry : m_nodes)
         entry.second->release();
 }
@@ -90,6 +101,42 @@ void ShopListUI::onEnter() {
     SetText("_tStaticLabelNeed", Text("ui_dice_need_more_level"));
     SetText("_tStaticPossesionLabel", Text("ui_shop_possession"));
     SetText("_tStaticDetailDesc", Text("shop_detail_infomation_desc"));
+    SetText("_tCashGeneral", Text("ui_shop_generalcard_cash"));
+    if (!m_scheduled) schedule(&ShopListUI::Update, kUpdateInterval);
+    m_scheduled = true;
+    StartTutorialIfAsked();
+}
+
+void ShopListUI::StartTutorialIfAsked() {
+    StoryModeManager* story = StoryModeManager::Instance();
+    if (m_tutorial != nullptr || story->m_lobbyPageStage == 0) return;
+    const auto* table = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    const _STORY_AREA_DATA* row = table != nullptr ? table->GetData(story->m_lobbyPageStage) : nullptr;
+    if (row == nullptr) return;
+    int tutorial = 0;
+    if (row->missionType == kDrawLordMission) tutorial = kDrawLordTutorial;
+    if (row->missionType == kDrawGeneralMission) tutorial = kDrawGeneralTutorial;
+    if (tutorial == 0) return;
+    SystemTutorialUI::Start(tutorial);
+    SystemTutorialUI* overlay = SystemTutorialUI::Load(this, false);
+    if (overlay == nullptr) {
+        SystemTutorialUI::Finish();
+        return;
+    }
+    addChild(overlay, SystemTutorialUI::kTopZOrder);
+    engine::safeAssign(m_tutorial, overlay);
+    m_tutorialPassed = false;
+    overlay->Begin();
+    SendToLobby_Background_Enable();
+}
+
+void ShopListUI::RemoveTutorialUI() {
+    if (m_tutorial != nullptr) {
+        SystemTutorialUI::Finish();
+        m_tutorial->removeFromParentAndCleanup(true);
+        engine::safeRelease(m_tutorial);
+    }
+    StoryModeManager::Instance()->m_lobbyPageStage = 0;
 }
 
 void ShopListUI::onExit() {
@@ -100,6 +147,9 @@ void ShopListUI::onExit() {
         centre.removeObserver(this, kRefreshPossession);
         m_observing = false;
     }
+    if (m_scheduled) unschedule(&ShopListUI::Update);
+    m_scheduled = false;
+    RemoveTutorialUI();
     UIPageBase::onExit();
 }
 
@@ -158,7 +208,7 @@ void ShopListUI::InitShop(int shopType, int pageIndex) {
     for (const char* hidden : {"_nodeDiceInfo", "_nStat", "_nNeedLevel", "_nPossesion", "_nDetail", "_nInfo",
                                "_nInfoLong", "_nDice", "_nGeneralButton", "_nFreeLord", "_nFreeGeneral"})
         Show(hidden, false);
-    if (!m_buttons.empty()) select(m_buttons.front());
+    if (!m_buttons.empty()) Select(m_buttons.front(), false);
 }
 
 void ShopListUI::InitScrollView() {
@@ -190,13 +240,20 @@ ShopButton* ShopListUI::getShopButton(int rowId) const {
 }
 
 void ShopListUI::select(ShopButton* button) {
-    if (button == nullptr || button->GetRowId() == m_selected || !m_enabled) return;
+    Select(button, true);
+}
+
+// The list's own first selection keeps the story challenge that brought the player here, so that its
+// tutorial starts when the list enters the stage.
+void ShopListUI::Select(ShopButton* button, bool byPlayer) {
+    if (button == nullptr || button->GetRowId() == m_selected || !m_enabled || m_promotionBusy) return;
     if (ShopButton* previous = getShopButton(m_selected)) previous->Select(false);
     button->Select(true);
     m_selected = button->GetRowId();
     refreshInfomation();
     refreshProduct();
     refreshPrice();
+    if (byPlayer) RemoveTutorialUI();
 }
 
 void ShopListUI::refreshInfomation() {
@@ -210,6 +267,18 @@ void ShopListUI::refreshInfomation() {
     const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
     if (row == nullptr) return;
     const Account& account = ServiceSystem::Instance()->GetAccount();
+    if (m_shopType == kShopLord && row->lordId != 0) Show("_nDetail", true);
+    if (m_shopType == kShopGeneral) {
+        Show("_nGeneralButton", true);
+        Show("_nUnDice", false);
+        Show("_nDice", false);
+        const bool free = IsFreeGeneralRow(*row);
+        Show("_nFreeGeneral", free);
+        SetText("_tJadeGeneral", Text(free ? "ui_shop_generalcard_free" : "ui_shop_generalcard_jade"));
+        if (free)
+            SetControlButtonLabel(dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeGeneral")),
+                                  Text("ui_shop_card_summon"));
+    }
     if (m_shopType == kShopVip && (row->itemType == 5 || row->itemType == 6))
         Show("_nPossesion", account.IsIncludingInInventory(row->itemType, row->vipItemId));
     if (m_shopType == kShopCash && row->itemType == kKindMonthlyGold &&
@@ -242,7 +311,11 @@ void ShopListUI::refreshPrice() {
         SetControlButtonLabel(dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord")),
                               Text("ui_shop_card_summon"));
     }
-    if (row->shopType == kShopCash) {
+    if (row->shopType == kShopGeneral) {
+        SetText("_tJadeGeneralPrice", "x" + IntToStringComma(static_cast<int>(row->jadePrice)));
+        SetText("_tCashGeneralPrice", "x" + IntToStringComma(static_cast<int>(row->price)));
+        Show("_nJadeGeneral", static_cast<int>(row->jadePrice) != 0);
+    } else if (row->shopType == kShopCash) {
         Show("_vPrice", false);
         Show("_tSymbolPrice", true);
         SetText("_tSymbolPrice", PlatformPriceText(*row));
@@ -259,6 +332,7 @@ void ShopListUI::SetEnableButton(bool on) {
     for (const char* member : {"_btnBuy", "_btnDetail", "_btnJadeGeneral", "_btnCashGeneral"})
         if (auto* button = dynamic_cast<engine::ControlButton*>(GetMember(member))) button->setEnabled(on);
     if (auto* free = dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeLord"))) free->setEnabled(on);
+    if (auto* free = dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeGeneral"))) free->setEnabled(on);
     if (on) {
         refreshInfomation();  // a covered product keeps its buy button off
         refreshPrice();       // and a free draw used is offered no more
@@ -280,19 +354,62 @@ void ShopListUI::onBtn_FreeLord(engine::Ref* sender, engine::ControlEvent) {
         return;
     SendToLobby_Background_Disable();
     SetEnableButton(false);
+    RemoveTutorialUI();
     button->TryLordBuy(pressed->getTag());
+}
+
+bool ShopListUI::IsFreeGeneralRow(const _SHOP_DATA& row) {
+    return row.shopType == kShopGeneral && row.amount == 1 &&
+           ServiceSystem::Instance()->GetAccount().userInfo.freeGeneralCard;
+}
+
+void ShopListUI::onBtn_BuyGeneralCard(engine::Ref* sender, engine::ControlEvent) {
+    if (!m_enabled) return;
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    auto* pressed = dynamic_cast<engine::Node*>(sender);
+    if (row == nullptr || pressed == nullptr || row->shopType != kShopGeneral ||
+        button->GetState() != ShopButton::IDLE)
+        return;
+    const int payKind = pressed->getTag();
+    if (payKind == ShopButton::PAY_FREE && !IsFreeGeneralRow(*row)) return;
+    SendToLobby_Background_Disable();
+    SetEnableButton(false);
+    RemoveTutorialUI();
+    button->TryGeneralCard(payKind);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The buy button and the notifications
 
+bool ShopListUI::IsPromotionRow(const _SHOP_DATA& row) {
+    return row.shopType == kShopCash && row.productId == PromotionProduct();
+}
+
 void ShopListUI::onBtn_Buy(engine::Ref*, engine::ControlEvent) {
-    if (!m_enabled) return;
+    if (!m_enabled || m_promotionBusy) return;
     ShopButton* button = getShopButton(m_selected);
     const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
     if (row == nullptr || button->GetState() != ShopButton::IDLE) return;
+    if (IsPromotionRow(*row)) {
+        // The pack is paid through the promotion layer, which asks the player first.
+        if (!ServiceSystem::Instance()->GetAccount().IsShopButtonPromotionPopUp(kPromotion))
+            return RemoveTutorialUI();
+        if (m_promotion == nullptr) {
+            PromotionPopUpLayer* layer = PromotionPopUpLayer::create();
+            if (layer == nullptr) return;
+            engine::safeAssign(m_promotion, layer);
+        }
+        if (m_promotion->getParent() == nullptr) addChild(m_promotion, kPromotionZOrder);
+        m_promotion->BuyPromotion(this);
+        m_promotionBusy = true;
+        SetEnableButton(false);
+        SendToLobby_Background_Disable();
+        return;
+    }
     SendToLobby_Background_Disable();
     SetEnableButton(false);
+    RemoveTutorialUI();
     if (row->shopType == kShopCash) {
         button->TryCashBuyForU8SDK();
     } else {
@@ -300,9 +417,104 @@ void ShopListUI::onBtn_Buy(engine::Ref*, engine::ControlEvent) {
     }
 }
 
+void ShopListUI::onBtn_Detail(engine::Ref*, engine::ControlEvent) {
+    if (!m_enabled || m_detail != nullptr || m_promotionBusy) return;
+    ShopButton* button = getShopButton(m_selected);
+    const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
+    if (row == nullptr || row->lordId == 0) return;
+    SoundManager::Instance()->PlayEffectSound(kSoundButton);
+    CardThumbnail* popup = CardThumbnail::Load(this);
+    if (popup == nullptr) return;
+    addChild(popup);
+    engine::safeAssign(m_detail, popup);
+    popup->target = this;
+    popup->SetPopUp(row->lordId, 1, true);
+    SendCallback(CALLBACK_TAKE_TOP_BAR);
+    SetEnableButton(false);
+}
+
+void ShopListUI::CloseDetail() {
+    if (m_detail == nullptr) return;
+    m_detail->removeFromParentAndCleanup(true);
+    engine::safeRelease(m_detail);
+    SetEnableButton(true);
+    SendCallback(CALLBACK_RETURN_TOP_BAR);
+}
+
+void ShopListUI::Callback(CallbackType code, engine::Ref*) {
+    if (code == CALLBACK_LORD_INFO_CLOSED) {
+        CloseDetail();
+    } else if (code == CALLBACK_BACK && m_detail != nullptr) {
+        m_detail->Close();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The pack's popup, the update
+
+bool ShopListUI::SetPromotionPopUp() {
+    if (m_promotionBusy || !ServiceSystem::Instance()->GetAccount().IsPromotionPopUp(kPromotion) ||
+        !PromotionPopUpLayer::IsShownToday(kPromotion))
+        return false;
+    if (m_promotion == nullptr) {
+        PromotionPopUpLayer* layer = PromotionPopUpLayer::create();
+        if (layer == nullptr) return false;
+        engine::safeAssign(m_promotion, layer);
+    }
+    m_promotion->SetEventPopUp(this, kPromotion);
+    if (m_promotion->getParent() == nullptr) addChild(m_promotion, kPromotionZOrder);
+    SendToLobby_Background_Disable();
+    m_promotionBusy = true;
+    SetEnableButton(false);
+    return true;
+}
+
+void ShopListUI::DrivePromotion(float dt) {
+    if (m_promotion == nullptr) {
+        m_promotionBusy = false;
+        return;
+    }
+    m_promotion->Update(dt);
+    if (!m_promotion->IsDone()) return;
+    const bool bought = m_promotion->IsBought();
+    // The layer goes; its notice or alert stays on the list.
+    m_promotion->removeFromParentAndCleanup(true);
+    engine::safeRelease(m_promotion);
+    m_promotionBusy = false;
+    SetEnableButton(true);
+    if (bought) {
+        m_selected = 0;
+        InitShop(m_shopType, m_pageIndex);  // the bought pack is no longer listed
+    }
+    SendToLobby_Background_Enable();
+}
+
+void ShopListUI::Update(float dt) {
+    if (m_tutorial != nullptr && !m_tutorialPassed) {
+        // The lord draw's tutorial is passed once its first step is shown, the general draw's at once.
+        if (SystemTutorialUI::_tutorialType != kDrawLordTutorial || SystemTutorialUI::_step >= 1) {
+            m_tutorialPassed = true;
+            SendToLobby_Background_Enable();
+        }
+        return;
+    }
+    if (m_promotionBusy) {
+        DrivePromotion(dt);
+        return;
+    }
+    ShopButton* button = getShopButton(m_selected);
+    if (!m_storyMapAsked && StoryModeManager::Instance()->GetUpdateMessage() && button != nullptr &&
+        button->GetState() == ShopButton::IDLE && !button->IsNoticeOpen() && m_touchEnabled &&
+        m_detail == nullptr) {
+        m_storyMapAsked = true;  // the hub replaces the page; once is enough
+        SendCallback(CALLBACK_OPEN_STORY_AREA_MAP);
+    }
+}
+
 void ShopListUI::onTouchEnable(engine::Ref* value) {
     auto* text = dynamic_cast<engine::String*>(value);
     const bool on = text != nullptr && text->getString() != "0";
+    m_touchEnabled = on;
     if (on == m_enabled) return;  // a repeated post changes nothing and sends nothing
     SendCallback(on ? CALLBACK_BACKGROUND_ENABLE : CALLBACK_BACKGROUND_DISABLE);
     SetEnableButton(on);
@@ -347,7 +559,11 @@ bool ShopListUI::assignMember(engine::Ref* target, const std::string& name, engi
 engine::Control::Handler ShopListUI::resolveControlHandler(engine::Ref* target, const std::string& name) {
     LAYOUT_BIND_HANDLER(this, "onBtn_Buy", ShopListUI::onBtn_Buy);
     LAYOUT_BIND_HANDLER(this, "onBtn_FreeLord", ShopListUI::onBtn_FreeLord);
-    // The card draws, the rental and the lord details are not sold from this list yet.
-    LAYOUT_BIND_HANDLER(this, "onBtn_Detail", ShopListUI::onBtn_Ignored);
+    LAYOUT_BIND_HANDLER(this, "onBtn_Detail", ShopListUI::onBtn_Detail);
+    LAYOUT_BIND_HANDLER(this, "onBtn_BuyGeneralCard", ShopListUI::onBtn_BuyGeneralCard);
+    LAYOUT_BIND_HANDLER(this, "onBtn_FreeGeneral", ShopListUI::onBtn_BuyGeneralCard);
+    // The shop keeps its rental panel hidden and rents nothing (the dice page does): a press would only
+    // dim the lobby with nothing to undim it.
+    LAYOUT_BIND_HANDLER(this, "onBtn_Rental", ShopListUI::onBtn_Ignored);
     return {};
 }

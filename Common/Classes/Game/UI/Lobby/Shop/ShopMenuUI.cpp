@@ -2,6 +2,7 @@
 
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Manager/SoundManager.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Util/LabelHelpers.h"
 #include "Engine/Base/Log.h"
@@ -88,6 +89,10 @@ void ShopMenuUI::onEnter() {
     SetTab(getTabIndexFromScene(GetSceneIndex()));
 }
 
+void ShopMenuUI::Open() {
+    if (m_list != nullptr && StoryModeManager::Instance()->m_lobbyPageStage == 0) m_list->SetPromotionPopUp();
+}
+
 void ShopMenuUI::SetTab(eTabStatus tab) {
     if (tab == m_tab) return;
     if (engine::ControlButton* current = GetTabButton(m_tab)) current->setEnabled(true);
@@ -126,10 +131,11 @@ void ShopMenuUI::openPage(eTabStatus tab) {
     if (tab != TAB_NONE) {
         ShopListUI* list = ShopListUI::Load(this);
         if (list != nullptr) {
+            // Filled before it enters the stage, where a story challenge's tutorial may start over it.
+            list->InitShop(ShopTypeOf(tab), kListPageIndex);
             list->SetCallbackTarget(this);
             addChild(list);
             engine::safeAssign(m_list, list);
-            list->InitShop(ShopTypeOf(tab), kListPageIndex);
         }
         // The hub's page of the tab, so that the top bar and the next entry follow the tab shown.
         static const SCENEINDEX pages[] = {SCENEINDEX_SHOP_LORD_CARD, SCENEINDEX_SHOP_25,

@@ -31,6 +31,9 @@ public:
     static ShopMenuUI* Load(engine::Node* owner);
 
     void onEnter() override;
+    // The open slide has ended: the list may show the pack's daily popup (not while a story challenge
+    // brought the player here).
+    void Open() override;
 
     static eTabStatus getTabIndexFromScene(int sceneIndex);
     static int ShopTypeOf(eTabStatus tab);

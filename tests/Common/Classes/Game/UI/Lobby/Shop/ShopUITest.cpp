@@ -10,18 +10,26 @@
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/PendingPurchases.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
+#include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/Promotion/EventPopUp.h"
+#include "Common/Classes/Game/UI/PopUp/Promotion/PromotionPopUpLayer.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/PurchaseManager.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Value.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Platform/FileUtils.h"
+#include "Engine/Platform/UserDefault.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/SpriteTesting.h"
 
@@ -679,6 +687,472 @@ TEST_F(ShopUITest, ARowTheShopCannotSellIsRefusedWithANotice) {
     EXPECT_TRUE(HubEnabled());
     FramesFor(0.2);
     EXPECT_EQ(Received(70), sent);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The promotion pack, the lord details and the way back to the story
+
+constexpr int kPackRow = 7;  // the cash row of promotion 1's product
+constexpr int kToday = 23;
+
+class ShopPromotionTest : public ShopUITest {
+public:
+    void SetUp() override {
+        ShopUITest::SetUp();
+        if (HasFatalFailure()) return;
+        PromotionPopUpLayer::SetDaySource([] { return kToday; });
+        PromotionPopUpLayer::SetPaymentRunner([this](const std::vector<std::string>& texts) {
+            payments_.push_back(texts);
+            U8SDKManager::Instance()->SetPurchaseStatus(U8SDKManager::kRequested);
+        });
+        engine::UserDefault::getInstance().setIntegerForKey("Promotion_1", 0);
+    }
+    void TearDown() override {
+        PromotionPopUpLayer::SetDaySource(nullptr);
+        PromotionPopUpLayer::SetPaymentRunner(nullptr);
+        StoryModeManager::Instance()->ChangeUpdateMessage(false);
+        StoryModeManager::Instance()->m_lobbyPageStage = 0;
+        ShopUITest::TearDown();
+    }
+    void Answer(NoticePopUpUI* question, bool ok) {
+        ASSERT_NE(question, nullptr);
+        Tap(ok ? (question->IsTwoButtons() ? question->GetOkButton() : question->GetCenterOkButton())
+               : question->GetCancelButton());
+    }
+    void CloseShop() {
+        TapBar("_btnBack");
+        ASSERT_TRUE(Frames([this] { return Idle() && hub_->GetCurrentPage() == nullptr; }));
+    }
+    std::vector<std::vector<std::string>> payments_;
+};
+
+// Records what a list reports.
+struct Owner : CallbackInterface {
+    void Callback(CallbackType code, engine::Ref*) override { codes.push_back(code); }
+    int Count(CallbackType code) const {
+        return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+    }
+    std::vector<int> codes;
+};
+
+// The pack's daily popup once the shop has slid in: only while the account offers promotion 1, the day
+// stored under "Promotion_1" is not today and no story challenge brought the player here. While it
+// stands the list selects nothing and the lobby is dimmed; closing it undims the lobby, and the day is
+// stored only when "not today" was ticked.
+TEST_F(ShopPromotionTest, TheDailyPackPopupOpensOnlyWhenItIsDue) {
+    struct Case {
+        const char* name;
+        bool offered;
+        int storedDay;
+        int storyStage;
+        bool tick;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"due, not today ticked", true, 0, 0, true, true},
+        {"due, closed without the tick", true, kToday - 1, 0, false, true},
+        {"put off for today", true, kToday, 0, false, false},
+        {"not offered", false, 0, 0, false, false},
+        {"a story challenge", true, 0, 1, false, false},
+    };
+    Enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account().promotionPopups.clear();
+        if (c.offered) account().promotionPopups = {1};
+        engine::UserDefault::getInstance().setIntegerForKey("Promotion_1", c.storedDay);
+        StoryModeManager::Instance()->m_lobbyPageStage = c.storyStage;
+        TapMember("_btnShop");
+        ASSERT_TRUE(Frames([this] { return dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
+        auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+        ASSERT_TRUE(Frames([shop] { return shop->GetOpenAction() == nullptr; }));
+        FramesFor(0.2);
+        ShopListUI* list = shop->GetList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->IsPromotionBusy(), c.shown);
+        EXPECT_EQ(HubEnabled(), !c.shown) << "the lobby is dimmed under the popup, and only then";
+        StoryModeManager::Instance()->m_lobbyPageStage = 0;
+        if (c.shown) {
+            PromotionPopUpLayer* layer = list->GetPromotion();
+            ASSERT_NE(layer, nullptr);
+            EventPopUp* popup = layer->GetEventPopUp();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(layer->GetKind(), PromotionPopUpLayer::PROMOTION_PICTURE);
+            const int selected = list->GetSelected();
+            ShopButton* other = list->GetButtons().back();
+            ASSERT_NE(other->GetRowId(), selected);
+            list->Callback_Select(other);
+            EXPECT_EQ(list->GetSelected(), selected) << "nothing is selected under the popup";
+            if (c.tick) Tap(popup->GetButton("_btnCheckBox"));
+            Tap(popup->GetButton("_btnOK"));
+            ASSERT_TRUE(Frames([list] { return !list->IsPromotionBusy(); }));
+            EXPECT_EQ(list->GetPromotion(), nullptr);
+            EXPECT_TRUE(list->IsEnabled());
+            EXPECT_TRUE(Frames([this] { return HubEnabled(); })) << "the dim is always undimmed";
+            EXPECT_EQ(Received(194), 0) << "closing buys nothing";
+        }
+        EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("Promotion_1", 0),
+                  c.tick ? kToday : c.storedDay)
+            << "the day is stored only when ticked";
+        CloseShop();
+    }
+}
+
+// A tap on the daily popup's picture asks whether to buy the pack; the question's cancel goes back to
+// the popup, whose close ends the layer and undims the lobby.
+TEST_F(ShopPromotionTest, TheDailyPopupsPictureAsksToBuyThePack) {
+    Enter();
+    account().promotionPopups = {1};
+    TapMember("_btnShop");
+    ASSERT_TRUE(Frames([this] { return dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
+    auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+    ShopListUI* list = shop->GetList();
+    ASSERT_TRUE(Frames([list] { return list->GetPromotion() != nullptr; }));
+    PromotionPopUpLayer* layer = list->GetPromotion();
+    EventPopUp* popup = layer->GetEventPopUp();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getParent(), layer);
+    Tap(popup->GetButton("_btnImage"));
+    ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::CONFIRM_SHOWN; }));
+    Answer(layer->GetConfirm(), false);
+    ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::POPUP_SHOWN; }));
+    EXPECT_TRUE(list->IsPromotionBusy());
+    Tap(popup->GetButton("_btnOK"));
+    ASSERT_TRUE(Frames([list] { return !list->IsPromotionBusy(); }));
+    EXPECT_TRUE(Frames([this] { return HubEnabled(); }));
+    EXPECT_EQ(Received(194), 0);
+    CloseShop();
+}
+
+// A story challenge of drawing a lord or a general runs its tutorial over the list when it enters, and
+// the pack's daily popup waits: the lord draw's tutorial is passed at its first step, the general
+// draw's at once; the player's selection takes the overlay away and forgets the challenge.
+TEST_F(ShopPromotionTest, ADrawChallengeRunsItsTutorialInsteadOfTheDailyPopup) {
+    struct Case {
+        int mission;
+        int tutorial;
+    };
+    const Case cases[] = {{ShopListUI::kDrawLordMission, ShopListUI::kDrawLordTutorial},
+                          {ShopListUI::kDrawGeneralMission, ShopListUI::kDrawGeneralTutorial}};
+    const auto* stages = DataManager::Instance()->GetTable<StoryAreaData>("conquest_new_stage");
+    ASSERT_NE(stages, nullptr);
+    Enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tutorial);
+        int stage = 0;
+        for (int k = 1; k <= static_cast<int>(stages->GetContainer().size()) && stage == 0; ++k)
+            if (stages->GetData(k) != nullptr && stages->GetData(k)->missionType == c.mission) stage = k;
+        ASSERT_NE(stage, 0) << "the sample story has that challenge";
+        account().promotionPopups = {1};
+        StoryModeManager* story = StoryModeManager::Instance();
+        story->m_lobbyPageStage = stage;
+        TapMember("_btnShop");
+        ASSERT_TRUE(Frames([this] { return dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
+        auto* shop = dynamic_cast<ShopMenuUI*>(hub_->GetCurrentPage());
+        ASSERT_TRUE(Frames([shop] { return shop->GetOpenAction() == nullptr; }));
+        ShopListUI* list = shop->GetList();
+        ASSERT_NE(list->GetTutorial(), nullptr);
+        EXPECT_EQ(SystemTutorialUI::_tutorialType, c.tutorial);
+        EXPECT_FALSE(list->IsPromotionBusy()) << "no daily popup under a challenge";
+        EXPECT_EQ(story->m_lobbyPageStage, stage);
+        FramesFor(0.2);
+        EXPECT_EQ(list->IsTutorialPassed(), c.tutorial == ShopListUI::kDrawGeneralTutorial);
+        SystemTutorialUI::_step = 1;
+        ASSERT_TRUE(Frames([list] { return list->IsTutorialPassed(); }));
+        EXPECT_TRUE(HubEnabled());
+        list->select(list->GetButtons().back());
+        EXPECT_EQ(list->GetTutorial(), nullptr);
+        EXPECT_EQ(story->m_lobbyPageStage, 0);
+        EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
+        account().promotionPopups.clear();
+        CloseShop();
+    }
+}
+
+// The pack row's buy button hands the purchase to the promotion layer: its question's cancel ends it
+// with the list as it was; a pack paid and confirmed by the server's push rebuilds the list without it
+// and selects the first row left.
+TEST_F(ShopPromotionTest, ThePackRowIsBoughtThroughThePromotionLayer) {
+    Enter();
+    U8SDKManager* sdk = U8SDKManager::Instance();
+    for (const bool buy : {false, true}) {
+        SCOPED_TRACE(buy ? "bought" : "cancelled");
+        account().promotionPopups.clear();
+        account().userInfo.shopPromotionIds = {1};
+        ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_CASH);
+        ASSERT_NE(shop, nullptr);
+        ShopListUI* list = shop->GetList();
+        ASSERT_EQ(list->getShopButton(kPackRow), list->GetButtons().front());
+        ASSERT_NE(Select(shop, kGoldRow), nullptr);
+        ASSERT_NE(Select(shop, kPackRow), nullptr);
+        TapBuy(shop);
+        PromotionPopUpLayer* layer = list->GetPromotion();
+        ASSERT_NE(layer, nullptr);
+        layer->retain();  // for its notice after the list let it go
+        EXPECT_TRUE(list->IsPromotionBusy());
+        EXPECT_FALSE(list->IsEnabled());
+        EXPECT_FALSE(HubEnabled());
+        EXPECT_EQ(layer->GetState(), PromotionPopUpLayer::CONFIRM_SHOWN);
+        EXPECT_EQ(layer->GetEventPopUp(), nullptr) << "the question alone";
+        EXPECT_EQ(list->getShopButton(kPackRow)->GetState(), ShopButton::IDLE) << "the button pays nothing";
+        TapBuy(shop);
+        Answer(layer->GetConfirm(), buy);
+        if (buy) {
+            ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::PAYING; }));
+            ASSERT_EQ(payments_.size(), 1u) << "one payment, however many taps";
+            EXPECT_EQ(payments_[0][2], "1") << "the pack's product id";
+            sdk->SetPurchaseStatus(U8SDKManager::kPaid);
+            ASSERT_TRUE(Frames([layer] { return layer->GetState() == PromotionPopUpLayer::WAITING_PUSH; }));
+            sdk->SetPurchaseStatus(U8SDKManager::kComplete);
+        }
+        ASSERT_TRUE(Frames([list] { return !list->IsPromotionBusy(); }, std::chrono::milliseconds(6000)));
+        EXPECT_EQ(list->GetPromotion(), nullptr);
+        EXPECT_TRUE(list->IsEnabled());
+        EXPECT_TRUE(Frames([this] { return HubEnabled(); })) << "the dim is always undimmed";
+        std::vector<int> rows;
+        for (ShopButton* button : list->GetButtons())
+            rows.push_back(button->GetRowId());
+        if (buy) {
+            EXPECT_EQ(rows, (std::vector<int>{8, 9})) << "the bought pack is listed no more";
+            EXPECT_EQ(list->GetSelected(), 8);
+            EXPECT_FALSE(account().IsShopButtonPromotionPopUp(1));
+        } else {
+            EXPECT_EQ(rows, (std::vector<int>{kPackRow, 8, 9}));
+            EXPECT_EQ(list->GetSelected(), kPackRow);
+            EXPECT_EQ(Received(194), 0);
+        }
+        if (buy) {
+            auto* notice = dynamic_cast<NoticePopUpUI*>(layer->GetLastFeedback());
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(layer->GetLastNoticeKind(), 9);
+            Tap(notice->GetCenterOkButton());
+            ASSERT_TRUE(Frames([notice] { return notice->getParent() == nullptr; }));
+        }
+        layer->release();
+        sdk->SetPurchaseStatus(U8SDKManager::kNone);
+        CloseShop();
+    }
+}
+
+// The detail button of a lord row opens the lord's information over the list, which takes the top bar:
+// the tabs are ignored meanwhile and the bar's back closes the popup, not the shop.
+TEST_F(ShopPromotionTest, TheLordDetailsHoldTheTopBarUntilTheyClose) {
+    Enter();
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+    ASSERT_NE(Select(shop, kLordPackRow), nullptr);
+    ShopListUI* list = shop->GetList();
+    ASSERT_TRUE(list->GetMember("_nDetail")->isVisible());
+    Tap(list->GetMember("_btnDetail"));
+    CardThumbnail* detail = list->GetDetail();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getParent(), list);
+    EXPECT_TRUE(shop->IsTopBarLent());
+    EXPECT_FALSE(list->IsEnabled());
+    const auto* shopTable = DataManager::Instance()->GetTable<ShopData>("shop");
+    const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");
+    const _LORD_DATA* lord = lords->GetData(shopTable->GetData(kLordPackRow)->lordId);
+    ASSERT_NE(lord, nullptr);
+    EXPECT_EQ(Text(detail->GetMember("_lord_name")), lord->name);
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_GENERAL));
+    EXPECT_EQ(shop->GetTab(), ShopMenuUI::TAB_LORD) << "a tab is ignored under the popup";
+    TapBar("_btnBack");
+    ASSERT_TRUE(Frames([list] { return list->GetDetail() == nullptr; }));
+    EXPECT_EQ(hub_->GetCurrentPage(), shop) << "the back closed the popup only";
+    EXPECT_FALSE(shop->IsTopBarLent());
+    EXPECT_TRUE(list->IsEnabled());
+    EXPECT_TRUE(HubEnabled());
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_GENERAL));
+    EXPECT_EQ(shop->GetTab(), ShopMenuUI::TAB_GENERAL);
+    EXPECT_FALSE(shop->GetList()->GetMember("_nDetail")->isVisible()) << "no details for a general row";
+    CloseShop();
+}
+
+// In the story's update-message mode an idle list asks once for the story map; not while a purchase's
+// notice stands or the list's touch is off, nor while the pack's popup is up.
+TEST_F(ShopPromotionTest, InUpdateMessageModeAnIdleListAsksForTheStoryMapOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(ShopListUI*)> hold;
+        int asked;
+    };
+    const Case cases[] = {
+        {"idle", [](ShopListUI*) {}, 1},
+        {"touch off",
+         [](ShopListUI*) {
+             engine::NotificationCenter::getInstance().postNotification("ShopTouchEnable",
+                                                                        engine::String::create("0"));
+         },
+         0},
+        {"the pack's popup",
+         [](ShopListUI* list) {
+             account().promotionPopups = {1};
+             list->SetPromotionPopUp();
+         },
+         0},
+    };
+    Enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_COIN);
+        ASSERT_NE(shop, nullptr);
+        ShopListUI* list = shop->GetList();
+        Owner owner;
+        list->SetCallbackTarget(&owner);
+        c.hold(list);
+        StoryModeManager::Instance()->ChangeUpdateMessage(true);
+        FramesFor(0.5);
+        StoryModeManager::Instance()->ChangeUpdateMessage(false);
+        EXPECT_EQ(owner.Count(CALLBACK_OPEN_STORY_AREA_MAP), c.asked);
+        list->SetCallbackTarget(shop);
+        if (PromotionPopUpLayer* layer = list->GetPromotion()) {
+            Tap(layer->GetEventPopUp()->GetButton("_btnOK"));
+            ASSERT_TRUE(Frames([list] { return !list->IsPromotionBusy(); }));
+        }
+        engine::NotificationCenter::getInstance().postNotification("ShopTouchEnable",
+                                                                   engine::String::create("1"));
+        account().promotionPopups.clear();
+        ASSERT_TRUE(Frames([this] { return HubEnabled(); }));
+        CloseShop();
+    }
+}
+
+// A purchase's notice standing holds the way back to the story until it is answered.
+TEST_F(ShopPromotionTest, APurchasesNoticeHoldsTheStoryMapUntilAnswered) {
+    Enter();
+    ShopMenuUI* shop = OpenShop(ShopMenuUI::TAB_MATERIAL);
+    ASSERT_NE(shop, nullptr);
+    ShopButton* peaches = Select(shop, 17);
+    ASSERT_NE(peaches, nullptr);
+    TapBuy(shop);  // refused at once with a notice
+    ASSERT_TRUE(peaches->IsNoticeOpen());
+    ShopListUI* list = shop->GetList();
+    Owner owner;
+    list->SetCallbackTarget(&owner);
+    StoryModeManager::Instance()->ChangeUpdateMessage(true);
+    FramesFor(0.3);
+    EXPECT_EQ(owner.Count(CALLBACK_OPEN_STORY_AREA_MAP), 0);
+    Tap(peaches->GetNotice()->GetCenterOkButton());
+    ASSERT_TRUE(Frames([peaches] { return !peaches->IsNoticeOpen(); }));
+    FramesFor(0.3);
+    StoryModeManager::Instance()->ChangeUpdateMessage(false);
+    EXPECT_EQ(owner.Count(CALLBACK_OPEN_STORY_AREA_MAP), 1);
+    list->SetCallbackTarget(shop);
+}
+
+// The general tab's draws by taps: gold at the row's price, jade at its jade price, today's free draw
+// with no money asked; short of gold or jade the notice of that currency and nothing sent; the free
+// draw used once.
+TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
+    constexpr int kGeneralPackRow = 3;  // one general for 5000 coin, product 1
+    constexpr int kElitePackRow = 4;    // one general for 50 gold, product 2
+    auto* table = DataManager::Instance()->GetTable<ShopData>("shop");
+    ASSERT_NE(table, nullptr);
+    _SHOP_DATA& elite = const_cast<_SHOP_DATA&>(*table->GetData(kElitePackRow));
+    const _SHOP_DATA saved = elite;
+    elite.jadePrice = 20.0f;
+    struct Case {
+        const char* name;
+        int row;
+        const char* member;
+        std::uint32_t cash, jade;
+        int notice;  // 9 delivered
+        std::uint32_t cashAfter, jadeAfter;
+    };
+    const Case cases[] = {
+        {"gold", kElitePackRow, "_btnCashGeneral", 340, 45, 9, 290, 45},
+        {"jade", kElitePackRow, "_btnJadeGeneral", 340, 45, 9, 340, 25},
+        {"short of gold", kElitePackRow, "_btnCashGeneral", 49, 45, 13, 49, 45},
+        {"short of jade", kElitePackRow, "_btnJadeGeneral", 340, 19, 87, 340, 19},
+        {"the free draw, no money", kGeneralPackRow, "_btnFreeGeneral", 0, 0, 9, 0, 0},
+    };
+    // The server hands the cards over; what they cost the device keeps from its request.
+    server_.AddProduct({1, 2, 10, 0, Product::GeneralCards, 1});
+    server_.AddProduct({1, 1, 10, 0, Product::GeneralCards, 1});
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.freeGeneralCard = 1;
+    Enter(sample);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account().userInfo.cash = c.cash;
+        account().userInfo.jade = c.jade;
+        ShopMenuUI* shop = OpenShop();
+        ASSERT_NE(shop, nullptr);
+        shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_25));
+        ASSERT_EQ(shop->GetTab(), ShopMenuUI::TAB_GENERAL);
+        ShopButton* button = Select(shop, c.row);
+        ASSERT_NE(button, nullptr);
+        ShopListUI* list = shop->GetList();
+        EXPECT_TRUE(list->GetMember("_nGeneralButton")->isVisible());
+        EXPECT_FALSE(list->GetMember("_nUnDice")->isVisible());
+        EXPECT_TRUE(list->GetMember("_nFreeGeneral")->isVisible())
+            << "a single draw while the free one is left";
+        EXPECT_EQ(list->GetMember("_nJadeGeneral")->isVisible(), c.row == kElitePackRow)
+            << "only with a jade price";
+        if (c.row == kElitePackRow) {
+            EXPECT_EQ(Text(list->GetMember("_tCashGeneralPrice")), "x50");
+            EXPECT_EQ(Text(list->GetMember("_tJadeGeneralPrice")), "x20");
+        }
+        const int sent = Received(70);
+        const std::size_t generals = account().generalCards.size();
+        Tap(list->GetMember(c.member));
+        if (c.notice == 9) {
+            EXPECT_EQ(button->GetState(), ShopButton::SENT);
+            ASSERT_TRUE(Over(shop, button));
+            EXPECT_EQ(Received(70), sent + 1);
+            EXPECT_EQ(account().generalCards.size(), generals + 1);
+        } else {
+            EXPECT_EQ(button->GetState(), ShopButton::IDLE);
+            FramesFor(0.2);
+            EXPECT_EQ(Received(70), sent) << "nothing sent";
+            EXPECT_TRUE(list->IsEnabled());
+        }
+        EXPECT_EQ(button->GetNoticeKind(), c.notice);
+        EXPECT_EQ(account().userInfo.cash, c.cashAfter);
+        EXPECT_EQ(account().userInfo.jade, c.jadeAfter);
+        EXPECT_TRUE(Frames([this] { return HubEnabled(); })) << "the dim is always undimmed";
+        if (c.row == kGeneralPackRow) {
+            EXPECT_FALSE(account().userInfo.freeGeneralCard) << "today's free draw is used";
+            EXPECT_FALSE(list->GetMember("_nFreeGeneral")->isVisible());
+        }
+        Tap(button->GetNotice()->GetCenterOkButton());
+        ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+        TapBar("_btnBack");
+        ASSERT_TRUE(Frames([this] { return Idle() && hub_->GetCurrentPage() == nullptr; }));
+    }
+    elite = saved;
+}
+
+// Room for generals: the owned ones and the draw within the level's room (its "exp_user" column 8)
+// plus 50.
+TEST_F(ShopUITest, AGeneralDrawNeedsRoomUpToTheLevelsRoomAndFifty) {
+    Enter();
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_25));
+    ShopButton* button = Select(shop, 4);
+    ASSERT_NE(button, nullptr);
+    const auto* levels = DataManager::Instance()->GetTable<ExpUserData>("exp_user");
+    ASSERT_NE(levels, nullptr);
+    const int room = levels->GetData(account().userInfo.level)->values[8] + 50;
+    auto saved = account().generalCards;
+    for (const int owned : {room - 1, room}) {
+        SCOPED_TRACE(owned);
+        account().generalCards.clear();
+        for (int k = 0; k < owned; ++k)
+            account().generalCards[50000 + k] = std::make_shared<_InvenGeneralCardInfo>();
+        EXPECT_EQ(button->CheckBlankInInventory(), owned < room);
+    }
+    account().generalCards.clear();
+    for (int k = 0; k < room; ++k)
+        account().generalCards[50000 + k] = std::make_shared<_InvenGeneralCardInfo>();
+    const int sent = Received(70);
+    Tap(shop->GetList()->GetMember("_btnCashGeneral"));
+    EXPECT_EQ(button->GetNoticeKind(), 16);
+    FramesFor(0.2);
+    EXPECT_EQ(Received(70), sent);
+    account().generalCards = saved;
 }
 
 }  // namespace
