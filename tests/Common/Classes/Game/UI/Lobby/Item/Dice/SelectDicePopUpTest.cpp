@@ -60,8 +60,8 @@ public:
         EXPECT_TRUE(Frames([this] { return dynamic_cast<ItemMenuUI*>(hub_->GetCurrentPage()) != nullptr; }));
         auto* menu = dynamic_cast<ItemMenuUI*>(hub_->GetCurrentPage());
         if (menu != nullptr) {
-            EXPECT_TRUE(Frames(
-                [this, menu] { return dynamic_cast<SelectDicePopUp*>(menu->GetCurrentPage()) != nullptr; }));
+            EXPECT_TRUE(
+                Frames([menu] { return dynamic_cast<SelectDicePopUp*>(menu->GetCurrentPage()) != nullptr; }));
             // Taps land where they aim once the panel has slid in.
             EXPECT_TRUE(Frames([menu] { return menu->GetOpenAction() == nullptr; }));
             FramesFor(0.1);
