@@ -154,6 +154,9 @@ struct LoopbackStartup::State {
     std::unique_ptr<testsupport::LobbyTestServer> lobby;
     std::unique_ptr<HostPlatformLogin> platform;
     HostWebView webView;
+    int patchVersion = 0;
+    std::string patchPath;
+    std::string patchText;
     IHostWebView* previousView = nullptr;
     bool attached = false;
 
@@ -289,12 +292,22 @@ bool LoopbackStartup::Start(std::string* error) {
         *error = "the loopback lobby server could not start";
         return false;
     }
-    // The version page of this host's version: no newer application, no resource patch.
+    // The version page of this host's version: no newer application, and the resource patch offered, if
+    // any.
     const std::string version = LoginPlatform::Get()->GetVersionName();
     s.web->serveFile("/morvel/version/version_" + version + ".html",
-                     R"({"binary":{"version":")" + version +
-                         R"(","chn_market":[]},"resource":{"version":0,"url":")" +
-                         s.web->url("/morvel/res/list.json") + R"("}})");
+                     R"({"binary":{"version":")" + version + R"(","chn_market":[]},"resource":{"version":)" +
+                         std::to_string(s.patchVersion) + R"(,"url":")" + s.web->url("/morvel/res/list.json") +
+                         R"("}})");
+    if (s.patchVersion > 0) {
+        const std::string name = "v" + std::to_string(s.patchVersion) + ".zip";
+        const std::string archive = morvel::test::MakeZip({{s.patchPath, s.patchText}});
+        s.web->serveFile("/morvel/res/p/" + name, archive);
+        s.web->serveFile("/morvel/res/list.json",
+                         R"([{"version":)" + std::to_string(s.patchVersion) + R"(,"url":")" +
+                             s.web->url("/morvel/res/p/") + R"(","size":"0.1","list":[{"name":")" + name +
+                             R"(","md5":")" + morvel::test::Md5Hex(archive) + R"("}]}])");
+    }
     s.web->serveLoadBalancer("127.0.0.1", s.lobby->Port());
     s.web->serveAccountCalls(s.book);
 
@@ -339,6 +352,20 @@ void LoopbackStartup::Stop() {
         DeploymentConfig::Install(s.saved);
         s.authority.reset();
     }
+}
+
+void LoopbackStartup::OfferResourcePatch(int version, const std::string& path, const std::string& text) {
+    m_state->patchVersion = version;
+    m_state->patchPath = path;
+    m_state->patchText = text;
+}
+
+bool LoopbackStartup::LobbyIdle() const {
+    return m_state->Done();
+}
+
+testsupport::LobbyTestServer* LoopbackStartup::LobbyServer() const {
+    return m_state->lobby.get();
 }
 
 bool LoopbackStartup::ReachedLobby() const {

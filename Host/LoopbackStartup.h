@@ -31,6 +31,9 @@
 namespace engine {
 class HostRunner;
 }
+namespace testsupport {
+class LobbyTestServer;
+}
 
 class LoopbackStartup {
 public:
@@ -42,6 +45,11 @@ public:
     LoopbackStartup(const LoopbackStartup&) = delete;
     LoopbackStartup& operator=(const LoopbackStartup&) = delete;
 
+    // Before Start: the version page offers a resource patch of that version (above the application's
+    // own resources, version 0): one archive with the file at path holding text, which the start-up
+    // installs under the writable folder.
+    void OfferResourcePatch(int version, const std::string& path, const std::string& text);
+
     // Starts the servers and points the deployment settings at them; false with the reason.
     bool Start(std::string* error);
     // After the application's launch: the SDK stand-ins, and the hand on the runner's frames.
@@ -52,6 +60,10 @@ public:
     void Stop();
 
     bool ReachedLobby() const;
+    // The lobby's start-up is over, its account shown and its web page closed (where the run ends).
+    bool LobbyIdle() const;
+    // The lobby server (null before Start and after Stop).
+    testsupport::LobbyTestServer* LobbyServer() const;
     // Where the run stood when it stopped (the last screen reached).
     std::string LastScreen() const;
 
