@@ -18,11 +18,11 @@
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
-#include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryAreaMap.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryAreaMapItem.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryStagePopUp.h"
 #include "Common/Classes/Game/UI/Lobby/StoryMode/StoryWorldMap.h"
+#include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
 #include "Common/Classes/Game/UI/Login/ZeltoLoginUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
@@ -121,7 +121,8 @@ void TapNode(Walk& walk, const engine::Node* node, const std::string& name) {
 // Taps the button once it can be pressed and the phase has given a person time to see it; true when it
 // was tapped.
 bool TapWhenReady(Walk& walk, const engine::ControlButton* button, const std::string& name) {
-    if (!Pressable(button) || walk.PhaseFrames() < static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames))
+    if (!Pressable(button) ||
+        walk.PhaseFrames() < static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames))
         return false;
     TapNode(walk, button, name);
     return true;
@@ -191,24 +192,18 @@ bool PassTutorial(Walk& walk) {
     }
     switch (tutorial->GetKind()) {
         case SystemTutorialUI::kTextBox:
-            TapAt(walk, engine::Vec2(400.0f, 240.0f), "the tutorial's text (step " + std::to_string(step) + ")");
+            TapAt(walk, engine::Vec2(400.0f, 240.0f),
+                  "the tutorial's text (step " + std::to_string(step) + ")");
             walk.SetPhase(walk.Phase());
             break;
         case SystemTutorialUI::kPointer:
         case SystemTutorialUI::kBlinkArrow:
         case SystemTutorialUI::kBlinkHand:
-            TapAt(walk, tutorial->GetPoint(), "where the tutorial points (step " + std::to_string(step) + ")");
+            TapAt(walk, tutorial->GetPoint(),
+                  "where the tutorial points (step " + std::to_string(step) + ")");
             walk.SetPhase(walk.Phase());
             break;
         default:
-            if (getenv("JDEBUG") && walk.PhaseFrames() % 200 == 20) {
-                fprintf(stderr, "dbg type=%d step=%d kind=%d complete=%d\n", SystemTutorialUI::_tutorialType,
-                        SystemTutorialUI::_step, tutorial->GetKind(), SystemTutorialUI::_stepComplete);
-                if (LobbyUI* h = Hub())
-                    for (const char* m : {"_btnGameSingleStart", "_btnUnification", "_btnGameMultiStart", "_btnShop",
-                                          "_btnLordMenu", "_btnBookShelf"})
-                        fprintf(stderr, "dbg %s %d\n", m, HubButton(*h, m) && HubButton(*h, m)->isEnabled());
-            }
             break;
     }
     return true;
@@ -231,8 +226,8 @@ Step PageStep(const std::string& title, const std::string& member) {
                 if (hub == nullptr || !hub->IsPageOpen() || hub->GetCurrentPage() == nullptr ||
                     hub->GetCurrentPage()->getPositionX() != 0.0f)
                     return false;
-                walk.Screen("page " + title + " (index " + std::to_string(hub->GetCurrentPage()->GetSceneIndex()) +
-                            ")");
+                walk.Screen("page " + title + " (index " +
+                            std::to_string(hub->GetCurrentPage()->GetSceneIndex()) + ")");
                 if (TapWhenReady(walk, hub->GetTopBar()->GetBackButton(), "the top bar's back button"))
                     walk.SetPhase(2);
                 return false;
@@ -304,15 +299,6 @@ struct Journey {
             // A tutorial match: the new player's hand does what its lessons ask.
             if (walk.StepFrames() == 1) walk.Say("the tutorial match is played by a new player's hand");
             hand->Step(walk.StepFrames());
-            if (getenv("JDEBUG") && walk.StepFrames() % 450 == 1) {
-                const auto* t = dynamic_cast<const TutorialGameLogic*>(rules.get());
-                fprintf(stderr, "dbg6 touches=%d aim=%s steps=%zu status=%d rules=%d tut=%d/%d\n", hand->Touches(),
-                        hand->LastAim().c_str(), hand->StepsReached().size(), t->GetTutorialStatus(), rules->GetStatus(),
-                        SystemTutorialUI::_tutorialType, SystemTutorialUI::_step);
-                SystemTutorialUI* o = FindLastBelow<SystemTutorialUI>(Running());
-                fprintf(stderr, "dbg6 overlay=%p vis=%d kind=%d notice=%p\n", (void*)o, o ? Shown(o) : -1, o ? o->GetKind() : -1,
-                        (void*)ShownNotice());
-            }
         } else if (!autoTapped && session != nullptr && session->GetObjectSet() != nullptr) {
             auto* hud = dynamic_cast<InGameUI*>(session->GetObjectSet()->inGameUI);
             InGameUiItem* local = hud != nullptr ? hud->GetLocalItem() : nullptr;
@@ -346,32 +332,32 @@ std::vector<Step> Journey::Steps() {
 
     // The version page offers a patch: its question is answered yes, the archive is fetched and
     // installed, and the login screen follows.
-    steps.push_back({"start-up with a resource patch", 120 * kSecond, [](Walk& walk) {
-                         if (walk.Phase() == 0) {
-                             if (NoticePopUpUI* notice = ShownNotice();
-                                 notice != nullptr && notice->IsTwoButtons()) {
-                                 walk.Screen("patch question: " + NoticeText(*notice));
-                                 if (TapWhenReady(walk, notice->GetOkButton(), "OK")) walk.SetPhase(1);
-                             }
-                         }
-                         if (FindBelow<ZeltoLoginUI>(Running()) == nullptr) return false;
-                         if (walk.Phase() == 0) {
-                             walk.Fail("the login screen came without the patch question");
-                             return false;
-                         }
-                         const int version = engine::UserDefault::getInstance().getIntegerForKey("res_ver", 0);
-                         const std::string patched =
-                             engine::FileUtils::getInstance().getWritablePath() + LoopbackJourney::kPatchFile;
-                         if (version != LoopbackJourney::kPatchVersion ||
-                             !engine::FileUtils::getInstance().isFileExist(patched)) {
-                             walk.Fail("the login screen came but the patch was not installed");
-                             return false;
-                         }
-                         walk.Say("resource version " + std::to_string(version) + ", " +
-                                  LoopbackJourney::kPatchFile + " installed");
-                         walk.Screen("login");
-                         return true;
-                     }});
+    steps.push_back(
+        {"start-up with a resource patch", 120 * kSecond, [](Walk& walk) {
+             if (walk.Phase() == 0) {
+                 if (NoticePopUpUI* notice = ShownNotice(); notice != nullptr && notice->IsTwoButtons()) {
+                     walk.Screen("patch question: " + NoticeText(*notice));
+                     if (TapWhenReady(walk, notice->GetOkButton(), "OK")) walk.SetPhase(1);
+                 }
+             }
+             if (FindBelow<ZeltoLoginUI>(Running()) == nullptr) return false;
+             if (walk.Phase() == 0) {
+                 walk.Fail("the login screen came without the patch question");
+                 return false;
+             }
+             const int version = engine::UserDefault::getInstance().getIntegerForKey("res_ver", 0);
+             const std::string patched =
+                 engine::FileUtils::getInstance().getWritablePath() + LoopbackJourney::kPatchFile;
+             if (version != LoopbackJourney::kPatchVersion ||
+                 !engine::FileUtils::getInstance().isFileExist(patched)) {
+                 walk.Fail("the login screen came but the patch was not installed");
+                 return false;
+             }
+             walk.Say("resource version " + std::to_string(version) + ", " + LoopbackJourney::kPatchFile +
+                      " installed");
+             walk.Screen("login");
+             return true;
+         }});
 
     // The start-up's hand types the nickname, picks the first lord and closes the lobby's web page.
     steps.push_back({"login with a new account", 180 * kSecond, [this](Walk& walk) {
@@ -397,80 +383,89 @@ std::vector<Step> Journey::Steps() {
 
     // On the story map the tutorial leaves the first world usable, on its area map the first stage, and
     // on the stage's popup its start: the story match begins.
-    steps.push_back({"the first story stage started from the story map", 90 * kSecond, [](Walk& walk) {
-                         if (InMatch()) {
-                             walk.Screen("match");
-                             return true;
-                         }
-                         if (PassTutorial(walk)) return false;
-                         if (auto* world = dynamic_cast<StoryWorldScene*>(Running())) {
-                             StoryWorldMap* map = FindBelow<StoryWorldMap>(world);
-                             if (walk.Phase() == 0 && map != nullptr &&
-                                 TapWhenReady(walk, map->GetWorldButton(1), "world 1"))
-                                 walk.SetPhase(1);
-                             return false;
-                         }
-                         auto* area = dynamic_cast<StoryAreaMapScene*>(Running());
-                         StoryAreaMap* map = area != nullptr ? FindBelow<StoryAreaMap>(area) : nullptr;
-                         if (map == nullptr) return false;
-                         walk.Screen("story area map");
-                         if (NoticePopUpUI* notice = ShownNotice()) {
-                             walk.Fail("the story match was answered with a notice: \"" + NoticeText(*notice) + "\"");
-                             return false;
-                         }
-                         if (walk.Phase() <= 1 && !map->GetCells().empty() &&
-                             TapWhenReady(walk, ShownMember(map->GetCells().front(), "_btnCell"), "the first stage")) {
-                             walk.SetPhase(2);
-                         } else if (walk.Phase() == 2 && map->GetStagePopUp() != nullptr) {
-                             walk.Screen("stage popup");
-                             if (TapWhenReady(walk, map->GetStagePopUp()->GetButton("_btnOneButton"), "the stage's start"))
-                                 walk.SetPhase(3);
-                         }
-                         return false;
-                     }});
+    steps.push_back(
+        {"the first story stage started from the story map", 90 * kSecond, [](Walk& walk) {
+             if (InMatch()) {
+                 walk.Screen("match");
+                 return true;
+             }
+             if (PassTutorial(walk)) return false;
+             if (auto* world = dynamic_cast<StoryWorldScene*>(Running())) {
+                 StoryWorldMap* map = FindBelow<StoryWorldMap>(world);
+                 if (walk.Phase() == 0 && map != nullptr &&
+                     TapWhenReady(walk, map->GetWorldButton(1), "world 1"))
+                     walk.SetPhase(1);
+                 return false;
+             }
+             auto* area = dynamic_cast<StoryAreaMapScene*>(Running());
+             StoryAreaMap* map = area != nullptr ? FindBelow<StoryAreaMap>(area) : nullptr;
+             if (map == nullptr) return false;
+             walk.Screen("story area map");
+             if (NoticePopUpUI* notice = ShownNotice()) {
+                 walk.Fail("the story match was answered with a notice: \"" + NoticeText(*notice) + "\"");
+                 return false;
+             }
+             if (walk.Phase() <= 1 && !map->GetCells().empty() &&
+                 TapWhenReady(walk, ShownMember(map->GetCells().front(), "_btnCell"), "the first stage")) {
+                 walk.SetPhase(2);
+             } else if (walk.Phase() == 2 && map->GetStagePopUp() != nullptr) {
+                 walk.Screen("stage popup");
+                 if (TapWhenReady(walk, map->GetStagePopUp()->GetButton("_btnOneButton"),
+                                  "the stage's start"))
+                     walk.SetPhase(3);
+             }
+             return false;
+         }});
 
-    steps.push_back({"the story stage played to its result", 1800 * kSecond,
+    steps.push_back({"the story stage played to its result", 600 * kSecond,
                      [this](Walk& walk) { return PlayToResult(walk); }});
     steps.push_back({"back in the lobby after the story stage", 120 * kSecond,
                      [this](Walk& walk) { return BackInLobby(walk); }});
 
     // Every page the main screen's buttons open.
     static const std::pair<const char*, const char*> kPages[] = {
-        {"lord menu", "_btnLordMenu"},   {"general menu", "_btnGeneralMenu"}, {"item menu", "_btnItemMenu"},
-        {"friends", "_btnItemFriend"},   {"shop", "_btnShop"},                {"lord cards", "_btnGachaCard"},
-        {"ranking", "_btnRank"},         {"achievements", "_btnAchievement"}, {"daily missions", "_btnMission"},
+        {"lord menu", "_btnLordMenu"},
+        {"general menu", "_btnGeneralMenu"},
+        {"item menu", "_btnItemMenu"},
+        {"friends", "_btnItemFriend"},
+        {"shop", "_btnShop"},
+        {"lord cards", "_btnGachaCard"},
+        {"ranking", "_btnRank"},
+        {"achievements", "_btnAchievement"},
+        {"daily missions", "_btnMission"},
     };
     for (const auto& page : kPages)
         steps.push_back(PageStep(page.first, page.second));
 
     // The selection page: the first scenario row, then start; the intro opens.
-    steps.push_back({"a scenario chosen on the selection page", 30 * kSecond, [](Walk& walk) {
-                         if (walk.Phase() == 0) {
-                             LobbyUI* hub = IdleHub();
-                             if (hub != nullptr &&
-                                 TapWhenReady(walk, HubButton(*hub, "_btnGameSingleStart"), "_btnGameSingleStart"))
-                                 walk.SetPhase(1);
-                             return false;
-                         }
-                         if (FindBelow<SelectScenarioIntro>(Running()) != nullptr) {
-                             walk.Screen("scenario intro");
-                             return true;
-                         }
-                         auto* page = FindBelow<SelectScenarioUI>(Running());
-                         if (page == nullptr) return false;
-                         walk.Screen("scenario selection");
-                         if (walk.Phase() == 1) {
-                             if (page->GetScenarioButtons().empty()) {
-                                 walk.Fail("the selection page lists no scenario");
-                                 return false;
-                             }
-                             SelectScenarioButton* row = page->GetScenarioButtons().front();
-                             if (TapWhenReady(walk, row->GetButton(), "the first scenario row")) walk.SetPhase(2);
-                         } else if (walk.Phase() == 2 && page->GetSelectedIndex() != SelectScenarioUI::kNoSelection) {
-                             if (TapWhenReady(walk, page->GetStartButton(), "start")) walk.SetPhase(3);
-                         }
-                         return false;
-                     }});
+    steps.push_back(
+        {"a scenario chosen on the selection page", 30 * kSecond, [](Walk& walk) {
+             if (walk.Phase() == 0) {
+                 LobbyUI* hub = IdleHub();
+                 if (hub != nullptr &&
+                     TapWhenReady(walk, HubButton(*hub, "_btnGameSingleStart"), "_btnGameSingleStart"))
+                     walk.SetPhase(1);
+                 return false;
+             }
+             if (FindBelow<SelectScenarioIntro>(Running()) != nullptr) {
+                 walk.Screen("scenario intro");
+                 return true;
+             }
+             auto* page = FindBelow<SelectScenarioUI>(Running());
+             if (page == nullptr) return false;
+             walk.Screen("scenario selection");
+             if (walk.Phase() == 1) {
+                 if (page->GetScenarioButtons().empty()) {
+                     walk.Fail("the selection page lists no scenario");
+                     return false;
+                 }
+                 SelectScenarioButton* row = page->GetScenarioButtons().front();
+                 if (TapWhenReady(walk, row->GetButton(), "the first scenario row")) walk.SetPhase(2);
+             } else if (walk.Phase() == 2 && page->GetSelectedIndex() != SelectScenarioUI::kNoSelection) {
+                 if (TapWhenReady(walk, page->GetStartButton(), "start")) walk.SetPhase(3);
+             }
+             return false;
+         }});
 
     steps.push_back({"the scenario's intro skipped into the match", 60 * kSecond, [](Walk& walk) {
                          GameManager* session = GameManager::Instance();
@@ -486,78 +481,83 @@ std::vector<Step> Journey::Steps() {
                          return false;
                      }});
 
-    steps.push_back({"the scenario played to its result", 1800 * kSecond,
+    steps.push_back({"the scenario played to its result", 900 * kSecond,
                      [this](Walk& walk) { return PlayToResult(walk); }});
     steps.push_back({"back in the lobby after the scenario", 120 * kSecond,
                      [this](Walk& walk) { return BackInLobby(walk); }});
 
     // The shop's first product bought: its buy button, then the OK of each notice the purchase shows,
     // until the lobby server has answered the purchase and the shop is back to its list.
-    steps.push_back({"a purchase in the shop", 60 * kSecond, [this](Walk& walk) {
-                         testsupport::LobbyTestServer* server = loopback->LobbyServer();
-                         auto bought = [server] {
-                             int n = 0;
-                             for (const auto& request : server->Transport().Requests())
-                                 if (ServerProtocol::GetCommand(request) == Requests::BuyShopProduct::kCommand) ++n;
-                             return n;
-                         };
-                         switch (walk.Phase()) {
-                             case 0: {
-                                 LobbyUI* hub = IdleHub();
-                                 if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, "_btnGachaCard"), "_btnGachaCard"))
-                                     walk.SetPhase(1);
-                                 return false;
-                             }
-                             case 1: {
-                                 auto* shop = FindBelow<ShopMenuUI>(Running());
-                                 ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
-                                 if (list == nullptr || list->GetButtons().empty()) return false;
-                                 walk.Screen("shop");
-                                 ShopButton* product = list->GetButtons().front();
-                                 if (TapWhenReady(walk, ShownMember(product, "_btnItem"), "the first product") ||
-                                     (list->GetSelected() >= 0 &&
-                                      TapWhenReady(walk, dynamic_cast<engine::ControlButton*>(list->GetMember("_btnBuy")),
-                                                   "buy")))
-                                     walk.SetPhase(list->GetSelected() >= 0 ? 2 : 1);
-                                 return false;
-                             }
-                             default: {
-                                 if (NoticePopUpUI* notice = ShownNotice()) {
-                                     walk.Screen("notice: " + NoticeText(*notice));
-                                     if (TapWhenReady(walk, NoticeOk(*notice), "OK")) walk.SetPhase(3);
-                                     return false;
-                                 }
-                                 if (walk.Phase() < 3 || bought() == 0) return false;
-                                 walk.Say("the lobby server received " + std::to_string(bought()) + " purchase");
-                                 return true;
-                             }
-                         }
-                     }});
+    steps.push_back(
+        {"a purchase in the shop", 60 * kSecond, [this](Walk& walk) {
+             testsupport::LobbyTestServer* server = loopback->LobbyServer();
+             auto bought = [server] {
+                 int n = 0;
+                 for (const auto& request : server->Transport().Requests())
+                     if (ServerProtocol::GetCommand(request) == Requests::BuyShopProduct::kCommand) ++n;
+                 return n;
+             };
+             switch (walk.Phase()) {
+                 case 0: {
+                     LobbyUI* hub = IdleHub();
+                     if (hub != nullptr &&
+                         TapWhenReady(walk, HubButton(*hub, "_btnGachaCard"), "_btnGachaCard"))
+                         walk.SetPhase(1);
+                     return false;
+                 }
+                 case 1: {
+                     auto* shop = FindBelow<ShopMenuUI>(Running());
+                     ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
+                     if (list == nullptr || list->GetButtons().empty()) return false;
+                     walk.Screen("shop");
+                     ShopButton* product = list->GetButtons().front();
+                     if (TapWhenReady(walk, ShownMember(product, "_btnItem"), "the first product") ||
+                         (list->GetSelected() >= 0 &&
+                          TapWhenReady(walk, dynamic_cast<engine::ControlButton*>(list->GetMember("_btnBuy")),
+                                       "buy")))
+                         walk.SetPhase(list->GetSelected() >= 0 ? 2 : 1);
+                     return false;
+                 }
+                 default: {
+                     if (NoticePopUpUI* notice = ShownNotice()) {
+                         walk.Screen("notice: " + NoticeText(*notice));
+                         if (TapWhenReady(walk, NoticeOk(*notice), "OK")) walk.SetPhase(3);
+                         return false;
+                     }
+                     if (walk.Phase() < 3 || bought() == 0) return false;
+                     walk.Say("the lobby server received " + std::to_string(bought()) + " purchase");
+                     return true;
+                 }
+             }
+         }});
 
     // Back to the main screen from the shop.
-    steps.push_back({"the shop closed", 30 * kSecond, [](Walk& walk) {
-                         LobbyUI* hub = Hub();
-                         if (hub == nullptr) return false;
-                         if (IdleHub() != nullptr) {
-                             walk.Screen("lobby");
-                             return true;
-                         }
-                         if (walk.Phase() == 0 && hub->IsPageOpen() &&
-                             TapWhenReady(walk, hub->GetTopBar()->GetBackButton(), "the top bar's back button"))
-                             walk.SetPhase(1);
-                         return false;
-                     }});
+    steps.push_back(
+        {"the shop closed", 30 * kSecond, [](Walk& walk) {
+             LobbyUI* hub = Hub();
+             if (hub == nullptr) return false;
+             if (IdleHub() != nullptr) {
+                 walk.Screen("lobby");
+                 return true;
+             }
+             if (walk.Phase() == 0 && hub->IsPageOpen() &&
+                 TapWhenReady(walk, hub->GetTopBar()->GetBackButton(), "the top bar's back button"))
+                 walk.SetPhase(1);
+             return false;
+         }});
 
-    steps.push_back(SceneStep<LobbyBookShelfScene>("the collection book and back", "collection book", "_btnBookShelf"));
-    steps.push_back(SceneStep<StoryWorldScene>("the story map again and back", "story map", "_btnUnification"));
+    steps.push_back(
+        SceneStep<LobbyBookShelfScene>("the collection book and back", "collection book", "_btnBookShelf"));
+    steps.push_back(
+        SceneStep<StoryWorldScene>("the story map again and back", "story map", "_btnUnification"));
 
     // The quick match: the hub asks the room service, which puts the player in a room with a second
     // client; the waiting room follows.
     steps.push_back({"a quick match into the waiting room", 60 * kSecond, [](Walk& walk) {
                          if (walk.Phase() == 0) {
                              LobbyUI* hub = IdleHub();
-                             if (hub != nullptr &&
-                                 TapWhenReady(walk, HubButton(*hub, "_btnGameMultiStart"), "_btnGameMultiStart"))
+                             if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, "_btnGameMultiStart"),
+                                                                "_btnGameMultiStart"))
                                  walk.SetPhase(1);
                              return false;
                          }
@@ -566,8 +566,8 @@ std::vector<Step> Journey::Steps() {
                              return true;
                          }
                          if (NoticePopUpUI* notice = ShownNotice(); notice != nullptr && Hub() != nullptr) {
-                             walk.Fail("the lobby answered the quick match with a notice: \"" + NoticeText(*notice) +
-                                       "\"");
+                             walk.Fail("the lobby answered the quick match with a notice: \"" +
+                                       NoticeText(*notice) + "\"");
                          }
                          return false;
                      }});
@@ -585,34 +585,35 @@ std::vector<Step> Journey::Steps() {
                      }});
 
     // The top bar's options, the log-out button and its question; the login screen follows.
-    steps.push_back({"log-out", 60 * kSecond, [](Walk& walk) {
-                         if (dynamic_cast<LoginScene*>(Running()) != nullptr) {
-                             walk.Screen("login");
-                             return true;
-                         }
-                         switch (walk.Phase()) {
-                             case 0: {
-                                 LobbyUI* hub = IdleHub();
-                                 if (hub != nullptr &&
-                                     TapWhenReady(walk, ShownMember(hub->GetTopBar(), "_btnOption"), "_btnOption"))
-                                     walk.SetPhase(1);
-                                 return false;
-                             }
-                             case 1:
-                                 if (TapWhenReady(walk, ShownMember(Running(), "_btnLogoutKakao"), "log out")) {
-                                     walk.SetPhase(2);
-                                 } else if (walk.PhaseFrames() > 5 * kSecond) {
-                                     walk.Fail("the options popup shows no log-out button");
-                                 }
-                                 return false;
-                             default:
-                                 if (NoticePopUpUI* notice = ShownNotice()) {
-                                     walk.Screen("notice: " + NoticeText(*notice));
-                                     TapWhenReady(walk, NoticeOk(*notice), "OK");
-                                 }
-                                 return false;
-                         }
-                     }});
+    steps.push_back(
+        {"log-out", 60 * kSecond, [](Walk& walk) {
+             if (dynamic_cast<LoginScene*>(Running()) != nullptr) {
+                 walk.Screen("login");
+                 return true;
+             }
+             switch (walk.Phase()) {
+                 case 0: {
+                     LobbyUI* hub = IdleHub();
+                     if (hub != nullptr &&
+                         TapWhenReady(walk, ShownMember(hub->GetTopBar(), "_btnOption"), "_btnOption"))
+                         walk.SetPhase(1);
+                     return false;
+                 }
+                 case 1:
+                     if (TapWhenReady(walk, ShownMember(Running(), "_btnLogoutKakao"), "log out")) {
+                         walk.SetPhase(2);
+                     } else if (walk.PhaseFrames() > 5 * kSecond) {
+                         walk.Fail("the options popup shows no log-out button");
+                     }
+                     return false;
+                 default:
+                     if (NoticePopUpUI* notice = ShownNotice()) {
+                         walk.Screen("notice: " + NoticeText(*notice));
+                         TapWhenReady(walk, NoticeOk(*notice), "OK");
+                     }
+                     return false;
+             }
+         }});
     // From the lobby on, a tutorial that shows up is passed before the step goes on.
     for (std::size_t i = 3; i < steps.size(); ++i) {
         auto work = steps[i].frame;

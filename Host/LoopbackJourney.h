@@ -28,8 +28,8 @@ struct JourneyOutcome {
     bool finished = false;
     std::string stoodAt;  // the step it stood at (empty when finished)
     std::string why;
-    std::uint64_t frames = 0;       // frames run
-    std::uint64_t stepFrames = 0;   // frames the step it stood at ran
+    std::uint64_t frames = 0;      // frames run
+    std::uint64_t stepFrames = 0;  // frames the step it stood at ran
     std::size_t stepsReached = 0;
     std::size_t steps = 0;
 };

@@ -297,8 +297,8 @@ bool LoopbackStartup::Start(std::string* error) {
     const std::string version = LoginPlatform::Get()->GetVersionName();
     s.web->serveFile("/morvel/version/version_" + version + ".html",
                      R"({"binary":{"version":")" + version + R"(","chn_market":[]},"resource":{"version":)" +
-                         std::to_string(s.patchVersion) + R"(,"url":")" + s.web->url("/morvel/res/list.json") +
-                         R"("}})");
+                         std::to_string(s.patchVersion) + R"(,"url":")" +
+                         s.web->url("/morvel/res/list.json") + R"("}})");
     if (s.patchVersion > 0) {
         const std::string name = "v" + std::to_string(s.patchVersion) + ".zip";
         const std::string archive = morvel::test::MakeZip({{s.patchPath, s.patchText}});

@@ -54,9 +54,10 @@
 //
 // Exit status: 0 the match ended properly (or the start-up ran its frames, or with --loopback reached the
 // lobby, or every screen of the tour opened cleanly, or every client of the online match ended it properly
-// and they agree, or the journey reached every step); 1 it did not (the frame limit, a board that could not be loaded, data that could not be
-// read, a screenshot not taken, a tour folder that cannot be written, a screen that did not open cleanly, a journey that stood at a step: its name is on standard error); 2
-// a bad argument (the usage is printed).
+// and they agree, or the journey reached every step); 1 it did not (the frame limit, a board that could not
+// be loaded, data that could not be read, a screenshot not taken, a tour folder that cannot be written, a
+// screen that did not open cleanly, a journey that stood at a step: its name is on standard error); 2 a bad
+// argument (the usage is printed).
 
 #include <sys/resource.h>
 
@@ -253,9 +254,18 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             args.tour = argv[++i];
             args.tourGiven = true;
         } else {
-            static const char* const kValued[] = {"--frames",     "--resources", "--writable", "--language",
-                                                  "--screenshot", "--stage",     "--tutorial", "--seed",
-                                                  "--seats",      "--touches",   "--tour",     "--online",
+            static const char* const kValued[] = {"--frames",
+                                                  "--resources",
+                                                  "--writable",
+                                                  "--language",
+                                                  "--screenshot",
+                                                  "--stage",
+                                                  "--tutorial",
+                                                  "--seed",
+                                                  "--seats",
+                                                  "--touches",
+                                                  "--tour",
+                                                  "--online",
                                                   "--lobby-silent-after"};
             bool valued = false;
             for (const char* name : kValued)
@@ -309,8 +319,9 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
                            args.tourGiven || args.online > 0 || args.framesGiven || args.realtime ||
                            args.seed != OfflineMatchSetup::kDefaultSeed;
         if (other) {
-            *error = "--journey walks the whole application; it takes no match, start-up, tour, online or "
-                     "screenshot options";
+            *error =
+                "--journey walks the whole application; it takes no match, start-up, tour, online or "
+                "screenshot options";
             return false;
         }
     }
@@ -415,16 +426,18 @@ int run(Arguments& args) {
 
     // The application data path: texts and tables loaded the way the start-up layer loads them.
     std::ostringstream discarded;
-    std::ostream& report = args.quiet ? static_cast<std::ostream&>(discarded) : std::cout;
+    // The journey prints its own lines only.
+    const bool quiet = args.quiet || args.journey;
+    std::ostream& report = quiet ? static_cast<std::ostream&>(discarded) : std::cout;
     if (RunDataReport(files.getResourceRoot(), report, args.language) != 0) {
-        if (args.quiet) std::cerr << discarded.str();
+        if (quiet) std::cerr << discarded.str();
         return 1;
     }
     // The deployment's limit on decoded textures (the configuration is read by the data report).
     engine::TextureCache::getInstance().setDecodedLimit(
         static_cast<std::size_t>(DeploymentConfig::Current().textureMemoryMiB) << 20);
     if (CheckShippedData(report) != 0) {
-        if (args.quiet) std::cerr << discarded.str();
+        if (quiet) std::cerr << discarded.str();
         return 1;
     }
 

@@ -38,7 +38,8 @@ ChildRun RunJourney(const std::string& program, const std::filesystem::path& fol
     if (child == 0) {
         if (chdir(folder.c_str()) != 0) _exit(127);
         // Its lines are not the benchmark's.
-        if (std::freopen("journey.out", "w", stdout) == nullptr || std::freopen("journey.err", "w", stderr) == nullptr)
+        if (std::freopen("journey.out", "w", stdout) == nullptr ||
+            std::freopen("journey.err", "w", stderr) == nullptr)
             _exit(127);
         execl(program.c_str(), program.c_str(), "--journey", "--quiet", static_cast<char*>(nullptr));
         _exit(127);

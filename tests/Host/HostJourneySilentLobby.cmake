@@ -10,7 +10,7 @@ execute_process(COMMAND ${MORVEL} --journey --lobby-silent-after "login with a n
 if(NOT status EQUAL 1)
   message(FATAL_ERROR "status ${status}, not 1: ${errors}\n${output}")
 endif()
-if(NOT output MATCHES "journey: reached login with a new account\njourney: the lobby server stops answering\n")
+if(NOT output MATCHES "journey: the lobby server stops answering\njourney: reached login with a new account\n")
   message(FATAL_ERROR "the lobby server was not silenced after the login: ${output}")
 endif()
 if(NOT output MATCHES "journey: stood at step ([^:\n]+): not reached within its time-out of [0-9]+ frames\n")

@@ -28,7 +28,8 @@ std::uint64_t RunOut(Walk& walk, std::uint64_t cap = 1000) {
 
 TEST(JourneyStepsTest, TheStepsAreTakenInOrderEachWithItsLines) {
     std::ostringstream out;
-    Walk walk({ReachedOn("first", 3, 10), ReachedOn("second", 1, 10),
+    Walk walk({ReachedOn("first", 3, 10),
+               ReachedOn("second", 1, 10),
                {"third", 10,
                 [](Walk& w) {
                     w.Screen("lobby");
@@ -61,7 +62,8 @@ TEST(JourneyStepsTest, AStepNotReachedWithinItsTimeOutStopsTheWalkThere) {
         SCOPED_TRACE("reached on " + std::to_string(c.reachedOn) + ", time-out " + std::to_string(c.timeout));
         std::ostringstream out;
         bool lastRan = false;
-        Walk walk({ReachedOn("login", 2, 4), ReachedOn("shop", c.reachedOn, c.timeout),
+        Walk walk({ReachedOn("login", 2, 4),
+                   ReachedOn("shop", c.reachedOn, c.timeout),
                    {"log-out", 4, [&lastRan](Walk&) { return lastRan = true; }}},
                   &out);
         const std::uint64_t frames = RunOut(walk);
