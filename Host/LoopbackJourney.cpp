@@ -135,6 +135,17 @@ bool InMatch() {
            dynamic_cast<LobbyScene*>(Running()) == nullptr;
 }
 
+// A match of the device's own rules (a tutorial or a scenario) in play, before its end.
+bool InOfflinePlay() {
+    if (!InMatch()) return false;
+    GameManager* session = GameManager::Instance();
+    const int type = session->GetGameType();
+    if (type != IGameSession::EGameType::Tutorial && type != IGameSession::EGameType::Scenario) return false;
+    const std::shared_ptr<GameLogicBase> rules = session->GetRules();
+    return rules != nullptr && rules->GetStatus() != GameLogicBase::EGameStatus::End &&
+           rules->GetStatus() != GameLogicBase::EGameStatus::CheckGameFinish;
+}
+
 LobbyUI* Hub() {
     engine::Scene* scene = Running();
     return dynamic_cast<LobbyScene*>(scene) != nullptr ? FindBelow<LobbyUI>(scene) : nullptr;
@@ -676,6 +687,8 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
     engine::HostRunner runner(run);
     loopback.Attach(runner);
     runner.setFrameObserver(loopback.FrameObserver([&walk](std::uint64_t) { walk.Frame(); }));
+    // While a match is played on the device the frames need no reply from the servers.
+    loopback.SetNetworkPauseWanted([] { return !InOfflinePlay(); });
     runner.setStopCondition([&walk] { return walk.Over(); });
     runner.run();
     std::cout.flush();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Common/Classes/Game/Scene/GameScenes.h"
@@ -154,6 +155,7 @@ struct LoopbackStartup::State {
     std::unique_ptr<testsupport::LobbyTestServer> lobby;
     std::unique_ptr<HostPlatformLogin> platform;
     HostWebView webView;
+    std::function<bool()> pauseWanted;
     int patchVersion = 0;
     std::string patchPath;
     std::string patchText;
@@ -189,7 +191,7 @@ struct LoopbackStartup::State {
 };
 
 void LoopbackStartup::State::Frame() {
-    std::this_thread::sleep_for(kNetworkPause);
+    if (!pauseWanted || pauseWanted()) std::this_thread::sleep_for(kNetworkPause);
     if (platform) platform->Tick();
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (scene == nullptr) return;
@@ -336,6 +338,10 @@ std::function<void(std::uint64_t)> LoopbackStartup::FrameObserver(std::function<
         s->Frame();
         if (also) also(frame);
     };
+}
+
+void LoopbackStartup::SetNetworkPauseWanted(std::function<bool()> wanted) {
+    m_state->pauseWanted = std::move(wanted);
 }
 
 void LoopbackStartup::Stop() {

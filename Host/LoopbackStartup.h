@@ -56,6 +56,9 @@ public:
     void Attach(engine::HostRunner& runner);
     // The hand's frame observer followed by another one (Attach installs the hand's alone).
     std::function<void(std::uint64_t)> FrameObserver(std::function<void(std::uint64_t)> also);
+    // Whether a frame gives the network its pause (every frame when not set): a run whose frames need no
+    // reply (an offline match on the device) skips it.
+    void SetNetworkPauseWanted(std::function<bool()> wanted);
     // Takes the stand-ins away and stops the servers.
     void Stop();
 
