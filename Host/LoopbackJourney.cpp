@@ -71,6 +71,15 @@ T* FindLastBelow(engine::Node* node) {
     return found;
 }
 
+// Whether the node is at or below root, found by address alone (the node may be gone).
+bool Contains(const engine::Node* root, const void* node) {
+    if (root == nullptr) return false;
+    if (root == node) return true;
+    for (const engine::Node* child : root->getChildren())
+        if (Contains(child, node)) return true;
+    return false;
+}
+
 bool Shown(const engine::Node* node) {
     for (const engine::Node* n = node; n != nullptr; n = n->getParent())
         if (!n->isVisible()) return false;
@@ -132,7 +141,7 @@ bool TapWhenReady(Walk& walk, const engine::ControlButton* button, const std::st
 bool InMatch() {
     GameManager* session = GameManager::Instance();
     return session != nullptr && session->GetPlayLayer() != nullptr &&
-           dynamic_cast<LobbyScene*>(Running()) == nullptr;
+           dynamic_cast<LobbyScene*>(Running()) == nullptr && Contains(Running(), session->GetPlayLayer());
 }
 
 // A match of the device's own rules (a tutorial or a scenario) in play, before its end.
@@ -286,6 +295,7 @@ struct Journey {
     ResultScreenTapper tapper;
     std::unique_ptr<NewPlayerHand> hand;
     bool autoTapped = false;
+    bool ended = false;  // the rules of the match played have ended it
 
     // The person at the end of a match: once the rules have ended it, the result screens' buttons,
     // tapped as they come.
@@ -294,8 +304,11 @@ struct Journey {
         if (session == nullptr || session->GetPlayLayer() == nullptr) return;
         const std::shared_ptr<GameLogicBase> rules = session->GetRules();
         if (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End ||
-            rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish)
-            tapper.Update(session->GetPlayLayer());
+            rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish) {
+            // The session keeps the address of a play layer it has left: only one still in the running
+            // scene is looked at.
+            if (Contains(Running(), session->GetPlayLayer())) tapper.Update(session->GetPlayLayer());
+        }
     }
 
     // The local seat on automatic play by its switch; the match plays to its end and its result shows.
@@ -303,6 +316,7 @@ struct Journey {
         GameManager* session = GameManager::Instance();
         if (walk.StepFrames() == 1) {
             autoTapped = false;
+            ended = false;
             hand = std::make_unique<NewPlayerHand>();
         }
         const std::shared_ptr<GameLogicBase> rules = session != nullptr ? session->GetRules() : nullptr;
@@ -319,8 +333,14 @@ struct Journey {
                 autoTapped = true;
             }
         }
+        if (rules != nullptr && rules->GetStatus() == GameLogicBase::EGameStatus::End) ended = true;
         PassResults();
-        if (tapper.Taps() == 0) return false;
+        if (tapper.Taps() == 0) {
+            // A tutorial shows no result of its own: its end goes straight back to the lobby.
+            if (!ended || InMatch() || Hub() == nullptr) return false;
+            walk.Say("the match ended without a result screen");
+            return true;
+        }
         walk.Screen("result");
         return true;
     }
@@ -478,19 +498,18 @@ std::vector<Step> Journey::Steps() {
              return false;
          }});
 
-    steps.push_back({"the scenario's intro skipped into the match", 60 * kSecond, [](Walk& walk) {
-                         GameManager* session = GameManager::Instance();
-                         if (session != nullptr && session->GetPlayLayer() != nullptr &&
-                             FindBelow<SelectScenarioIntro>(Running()) == nullptr) {
-                             walk.Screen("match");
-                             return true;
-                         }
-                         auto* intro = FindBelow<SelectScenarioIntro>(Running());
-                         if (walk.Phase() == 0 && intro != nullptr &&
-                             TapWhenReady(walk, intro->GetSkipButton(), "skip"))
-                             walk.SetPhase(1);
-                         return false;
-                     }});
+    steps.push_back(
+        {"the scenario's intro skipped into the match", 60 * kSecond, [](Walk& walk) {
+             GameManager* session = GameManager::Instance();
+             if (session != nullptr && InMatch() && FindBelow<SelectScenarioIntro>(Running()) == nullptr) {
+                 walk.Screen("match");
+                 return true;
+             }
+             auto* intro = FindBelow<SelectScenarioIntro>(Running());
+             if (walk.Phase() == 0 && intro != nullptr && TapWhenReady(walk, intro->GetSkipButton(), "skip"))
+                 walk.SetPhase(1);
+             return false;
+         }});
 
     steps.push_back({"the scenario played to its result", 900 * kSecond,
                      [this](Walk& walk) { return PlayToResult(walk); }});

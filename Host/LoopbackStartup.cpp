@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/Scene/LocalAccountProfile.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
@@ -289,6 +290,13 @@ bool LoopbackStartup::Start(std::string* error) {
     }
     PacketKeyTable keys;
     keys.Fill(s.saved.packetKeyTable);
+    // A new account starts as the sample tables' own profile does: its deck of general cards and its cup.
+    const LocalAccountProfile profile;
+    testsupport::StarterCards starter;
+    for (const AccountGeneralCard& card : profile.GetDeck())
+        if (card.generalId != 0) starter.generalIds.push_back(static_cast<std::uint16_t>(card.generalId));
+    starter.cupId = static_cast<std::uint16_t>(profile.GetEquippedCupId());
+    s.book->SetStarter(std::move(starter));
     s.lobby = std::make_unique<testsupport::LobbyTestServer>(s.book, keys);
     if (!s.lobby->Start()) {
         *error = "the loopback lobby server could not start";

@@ -584,6 +584,7 @@ std::vector<Payload> LobbyTestServer::AnswerCards(const Payload& request) {
             Replies::LordChanged reply;
             reply.uid = uid;
             bool owned = false;
+            std::vector<Replies::LordCardEntry> lords;
             m_book->Update(uid, [&](TestAccount& account) {
                 if (id == 56) {
                     Replies::LordCardEntry card;
@@ -598,9 +599,14 @@ std::vector<Payload> LobbyTestServer::AnswerCards(const Payload& request) {
                     owned = true;
                 }
                 reply.value = account.user.deckLord;
+                lords = account.lordCards;
             });
             if (!owned) return Failure(kNotAllowed);
-            return One(reply);
+            if (id == 61) return One(reply);
+            // The starting lord is a new card: the player's lord list, with it, comes before the answer.
+            std::vector<Payload> out = Pages<Replies::LordCardList>(lords, PageSize());
+            Append(out, One(reply));
+            return out;
         }
         case 69: {
             const auto change = DecodeAs<Requests::ChangeMyGeneral>(request);
