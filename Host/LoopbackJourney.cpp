@@ -296,6 +296,9 @@ struct Journey {
     std::unique_ptr<NewPlayerHand> hand;
     bool autoTapped = false;
     bool ended = false;  // the rules of the match played have ended it
+    bool lessonMatch = false;
+    std::uint64_t lessonFrames = 0;
+    std::unique_ptr<NewPlayerHand> lessonHand;
 
     // The person at the end of a match: once the rules have ended it, the result screens' buttons,
     // tapped as they come.
@@ -348,11 +351,94 @@ struct Journey {
     // The rest of the result screens passed, until the hub is idle with nothing over it.
     bool BackInLobby(Walk& walk) {
         PassResults();
+
         LobbyUI* hub = IdleHub();
-        if (hub == nullptr || hub->GetPopupKind() != LobbyUI::LobbyPopup::None) return false;
+        if (hub == nullptr || (hub->GetPopupKind() != LobbyUI::LobbyPopup::None && !Lesson(*hub))) return false;
         walk.Screen("lobby");
         tapper.Reset();
         return true;
+    }
+
+    // The hub holds a lesson of the story: its overlay gone, one button of its main screen left on.
+    static bool Lesson(const LobbyUI& hub) {
+        return hub.GetPopupKind() == LobbyUI::LobbyPopup::SystemTutorial && ShownTutorial() == nullptr;
+    }
+
+    // The lessons the story gives after its first stage, followed as a new player does until the hub is
+    // free: the one button the hub leaves on, the stage the story map leads to, its match played to its
+    // end (a tutorial's by the new player's hand, another on automatic play), and back.
+    bool FollowLessons(Walk& walk) {
+        if (InMatch()) {
+            if (!lessonMatch) {
+                lessonMatch = true;
+                lessonFrames = 0;
+                lessonHand = std::make_unique<NewPlayerHand>();
+                walk.Screen("match");
+            }
+            ++lessonFrames;
+            GameManager* session = GameManager::Instance();
+            const std::shared_ptr<GameLogicBase> rules = session->GetRules();
+            if (dynamic_cast<const TutorialGameLogic*>(rules.get()) != nullptr) {
+                lessonHand->Step(lessonFrames);
+            } else if (session->GetObjectSet() != nullptr) {
+                auto* hud = dynamic_cast<InGameUI*>(session->GetObjectSet()->inGameUI);
+                InGameUiItem* local = hud != nullptr ? hud->GetLocalItem() : nullptr;
+                if (local != nullptr && !local->IsAutoActive())
+                    TapWhenReady(walk, local->GetAutoPlayButton(), "auto play");
+            }
+            PassResults();
+            return false;
+        }
+        PassResults();
+        if (lessonMatch && Hub() != nullptr) {
+            lessonMatch = false;
+            tapper.Reset();
+            walk.Say("a lesson's match ended");
+        }
+        if (PassTutorial(walk)) return false;
+        if (auto* world = dynamic_cast<StoryWorldScene*>(Running())) {
+            walk.Screen("story map");
+            StoryWorldMap* map = FindBelow<StoryWorldMap>(world);
+            if (map != nullptr && TapWhenReady(walk, map->GetWorldButton(1), "world 1")) walk.SetPhase(1);
+            return false;
+        }
+        if (auto* area = dynamic_cast<StoryAreaMapScene*>(Running())) {
+            StoryAreaMap* map = FindBelow<StoryAreaMap>(area);
+            if (map == nullptr) return false;
+            walk.Screen("story area map");
+            if (map->GetStagePopUp() != nullptr && Shown(map->GetStagePopUp())) {
+                if (TapWhenReady(walk, map->GetStagePopUp()->GetButton("_btnOneButton"), "the stage's start"))
+                    walk.SetPhase(1);
+                return false;
+            }
+            // The last stage open.
+            engine::ControlButton* cell = nullptr;
+            for (StoryAreaMapItem* item : map->GetCells())
+                if (engine::ControlButton* button = ShownMember(item, "_btnCell"); Pressable(button)) cell = button;
+            if (TapWhenReady(walk, cell, "the last open stage")) walk.SetPhase(1);
+            return false;
+        }
+        LobbyUI* hub = Hub();
+        if (hub == nullptr) return false;
+        if (hub->IsPageOpen()) {
+            if (hub->GetCurrentPage() != nullptr && hub->GetCurrentPage()->getPositionX() == 0.0f &&
+                TapWhenReady(walk, hub->GetTopBar()->GetBackButton(), "the top bar's back button"))
+                walk.SetPhase(1);
+            return false;
+        }
+        if (IdleHub() == nullptr) return false;
+        if (!Lesson(*hub)) {
+            if (hub->GetPopupKind() != LobbyUI::LobbyPopup::None) return false;
+            walk.Screen("lobby");
+            return true;
+        }
+        for (const char* member : {"_btnUnification", "_btnLordMenu", "_btnGeneralMenu", "_btnItemMenu"}) {
+            if (TapWhenReady(walk, HubButton(*hub, member), member)) {
+                walk.SetPhase(1);
+                break;
+            }
+        }
+        return false;
     }
 
     std::vector<Step> Steps();
@@ -452,6 +538,9 @@ std::vector<Step> Journey::Steps() {
                      [this](Walk& walk) { return PlayToResult(walk); }});
     steps.push_back({"back in the lobby after the story stage", 120 * kSecond,
                      [this](Walk& walk) { return BackInLobby(walk); }});
+
+    steps.push_back({"the story's lessons followed until the lobby is free", 900 * kSecond,
+                     [this](Walk& walk) { return FollowLessons(walk); }});
 
     // Every page the main screen's buttons open.
     static const std::pair<const char*, const char*> kPages[] = {
