@@ -243,6 +243,10 @@ Step PageStep(const std::string& title, const std::string& member) {
             }
             case 1: {
                 LobbyUI* hub = Hub();
+                if (NoticePopUpUI* notice = ShownNotice()) {
+                    walk.Fail("the page was answered with a notice: \"" + NoticeText(*notice) + "\"");
+                    return false;
+                }
                 if (hub == nullptr || !hub->IsPageOpen() || hub->GetCurrentPage() == nullptr ||
                     hub->GetCurrentPage()->getPositionX() != 0.0f)
                     return false;
@@ -353,7 +357,8 @@ struct Journey {
         PassResults();
 
         LobbyUI* hub = IdleHub();
-        if (hub == nullptr || (hub->GetPopupKind() != LobbyUI::LobbyPopup::None && !Lesson(*hub))) return false;
+        if (hub == nullptr || (hub->GetPopupKind() != LobbyUI::LobbyPopup::None && !Lesson(*hub)))
+            return false;
         walk.Screen("lobby");
         tapper.Reset();
         return true;
@@ -414,7 +419,8 @@ struct Journey {
             // The last stage open.
             engine::ControlButton* cell = nullptr;
             for (StoryAreaMapItem* item : map->GetCells())
-                if (engine::ControlButton* button = ShownMember(item, "_btnCell"); Pressable(button)) cell = button;
+                if (engine::ControlButton* button = ShownMember(item, "_btnCell"); Pressable(button))
+                    cell = button;
             if (TapWhenReady(walk, cell, "the last open stage")) walk.SetPhase(1);
             return false;
         }
