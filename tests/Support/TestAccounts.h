@@ -56,7 +56,8 @@ struct TestAccount {
     std::vector<Replies::U32Entry> dailyAchievementProgress;
     std::vector<Replies::CollectEntry> collectedLords;
     std::vector<Replies::U32Entry> collectedGenerals;
-    std::vector<std::string> coupons;  // the coupon codes the server accepts
+    std::vector<std::string> coupons;   // the coupon codes the server accepts
+    std::vector<int> clearedTutorials;  // the tutorials (1-4) recorded as finished, in order
     // The running match the account may rejoin (the game server records it while the match lasts); the
     // lobby reports it after a login. An empty host: none.
     std::string playingHost;

@@ -214,8 +214,8 @@ ILobbyServices* Install(ILobbyServices* services);
 // The offline implementation (always there).
 OfflineLobbyServices& Offline();
 
-// The application's network implementation. A login that enters the lobby installs it (made on the
-// first entry, kept until the application ends; entering again changes nothing). UninstallNetwork, at
+// The application's network implementation. A login that enters the lobby installs it, and with it the
+// single-player service over the lobby server (OnlineServices::InstallSinglePlay) (made on the first entry, kept until the application ends; entering again changes nothing). UninstallNetwork, at
 // the application's end, takes it away and destroys it: the offline one comes back where it was
 // installed, any other installed implementation stays.
 void InstallNetwork();
