@@ -31,6 +31,7 @@
 #include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
 #include "Common/Classes/Game/UI/SingleScenario/SelectScenarioWidgets.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Network/Requests/CardRequests.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Host/HostRunner.h"
@@ -412,16 +413,32 @@ struct Journey {
             if (map == nullptr) return false;
             walk.Screen("story area map");
             if (map->GetStagePopUp() != nullptr && Shown(map->GetStagePopUp())) {
-                if (TapWhenReady(walk, map->GetStagePopUp()->GetButton("_btnOneButton"), "the stage's start"))
+                // A stage shown with the story's progress (cleared, nothing to start) is closed; the
+                // closing ends the progress's showing.
+                StoryStagePopUp* popup = map->GetStagePopUp();
+                engine::ControlButton* start = popup->GetButton("_btnOneButton");
+                if (!StoryModeManager::Instance()->GetUpdateMessage()
+                        ? TapWhenReady(walk, start, "the stage's start")
+                        : !Pressable(start) &&
+                              TapWhenReady(walk, popup->GetButton("_btnExit"), "the stage's exit"))
                     walk.SetPhase(1);
                 return false;
             }
-            // The last stage open.
+            // The player's current stage (every stage of the world shows its popup, only those reached
+            // can be started); on another world the last stage open.
             engine::ControlButton* cell = nullptr;
-            for (StoryAreaMapItem* item : map->GetCells())
-                if (engine::ControlButton* button = ShownMember(item, "_btnCell"); Pressable(button))
-                    cell = button;
-            if (TapWhenReady(walk, cell, "the last open stage")) walk.SetPhase(1);
+            const StoryModeManager* story = StoryModeManager::Instance();
+            const std::vector<StoryAreaMapItem*>& cells = map->GetCells();
+            if (story->GetClickedWorldIndex() == story->m_world && story->m_area >= 1 &&
+                story->m_area <= static_cast<int>(cells.size()))
+                cell = ShownMember(cells[static_cast<std::size_t>(story->m_area - 1)], "_btnCell");
+            if (!Pressable(cell)) {
+                cell = nullptr;
+                for (StoryAreaMapItem* item : cells)
+                    if (engine::ControlButton* button = ShownMember(item, "_btnCell"); Pressable(button))
+                        cell = button;
+            }
+            if (TapWhenReady(walk, cell, "the current stage")) walk.SetPhase(1);
             return false;
         }
         LobbyUI* hub = Hub();
@@ -433,6 +450,13 @@ struct Journey {
             return false;
         }
         if (IdleHub() == nullptr) return false;
+        // The story's progress waits to be shown on its map: the player goes there to see it.
+        if (StoryModeManager::Instance()->GetUpdateMessage() && !Lesson(*hub)) {
+            if (hub->GetPopupKind() == LobbyUI::LobbyPopup::None &&
+                TapWhenReady(walk, HubButton(*hub, "_btnUnification"), "_btnUnification"))
+                walk.SetPhase(1);
+            return false;
+        }
         if (!Lesson(*hub)) {
             if (hub->GetPopupKind() != LobbyUI::LobbyPopup::None) return false;
             walk.Screen("lobby");

@@ -258,6 +258,7 @@ TestAccount TestAccountBook::Create(const std::string& nickname, const std::stri
     account.user.maxEnergy = 5;
     account.user.coin = 5000;
     account.user.dailyResetSeconds = 86400;
+    account.user.storyStage = 1;  // the story's first stage
     std::size_t slot = 0;
     for (std::uint16_t generalId : m_starter.generalIds) {
         Replies::GeneralCardEntry card;
