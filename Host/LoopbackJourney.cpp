@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "Common/Classes/App/Journey/JourneySteps.h"
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
 #include "Common/Classes/Game/Match/NewPlayerHand.h"
@@ -230,15 +232,28 @@ bool PassTutorial(Walk& walk) {
     return true;
 }
 
-// A page of the hub opened by a button of its main screen and closed by the top bar's back button.
-Step PageStep(const std::string& title, const std::string& member) {
+// The data's review setting (the "game_config" table): while it is 0 the hub keeps the achievement and
+// daily-mission buttons off.
+int ReviewExcept() {
+    const auto* config = DataManager::Instance()->GetTable<GameConfigData>("game_config");
+    return config != nullptr ? config->GetReviewExcept() : 0;
+}
+
+// A page of the hub opened by a button of its main screen and closed by the top bar's back button; a
+// button the data's review setting keeps off (gated) opens nothing while it is 0.
+Step PageStep(const std::string& title, const std::string& member, bool gated = false) {
     Step step;
     step.name = "lobby page " + title + " and back";
     step.timeoutFrames = 30 * kSecond;
-    step.frame = [title, member](Walk& walk) {
+    step.frame = [title, member, gated](Walk& walk) {
         switch (walk.Phase()) {
             case 0: {
                 LobbyUI* hub = IdleHub();
+                if (hub != nullptr && gated && ReviewExcept() == 0) {
+                    // The data keeps this button off (its review setting): there is no page to open.
+                    walk.Say(member + " is off in this data (its review setting is 0): no page to open");
+                    return true;
+                }
                 if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, member), member)) walk.SetPhase(1);
                 return false;
             }
@@ -573,19 +588,24 @@ std::vector<Step> Journey::Steps() {
                      [this](Walk& walk) { return FollowLessons(walk); }});
 
     // Every page the main screen's buttons open.
-    static const std::pair<const char*, const char*> kPages[] = {
-        {"lord menu", "_btnLordMenu"},
-        {"general menu", "_btnGeneralMenu"},
-        {"item menu", "_btnItemMenu"},
-        {"friends", "_btnItemFriend"},
-        {"shop", "_btnShop"},
-        {"lord cards", "_btnGachaCard"},
-        {"ranking", "_btnRank"},
-        {"achievements", "_btnAchievement"},
-        {"daily missions", "_btnMission"},
+    struct Page {
+        const char* title;
+        const char* member;
+        bool gated;  // by the data's review setting
+    };
+    static const Page kPages[] = {
+        {"lord menu", "_btnLordMenu", false},
+        {"general menu", "_btnGeneralMenu", false},
+        {"item menu", "_btnItemMenu", false},
+        {"friends", "_btnItemFriend", false},
+        {"shop", "_btnShop", false},
+        {"lord cards", "_btnGachaCard", false},
+        {"ranking", "_btnRank", false},
+        {"achievements", "_btnAchievement", true},
+        {"daily missions", "_btnMission", true},
     };
     for (const auto& page : kPages)
-        steps.push_back(PageStep(page.first, page.second));
+        steps.push_back(PageStep(page.title, page.member, page.gated));
 
     // The selection page: the first scenario row, then start; the intro opens.
     steps.push_back(
