@@ -612,6 +612,12 @@ std::vector<Step> Journey::Steps() {
         {"a scenario chosen on the selection page", 30 * kSecond, [](Walk& walk) {
              if (walk.Phase() == 0) {
                  LobbyUI* hub = IdleHub();
+                 // The hub hides its single-play button once it has entered: the page has no other way in.
+                 if (hub != nullptr && !Shown(HubButton(*hub, "_btnGameSingleStart")) &&
+                     walk.PhaseFrames() >= static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) {
+                     walk.Fail("the hub keeps _btnGameSingleStart hidden: the selection page has no way in");
+                     return false;
+                 }
                  if (hub != nullptr &&
                      TapWhenReady(walk, HubButton(*hub, "_btnGameSingleStart"), "_btnGameSingleStart"))
                      walk.SetPhase(1);
