@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/Scene/LocalAccountProfile.h"
 #include "Common/Classes/Game/UI/Lobby/Help/HtmlTopUI.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
@@ -154,6 +156,10 @@ struct LoopbackStartup::State {
     std::unique_ptr<testsupport::LobbyTestServer> lobby;
     std::unique_ptr<HostPlatformLogin> platform;
     HostWebView webView;
+    std::function<bool()> pauseWanted;
+    int patchVersion = 0;
+    std::string patchPath;
+    std::string patchText;
     IHostWebView* previousView = nullptr;
     bool attached = false;
 
@@ -186,7 +192,7 @@ struct LoopbackStartup::State {
 };
 
 void LoopbackStartup::State::Frame() {
-    std::this_thread::sleep_for(kNetworkPause);
+    if (!pauseWanted || pauseWanted()) std::this_thread::sleep_for(kNetworkPause);
     if (platform) platform->Tick();
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (scene == nullptr) return;
@@ -284,17 +290,34 @@ bool LoopbackStartup::Start(std::string* error) {
     }
     PacketKeyTable keys;
     keys.Fill(s.saved.packetKeyTable);
+    // A new account starts as the sample tables' own profile does: its deck of general cards and its cup.
+    const LocalAccountProfile profile;
+    testsupport::StarterCards starter;
+    for (const AccountGeneralCard& card : profile.GetDeck())
+        if (card.generalId != 0) starter.generalIds.push_back(static_cast<std::uint16_t>(card.generalId));
+    starter.cupId = static_cast<std::uint16_t>(profile.GetEquippedCupId());
+    s.book->SetStarter(std::move(starter));
     s.lobby = std::make_unique<testsupport::LobbyTestServer>(s.book, keys);
     if (!s.lobby->Start()) {
         *error = "the loopback lobby server could not start";
         return false;
     }
-    // The version page of this host's version: no newer application, no resource patch.
+    // The version page of this host's version: no newer application, and the resource patch offered, if
+    // any.
     const std::string version = LoginPlatform::Get()->GetVersionName();
     s.web->serveFile("/morvel/version/version_" + version + ".html",
-                     R"({"binary":{"version":")" + version +
-                         R"(","chn_market":[]},"resource":{"version":0,"url":")" +
+                     R"({"binary":{"version":")" + version + R"(","chn_market":[]},"resource":{"version":)" +
+                         std::to_string(s.patchVersion) + R"(,"url":")" +
                          s.web->url("/morvel/res/list.json") + R"("}})");
+    if (s.patchVersion > 0) {
+        const std::string name = "v" + std::to_string(s.patchVersion) + ".zip";
+        const std::string archive = morvel::test::MakeZip({{s.patchPath, s.patchText}});
+        s.web->serveFile("/morvel/res/p/" + name, archive);
+        s.web->serveFile("/morvel/res/list.json",
+                         R"([{"version":)" + std::to_string(s.patchVersion) + R"(,"url":")" +
+                             s.web->url("/morvel/res/p/") + R"(","size":"0.1","list":[{"name":")" + name +
+                             R"(","md5":")" + morvel::test::Md5Hex(archive) + R"("}]}])");
+    }
     s.web->serveLoadBalancer("127.0.0.1", s.lobby->Port());
     s.web->serveAccountCalls(s.book);
 
@@ -325,6 +348,10 @@ std::function<void(std::uint64_t)> LoopbackStartup::FrameObserver(std::function<
     };
 }
 
+void LoopbackStartup::SetNetworkPauseWanted(std::function<bool()> wanted) {
+    m_state->pauseWanted = std::move(wanted);
+}
+
 void LoopbackStartup::Stop() {
     State& s = *m_state;
     if (s.attached) {
@@ -339,6 +366,20 @@ void LoopbackStartup::Stop() {
         DeploymentConfig::Install(s.saved);
         s.authority.reset();
     }
+}
+
+void LoopbackStartup::OfferResourcePatch(int version, const std::string& path, const std::string& text) {
+    m_state->patchVersion = version;
+    m_state->patchPath = path;
+    m_state->patchText = text;
+}
+
+bool LoopbackStartup::LobbyIdle() const {
+    return m_state->Done();
+}
+
+testsupport::LobbyTestServer* LoopbackStartup::LobbyServer() const {
+    return m_state->lobby.get();
 }
 
 bool LoopbackStartup::ReachedLobby() const {

@@ -31,6 +31,9 @@
 namespace engine {
 class HostRunner;
 }
+namespace testsupport {
+class LobbyTestServer;
+}
 
 class LoopbackStartup {
 public:
@@ -42,16 +45,28 @@ public:
     LoopbackStartup(const LoopbackStartup&) = delete;
     LoopbackStartup& operator=(const LoopbackStartup&) = delete;
 
+    // Before Start: the version page offers a resource patch of that version (above the application's
+    // own resources, version 0): one archive with the file at path holding text, which the start-up
+    // installs under the writable folder.
+    void OfferResourcePatch(int version, const std::string& path, const std::string& text);
+
     // Starts the servers and points the deployment settings at them; false with the reason.
     bool Start(std::string* error);
     // After the application's launch: the SDK stand-ins, and the hand on the runner's frames.
     void Attach(engine::HostRunner& runner);
     // The hand's frame observer followed by another one (Attach installs the hand's alone).
     std::function<void(std::uint64_t)> FrameObserver(std::function<void(std::uint64_t)> also);
+    // Whether a frame gives the network its pause (every frame when not set): a run whose frames need no
+    // reply (an offline match on the device) skips it.
+    void SetNetworkPauseWanted(std::function<bool()> wanted);
     // Takes the stand-ins away and stops the servers.
     void Stop();
 
     bool ReachedLobby() const;
+    // The lobby's start-up is over, its account shown and its web page closed (where the run ends).
+    bool LobbyIdle() const;
+    // The lobby server (null before Start and after Stop).
+    testsupport::LobbyTestServer* LobbyServer() const;
     // Where the run stood when it stopped (the last screen reached).
     std::string LastScreen() const;
 

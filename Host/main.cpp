@@ -8,6 +8,7 @@
 //          above)
 //   morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]
 //   morvel --online N [--seed N] [--seats LIST] [--frames N] (and the options above)
+//   morvel --journey [--lobby-silent-after STEP] [--resources DIR] [--writable DIR] [--stats]
 //
 // It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
 // the stage when one is named, starts the application (its delegate starts the managers and the session
@@ -45,12 +46,18 @@
 //              fast-forwarded (tests/Support/OnlineMatch.h); --seats gives each client's local seat, in
 //              client order (auto, idiot, smart, tutorial or genius); each client's transcript is printed,
 //              each line marked with its client, then whether every client saw the same turns and standings
+// --journey    the player's whole way through the application instead, by taps, against the loopback web,
+//              lobby and game servers (Host/LoopbackJourney.h): one line per screen reached and per step
+//              taken; it starts from an empty folder "journey" under the writable folder, made afresh
+// --lobby-silent-after  with --journey, the lobby server stops answering once the step of that name is
+//              reached (the journey then ends at the step it stood at, within that step's time-out)
 //
 // Exit status: 0 the match ended properly (or the start-up ran its frames, or with --loopback reached the
 // lobby, or every screen of the tour opened cleanly, or every client of the online match ended it properly
-// and they agree); 1 it did not (the frame limit, a board that could not be loaded, data that could not be
-// read, a screenshot not taken, a tour folder that cannot be written, a screen that did not open cleanly); 2
-// a bad argument (the usage is printed).
+// and they agree, or the journey reached every step); 1 it did not (the frame limit, a board that could not
+// be loaded, data that could not be read, a screenshot not taken, a tour folder that cannot be written, a
+// screen that did not open cleanly, a journey that stood at a step: its name is on standard error); 2 a bad
+// argument (the usage is printed).
 
 #include <sys/resource.h>
 
@@ -81,6 +88,7 @@
 #include "Engine/Sprites/ImageCodec.h"
 #include "Engine/Sprites/Texture.h"
 #include "Host/ApplicationFactory.h"
+#include "Host/LoopbackJourney.h"
 #include "Host/LoopbackStartup.h"
 #include "Support/OnlineMatch.h"
 
@@ -129,6 +137,9 @@ struct Arguments {
     std::string seats;
     std::string touches;
     int online = 0;  // clients of an online match; 0: none
+    bool journey = false;
+    bool silentGiven = false;
+    std::string lobbySilentAfter;
 };
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -163,6 +174,7 @@ void usage() {
         "       morvel --startup [--loopback] [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
         "       morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]\n"
         "       morvel --online N [--seed N] [--seats LIST] [--frames N] [--quiet] [--stats]\n"
+        "       morvel --journey [--lobby-silent-after STEP] [--resources DIR] [--writable DIR] [--stats]\n"
         "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
         "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n"
         "        (with --online: each client's seat in client order, auto or a computer policy)\n");
@@ -233,13 +245,28 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             if (!parseInt(argv[++i], OnlineMatchSetup::kMinClients, OnlineMatchSetup::kMaxClients, clients))
                 return bad("not a number of clients 2-4");
             args.online = static_cast<int>(clients);
+        } else if (flag == "--journey") {
+            args.journey = true;
+        } else if (flag == "--lobby-silent-after" && hasValue) {
+            args.lobbySilentAfter = argv[++i];
+            args.silentGiven = true;
         } else if (flag == "--tour" && hasValue) {
             args.tour = argv[++i];
             args.tourGiven = true;
         } else {
-            static const char* const kValued[] = {"--frames",     "--resources", "--writable", "--language",
-                                                  "--screenshot", "--stage",     "--tutorial", "--seed",
-                                                  "--seats",      "--touches",   "--tour",     "--online"};
+            static const char* const kValued[] = {"--frames",
+                                                  "--resources",
+                                                  "--writable",
+                                                  "--language",
+                                                  "--screenshot",
+                                                  "--stage",
+                                                  "--tutorial",
+                                                  "--seed",
+                                                  "--seats",
+                                                  "--touches",
+                                                  "--tour",
+                                                  "--online",
+                                                  "--lobby-silent-after"};
             bool valued = false;
             for (const char* name : kValued)
                 valued = valued || flag == name;
@@ -275,6 +302,26 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
             *error =
                 "--online plays an online match; it takes no stage, tutorial, touch, screenshot, start-up or "
                 "tour options";
+            return false;
+        }
+    }
+    if (args.silentGiven && !args.journey) {
+        *error = "--lobby-silent-after only with --journey";
+        return false;
+    }
+    if (args.silentGiven && !LoopbackJourney::IsStep(args.lobbySilentAfter)) {
+        *error = "--lobby-silent-after names no step of the journey: \"" + args.lobbySilentAfter + "\"";
+        return false;
+    }
+    if (args.journey) {
+        const bool other = args.startup || args.loopback || args.stage >= 0 || args.tutorial >= 0 ||
+                           !args.seats.empty() || !args.touches.empty() || !args.screenshots.empty() ||
+                           args.tourGiven || args.online > 0 || args.framesGiven || args.realtime ||
+                           args.seed != OfflineMatchSetup::kDefaultSeed;
+        if (other) {
+            *error =
+                "--journey walks the whole application; it takes no match, start-up, tour, online or "
+                "screenshot options";
             return false;
         }
     }
@@ -336,6 +383,7 @@ bool matchSetup(const Arguments& args, OfflineMatchSetup& setup, std::string* er
 int run(Arguments& args);
 int runTour(const Arguments& args);
 int runOnline(const Arguments& args);
+int runJourney(const Arguments& args);
 
 }  // namespace
 
@@ -360,24 +408,41 @@ int run(Arguments& args) {
     engine::markGLThread();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(args.resources.empty() ? defaultResources() : args.resources);
-    files.setWritablePath(std::filesystem::absolute(args.writable).string());
+    std::string writable = std::filesystem::absolute(args.writable).string();
+    if (args.journey) {
+        // A new player's device: nothing written yet.
+        const std::filesystem::path folder = std::filesystem::path(writable) / "journey";
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "morvel: the journey's folder %s cannot be made: %s\n", folder.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+        writable = folder.string() + "/";
+    }
+    files.setWritablePath(writable);
 
     // The application data path: texts and tables loaded the way the start-up layer loads them.
     std::ostringstream discarded;
-    std::ostream& report = args.quiet ? static_cast<std::ostream&>(discarded) : std::cout;
+    // The journey prints its own lines only.
+    const bool quiet = args.quiet || args.journey;
+    std::ostream& report = quiet ? static_cast<std::ostream&>(discarded) : std::cout;
     if (RunDataReport(files.getResourceRoot(), report, args.language) != 0) {
-        if (args.quiet) std::cerr << discarded.str();
+        if (quiet) std::cerr << discarded.str();
         return 1;
     }
     // The deployment's limit on decoded textures (the configuration is read by the data report).
     engine::TextureCache::getInstance().setDecodedLimit(
         static_cast<std::size_t>(DeploymentConfig::Current().textureMemoryMiB) << 20);
     if (CheckShippedData(report) != 0) {
-        if (args.quiet) std::cerr << discarded.str();
+        if (quiet) std::cerr << discarded.str();
         return 1;
     }
 
     if (args.tourGiven) return runTour(args);
+    if (args.journey) return runJourney(args);
     if (args.online > 0) return runOnline(args);
 
     OfflineMatchSetup setup;
@@ -505,6 +570,26 @@ int runTour(const Arguments& args) {
         std::fprintf(stderr, "morvel: %zu screens did not open cleanly: %s\n", failed.size(), names.c_str());
         return 1;
     }
+    return 0;
+}
+
+// The player's whole way through the application against the loopback servers.
+int runJourney(const Arguments& args) {
+    JourneyOptions options;
+    options.lobbySilentAfter = args.lobbySilentAfter;
+    const JourneyOutcome outcome = LoopbackJourney::Run(options);
+    std::cout.flush();
+    if (!outcome.finished) {
+        std::fprintf(stderr,
+                     "morvel: the journey stood at step %s (%zu of %zu steps reached; %llu frames in that "
+                     "step, %llu in all): %s\n",
+                     outcome.stoodAt.c_str(), outcome.stepsReached, outcome.steps,
+                     static_cast<unsigned long long>(outcome.stepFrames),
+                     static_cast<unsigned long long>(outcome.frames), outcome.why.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "morvel: the journey reached all %zu steps in %llu frames\n", outcome.steps,
+                 static_cast<unsigned long long>(outcome.frames));
     return 0;
 }
 

@@ -40,3 +40,9 @@ add_dependencies(morvel_policy_stats morvel_assets)
 morvel_add_benchmark(morvel_online_match_bench ${CMAKE_CURRENT_LIST_DIR}/OnlineMatchBench.cpp)
 target_link_libraries(morvel_online_match_bench PRIVATE morvel_online_match)
 add_dependencies(morvel_online_match_bench morvel_assets)
+
+# The whole journey of the host program (`morvel --journey`), run as a child process: its CPU time.
+morvel_add_benchmark(morvel_journey_bench ${CMAKE_CURRENT_LIST_DIR}/JourneyBench.cpp)
+if(TARGET morvel)
+  add_dependencies(morvel_journey_bench morvel)
+endif()

@@ -27,7 +27,8 @@
 // unification ranking; achievements (progress first, then the completed pages); the collection (lords,
 // then generals); cubes; card and equipment changes; the other purchases (the energy refill, rentals, the
 // U8 order, the purchase report in pieces with one acknowledgement per piece, HSP); rewards; coupons;
-// the game server of a quick match or a new room (SetGameServer; 31 or 32 without one). A request the
+// the game server of a quick match or a new room (SetGameServer; 31 or 32 without one); the starting lord
+// (56: a new lord card, the lord card list 54 with it, then 61). A request the
 // account cannot make (a card it does not own, a mail that is not there) is answered with 36 and a code.
 //
 // The login sequence: 27 (the session key and the user record), then the paged lists 54 (lord cards),

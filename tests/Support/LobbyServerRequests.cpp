@@ -585,6 +585,7 @@ std::vector<Payload> LobbyTestServer::AnswerCards(const Payload& request) {
             Replies::LordChanged reply;
             reply.uid = uid;
             bool owned = false;
+            std::vector<Replies::LordCardEntry> lords;
             m_book->Update(uid, [&](TestAccount& account) {
                 if (id == 56) {
                     Replies::LordCardEntry card;
@@ -599,9 +600,14 @@ std::vector<Payload> LobbyTestServer::AnswerCards(const Payload& request) {
                     owned = true;
                 }
                 reply.value = account.user.deckLord;
+                lords = account.lordCards;
             });
             if (!owned) return Failure(kNotAllowed);
-            return One(reply);
+            if (id == 61) return One(reply);
+            // The starting lord is a new card: the player's lord list, with it, comes before the answer.
+            std::vector<Payload> out = Pages<Replies::LordCardList>(lords, PageSize());
+            Append(out, One(reply));
+            return out;
         }
         case 69: {
             const auto change = DecodeAs<Requests::ChangeMyGeneral>(request);
@@ -1028,8 +1034,32 @@ std::vector<Payload> LobbyTestServer::AnswerExtras(const Payload& request) {
             });
             return One(reply);
         }
-        case 241:
-            return One(Replies::TutorialCleared());
+        case 241: {
+            // The tutorial is recorded; when it is the mission of the account's story stage (the story's
+            // first four stages are the four tutorials), the stage is cleared: the story result goes
+            // first, then the answer.
+            const auto ask = DecodeAs<Requests::TutorialClear>(request);
+            if (ask.value < 1 || ask.value > 4) return Failure(kNotAllowed);
+            bool cleared = false;
+            std::uint32_t stage = 0;
+            m_book->Update(uid, [&](TestAccount& account) {
+                account.clearedTutorials.push_back(ask.value);
+                stage = account.user.storyStage;
+                if (stage == static_cast<std::uint32_t>(ask.value)) {
+                    account.user.storyStage += 1;
+                    cleared = true;
+                }
+            });
+            std::vector<Payload> out;
+            if (cleared) {
+                Replies::StoryResult result;
+                result.stage = stage;
+                result.flag = 1;
+                Append(out, One(result));
+            }
+            Append(out, One(Replies::TutorialCleared()));
+            return out;
+        }
         case 120: {
             Replies::RetriedSingle reply;
             bool paid = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace testsupport {
 
@@ -238,6 +240,11 @@ std::optional<TestAccount> TestAccountBook::FindByNickname(const std::string& ni
     return FindIn(m_accounts, [&](const TestAccount& a) { return a.user.nickname == nickname; });
 }
 
+void TestAccountBook::SetStarter(StarterCards starter) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_starter = std::move(starter);
+}
+
 TestAccount TestAccountBook::Create(const std::string& nickname, const std::string& token) {
     std::lock_guard<std::mutex> lock(m_lock);
     TestAccount account;
@@ -251,6 +258,26 @@ TestAccount TestAccountBook::Create(const std::string& nickname, const std::stri
     account.user.maxEnergy = 5;
     account.user.coin = 5000;
     account.user.dailyResetSeconds = 86400;
+    account.user.storyStage = 1;  // the story's first stage
+    std::size_t slot = 0;
+    for (std::uint16_t generalId : m_starter.generalIds) {
+        Replies::GeneralCardEntry card;
+        card.uid = m_nextCardUid++;
+        card.generalId = generalId;
+        card.grade = 1;
+        card.level = 1;
+        account.generalCards.push_back(card);
+        if (slot < std::size(account.user.deckGenerals)) account.user.deckGenerals[slot++] = card.uid;
+    }
+    if (m_starter.cupId != 0) {
+        Replies::ItemEntry cup;
+        cup.kind = 6;
+        cup.itemId = m_starter.cupId;
+        cup.count = 1;
+        cup.level = 1;
+        account.items.push_back(cup);
+        account.user.cupId = m_starter.cupId;
+    }
     m_accounts.push_back(account);
     return account;
 }

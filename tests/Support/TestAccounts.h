@@ -56,7 +56,8 @@ struct TestAccount {
     std::vector<Replies::U32Entry> dailyAchievementProgress;
     std::vector<Replies::CollectEntry> collectedLords;
     std::vector<Replies::U32Entry> collectedGenerals;
-    std::vector<std::string> coupons;  // the coupon codes the server accepts
+    std::vector<std::string> coupons;   // the coupon codes the server accepts
+    std::vector<int> clearedTutorials;  // the tutorials (1-4) recorded as finished, in order
     // The running match the account may rejoin (the game server records it while the match lasts); the
     // lobby reports it after a login. An empty host: none.
     std::string playingHost;
@@ -67,15 +68,26 @@ struct TestAccount {
 // An account with every list holding a few entries, for the tests of the whole login.
 TestAccount MakeSampleAccount(std::uint32_t uid, const std::string& nickname);
 
+// What every account the book creates starts with, as a real server gives a new player: general cards
+// of these general ids (class 1, level 1) making up its deck in this order, and the cup of that id at
+// level 1, owned and equipped (0: none).
+struct StarterCards {
+    std::vector<std::uint16_t> generalIds;
+    std::uint16_t cupId = 0;
+};
+
 class TestAccountBook {
 public:
+    // The cards Create gives from now on (none until set).
+    void SetStarter(StarterCards starter);
     // Adds the account (or replaces the one with its uid).
     void Add(TestAccount account);
     std::optional<TestAccount> FindByUid(std::uint32_t uid) const;
     std::optional<TestAccount> FindByToken(const std::string& platformToken) const;
     std::optional<TestAccount> FindByEmail(const std::string& email) const;
     std::optional<TestAccount> FindByNickname(const std::string& nickname) const;
-    // A new account for the platform token with that nickname: the next free uid and a fresh key.
+    // A new account for the platform token with that nickname: the next free uid, a fresh key and the
+    // starter cards (their card uids fresh as well).
     TestAccount Create(const std::string& nickname, const std::string& platformToken);
     // Calls change on the account with that uid under the book's lock; false when there is none.
     bool Update(std::uint32_t uid, const std::function<void(TestAccount&)>& change);
@@ -89,6 +101,8 @@ private:
     mutable std::mutex m_lock;
     std::vector<TestAccount> m_accounts;
     std::uint32_t m_nextUid = 5000;
+    std::uint32_t m_nextCardUid = 60000;  // below the lobby server's own card uids
+    StarterCards m_starter;
     unsigned m_keys = 0;
 };
 

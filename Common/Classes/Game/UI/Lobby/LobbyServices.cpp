@@ -3,6 +3,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/UI/Lobby/NetworkSinglePlay.h"
 #include "Common/Classes/Game/UI/RewardServices.h"
 #include "Common/Classes/Manager/MessageManager.h"
 #include "Common/Classes/Network/Account.h"
@@ -17,6 +18,7 @@ constexpr int kOfflineEnergy = 5;
 
 ILobbyServices* g_installed = nullptr;
 std::unique_ptr<NetworkLobbyServices> g_network;  // the application's, once a login entered the lobby
+std::unique_ptr<NetworkSinglePlay> g_singlePlay;  // the single-player service over it
 
 }  // namespace
 
@@ -284,10 +286,15 @@ ILobbyServices* Install(ILobbyServices* services) {
 void InstallNetwork() {
     if (!g_network) g_network = std::make_unique<NetworkLobbyServices>();
     g_installed = g_network.get();
+    if (!g_singlePlay) g_singlePlay = std::make_unique<NetworkSinglePlay>();
+    OnlineServices::InstallSinglePlay(g_singlePlay.get());
 }
 
 void UninstallNetwork() {
     if (IsNetworkInstalled()) g_installed = nullptr;
+    if (g_singlePlay && OnlineServices::SinglePlay() == g_singlePlay.get())
+        OnlineServices::InstallSinglePlay(nullptr);
+    g_singlePlay.reset();
     g_network.reset();
 }
 

@@ -207,9 +207,10 @@ ILobbyServices* Install(ILobbyServices* services);
 // The offline implementation (always there).
 OfflineLobbyServices& Offline();
 
-// The application's network implementation. A login that enters the lobby installs it (made on the
-// first entry, kept until the application ends; entering again changes nothing). UninstallNetwork, at
-// the application's end, takes it away and destroys it: the offline one comes back where it was
+// The application's network implementation. A login that enters the lobby installs it, and with it the
+// single-player service over the lobby server (OnlineServices::InstallSinglePlay); both are made on the
+// first entry and kept until the application ends; entering again changes nothing. UninstallNetwork, at
+// the application's end, takes them away and destroys them: the offline ones come back where they were
 // installed, any other installed implementation stays.
 void InstallNetwork();
 void UninstallNetwork();

@@ -2,6 +2,7 @@
 # need not link the hub: morvel_lobbyservices.
 add_library(morvel_lobbyservices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LobbyServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetworkSinglePlay.cpp
 )
 target_include_directories(morvel_lobbyservices PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_lobbyservices PUBLIC morvel_flags morvel_ui morvel_services morvel_message

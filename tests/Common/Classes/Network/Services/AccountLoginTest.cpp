@@ -175,6 +175,35 @@ TEST_F(AccountLoginTest, ANewPlayerJoinsOnTheWebThenLogsInThroughTheLobby) {
     EXPECT_EQ(reader.sessionKey, created->sessionKey);
 }
 
+// A new account starts with the server's starter cards: its general cards are its deck, in order, and its
+// cup is owned and equipped; an account the server already had is not given them again.
+TEST_F(AccountLoginTest, ANewPlayersAccountStartsWithTheStarterCardsAsItsDeck) {
+    const TestAccount veteran = MakeSampleAccount(4242, "Veteran");
+    book->Add(veteran);
+    book->SetStarter({{12, 3, 7, 1, 9}, 4});
+    platform.token = "token-of-a-newcomer";
+    platform.nickname = "Newcomer";
+    account().PlatformLogin();
+    ASSERT_TRUE(WaitDone());
+    account().PlatformJoin();
+    ASSERT_TRUE(WaitDone());
+    ASSERT_EQ(account().status, 1);
+    account().PlatformAutoLogin("eng", "CN");
+    ASSERT_TRUE(Frames([&] { return account().generalCards.size() == 5u && !account().items.empty(); }));
+    const std::uint16_t ids[] = {12, 3, 7, 1, 9};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const auto card =
+            account().GetGeneralCardInfo(static_cast<std::int32_t>(account().userInfo.deck.generals[k]));
+        ASSERT_NE(card, nullptr) << "deck slot " << k << " holds a card the account owns";
+        EXPECT_EQ(card->generalId, ids[k]);
+        EXPECT_EQ(card->grade, 1);
+        EXPECT_EQ(card->level, 1);
+    }
+    EXPECT_EQ(account().userInfo.cupId, 4u);
+    EXPECT_EQ(account().GetCupLevel(4), 1);
+    EXPECT_EQ(book->FindByUid(4242)->generalCards.size(), veteran.generalCards.size());
+}
+
 TEST_F(AccountLoginTest, AnExistingPlayerLogsInAndTakesEveryPagedList) {
     const TestAccount sample = MakeSampleAccount(4242, "Veteran");
     book->Add(sample);

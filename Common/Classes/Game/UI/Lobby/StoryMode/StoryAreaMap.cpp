@@ -339,6 +339,8 @@ void StoryAreaMap::Update(float dt) {
             m_tutorial->Begin();
             if (m_stagePopUp != nullptr) m_stagePopUp->SetEnableButton(true);
             Services().GetAccount().SetSystemTutorialStart(false);
+            // The new player's way into the story is done: the lobby does not lead there again.
+            Services().GetAccount().storyReturn = false;
             SetEnableButton(true);
         }
         return;

@@ -239,6 +239,7 @@ TEST_F(StoryAreaTest, AStageDoneInTheSameWorldUnlocksTheNextCellBeforeThePlayers
 TEST_F(StoryAreaTest, TheStoryTutorialRunsFromTheFirstCellToItsLastTypeAndClearsTheFlag) {
     EnterLobbyAs(StoryAccount());
     account().SetSystemTutorialStart(true);
+    account().storyReturn = true;  // a new player's, which has the lobby open the tutorial
     StoryWorldUI* world = EnterWorld();
     ASSERT_NE(world, nullptr);
     // The overlay holds the screen's touches; the world button is what its step points at.
@@ -257,6 +258,7 @@ TEST_F(StoryAreaTest, TheStoryTutorialRunsFromTheFirstCellToItsLastTypeAndClears
     SystemTutorialUI::_stepComplete = true;
     ASSERT_TRUE(Frames([] { return SystemTutorialUI::_tutorialType == StoryAreaMap::kTutorialEnd; }));
     EXPECT_FALSE(account().systemTutorialStart);
+    EXPECT_FALSE(account().storyReturn) << "the lobby would open the first tutorial again on every return";
     EXPECT_TRUE(area->GetStagePopUp()->GetButton("_btnOneButton")->isEnabled());
     // The exit ends the tutorial and takes the overlay away.
     area->GetStagePopUp()->onBtn_exit(nullptr, engine::control_event::kTouchUpInside);

@@ -1,0 +1,874 @@
+#include "Host/LoopbackJourney.h"
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "Common/Classes/App/Journey/JourneySteps.h"
+#include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/Logic/GameLogicBase.h"
+#include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
+#include "Common/Classes/Game/Match/NewPlayerHand.h"
+#include "Common/Classes/Game/Match/ResultScreenTapper.h"
+#include "Common/Classes/Game/Scene/GameManager.h"
+#include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/InGame/InGameUI.h"
+#include "Common/Classes/Game/UI/InGame/InGameUiItem.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
+#include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
+#include "Common/Classes/Game/UI/Lobby/StoryMode/StoryAreaMap.h"
+#include "Common/Classes/Game/UI/Lobby/StoryMode/StoryAreaMapItem.h"
+#include "Common/Classes/Game/UI/Lobby/StoryMode/StoryStagePopUp.h"
+#include "Common/Classes/Game/UI/Lobby/StoryMode/StoryWorldMap.h"
+#include "Common/Classes/Game/UI/Lobby/UserInfoUI.h"
+#include "Common/Classes/Game/UI/Login/ZeltoLoginUI.h"
+#include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
+#include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
+#include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioIntro.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
+#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioWidgets.h"
+#include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
+#include "Common/Classes/Manager/StoryModeManager.h"
+#include "Common/Classes/Network/Requests/CardRequests.h"
+#include "Engine/Controls/ControlButton.h"
+#include "Engine/Host/HostRunner.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Engine/Platform/UserDefault.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/TouchDispatcher.h"
+#include "Engine/Sprites/Label.h"
+#include "Host/ApplicationFactory.h"
+#include "Host/LoopbackStartup.h"
+#include "Support/LobbyServer.h"
+
+namespace {
+
+using journey::Step;
+using journey::Walk;
+
+constexpr std::uint64_t kSecond = 45;  // frames of the fixed step
+
+template <class T>
+T* FindBelow(engine::Node* node) {
+    if (node == nullptr) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (engine::Node* child : node->getChildren())
+        if (T* found = FindBelow<T>(child)) return found;
+    return nullptr;
+}
+
+// The last one of type T at or below node in drawing order (the one on top).
+template <class T>
+T* FindLastBelow(engine::Node* node) {
+    if (node == nullptr) return nullptr;
+    T* found = nullptr;
+    for (engine::Node* child : node->getChildren())
+        if (T* below = FindLastBelow<T>(child)) found = below;
+    if (found == nullptr) found = dynamic_cast<T*>(node);
+    return found;
+}
+
+// Whether the node is at or below root, found by address alone (the node may be gone).
+bool Contains(const engine::Node* root, const void* node) {
+    if (root == nullptr) return false;
+    if (root == node) return true;
+    for (const engine::Node* child : root->getChildren())
+        if (Contains(child, node)) return true;
+    return false;
+}
+
+bool Shown(const engine::Node* node) {
+    for (const engine::Node* n = node; n != nullptr; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+bool Pressable(const engine::ControlButton* button) {
+    return button != nullptr && Shown(button) && button->isEnabled();
+}
+
+engine::Scene* Running() {
+    return engine::Director::getInstance().getRunningScene();
+}
+
+// The shown button bound to that member by a screen read from a layout, at or below root; of several, the
+// last in drawing order.
+engine::ControlButton* ShownMember(engine::Node* root, const std::string& member) {
+    if (root == nullptr) return nullptr;
+    engine::ControlButton* found = nullptr;
+    if (const auto* screen = dynamic_cast<const IBoundMemberList*>(root)) {
+        for (const auto& bound : screen->GetDeclaredMembers()) {
+            if (bound.first != member || bound.second == nullptr) continue;
+            auto* button = dynamic_cast<engine::ControlButton*>(const_cast<engine::Node*>(bound.second));
+            if (button != nullptr && Shown(button)) found = button;
+        }
+    }
+    for (engine::Node* child : root->getChildren())
+        if (engine::ControlButton* below = ShownMember(child, member)) found = below;
+    return found;
+}
+
+// A tap at a point of the design resolution, through touch dispatch as a finger gives it.
+void TapAt(Walk& walk, const engine::Vec2& design, const std::string& name) {
+    const engine::Vec2 window = engine::Director::getInstance().convertToUI(design);
+    engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
+    const std::vector<engine::TouchPoint> points{engine::TouchPoint{0, window}};
+    touches.handleTouches(engine::TouchPhase::Began, points);
+    touches.handleTouches(engine::TouchPhase::Ended, points);
+    walk.Say("tap " + name);
+}
+
+// A tap at the middle of the node.
+void TapNode(Walk& walk, const engine::Node* node, const std::string& name) {
+    const engine::Size size = node->getContentSize();
+    TapAt(walk, node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)), name);
+}
+
+// Taps the button once it can be pressed and the phase has given a person time to see it; true when it
+// was tapped.
+bool TapWhenReady(Walk& walk, const engine::ControlButton* button, const std::string& name) {
+    if (!Pressable(button) ||
+        walk.PhaseFrames() < static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames))
+        return false;
+    TapNode(walk, button, name);
+    return true;
+}
+
+// The session has a match on its play layer.
+bool InMatch() {
+    GameManager* session = GameManager::Instance();
+    return session != nullptr && session->GetPlayLayer() != nullptr &&
+           dynamic_cast<LobbyScene*>(Running()) == nullptr && Contains(Running(), session->GetPlayLayer());
+}
+
+// A match of the device's own rules (a tutorial or a scenario) in play, before its end.
+bool InOfflinePlay() {
+    if (!InMatch()) return false;
+    GameManager* session = GameManager::Instance();
+    const int type = session->GetGameType();
+    if (type != IGameSession::EGameType::Tutorial && type != IGameSession::EGameType::Scenario) return false;
+    const std::shared_ptr<GameLogicBase> rules = session->GetRules();
+    return rules != nullptr && rules->GetStatus() != GameLogicBase::EGameStatus::End &&
+           rules->GetStatus() != GameLogicBase::EGameStatus::CheckGameFinish;
+}
+
+LobbyUI* Hub() {
+    engine::Scene* scene = Running();
+    return dynamic_cast<LobbyScene*>(scene) != nullptr ? FindBelow<LobbyUI>(scene) : nullptr;
+}
+
+// The hub with its start-up over, no request out, no page open and its buttons on.
+LobbyUI* IdleHub() {
+    LobbyUI* hub = Hub();
+    if (hub == nullptr || hub->GetInitStep() != LOBBY_INIT_DONE || hub->GetLobbyState() != LOBBY_STATE_IDLE ||
+        !hub->IsReady() || hub->IsPageOpen() || hub->IsPagePending() || hub->IsRoomScenePending())
+        return nullptr;
+    return hub;
+}
+
+engine::ControlButton* HubButton(LobbyUI& hub, const std::string& member) {
+    return dynamic_cast<engine::ControlButton*>(hub.GetMember(member));
+}
+
+// The notice on top of the running scene, if one is shown.
+NoticePopUpUI* ShownNotice() {
+    NoticePopUpUI* notice = FindLastBelow<NoticePopUpUI>(Running());
+    return Shown(notice) ? notice : nullptr;
+}
+
+std::string NoticeText(const NoticePopUpUI& notice) {
+    const engine::Label* text = notice.GetDescriptionLabel();
+    return text != nullptr ? text->getString() : std::string();
+}
+
+engine::ControlButton* NoticeOk(const NoticePopUpUI& notice) {
+    return notice.IsTwoButtons() ? notice.GetOkButton() : notice.GetCenterOkButton();
+}
+
+// The system tutorial's overlay, when one is shown over the running scene.
+SystemTutorialUI* ShownTutorial() {
+    SystemTutorialUI* tutorial = FindLastBelow<SystemTutorialUI>(Running());
+    return Shown(tutorial) ? tutorial : nullptr;
+}
+
+// A player who knows the game passes each system tutorial as it comes (its pass button), and follows one
+// that cannot be passed: a text box by a tap on it, a confirm button, a pointer by a tap where it points.
+// True while one is shown (the frame belongs to it).
+bool PassTutorial(Walk& walk) {
+    // In a match the tutorial's lessons are the new player's hand's.
+    if (InMatch()) return false;
+    SystemTutorialUI* tutorial = ShownTutorial();
+    if (tutorial == nullptr) return false;
+    walk.Screen("system tutorial");
+    if (walk.PhaseFrames() < static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) return true;
+    const int step = SystemTutorialUI::_step;
+    if (TapWhenReady(walk, tutorial->GetPassButton(), "the tutorial's pass button") ||
+        TapWhenReady(walk, tutorial->GetConfirmButton(), "the tutorial's confirm button")) {
+        walk.SetPhase(walk.Phase());
+        return true;
+    }
+    switch (tutorial->GetKind()) {
+        case SystemTutorialUI::kTextBox:
+            TapAt(walk, engine::Vec2(400.0f, 240.0f),
+                  "the tutorial's text (step " + std::to_string(step) + ")");
+            walk.SetPhase(walk.Phase());
+            break;
+        case SystemTutorialUI::kPointer:
+        case SystemTutorialUI::kBlinkArrow:
+        case SystemTutorialUI::kBlinkHand:
+            TapAt(walk, tutorial->GetPoint(),
+                  "where the tutorial points (step " + std::to_string(step) + ")");
+            walk.SetPhase(walk.Phase());
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+// The data's review setting (the "game_config" table): while it is 0 the hub keeps the achievement and
+// daily-mission buttons off.
+int ReviewExcept() {
+    const auto* config = DataManager::Instance()->GetTable<GameConfigData>("game_config");
+    return config != nullptr ? config->GetReviewExcept() : 0;
+}
+
+// A page of the hub opened by a button of its main screen and closed by the top bar's back button; a
+// button the data's review setting keeps off (gated) opens nothing while it is 0.
+Step PageStep(const std::string& title, const std::string& member, bool gated = false) {
+    Step step;
+    step.name = "lobby page " + title + " and back";
+    step.timeoutFrames = 30 * kSecond;
+    step.frame = [title, member, gated](Walk& walk) {
+        switch (walk.Phase()) {
+            case 0: {
+                LobbyUI* hub = IdleHub();
+                if (hub != nullptr && gated && ReviewExcept() == 0) {
+                    // The data keeps this button off (its review setting): there is no page to open.
+                    walk.Say(member + " is off in this data (its review setting is 0): no page to open");
+                    return true;
+                }
+                if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, member), member)) walk.SetPhase(1);
+                return false;
+            }
+            case 1: {
+                LobbyUI* hub = Hub();
+                if (NoticePopUpUI* notice = ShownNotice()) {
+                    walk.Fail("the page was answered with a notice: \"" + NoticeText(*notice) + "\"");
+                    return false;
+                }
+                if (hub == nullptr || !hub->IsPageOpen() || hub->GetCurrentPage() == nullptr ||
+                    hub->GetCurrentPage()->getPositionX() != 0.0f)
+                    return false;
+                walk.Screen("page " + title + " (index " +
+                            std::to_string(hub->GetCurrentPage()->GetSceneIndex()) + ")");
+                if (TapWhenReady(walk, hub->GetTopBar()->GetBackButton(), "the top bar's back button"))
+                    walk.SetPhase(2);
+                return false;
+            }
+            default:
+                if (IdleHub() == nullptr) return false;
+                walk.Screen("lobby");
+                return true;
+        }
+    };
+    return step;
+}
+
+// A scene the hub's button changes to, left by its back button (the top bar's, or the screen's own).
+template <class SceneType>
+Step SceneStep(const std::string& name, const std::string& screen, const std::string& member) {
+    Step step;
+    step.name = name;
+    step.timeoutFrames = 30 * kSecond;
+    step.frame = [screen, member](Walk& walk) {
+        switch (walk.Phase()) {
+            case 0: {
+                LobbyUI* hub = IdleHub();
+                if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, member), member)) walk.SetPhase(1);
+                return false;
+            }
+            case 1: {
+                auto* scene = dynamic_cast<SceneType*>(Running());
+                if (scene == nullptr) return false;
+                walk.Screen(screen);
+                if (TapWhenReady(walk, ShownMember(scene, "_btnBack"), "the back button")) walk.SetPhase(2);
+                return false;
+            }
+            default:
+                if (IdleHub() == nullptr) return false;
+                walk.Screen("lobby");
+                return true;
+        }
+    };
+    return step;
+}
+
+struct Journey {
+    LoopbackStartup* loopback = nullptr;
+    ResultScreenTapper tapper;
+    std::unique_ptr<NewPlayerHand> hand;
+    bool autoTapped = false;
+    bool ended = false;  // the rules of the match played have ended it
+    bool lessonMatch = false;
+    std::uint64_t lessonFrames = 0;
+    std::unique_ptr<NewPlayerHand> lessonHand;
+
+    // The person at the end of a match: once the rules have ended it, the result screens' buttons,
+    // tapped as they come.
+    void PassResults() {
+        GameManager* session = GameManager::Instance();
+        if (session == nullptr || session->GetPlayLayer() == nullptr) return;
+        const std::shared_ptr<GameLogicBase> rules = session->GetRules();
+        if (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End ||
+            rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish) {
+            // The session keeps the address of a play layer it has left: only one still in the running
+            // scene is looked at.
+            if (Contains(Running(), session->GetPlayLayer())) tapper.Update(session->GetPlayLayer());
+        }
+    }
+
+    // The local seat on automatic play by its switch; the match plays to its end and its result shows.
+    bool PlayToResult(Walk& walk) {
+        GameManager* session = GameManager::Instance();
+        if (walk.StepFrames() == 1) {
+            autoTapped = false;
+            ended = false;
+            hand = std::make_unique<NewPlayerHand>();
+        }
+        const std::shared_ptr<GameLogicBase> rules = session != nullptr ? session->GetRules() : nullptr;
+        if (dynamic_cast<const TutorialGameLogic*>(rules.get()) != nullptr) {
+            // A tutorial match: the new player's hand does what its lessons ask.
+            if (walk.StepFrames() == 1) walk.Say("the tutorial match is played by a new player's hand");
+            hand->Step(walk.StepFrames());
+        } else if (!autoTapped && session != nullptr && session->GetObjectSet() != nullptr) {
+            auto* hud = dynamic_cast<InGameUI*>(session->GetObjectSet()->inGameUI);
+            InGameUiItem* local = hud != nullptr ? hud->GetLocalItem() : nullptr;
+            if (local != nullptr && local->IsAutoActive()) {
+                autoTapped = true;
+            } else if (local != nullptr && TapWhenReady(walk, local->GetAutoPlayButton(), "auto play")) {
+                autoTapped = true;
+            }
+        }
+        if (rules != nullptr && rules->GetStatus() == GameLogicBase::EGameStatus::End) ended = true;
+        PassResults();
+        if (tapper.Taps() == 0) {
+            // A tutorial shows no result of its own: its end goes straight back to the lobby.
+            if (!ended || InMatch() || Hub() == nullptr) return false;
+            walk.Say("the match ended without a result screen");
+            return true;
+        }
+        walk.Screen("result");
+        return true;
+    }
+
+    // The rest of the result screens passed, until the hub is idle with nothing over it.
+    bool BackInLobby(Walk& walk) {
+        PassResults();
+
+        LobbyUI* hub = IdleHub();
+        if (hub == nullptr || (hub->GetPopupKind() != LobbyUI::LobbyPopup::None && !Lesson(*hub)))
+            return false;
+        walk.Screen("lobby");
+        tapper.Reset();
+        return true;
+    }
+
+    // The hub holds a lesson of the story: its overlay gone, one button of its main screen left on.
+    static bool Lesson(const LobbyUI& hub) {
+        return hub.GetPopupKind() == LobbyUI::LobbyPopup::SystemTutorial && ShownTutorial() == nullptr;
+    }
+
+    // The lessons the story gives after its first stage, followed as a new player does until the hub is
+    // free: the one button the hub leaves on, the stage the story map leads to, its match played to its
+    // end (a tutorial's by the new player's hand, another on automatic play), and back.
+    bool FollowLessons(Walk& walk) {
+        if (InMatch()) {
+            if (!lessonMatch) {
+                lessonMatch = true;
+                lessonFrames = 0;
+                lessonHand = std::make_unique<NewPlayerHand>();
+                walk.Screen("match");
+            }
+            ++lessonFrames;
+            GameManager* session = GameManager::Instance();
+            const std::shared_ptr<GameLogicBase> rules = session->GetRules();
+            if (dynamic_cast<const TutorialGameLogic*>(rules.get()) != nullptr) {
+                lessonHand->Step(lessonFrames);
+            } else if (session->GetObjectSet() != nullptr) {
+                auto* hud = dynamic_cast<InGameUI*>(session->GetObjectSet()->inGameUI);
+                InGameUiItem* local = hud != nullptr ? hud->GetLocalItem() : nullptr;
+                if (local != nullptr && !local->IsAutoActive())
+                    TapWhenReady(walk, local->GetAutoPlayButton(), "auto play");
+            }
+            PassResults();
+            return false;
+        }
+        PassResults();
+        if (lessonMatch && Hub() != nullptr) {
+            lessonMatch = false;
+            tapper.Reset();
+            walk.Say("a lesson's match ended");
+        }
+        if (PassTutorial(walk)) return false;
+        if (auto* world = dynamic_cast<StoryWorldScene*>(Running())) {
+            walk.Screen("story map");
+            StoryWorldMap* map = FindBelow<StoryWorldMap>(world);
+            if (map != nullptr && TapWhenReady(walk, map->GetWorldButton(1), "world 1")) walk.SetPhase(1);
+            return false;
+        }
+        if (auto* area = dynamic_cast<StoryAreaMapScene*>(Running())) {
+            StoryAreaMap* map = FindBelow<StoryAreaMap>(area);
+            if (map == nullptr) return false;
+            walk.Screen("story area map");
+            if (map->GetStagePopUp() != nullptr && Shown(map->GetStagePopUp())) {
+                // A stage shown with the story's progress (cleared, nothing to start) is closed; the
+                // closing ends the progress's showing.
+                StoryStagePopUp* popup = map->GetStagePopUp();
+                engine::ControlButton* start = popup->GetButton("_btnOneButton");
+                if (!StoryModeManager::Instance()->GetUpdateMessage()
+                        ? TapWhenReady(walk, start, "the stage's start")
+                        : !Pressable(start) &&
+                              TapWhenReady(walk, popup->GetButton("_btnExit"), "the stage's exit"))
+                    walk.SetPhase(1);
+                return false;
+            }
+            // The player's current stage (every stage of the world shows its popup, only those reached
+            // can be started); on another world the last stage open.
+            engine::ControlButton* cell = nullptr;
+            const StoryModeManager* story = StoryModeManager::Instance();
+            const std::vector<StoryAreaMapItem*>& cells = map->GetCells();
+            if (story->GetClickedWorldIndex() == story->m_world && story->m_area >= 1 &&
+                story->m_area <= static_cast<int>(cells.size()))
+                cell = ShownMember(cells[static_cast<std::size_t>(story->m_area - 1)], "_btnCell");
+            if (!Pressable(cell)) {
+                cell = nullptr;
+                for (StoryAreaMapItem* item : cells)
+                    if (engine::ControlButton* button = ShownMember(item, "_btnCell"); Pressable(button))
+                        cell = button;
+            }
+            if (TapWhenReady(walk, cell, "the current stage")) walk.SetPhase(1);
+            return false;
+        }
+        LobbyUI* hub = Hub();
+        if (hub == nullptr) return false;
+        if (hub->IsPageOpen()) {
+            if (hub->GetCurrentPage() != nullptr && hub->GetCurrentPage()->getPositionX() == 0.0f &&
+                TapWhenReady(walk, hub->GetTopBar()->GetBackButton(), "the top bar's back button"))
+                walk.SetPhase(1);
+            return false;
+        }
+        if (IdleHub() == nullptr) return false;
+        // The story's progress waits to be shown on its map: the player goes there to see it.
+        if (StoryModeManager::Instance()->GetUpdateMessage() && !Lesson(*hub)) {
+            if (hub->GetPopupKind() == LobbyUI::LobbyPopup::None &&
+                TapWhenReady(walk, HubButton(*hub, "_btnUnification"), "_btnUnification"))
+                walk.SetPhase(1);
+            return false;
+        }
+        if (!Lesson(*hub)) {
+            if (hub->GetPopupKind() != LobbyUI::LobbyPopup::None) return false;
+            walk.Screen("lobby");
+            return true;
+        }
+        for (const char* member : {"_btnUnification", "_btnLordMenu", "_btnGeneralMenu", "_btnItemMenu"}) {
+            if (TapWhenReady(walk, HubButton(*hub, member), member)) {
+                walk.SetPhase(1);
+                break;
+            }
+        }
+        return false;
+    }
+
+    std::vector<Step> Steps();
+};
+
+std::vector<Step> Journey::Steps() {
+    std::vector<Step> steps;
+
+    // The version page offers a patch: its question is answered yes, the archive is fetched and
+    // installed, and the login screen follows.
+    steps.push_back(
+        {"start-up with a resource patch", 120 * kSecond, [](Walk& walk) {
+             if (walk.Phase() == 0) {
+                 if (NoticePopUpUI* notice = ShownNotice(); notice != nullptr && notice->IsTwoButtons()) {
+                     walk.Screen("patch question: " + NoticeText(*notice));
+                     if (TapWhenReady(walk, notice->GetOkButton(), "OK")) walk.SetPhase(1);
+                 }
+             }
+             if (FindBelow<ZeltoLoginUI>(Running()) == nullptr) return false;
+             if (walk.Phase() == 0) {
+                 walk.Fail("the login screen came without the patch question");
+                 return false;
+             }
+             const int version = engine::UserDefault::getInstance().getIntegerForKey("res_ver", 0);
+             const std::string patched =
+                 engine::FileUtils::getInstance().getWritablePath() + LoopbackJourney::kPatchFile;
+             if (version != LoopbackJourney::kPatchVersion ||
+                 !engine::FileUtils::getInstance().isFileExist(patched)) {
+                 walk.Fail("the login screen came but the patch was not installed");
+                 return false;
+             }
+             walk.Say("resource version " + std::to_string(version) + ", " + LoopbackJourney::kPatchFile +
+                      " installed");
+             walk.Screen("login");
+             return true;
+         }});
+
+    // The start-up's hand types the nickname, picks the first lord and closes the lobby's web page.
+    steps.push_back({"login with a new account", 180 * kSecond, [this](Walk& walk) {
+                         if (!loopback->LobbyIdle() || IdleHub() == nullptr) return false;
+                         walk.Screen("lobby");
+                         return true;
+                     }});
+
+    // The first system tutorial the hub starts for a new player: its texts read, and the one button it
+    // leaves usable, the story map's, tapped.
+    steps.push_back({"the new player's tutorial followed to the story map", 60 * kSecond, [](Walk& walk) {
+                         if (dynamic_cast<StoryWorldScene*>(Running()) != nullptr) {
+                             walk.Screen("story map");
+                             return true;
+                         }
+                         if (PassTutorial(walk)) return false;
+                         LobbyUI* hub = Hub();
+                         if (hub != nullptr && walk.Phase() == 0 &&
+                             TapWhenReady(walk, HubButton(*hub, "_btnUnification"), "_btnUnification"))
+                             walk.SetPhase(1);
+                         return false;
+                     }});
+
+    // On the story map the tutorial leaves the first world usable, on its area map the first stage, and
+    // on the stage's popup its start: the story match begins.
+    steps.push_back(
+        {"the first story stage started from the story map", 90 * kSecond, [](Walk& walk) {
+             if (InMatch()) {
+                 walk.Screen("match");
+                 return true;
+             }
+             if (PassTutorial(walk)) return false;
+             if (auto* world = dynamic_cast<StoryWorldScene*>(Running())) {
+                 StoryWorldMap* map = FindBelow<StoryWorldMap>(world);
+                 if (walk.Phase() == 0 && map != nullptr &&
+                     TapWhenReady(walk, map->GetWorldButton(1), "world 1"))
+                     walk.SetPhase(1);
+                 return false;
+             }
+             auto* area = dynamic_cast<StoryAreaMapScene*>(Running());
+             StoryAreaMap* map = area != nullptr ? FindBelow<StoryAreaMap>(area) : nullptr;
+             if (map == nullptr) return false;
+             walk.Screen("story area map");
+             if (NoticePopUpUI* notice = ShownNotice()) {
+                 walk.Fail("the story match was answered with a notice: \"" + NoticeText(*notice) + "\"");
+                 return false;
+             }
+             if (walk.Phase() <= 1 && !map->GetCells().empty() &&
+                 TapWhenReady(walk, ShownMember(map->GetCells().front(), "_btnCell"), "the first stage")) {
+                 walk.SetPhase(2);
+             } else if (walk.Phase() == 2 && map->GetStagePopUp() != nullptr) {
+                 walk.Screen("stage popup");
+                 if (TapWhenReady(walk, map->GetStagePopUp()->GetButton("_btnOneButton"),
+                                  "the stage's start"))
+                     walk.SetPhase(3);
+             }
+             return false;
+         }});
+
+    steps.push_back({"the story stage played to its result", 600 * kSecond,
+                     [this](Walk& walk) { return PlayToResult(walk); }});
+    steps.push_back({"back in the lobby after the story stage", 120 * kSecond,
+                     [this](Walk& walk) { return BackInLobby(walk); }});
+
+    steps.push_back({"the story's lessons followed until the lobby is free", 900 * kSecond,
+                     [this](Walk& walk) { return FollowLessons(walk); }});
+
+    // Every page the main screen's buttons open.
+    struct Page {
+        const char* title;
+        const char* member;
+        bool gated;  // by the data's review setting
+    };
+    static const Page kPages[] = {
+        {"lord menu", "_btnLordMenu", false},
+        {"general menu", "_btnGeneralMenu", false},
+        {"item menu", "_btnItemMenu", false},
+        {"friends", "_btnItemFriend", false},
+        {"shop", "_btnShop", false},
+        {"lord cards", "_btnGachaCard", false},
+        {"ranking", "_btnRank", false},
+        {"achievements", "_btnAchievement", true},
+        {"daily missions", "_btnMission", true},
+    };
+    for (const auto& page : kPages)
+        steps.push_back(PageStep(page.title, page.member, page.gated));
+
+    // The selection page: the first scenario row, then start; the intro opens.
+    steps.push_back(
+        {"a scenario chosen on the selection page", 30 * kSecond, [](Walk& walk) {
+             if (walk.Phase() == 0) {
+                 LobbyUI* hub = IdleHub();
+                 // The hub hides its single-play button once it has entered: the page has no other way in.
+                 if (hub != nullptr && !Shown(HubButton(*hub, "_btnGameSingleStart")) &&
+                     walk.PhaseFrames() >= static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) {
+                     walk.Fail("the hub keeps _btnGameSingleStart hidden: the selection page has no way in");
+                     return false;
+                 }
+                 if (hub != nullptr &&
+                     TapWhenReady(walk, HubButton(*hub, "_btnGameSingleStart"), "_btnGameSingleStart"))
+                     walk.SetPhase(1);
+                 return false;
+             }
+             if (FindBelow<SelectScenarioIntro>(Running()) != nullptr) {
+                 walk.Screen("scenario intro");
+                 return true;
+             }
+             auto* page = FindBelow<SelectScenarioUI>(Running());
+             if (page == nullptr) return false;
+             walk.Screen("scenario selection");
+             if (walk.Phase() == 1) {
+                 if (page->GetScenarioButtons().empty()) {
+                     walk.Fail("the selection page lists no scenario");
+                     return false;
+                 }
+                 SelectScenarioButton* row = page->GetScenarioButtons().front();
+                 if (TapWhenReady(walk, row->GetButton(), "the first scenario row")) walk.SetPhase(2);
+             } else if (walk.Phase() == 2 && page->GetSelectedIndex() != SelectScenarioUI::kNoSelection) {
+                 if (TapWhenReady(walk, page->GetStartButton(), "start")) walk.SetPhase(3);
+             }
+             return false;
+         }});
+
+    steps.push_back(
+        {"the scenario's intro skipped into the match", 60 * kSecond, [](Walk& walk) {
+             GameManager* session = GameManager::Instance();
+             if (session != nullptr && InMatch() && FindBelow<SelectScenarioIntro>(Running()) == nullptr) {
+                 walk.Screen("match");
+                 return true;
+             }
+             auto* intro = FindBelow<SelectScenarioIntro>(Running());
+             if (walk.Phase() == 0 && intro != nullptr && TapWhenReady(walk, intro->GetSkipButton(), "skip"))
+                 walk.SetPhase(1);
+             return false;
+         }});
+
+    steps.push_back({"the scenario played to its result", 900 * kSecond,
+                     [this](Walk& walk) { return PlayToResult(walk); }});
+    steps.push_back({"back in the lobby after the scenario", 120 * kSecond,
+                     [this](Walk& walk) { return BackInLobby(walk); }});
+
+    // The shop's first product bought: its buy button, then the OK of each notice the purchase shows,
+    // until the lobby server has answered the purchase and the shop is back to its list.
+    steps.push_back(
+        {"a purchase in the shop", 60 * kSecond, [this](Walk& walk) {
+             testsupport::LobbyTestServer* server = loopback->LobbyServer();
+             auto bought = [server] {
+                 int n = 0;
+                 for (const auto& request : server->Transport().Requests())
+                     if (ServerProtocol::GetCommand(request) == Requests::BuyShopProduct::kCommand) ++n;
+                 return n;
+             };
+             switch (walk.Phase()) {
+                 case 0: {
+                     LobbyUI* hub = IdleHub();
+                     if (hub != nullptr &&
+                         TapWhenReady(walk, HubButton(*hub, "_btnGachaCard"), "_btnGachaCard"))
+                         walk.SetPhase(1);
+                     return false;
+                 }
+                 case 1: {
+                     auto* shop = FindBelow<ShopMenuUI>(Running());
+                     ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
+                     if (list == nullptr || list->GetButtons().empty()) return false;
+                     walk.Screen("shop");
+                     ShopButton* product = list->GetButtons().front();
+                     if (TapWhenReady(walk, ShownMember(product, "_btnItem"), "the first product") ||
+                         (list->GetSelected() >= 0 &&
+                          TapWhenReady(walk, dynamic_cast<engine::ControlButton*>(list->GetMember("_btnBuy")),
+                                       "buy")))
+                         walk.SetPhase(list->GetSelected() >= 0 ? 2 : 1);
+                     return false;
+                 }
+                 default: {
+                     if (NoticePopUpUI* notice = ShownNotice()) {
+                         walk.Screen("notice: " + NoticeText(*notice));
+                         if (TapWhenReady(walk, NoticeOk(*notice), "OK")) walk.SetPhase(3);
+                         return false;
+                     }
+                     if (walk.Phase() < 3 || bought() == 0) return false;
+                     walk.Say("the lobby server received " + std::to_string(bought()) + " purchase");
+                     return true;
+                 }
+             }
+         }});
+
+    // Back to the main screen from the shop.
+    steps.push_back(
+        {"the shop closed", 30 * kSecond, [](Walk& walk) {
+             LobbyUI* hub = Hub();
+             if (hub == nullptr) return false;
+             if (IdleHub() != nullptr) {
+                 walk.Screen("lobby");
+                 return true;
+             }
+             if (walk.Phase() == 0 && hub->IsPageOpen() &&
+                 TapWhenReady(walk, hub->GetTopBar()->GetBackButton(), "the top bar's back button"))
+                 walk.SetPhase(1);
+             return false;
+         }});
+
+    steps.push_back(
+        SceneStep<LobbyBookShelfScene>("the collection book and back", "collection book", "_btnBookShelf"));
+    steps.push_back(
+        SceneStep<StoryWorldScene>("the story map again and back", "story map", "_btnUnification"));
+
+    // The quick match: the hub asks the room service, which puts the player in a room with a second
+    // client; the waiting room follows.
+    steps.push_back({"a quick match into the waiting room", 60 * kSecond, [](Walk& walk) {
+                         if (walk.Phase() == 0) {
+                             LobbyUI* hub = IdleHub();
+                             if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, "_btnGameMultiStart"),
+                                                                "_btnGameMultiStart"))
+                                 walk.SetPhase(1);
+                             return false;
+                         }
+                         if (dynamic_cast<GameRoomScene*>(Running()) != nullptr) {
+                             walk.Screen("waiting room");
+                             return true;
+                         }
+                         if (NoticePopUpUI* notice = ShownNotice(); notice != nullptr && Hub() != nullptr) {
+                             walk.Fail("the lobby answered the quick match with a notice: \"" +
+                                       NoticeText(*notice) + "\"");
+                         }
+                         return false;
+                     }});
+
+    steps.push_back({"the online match against a second client", 1800 * kSecond, [](Walk& walk) {
+                         walk.Fail("no second client joins the room in this build");
+                         return false;
+                     }});
+
+    steps.push_back({"the online match's result and back in the lobby", 120 * kSecond, [this](Walk& walk) {
+                         PassResults();
+                         if (IdleHub() == nullptr) return false;
+                         walk.Screen("lobby");
+                         return true;
+                     }});
+
+    // The top bar's options, the log-out button and its question; the login screen follows.
+    steps.push_back(
+        {"log-out", 60 * kSecond, [](Walk& walk) {
+             if (dynamic_cast<LoginScene*>(Running()) != nullptr) {
+                 walk.Screen("login");
+                 return true;
+             }
+             switch (walk.Phase()) {
+                 case 0: {
+                     LobbyUI* hub = IdleHub();
+                     if (hub != nullptr &&
+                         TapWhenReady(walk, ShownMember(hub->GetTopBar(), "_btnOption"), "_btnOption"))
+                         walk.SetPhase(1);
+                     return false;
+                 }
+                 case 1:
+                     if (TapWhenReady(walk, ShownMember(Running(), "_btnLogoutKakao"), "log out")) {
+                         walk.SetPhase(2);
+                     } else if (walk.PhaseFrames() > 5 * kSecond) {
+                         walk.Fail("the options popup shows no log-out button");
+                     }
+                     return false;
+                 default:
+                     if (NoticePopUpUI* notice = ShownNotice()) {
+                         walk.Screen("notice: " + NoticeText(*notice));
+                         TapWhenReady(walk, NoticeOk(*notice), "OK");
+                     }
+                     return false;
+             }
+         }});
+    // From the lobby on, a tutorial that shows up is passed before the step goes on.
+    for (std::size_t i = 3; i < steps.size(); ++i) {
+        auto work = steps[i].frame;
+        steps[i].frame = [work](Walk& walk) { return !PassTutorial(walk) && work(walk); };
+    }
+    return steps;
+}
+
+}  // namespace
+
+std::vector<std::string> LoopbackJourney::StepNames() {
+    Journey journey;
+    std::vector<std::string> names;
+    for (const Step& step : journey.Steps())
+        names.push_back(step.name);
+    return names;
+}
+
+bool LoopbackJourney::IsStep(const std::string& name) {
+    const std::vector<std::string> names = StepNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
+    JourneyOutcome outcome;
+    LoopbackStartup loopback;
+    loopback.OfferResourcePatch(kPatchVersion, kPatchFile, "The first patch of the journey.\n");
+    std::string error;
+    if (!loopback.Start(&error)) {
+        outcome.stoodAt = "start-up with a resource patch";
+        outcome.why = error;
+        return outcome;
+    }
+    Journey journey;
+    journey.loopback = &loopback;
+    std::vector<Step> steps = journey.Steps();
+    if (!options.lobbySilentAfter.empty()) {
+        for (Step& step : steps) {
+            if (step.name != options.lobbySilentAfter) continue;
+            auto work = step.frame;
+            step.frame = [work, &loopback](Walk& walk) {
+                if (!work(walk)) return false;
+                walk.Say("the lobby server stops answering");
+                loopback.LobbyServer()->Transport().SetSilent(true);
+                return true;
+            };
+        }
+    }
+    Walk walk(std::move(steps), &std::cout);
+
+    std::unique_ptr<engine::Application> app = createApplication();
+    if (app->run() != 0) {
+        outcome.stoodAt = "start-up with a resource patch";
+        outcome.why = "the application did not launch";
+        loopback.Stop();
+        return outcome;
+    }
+    engine::HostRunner::Options run;
+    run.maxFrames = walk.FrameBudget() + 1;
+    engine::HostRunner runner(run);
+    loopback.Attach(runner);
+    runner.setFrameObserver(loopback.FrameObserver([&walk](std::uint64_t) { walk.Frame(); }));
+    // While a match is played on the device the frames need no reply from the servers.
+    loopback.SetNetworkPauseWanted([] { return !InOfflinePlay(); });
+    runner.setStopCondition([&walk] { return walk.Over(); });
+    runner.run();
+    std::cout.flush();
+    app.reset();
+    loopback.Stop();
+
+    outcome.finished = walk.Finished();
+    outcome.stoodAt = walk.StoodAt();
+    outcome.why = walk.Why();
+    if (!walk.Over()) {
+        outcome.stoodAt = walk.Current();
+        outcome.why = "the frames ran out";
+    }
+    outcome.frames = walk.FramesRun();
+    outcome.stepFrames = walk.StoodAtFrames();
+    outcome.stepsReached = walk.StepsReached();
+    outcome.steps = walk.StepCount();
+    return outcome;
+}

@@ -1,0 +1,52 @@
+// The player's whole way through the application (--journey), against the loopback web, lobby and game
+// servers started in the host (LoopbackStartup): the start-up with a resource patch, the login of a new
+// account, the lobby, each lobby page and back, a scenario chosen on the selection page and played to its
+// result, back in the lobby, a purchase in the shop, the collection book, the story map, a quick match
+// through the waiting room into an online match against a second client, its result, and the log-out.
+//
+// The way is a table of steps (JourneySteps.h), walked one frame at a time under the host loop at the
+// fixed step; every step is done by taps through touch dispatch at the centre of the button a person
+// would press, once the button has been shown and switched on for kReactionFrames frames, and every step
+// has a time-out in frames. The walk stops at the first step that is not reached within its time-out.
+//
+// Lines (standard output): the walk's ("journey: step N/M NAME", "journey: screen NAME", "journey: tap
+// NAME", "journey: reached NAME", "journey: stood at step NAME: WHY"), and the start-up's own lines
+// ("start-up: ..."; LoopbackStartup.h) while the start-up and the login run. GL thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct JourneyOptions {
+    // After the step of that name is reached the lobby server stops answering (a fault to show that the
+    // walk ends at the step it stood at within its time-out); empty: never.
+    std::string lobbySilentAfter;
+};
+
+struct JourneyOutcome {
+    bool finished = false;
+    std::string stoodAt;  // the step it stood at (empty when finished)
+    std::string why;
+    std::uint64_t frames = 0;      // frames run
+    std::uint64_t stepFrames = 0;  // frames the step it stood at ran
+    std::size_t stepsReached = 0;
+    std::size_t steps = 0;
+};
+
+class LoopbackJourney {
+public:
+    static constexpr int kReactionFrames = 10;
+    // The resource patch the start-up installs: its version, and the file it brings.
+    static constexpr int kPatchVersion = 1;
+    static constexpr const char* kPatchFile = "journey/patch-note.txt";
+
+    // The names of the steps, in order.
+    static std::vector<std::string> StepNames();
+    // Whether a step of that name exists.
+    static bool IsStep(const std::string& name);
+
+    // Runs the whole journey. The host must have loaded its data (the deployment settings, the data-file
+    // key) and not launched the application yet; the writable folder should be empty (a new player's).
+    static JourneyOutcome Run(const JourneyOptions& options);
+};
