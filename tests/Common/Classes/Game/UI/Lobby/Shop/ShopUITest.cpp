@@ -11,6 +11,8 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/PendingPurchases.h"
@@ -120,6 +122,32 @@ public:
     void TapBuy(ShopMenuUI* shop) { Tap(shop->GetList()->GetMember("_btnBuy")); }
     std::string Text(engine::Node* node) const {
         return engine::testing::labelText(dynamic_cast<engine::Label*>(node));
+    }
+    // The card reveal of type T on the list page, if one is there.
+    template <class T>
+    static T* RevealOn(ShopListUI* list) {
+        for (engine::Node* child : list->getChildren())
+            if (auto* reveal = dynamic_cast<T*>(child)) return reveal;
+        return nullptr;
+    }
+    // A card draw is over: the button idle without a notice, its reveal on the list page above the shop,
+    // the list and the hub locked until the reveal has shown its last card and the player has touched
+    // it away. check runs on the reveal while it is up.
+    template <class T>
+    bool RevealOver(ShopMenuUI* shop, ShopButton* button, const std::function<void(T*)>& check = {}) {
+        ShopListUI* list = shop->GetList();
+        if (!Frames([&] { return button->GetState() == ShopButton::IDLE && RevealOn<T>(list) != nullptr; }))
+            return false;
+        T* reveal = RevealOn<T>(list);
+        EXPECT_FALSE(button->IsNoticeOpen()) << "the reveal stands for the notice";
+        EXPECT_EQ(reveal->getZOrder(), ShopButton::kRevealZOrder);
+        if (check) check(reveal);
+        EXPECT_TRUE(Frames([&] { return reveal->IsFinished(); }));
+        FramesFor(1.0);  // the last timeline over
+        EXPECT_FALSE(list->IsEnabled()) << "the shop is locked while the cards are shown";
+        EXPECT_FALSE(HubEnabled());
+        harness_.tap(engine::Vec2(400, 240));
+        return Frames([&] { return RevealOn<T>(list) == nullptr && list->IsEnabled() && HubEnabled(); });
     }
     // The purchase is over: the button idle with its notice, the list and the hub enabled again.
     bool Over(ShopMenuUI* shop, ShopButton* button) {
@@ -306,6 +334,11 @@ TEST_F(ShopUITest, TheChecksRefuseInOrderBeforeAnythingIsSent) {
             EXPECT_TRUE(HubEnabled());
             FramesFor(0.2);
             EXPECT_EQ(Received(70), sent);
+        } else if (c.tab == ShopMenuUI::TAB_LORD) {
+            EXPECT_EQ(button->GetState(), ShopButton::SENT);
+            EXPECT_TRUE(RevealOver<CardLordAnimation>(shop, button));  // a drawn lord is revealed
+            EXPECT_EQ(Received(70), sent + 1);
+            continue;
         } else {
             EXPECT_EQ(button->GetState(), ShopButton::SENT);
             EXPECT_TRUE(Over(shop, button));
@@ -359,19 +392,49 @@ TEST_F(ShopUITest, TheFreeLordDrawSkipsTheMoneyCheckAndIsUsedOnce) {
     const int lords = static_cast<int>(account().lordCards.size());
     Tap(list->GetMember("_btnFreeLord"));
     EXPECT_EQ(button->GetState(), ShopButton::SENT) << "no money check for the free draw";
-    ASSERT_TRUE(Over(shop, button));
-    EXPECT_EQ(button->GetNoticeKind(), 9);
+    ASSERT_TRUE(RevealOver<CardLordAnimation>(shop, button));
     EXPECT_EQ(static_cast<int>(account().lordCards.size()), lords + 1);
     EXPECT_EQ(account().userInfo.freeLordCard, 0);
     EXPECT_FALSE(list->GetMember("_nFreeLord")->isVisible()) << "the free draw is used";
     EXPECT_EQ(Text(list->GetMember("_tLabelBuy")), "Buy");
-    Tap(button->GetNotice()->GetCenterOkButton());
-    ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
     const int sent = Received(70);
     TapBuy(shop);
     EXPECT_EQ(button->GetNoticeKind(), 13) << "a paid draw is checked for its gold";
     FramesFor(0.2);
     EXPECT_EQ(Received(70), sent);
+}
+
+// A paid lord draw: the cards the server delivered are revealed on the list page, the lords of the
+// lobby's bought list in its order, and no notice; the shop and the hub stay locked until the reveal is
+// touched away, and then a second purchase can start.
+TEST_F(ShopUITest, ALordDrawRevealsTheBoughtLordsAndLocksTheShopUntilClosed) {
+    server_.AddProduct({0, 1, 10, 0, Product::LordCards, 1});
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.freeLordCard = 0;
+    Enter(sample);
+    account().userInfo.cash = 1000;
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+    ShopButton* button = Select(shop, kLordPackRow);
+    ASSERT_NE(button, nullptr);
+    for (int draw = 1; draw <= 2; ++draw) {
+        SCOPED_TRACE(draw);
+        const std::size_t lords = account().lordCards.size();
+        const std::uint32_t cash = account().userInfo.cash;
+        TapBuy(shop);
+        EXPECT_EQ(button->GetState(), ShopButton::SENT);
+        ASSERT_TRUE(RevealOver<CardLordAnimation>(shop, button, [this](CardLordAnimation* reveal) {
+            std::vector<int> bought;
+            for (const auto& entry : LobbyServices::Get()->GetLobby().boughtLordCards)
+                bought.push_back(entry.second->lordId);
+            EXPECT_FALSE(bought.empty());
+            EXPECT_EQ(reveal->GetIds(), bought);
+        }));
+        EXPECT_EQ(account().lordCards.size(), lords + 1);
+        EXPECT_EQ(account().userInfo.cash, cash - 100);
+        EXPECT_EQ(button->GetNoticeKind(), 0);
+    }
 }
 
 // The server's refusals by the lobby's result: 14 VIP grade, 15 limit, 3 level, anything else failed.
@@ -1057,15 +1120,15 @@ TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
         int row;
         const char* member;
         std::uint32_t cash, jade;
-        int notice;  // 9 delivered
+        int notice;  // 0 delivered (the reveal, no notice)
         std::uint32_t cashAfter, jadeAfter;
     };
     const Case cases[] = {
-        {"gold", kElitePackRow, "_btnCashGeneral", 340, 45, 9, 290, 45},
-        {"jade", kElitePackRow, "_btnJadeGeneral", 340, 45, 9, 340, 25},
+        {"gold", kElitePackRow, "_btnCashGeneral", 340, 45, 0, 290, 45},
+        {"jade", kElitePackRow, "_btnJadeGeneral", 340, 45, 0, 340, 25},
         {"short of gold", kElitePackRow, "_btnCashGeneral", 49, 45, 13, 49, 45},
         {"short of jade", kElitePackRow, "_btnJadeGeneral", 340, 19, 87, 340, 19},
-        {"the free draw, no money", kGeneralPackRow, "_btnFreeGeneral", 0, 0, 9, 0, 0},
+        {"the free draw, no money", kGeneralPackRow, "_btnFreeGeneral", 0, 0, 0, 0, 0},
     };
     // The server hands the cards over; what they cost the device keeps from its request.
     server_.AddProduct({1, 2, 10, 0, Product::GeneralCards, 1});
@@ -1097,9 +1160,9 @@ TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
         const int sent = Received(70);
         const std::size_t generals = account().generalCards.size();
         Tap(list->GetMember(c.member));
-        if (c.notice == 9) {
+        if (c.notice == 0) {
             EXPECT_EQ(button->GetState(), ShopButton::SENT);
-            ASSERT_TRUE(Over(shop, button));
+            ASSERT_TRUE(RevealOver<CardGeneralAnimation>(shop, button));
             EXPECT_EQ(Received(70), sent + 1);
             EXPECT_EQ(account().generalCards.size(), generals + 1);
         } else {
@@ -1116,8 +1179,10 @@ TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
             EXPECT_FALSE(account().userInfo.freeGeneralCard) << "today's free draw is used";
             EXPECT_FALSE(list->GetMember("_nFreeGeneral")->isVisible());
         }
-        Tap(button->GetNotice()->GetCenterOkButton());
-        ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+        if (button->IsNoticeOpen()) {
+            Tap(button->GetNotice()->GetCenterOkButton());
+            ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+        }
         TapBar("_btnBack");
         ASSERT_TRUE(Frames([this] { return Idle() && hub_->GetCurrentPage() == nullptr; }));
     }
