@@ -4,13 +4,17 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
 #include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
@@ -25,6 +29,7 @@
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
+#include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Base/NotificationCenter.h"
@@ -349,6 +354,138 @@ TEST_F(ShopUITest, TheChecksRefuseInOrderBeforeAnythingIsSent) {
         Tap(button->GetNotice()->GetCenterOkButton());
         ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
     }
+}
+
+// The detail panel's stat lines and dice faces by the selected row: a lord row's five stats (base and
+// the level-1 stat-up, three digits, the gauge a hundredth of the value up to full), a VIP cup's stats
+// above 0 in kind order on at most five lines with the rest blank, a VIP dice's six faces with its special
+// face glowing; a coin row shows neither, and the buy label an owned cup hid comes back.
+TEST_F(ShopUITest, TheDetailPanelShowsTheStatLinesAndDiceFacesOfTheSelectedRow) {
+    const std::string kStatKeys[] = {"lord_stat_text_soldier",     "lord_stat_text_building",
+                                     "lord_stat_text_life",        "lord_stat_text_fortress",
+                                     "lord_stat_text_dicecontrol", "ui_selectcup_enhance"};
+    constexpr int kVipCupRow = kVipDiceRow + 1;
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.vipLevel = 1;
+    Replies::ItemEntry owned;  // the VIP shop's cup, owned
+    owned.kind = 6;
+    owned.itemId = DataManager::Instance()->GetTable<ShopData>("shop")->GetData(kVipCupRow)->vipItemId;
+    owned.count = 1;
+    sample.items.push_back(owned);
+    Enter(sample);
+    DataManager* data = DataManager::Instance();
+    const _SHOP_DATA* cupRow = data->GetTable<ShopData>("shop")->GetData(kVipCupRow);
+    const _SHOP_DATA* diceRow = data->GetTable<ShopData>("shop")->GetData(kVipDiceRow);
+    const _SHOP_DATA* lordRow = data->GetTable<ShopData>("shop")->GetData(kLordPackRow);
+    ASSERT_TRUE(cupRow && diceRow && lordRow);
+    ASSERT_EQ(cupRow->itemType, 6);
+    ASSERT_NE(lordRow->lordId, 0);
+    // Line k (1-5): caption, value text and gauge scale.
+    const auto line = [this](ShopListUI* list, int k) {
+        const std::string n = std::to_string(k);
+        return std::make_tuple(Text(list->GetMember("_tStatDesc" + n)),
+                               Text(list->GetMember("_vStatValue" + n)),
+                               list->GetMember("_nStatGage" + n)->getScaleX());
+    };
+    const auto caption = [&](int kind) {
+        return std::string(TextManager::Instance()->GetText(kStatKeys[kind].c_str()));
+    };
+
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+    ASSERT_NE(Select(shop, kLordPackRow), nullptr);
+    ShopListUI* list = shop->GetList();
+    EXPECT_TRUE(list->GetMember("_nStat")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nodeDiceInfo")->isVisible());
+    const _LORD_DATA* lord = data->GetTable<LordData>("lord")->GetData(lordRow->lordId);
+    ASSERT_NE(lord, nullptr);
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const _LORD_STATUP_DATA* up =
+            data->GetTable<LordStatUpData>("lord_stat_up")->GetData(lord->statUpKey[k - 1], 1);
+        const int value = lord->baseStat[k - 1] + (up != nullptr ? up->increase : 0);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%03d", value);
+        EXPECT_EQ(line(list, k), std::make_tuple(caption(k - 1), std::string(digits),
+                                                 std::clamp(value * 0.01f, 0.0f, 1.0f)));
+    }
+
+    // The VIP cup: its stats as the table case gives them, at upgrade grade 0.
+    _SHOP_DATA& cupShopRow = const_cast<_SHOP_DATA&>(*cupRow);
+    _CUP_DATA& cup = const_cast<_CUP_DATA&>(*data->GetTable<CupData>("cup")->GetData(cupRow->vipItemId));
+    const _CUP_DATA savedCup = cup;
+    const _CUP_UPGRADE_DATA* grade0 = data->GetTable<CupUpgradeData>("cup_upgrade")->GetData(0);
+    const int percent = 100 + (grade0 != nullptr ? grade0->statPercent : 0);
+    struct Case {
+        const char* name;
+        std::array<int, 6> bonus;
+        std::vector<int> kinds;  // the kinds on the lines, in order
+    };
+    const Case cases[] = {
+        {"three stats, two blank lines", {0, 50, 0, 120, 0, 30}, {1, 3, 5}},
+        {"all six: the sixth has no line", {10, 20, 30, 40, 50, 60}, {0, 1, 2, 3, 4}},
+        {"none", {0, 0, 0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::copy(c.bonus.begin(), c.bonus.end(), cup.bonus);
+        // Leave for the coin tab (the hub's switch, as the card tabs hide the item tabs) and come back by
+        // a tap: the panel is refilled.
+        shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_COIN));
+        ASSERT_EQ(shop->GetTab(), ShopMenuUI::TAB_COIN);
+        Tap(shop->GetTabButton(ShopMenuUI::TAB_VIP));
+        ASSERT_NE(Select(shop, kVipCupRow), nullptr);
+        list = shop->GetList();
+        EXPECT_TRUE(list->GetMember("_nStat")->isVisible());
+        EXPECT_FALSE(list->GetMember("_nodeDiceInfo")->isVisible());
+        for (int k = 1; k <= 5; ++k) {
+            SCOPED_TRACE(k);
+            if (k <= static_cast<int>(c.kinds.size())) {
+                const int kind = c.kinds[k - 1];
+                const int value = GetRoundingUpValueFromPercent(c.bonus[kind], percent);
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "%03d", value);
+                EXPECT_EQ(line(list, k), std::make_tuple(caption(kind), std::string(digits),
+                                                         std::clamp(value * 0.01f, 0.0f, 1.0f)));
+            } else {
+                EXPECT_EQ(line(list, k), std::make_tuple(std::string(), std::string(), 0.0f));
+            }
+        }
+    }
+    cup = savedCup;
+
+    // An owned VIP cup hides the buy label; the dice row after it shows its faces and the label again.
+    ASSERT_TRUE(account().IsIncludingInInventory(6, cupShopRow.vipItemId));
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_CASH));
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_VIP));
+    ASSERT_EQ(shop->GetTab(), ShopMenuUI::TAB_VIP);
+    ASSERT_NE(Select(shop, kVipCupRow), nullptr);
+    list = shop->GetList();
+    EXPECT_TRUE(list->GetMember("_nPossesion")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nLabelBuy")->isVisible());
+    ASSERT_NE(Select(shop, kVipDiceRow), nullptr);
+    EXPECT_TRUE(list->GetMember("_nodeDiceInfo")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nStat")->isVisible());
+    EXPECT_TRUE(list->GetMember("_nLabelBuy")->isVisible()) << "the dice is not owned";
+    EXPECT_FALSE(list->GetMember("_nPossesion")->isVisible());
+    const _FORTUNEDICE_DATA* dice =
+        data->GetTable<FortuneDiceData>("fortunedice")->GetData(diceRow->vipItemId);
+    ASSERT_NE(dice, nullptr);
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        const std::string n = std::to_string(k);
+        const bool special = k == dice->cupBoostFace + 1;
+        EXPECT_EQ(list->GetMember("_nEffect" + n)->isVisible(), special);
+        EXPECT_EQ(list->GetMember("_sFortuneDiceAni" + n)->isVisible(), special);
+        EXPECT_TRUE(list->GetMember("_sFortuneDice" + n)->isVisible());
+    }
+
+    // A coin row: neither.
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_COIN));
+    list = shop->GetList();
+    EXPECT_FALSE(list->GetMember("_nStat")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nodeDiceInfo")->isVisible());
 }
 
 // A VIP dice bought: the account owns it, notice 9, and the possession mark goes on the VIP rows of
