@@ -1357,5 +1357,57 @@ TEST_F(ShopUITest, AGeneralDrawNeedsRoomUpToTheLevelsRoomAndFifty) {
     account().generalCards = saved;
 }
 
+// A refused general draw's notice: another dialog's OK is not its answer (the button stays idle, nothing
+// is sent, its own notice stays up), and its own OK closes it without running the draw again, so a
+// shortfall cannot bring the same notice back for ever; the next draw is then checked afresh.
+TEST_F(ShopUITest, ARefusedDrawsNoticeIsAnsweredOnlyByItsOwnOkAndRunsNothingAgain) {
+    constexpr int kElitePackRow = 4;  // one general for 50 gold
+    Enter();
+    account().userInfo.cash = 10;
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_25));
+    ShopButton* button = Select(shop, kElitePackRow);
+    ASSERT_NE(button, nullptr);
+    ShopListUI* list = shop->GetList();
+    const int sent = Received(70);
+    Tap(list->GetMember("_btnCashGeneral"));
+    ASSERT_EQ(button->GetNoticeKind(), 13);
+    NoticePopUpUI* own = button->GetNotice();
+    ASSERT_NE(own, nullptr);
+
+    // Another dialog over everything, answered OK by a tap.
+    NoticePopUpUI* other = NoticePopUpUI::Load(static_cast<NOTICE_TYPE>(9), false, hub_);
+    ASSERT_NE(other, nullptr);
+    other->setZOrder(100000);
+    other->retain();
+    Tap(other->GetCenterOkButton());
+    EXPECT_TRUE(Frames([other] { return other->getParent() == nullptr || other->IsClosed(); }));
+    other->release();
+    engine::NotificationCenter::getInstance().postNotification("NoticePopUpUI", engine::String::create("1"));
+    FramesFor(0.2);
+    EXPECT_EQ(button->GetNotice(), own) << "the own notice is still up";
+    EXPECT_EQ(button->GetState(), ShopButton::IDLE);
+    EXPECT_EQ(Received(70), sent);
+
+    // Its own OK: closed, no second notice, nothing sent.
+    Tap(own->GetCenterOkButton());
+    ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+    FramesFor(0.3);
+    EXPECT_FALSE(button->IsNoticeOpen()) << "the draw is not run again";
+    EXPECT_EQ(button->GetState(), ShopButton::IDLE);
+    EXPECT_EQ(Received(70), sent);
+    EXPECT_TRUE(list->IsEnabled());
+    EXPECT_TRUE(HubEnabled());
+
+    // With the gold now there, the next tap draws.
+    account().userInfo.cash = 340;
+    server_.AddProduct({1, 2, 10, 0, Product::GeneralCards, 1});
+    Tap(list->GetMember("_btnCashGeneral"));
+    EXPECT_EQ(button->GetState(), ShopButton::SENT);
+    ASSERT_TRUE(RevealOver<CardGeneralAnimation>(shop, button));
+    EXPECT_EQ(Received(70), sent + 1);
+}
+
 }  // namespace
 }  // namespace lobby_ui_test
