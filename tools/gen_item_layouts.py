@@ -215,6 +215,34 @@ def shop_menu():
     return document("ShopMenuUI", kids, [("Default", 0.0)])
 
 
+def shop_stat_lines():
+    # Five stat lines (caption, gauge, value) in the strip under the product buttons.
+    kids = []
+    for k in range(1, 6):
+        y = 78 - (k - 1) * 15
+        kids += [
+            label("_tStatDesc%d" % k, (30, y), 13, align="left", anchor=(0, 0.5), colour=(230, 236, 245)),
+            colour_layer((200, y - 5), (240, 10), (24, 34, 46)),
+            group("_nStatGage%d" % k, (200, y - 5), [colour_layer((0, 0), (240, 10), (90, 200, 120))]),
+            label("_vStatValue%d" % k, (515, y), 13, align="right", anchor=(1, 0.5), colour=(255, 236, 160)),
+        ]
+    return kids
+
+
+def shop_dice_faces():
+    # The six faces of a VIP dice in the strip under the product buttons; the special face glows.
+    kids = []
+    for k in range(1, 7):
+        x = 60 + (k - 1) * 82
+        kids += [
+            group("_nEffect%d" % k, (x, 48), [colour_layer((-26, -26), (52, 52), (255, 210, 90), 150)],
+                  visible=False),
+            sprite("_sFortuneDice%d" % k, FACE_FRAME, (x, 48), scale=0.7),
+            sprite("_sFortuneDiceAni%d" % k, FACE_FRAME, (x, 48), scale=0.8, visible=False),
+        ]
+    return kids
+
+
 def shop_list():
     w, h = SHOP_BUTTON
     kids = [
@@ -240,8 +268,8 @@ def shop_list():
             button("_btnDetail", "onBtn_Detail", (0, 0), (200, 40), "UI_button_ok_02.png", "UI_button_ok_02_t.png"),
             label("_tStaticDetailDesc", (0, 0), 14),
         ], visible=False),
-        group("_nodeDiceInfo", (0, 0), [], visible=False),
-        group("_nStat", (0, 0), [], visible=False),
+        group("_nodeDiceInfo", (0, 0), shop_dice_faces(), visible=False),
+        group("_nStat", (0, 0), shop_stat_lines(), visible=False),
         group("_nDice", (0, 0), [], visible=False),
         group("_nGeneralButton", (0, 0), [
             group("_nJadeGeneral", (600, 60), [

@@ -1,7 +1,11 @@
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 
+#include <vector>
+
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/U8CashPurchase.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
@@ -495,7 +499,44 @@ void ShopButton::HandleReply() {
     }
     if (row->shopType == kShopVip && (row->itemType == kKindDice || row->itemType == kKindCup))
         Post("ShopRefreshPossesion", this);
+    const bool lordReveal =
+        row->shopType == kShopLord || (row->shopType == kShopVip && row->itemType == kKindLord);
+    if (lordReveal || row->shopType == kShopGeneral) {
+        // The drawn cards are revealed in place of a notice; the reveal locks the shop ("ShopTouchEnable"
+        // "0") from the moment it is on the stage until the player closes it ("1"), so it comes after the
+        // purchase's own "1".
+        Finish(0);
+        if (lordReveal)
+            StartLordReveal();
+        else
+            StartGeneralReveal();
+        return;
+    }
     Finish(kDone);
+}
+
+void ShopButton::StartLordReveal() {
+    std::vector<int> ids;
+    for (const auto& entry : Lobby().boughtLordCards)  // in the list's key order
+        if (entry.second != nullptr) ids.push_back(entry.second->lordId);
+    CardLordAnimation* reveal = CardLordAnimation::Load(Host());
+    if (reveal == nullptr) {
+        engine::logError("ShopButton: the lord reveal cannot be read; the purchase is reported by a notice");
+        return ShowNotice(kDone);
+    }
+    Host()->addChild(reveal, kRevealZOrder);
+    reveal->InitCardAni(ids, 0);
+}
+
+void ShopButton::StartGeneralReveal() {
+    CardGeneralAnimation* reveal = CardGeneralAnimation::Load(Host());
+    if (reveal == nullptr) {
+        engine::logError(
+            "ShopButton: the general reveal cannot be read; the purchase is reported by a notice");
+        return ShowNotice(kDone);
+    }
+    Host()->addChild(reveal, kRevealZOrder);
+    reveal->InitCardAni(0);
 }
 
 void ShopButton::Update(float dt) {

@@ -32,6 +32,7 @@ public:
     static constexpr const char* kLoaderName = "ShopButton";
     static constexpr float kUpdateInterval = 1.0f / 30.0f;
     static constexpr int kWaitSteps = U8CashPurchase::kWaitSteps;
+    static constexpr int kRevealZOrder = 10000;
 
     enum State {
         CHECKS = 0,
@@ -92,6 +93,9 @@ private:
     void BuyCashForU8SDK();
     void BuyGeneralCard();
     void HandleReply();
+    // The reveal of the drawn cards on the list page, over everything of the shop.
+    void StartLordReveal();
+    void StartGeneralReveal();
     void Finish(int noticeKind);
     void ShowNotice(int kind);
     void TakeNoticeAnswer();

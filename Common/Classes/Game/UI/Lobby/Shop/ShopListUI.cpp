@@ -5,6 +5,7 @@
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/PopUp/Promotion/PromotionPopUpLayer.h"
@@ -18,6 +19,7 @@
 #include "Common/Classes/Network/ServiceSystem.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Common/Classes/Util/LabelHelpers.h"
+#include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/NotificationCenter.h"
 #include "Engine/Base/Value.h"
@@ -26,6 +28,7 @@
 #include "Engine/Layout/LayoutBinding.h"
 #include "Engine/Layout/LayoutReader.h"
 #include "Engine/Sprites/Label.h"
+#include "Engine/Sprites/Sprite.h"
 
 namespace {
 
@@ -38,6 +41,12 @@ constexpr const char* kTouchEnable = "ShopTouchEnable";
 constexpr const char* kRefreshPossession = "ShopRefreshPossesion";
 constexpr const char* kPopUp = "PopUpUI";
 constexpr int kSoundButton = 1;
+constexpr int kKindDice = 5;
+constexpr int kKindCup = 6;
+// The captions of the stat kinds: the lord's five, then the cup's enhancement.
+const char* const kStatTexts[] = {"lord_stat_text_soldier",     "lord_stat_text_building",
+                                  "lord_stat_text_life",        "lord_stat_text_fortress",
+                                  "lord_stat_text_dicecontrol", "ui_selectcup_enhance"};
 
 const char* Text(const char* key) {
     return TextManager::Instance()->GetText(key);
@@ -261,13 +270,17 @@ void ShopListUI::refreshInfomation() {
                                "_nInfoLong", "_nDice", "_nGeneralButton", "_nFreeLord"})
         Show(hidden, false);
     Show("_nUnDice", true);
+    Show("_nLabelBuy", true);  // an owned cup or dice of the previous selection hid it
     auto* buy = dynamic_cast<engine::ControlButton*>(GetMember("_btnBuy"));
     if (buy != nullptr) buy->setEnabled(m_enabled);
     ShopButton* button = getShopButton(m_selected);
     const _SHOP_DATA* row = button != nullptr ? button->Row() : nullptr;
     if (row == nullptr) return;
     const Account& account = ServiceSystem::Instance()->GetAccount();
-    if (m_shopType == kShopLord && row->lordId != 0) Show("_nDetail", true);
+    if (m_shopType == kShopLord && row->lordId != 0) {
+        refreshLordStat(row->lordId);
+        Show("_nDetail", true);
+    }
     if (m_shopType == kShopGeneral) {
         Show("_nGeneralButton", true);
         Show("_nUnDice", false);
@@ -279,12 +292,78 @@ void ShopListUI::refreshInfomation() {
             SetControlButtonLabel(dynamic_cast<engine::ControlButton*>(GetMember("_btnFreeGeneral")),
                                   Text("ui_shop_card_summon"));
     }
-    if (m_shopType == kShopVip && (row->itemType == 5 || row->itemType == 6))
-        Show("_nPossesion", account.IsIncludingInInventory(row->itemType, row->vipItemId));
+    if (m_shopType == kShopVip && row->itemType == kKindDice) {
+        const bool owned = account.IsIncludingInInventory(kKindDice, row->vipItemId);
+        refreshDiceInfo(row->vipItemId);
+        Show("_nUnDice", true);
+        Show("_nDice", false);
+        Show("_nLabelBuy", !owned);
+        Show("_nPossesion", owned);
+    }
+    if (m_shopType == kShopVip && row->itemType == kKindCup) {
+        const bool owned = account.IsIncludingInInventory(kKindCup, row->vipItemId);
+        Show("_nStat", true);
+        refreshCupStat(row->vipItemId, 0);
+        Show("_nPossesion", owned);
+        Show("_nLabelBuy", !owned);
+    }
     if (m_shopType == kShopCash && row->itemType == kKindMonthlyGold &&
         account.userInfo.monthlyGoldDays != 0 && buy != nullptr)
         buy->setEnabled(false);
     if (button->IsCovered() && buy != nullptr) buy->setEnabled(false);
+}
+
+void ShopListUI::SetStatLine(int line, const char* caption, int value) {
+    const std::string n = std::to_string(line);
+    SetText(("_tStatDesc" + n).c_str(), caption != nullptr ? Text(caption) : "");
+    SetText(("_vStatValue" + n).c_str(), caption != nullptr ? FormatString("%.03d", value) : "");
+    if (engine::Node* gauge = GetMember("_nStatGage" + n))
+        gauge->setScaleX(caption != nullptr ? std::clamp(static_cast<float>(value) * 0.01f, 0.0f, 1.0f)
+                                            : 0.0f);
+}
+
+void ShopListUI::refreshLordStat(int lordId) {
+    const auto* lords = DataManager::Instance()->GetTable<LordData>("lord");
+    const _LORD_DATA* lord = lords != nullptr ? lords->GetData(lordId) : nullptr;
+    if (lord == nullptr) return;
+    const auto* ups = DataManager::Instance()->GetTable<LordStatUpData>("lord_stat_up");
+    Show("_nStat", true);
+    for (int k = 1; k <= kStatLines; ++k) {
+        const _LORD_STATUP_DATA* up = ups != nullptr ? ups->GetData(lord->statUpKey[k - 1], 1) : nullptr;
+        SetStatLine(k, kStatTexts[k - 1], lord->baseStat[k - 1] + (up != nullptr ? up->increase : 0));
+    }
+}
+
+void ShopListUI::refreshCupStat(int cup, int grade) {
+    const auto* cups = DataManager::Instance()->GetTable<CupData>("cup");
+    const _CUP_DATA* row = cups != nullptr ? cups->GetData(cup) : nullptr;
+    const auto* upgrades = DataManager::Instance()->GetTable<CupUpgradeData>("cup_upgrade");
+    const _CUP_UPGRADE_DATA* upgrade = upgrades != nullptr ? upgrades->GetData(grade) : nullptr;
+    const int percent = upgrade != nullptr ? upgrade->statPercent : 0;
+    int line = 1;
+    for (int kind = 0; kind < 6 && row != nullptr && line <= kStatLines; ++kind) {
+        if (row->bonus[kind] <= 0) continue;
+        SetStatLine(line++, kStatTexts[kind], GetRoundingUpValueFromPercent(row->bonus[kind], percent + 100));
+    }
+    for (; line <= kStatLines; ++line)
+        SetStatLine(line, nullptr, 0);
+}
+
+void ShopListUI::refreshDiceInfo(int dice) {
+    Show("_nodeDiceInfo", true);
+    const auto* table = DataManager::Instance()->GetTable<FortuneDiceData>("fortunedice");
+    const _FORTUNEDICE_DATA* row = table != nullptr ? table->GetData(dice) : nullptr;
+    const int special = row != nullptr ? row->cupBoostFace + 1 : 0;  // the 0-based face, as face 1-6
+    for (int k = 1; k <= kDiceFaces; ++k) {
+        const std::string n = std::to_string(k);
+        if (auto* face = dynamic_cast<engine::Sprite*>(GetMember("_sFortuneDice" + n)))
+            SetMoveOptionDice(face, k - 1, dice);
+        Show(("_nEffect" + n).c_str(), k == special);
+        Show(("_sFortuneDiceAni" + n).c_str(), k == special);
+        if (auto* glow = dynamic_cast<engine::Sprite*>(GetMember("_sFortuneDiceAni" + n));
+            glow && k == special)
+            SetMoveOptionDice(glow, k - 1, dice);
+    }
 }
 
 void ShopListUI::refreshProduct() {

@@ -92,6 +92,11 @@ public:
     void onBtn_BuyGeneralCard(engine::Ref* sender, engine::ControlEvent event);
     static bool IsFreeGeneralRow(const _SHOP_DATA& row);
     void onBtn_Ignored(engine::Ref* sender, engine::ControlEvent event) {}
+    // The detail panel's stat lines for a cup of that upgrade grade: each of its six stats above 0, in
+    // kind order, takes the next of the five lines; lines left over are blank.
+    void refreshCupStat(int cup, int grade);
+    static constexpr int kStatLines = 5;
+    static constexpr int kDiceFaces = 6;
 
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
     engine::Control::Handler resolveControlHandler(engine::Ref* target, const std::string& name) override;
@@ -102,6 +107,9 @@ private:
     void refreshInfomation();
     void refreshProduct();
     void refreshPrice();
+    void refreshLordStat(int lordId);
+    void refreshDiceInfo(int dice);
+    void SetStatLine(int line, const char* caption, int value);
     void Select(ShopButton* button, bool byPlayer);
     void DrivePromotion(float dt);
     void StartTutorialIfAsked();

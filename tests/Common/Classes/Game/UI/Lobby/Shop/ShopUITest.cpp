@@ -4,13 +4,19 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/LobbyTables.h"
+#include "Common/Classes/Data/Tables/MatchTables.h"
+#include "Common/Classes/Game/UI/Card/General/CardGeneralAnimation.h"
+#include "Common/Classes/Game/UI/Card/Lord/CardLordAnimation.h"
 #include "Common/Classes/Game/UI/Lobby/CardThumbnail.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyHubFixture.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/PendingPurchases.h"
@@ -23,6 +29,7 @@
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/PurchaseManager.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
+#include "Common/Classes/Manager/TextManager.h"
 #include "Common/Classes/Manager/U8SDKManager.h"
 #include "Common/Classes/Util/Formatting.h"
 #include "Engine/Base/NotificationCenter.h"
@@ -120,6 +127,32 @@ public:
     void TapBuy(ShopMenuUI* shop) { Tap(shop->GetList()->GetMember("_btnBuy")); }
     std::string Text(engine::Node* node) const {
         return engine::testing::labelText(dynamic_cast<engine::Label*>(node));
+    }
+    // The card reveal of type T on the list page, if one is there.
+    template <class T>
+    static T* RevealOn(ShopListUI* list) {
+        for (engine::Node* child : list->getChildren())
+            if (auto* reveal = dynamic_cast<T*>(child)) return reveal;
+        return nullptr;
+    }
+    // A card draw is over: the button idle without a notice, its reveal on the list page above the shop,
+    // the list and the hub locked until the reveal has shown its last card and the player has touched
+    // it away. check runs on the reveal while it is up.
+    template <class T>
+    bool RevealOver(ShopMenuUI* shop, ShopButton* button, const std::function<void(T*)>& check = {}) {
+        ShopListUI* list = shop->GetList();
+        if (!Frames([&] { return button->GetState() == ShopButton::IDLE && RevealOn<T>(list) != nullptr; }))
+            return false;
+        T* reveal = RevealOn<T>(list);
+        EXPECT_FALSE(button->IsNoticeOpen()) << "the reveal stands for the notice";
+        EXPECT_EQ(reveal->getZOrder(), ShopButton::kRevealZOrder);
+        if (check) check(reveal);
+        EXPECT_TRUE(Frames([&] { return reveal->IsFinished(); }));
+        FramesFor(1.0);  // the last timeline over
+        EXPECT_FALSE(list->IsEnabled()) << "the shop is locked while the cards are shown";
+        EXPECT_FALSE(HubEnabled());
+        harness_.tap(engine::Vec2(400, 240));
+        return Frames([&] { return RevealOn<T>(list) == nullptr && list->IsEnabled() && HubEnabled(); });
     }
     // The purchase is over: the button idle with its notice, the list and the hub enabled again.
     bool Over(ShopMenuUI* shop, ShopButton* button) {
@@ -306,6 +339,11 @@ TEST_F(ShopUITest, TheChecksRefuseInOrderBeforeAnythingIsSent) {
             EXPECT_TRUE(HubEnabled());
             FramesFor(0.2);
             EXPECT_EQ(Received(70), sent);
+        } else if (c.tab == ShopMenuUI::TAB_LORD) {
+            EXPECT_EQ(button->GetState(), ShopButton::SENT);
+            EXPECT_TRUE(RevealOver<CardLordAnimation>(shop, button));  // a drawn lord is revealed
+            EXPECT_EQ(Received(70), sent + 1);
+            continue;
         } else {
             EXPECT_EQ(button->GetState(), ShopButton::SENT);
             EXPECT_TRUE(Over(shop, button));
@@ -316,6 +354,138 @@ TEST_F(ShopUITest, TheChecksRefuseInOrderBeforeAnythingIsSent) {
         Tap(button->GetNotice()->GetCenterOkButton());
         ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
     }
+}
+
+// The detail panel's stat lines and dice faces by the selected row: a lord row's five stats (base and
+// the level-1 stat-up, three digits, the gauge a hundredth of the value up to full), a VIP cup's stats
+// above 0 in kind order on at most five lines with the rest blank, a VIP dice's six faces with its special
+// face glowing; a coin row shows neither, and the buy label an owned cup hid comes back.
+TEST_F(ShopUITest, TheDetailPanelShowsTheStatLinesAndDiceFacesOfTheSelectedRow) {
+    const std::string kStatKeys[] = {"lord_stat_text_soldier",     "lord_stat_text_building",
+                                     "lord_stat_text_life",        "lord_stat_text_fortress",
+                                     "lord_stat_text_dicecontrol", "ui_selectcup_enhance"};
+    constexpr int kVipCupRow = kVipDiceRow + 1;
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.vipLevel = 1;
+    Replies::ItemEntry owned;  // the VIP shop's cup, owned
+    owned.kind = 6;
+    owned.itemId = DataManager::Instance()->GetTable<ShopData>("shop")->GetData(kVipCupRow)->vipItemId;
+    owned.count = 1;
+    sample.items.push_back(owned);
+    Enter(sample);
+    DataManager* data = DataManager::Instance();
+    const _SHOP_DATA* cupRow = data->GetTable<ShopData>("shop")->GetData(kVipCupRow);
+    const _SHOP_DATA* diceRow = data->GetTable<ShopData>("shop")->GetData(kVipDiceRow);
+    const _SHOP_DATA* lordRow = data->GetTable<ShopData>("shop")->GetData(kLordPackRow);
+    ASSERT_TRUE(cupRow && diceRow && lordRow);
+    ASSERT_EQ(cupRow->itemType, 6);
+    ASSERT_NE(lordRow->lordId, 0);
+    // Line k (1-5): caption, value text and gauge scale.
+    const auto line = [this](ShopListUI* list, int k) {
+        const std::string n = std::to_string(k);
+        return std::make_tuple(Text(list->GetMember("_tStatDesc" + n)),
+                               Text(list->GetMember("_vStatValue" + n)),
+                               list->GetMember("_nStatGage" + n)->getScaleX());
+    };
+    const auto caption = [&](int kind) {
+        return std::string(TextManager::Instance()->GetText(kStatKeys[kind].c_str()));
+    };
+
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+    ASSERT_NE(Select(shop, kLordPackRow), nullptr);
+    ShopListUI* list = shop->GetList();
+    EXPECT_TRUE(list->GetMember("_nStat")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nodeDiceInfo")->isVisible());
+    const _LORD_DATA* lord = data->GetTable<LordData>("lord")->GetData(lordRow->lordId);
+    ASSERT_NE(lord, nullptr);
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const _LORD_STATUP_DATA* up =
+            data->GetTable<LordStatUpData>("lord_stat_up")->GetData(lord->statUpKey[k - 1], 1);
+        const int value = lord->baseStat[k - 1] + (up != nullptr ? up->increase : 0);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%03d", value);
+        EXPECT_EQ(line(list, k), std::make_tuple(caption(k - 1), std::string(digits),
+                                                 std::clamp(value * 0.01f, 0.0f, 1.0f)));
+    }
+
+    // The VIP cup: its stats as the table case gives them, at upgrade grade 0.
+    _SHOP_DATA& cupShopRow = const_cast<_SHOP_DATA&>(*cupRow);
+    _CUP_DATA& cup = const_cast<_CUP_DATA&>(*data->GetTable<CupData>("cup")->GetData(cupRow->vipItemId));
+    const _CUP_DATA savedCup = cup;
+    const _CUP_UPGRADE_DATA* grade0 = data->GetTable<CupUpgradeData>("cup_upgrade")->GetData(0);
+    const int percent = 100 + (grade0 != nullptr ? grade0->statPercent : 0);
+    struct Case {
+        const char* name;
+        std::array<int, 6> bonus;
+        std::vector<int> kinds;  // the kinds on the lines, in order
+    };
+    const Case cases[] = {
+        {"three stats, two blank lines", {0, 50, 0, 120, 0, 30}, {1, 3, 5}},
+        {"all six: the sixth has no line", {10, 20, 30, 40, 50, 60}, {0, 1, 2, 3, 4}},
+        {"none", {0, 0, 0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::copy(c.bonus.begin(), c.bonus.end(), cup.bonus);
+        // Leave for the coin tab (the hub's switch, as the card tabs hide the item tabs) and come back by
+        // a tap: the panel is refilled.
+        shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_COIN));
+        ASSERT_EQ(shop->GetTab(), ShopMenuUI::TAB_COIN);
+        Tap(shop->GetTabButton(ShopMenuUI::TAB_VIP));
+        ASSERT_NE(Select(shop, kVipCupRow), nullptr);
+        list = shop->GetList();
+        EXPECT_TRUE(list->GetMember("_nStat")->isVisible());
+        EXPECT_FALSE(list->GetMember("_nodeDiceInfo")->isVisible());
+        for (int k = 1; k <= 5; ++k) {
+            SCOPED_TRACE(k);
+            if (k <= static_cast<int>(c.kinds.size())) {
+                const int kind = c.kinds[k - 1];
+                const int value = GetRoundingUpValueFromPercent(c.bonus[kind], percent);
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "%03d", value);
+                EXPECT_EQ(line(list, k), std::make_tuple(caption(kind), std::string(digits),
+                                                         std::clamp(value * 0.01f, 0.0f, 1.0f)));
+            } else {
+                EXPECT_EQ(line(list, k), std::make_tuple(std::string(), std::string(), 0.0f));
+            }
+        }
+    }
+    cup = savedCup;
+
+    // An owned VIP cup hides the buy label; the dice row after it shows its faces and the label again.
+    ASSERT_TRUE(account().IsIncludingInInventory(6, cupShopRow.vipItemId));
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_CASH));
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_VIP));
+    ASSERT_EQ(shop->GetTab(), ShopMenuUI::TAB_VIP);
+    ASSERT_NE(Select(shop, kVipCupRow), nullptr);
+    list = shop->GetList();
+    EXPECT_TRUE(list->GetMember("_nPossesion")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nLabelBuy")->isVisible());
+    ASSERT_NE(Select(shop, kVipDiceRow), nullptr);
+    EXPECT_TRUE(list->GetMember("_nodeDiceInfo")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nStat")->isVisible());
+    EXPECT_TRUE(list->GetMember("_nLabelBuy")->isVisible()) << "the dice is not owned";
+    EXPECT_FALSE(list->GetMember("_nPossesion")->isVisible());
+    const _FORTUNEDICE_DATA* dice =
+        data->GetTable<FortuneDiceData>("fortunedice")->GetData(diceRow->vipItemId);
+    ASSERT_NE(dice, nullptr);
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        const std::string n = std::to_string(k);
+        const bool special = k == dice->cupBoostFace + 1;
+        EXPECT_EQ(list->GetMember("_nEffect" + n)->isVisible(), special);
+        EXPECT_EQ(list->GetMember("_sFortuneDiceAni" + n)->isVisible(), special);
+        EXPECT_TRUE(list->GetMember("_sFortuneDice" + n)->isVisible());
+    }
+
+    // A coin row: neither.
+    Tap(shop->GetTabButton(ShopMenuUI::TAB_COIN));
+    list = shop->GetList();
+    EXPECT_FALSE(list->GetMember("_nStat")->isVisible());
+    EXPECT_FALSE(list->GetMember("_nodeDiceInfo")->isVisible());
 }
 
 // A VIP dice bought: the account owns it, notice 9, and the possession mark goes on the VIP rows of
@@ -359,19 +529,49 @@ TEST_F(ShopUITest, TheFreeLordDrawSkipsTheMoneyCheckAndIsUsedOnce) {
     const int lords = static_cast<int>(account().lordCards.size());
     Tap(list->GetMember("_btnFreeLord"));
     EXPECT_EQ(button->GetState(), ShopButton::SENT) << "no money check for the free draw";
-    ASSERT_TRUE(Over(shop, button));
-    EXPECT_EQ(button->GetNoticeKind(), 9);
+    ASSERT_TRUE(RevealOver<CardLordAnimation>(shop, button));
     EXPECT_EQ(static_cast<int>(account().lordCards.size()), lords + 1);
     EXPECT_EQ(account().userInfo.freeLordCard, 0);
     EXPECT_FALSE(list->GetMember("_nFreeLord")->isVisible()) << "the free draw is used";
     EXPECT_EQ(Text(list->GetMember("_tLabelBuy")), "Buy");
-    Tap(button->GetNotice()->GetCenterOkButton());
-    ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
     const int sent = Received(70);
     TapBuy(shop);
     EXPECT_EQ(button->GetNoticeKind(), 13) << "a paid draw is checked for its gold";
     FramesFor(0.2);
     EXPECT_EQ(Received(70), sent);
+}
+
+// A paid lord draw: the cards the server delivered are revealed on the list page, the lords of the
+// lobby's bought list in its order, and no notice; the shop and the hub stay locked until the reveal is
+// touched away, and then a second purchase can start.
+TEST_F(ShopUITest, ALordDrawRevealsTheBoughtLordsAndLocksTheShopUntilClosed) {
+    server_.AddProduct({0, 1, 10, 0, Product::LordCards, 1});
+    testsupport::TestAccount sample = HubAccount();
+    sample.user.freeLordCard = 0;
+    Enter(sample);
+    account().userInfo.cash = 1000;
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_LORD_CARD));
+    ShopButton* button = Select(shop, kLordPackRow);
+    ASSERT_NE(button, nullptr);
+    for (int draw = 1; draw <= 2; ++draw) {
+        SCOPED_TRACE(draw);
+        const std::size_t lords = account().lordCards.size();
+        const std::uint32_t cash = account().userInfo.cash;
+        TapBuy(shop);
+        EXPECT_EQ(button->GetState(), ShopButton::SENT);
+        ASSERT_TRUE(RevealOver<CardLordAnimation>(shop, button, [this](CardLordAnimation* reveal) {
+            std::vector<int> bought;
+            for (const auto& entry : LobbyServices::Get()->GetLobby().boughtLordCards)
+                bought.push_back(entry.second->lordId);
+            EXPECT_FALSE(bought.empty());
+            EXPECT_EQ(reveal->GetIds(), bought);
+        }));
+        EXPECT_EQ(account().lordCards.size(), lords + 1);
+        EXPECT_EQ(account().userInfo.cash, cash - 100);
+        EXPECT_EQ(button->GetNoticeKind(), 0);
+    }
 }
 
 // The server's refusals by the lobby's result: 14 VIP grade, 15 limit, 3 level, anything else failed.
@@ -1057,15 +1257,15 @@ TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
         int row;
         const char* member;
         std::uint32_t cash, jade;
-        int notice;  // 9 delivered
+        int notice;  // 0 delivered (the reveal, no notice)
         std::uint32_t cashAfter, jadeAfter;
     };
     const Case cases[] = {
-        {"gold", kElitePackRow, "_btnCashGeneral", 340, 45, 9, 290, 45},
-        {"jade", kElitePackRow, "_btnJadeGeneral", 340, 45, 9, 340, 25},
+        {"gold", kElitePackRow, "_btnCashGeneral", 340, 45, 0, 290, 45},
+        {"jade", kElitePackRow, "_btnJadeGeneral", 340, 45, 0, 340, 25},
         {"short of gold", kElitePackRow, "_btnCashGeneral", 49, 45, 13, 49, 45},
         {"short of jade", kElitePackRow, "_btnJadeGeneral", 340, 19, 87, 340, 19},
-        {"the free draw, no money", kGeneralPackRow, "_btnFreeGeneral", 0, 0, 9, 0, 0},
+        {"the free draw, no money", kGeneralPackRow, "_btnFreeGeneral", 0, 0, 0, 0, 0},
     };
     // The server hands the cards over; what they cost the device keeps from its request.
     server_.AddProduct({1, 2, 10, 0, Product::GeneralCards, 1});
@@ -1097,9 +1297,9 @@ TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
         const int sent = Received(70);
         const std::size_t generals = account().generalCards.size();
         Tap(list->GetMember(c.member));
-        if (c.notice == 9) {
+        if (c.notice == 0) {
             EXPECT_EQ(button->GetState(), ShopButton::SENT);
-            ASSERT_TRUE(Over(shop, button));
+            ASSERT_TRUE(RevealOver<CardGeneralAnimation>(shop, button));
             EXPECT_EQ(Received(70), sent + 1);
             EXPECT_EQ(account().generalCards.size(), generals + 1);
         } else {
@@ -1116,8 +1316,10 @@ TEST_F(ShopUITest, TheGeneralTabDrawsByGoldJadeAndTheFreeDraw) {
             EXPECT_FALSE(account().userInfo.freeGeneralCard) << "today's free draw is used";
             EXPECT_FALSE(list->GetMember("_nFreeGeneral")->isVisible());
         }
-        Tap(button->GetNotice()->GetCenterOkButton());
-        ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+        if (button->IsNoticeOpen()) {
+            Tap(button->GetNotice()->GetCenterOkButton());
+            ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+        }
         TapBar("_btnBack");
         ASSERT_TRUE(Frames([this] { return Idle() && hub_->GetCurrentPage() == nullptr; }));
     }
@@ -1153,6 +1355,58 @@ TEST_F(ShopUITest, AGeneralDrawNeedsRoomUpToTheLevelsRoomAndFifty) {
     FramesFor(0.2);
     EXPECT_EQ(Received(70), sent);
     account().generalCards = saved;
+}
+
+// A refused general draw's notice: another dialog's OK is not its answer (the button stays idle, nothing
+// is sent, its own notice stays up), and its own OK closes it without running the draw again, so a
+// shortfall cannot bring the same notice back for ever; the next draw is then checked afresh.
+TEST_F(ShopUITest, ARefusedDrawsNoticeIsAnsweredOnlyByItsOwnOkAndRunsNothingAgain) {
+    constexpr int kElitePackRow = 4;  // one general for 50 gold
+    Enter();
+    account().userInfo.cash = 10;
+    ShopMenuUI* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->Callback(CALLBACK_SWITCH_SHOP_TAB, engine::Integer::create(SCENEINDEX_SHOP_25));
+    ShopButton* button = Select(shop, kElitePackRow);
+    ASSERT_NE(button, nullptr);
+    ShopListUI* list = shop->GetList();
+    const int sent = Received(70);
+    Tap(list->GetMember("_btnCashGeneral"));
+    ASSERT_EQ(button->GetNoticeKind(), 13);
+    NoticePopUpUI* own = button->GetNotice();
+    ASSERT_NE(own, nullptr);
+
+    // Another dialog over everything, answered OK by a tap.
+    NoticePopUpUI* other = NoticePopUpUI::Load(static_cast<NOTICE_TYPE>(9), false, hub_);
+    ASSERT_NE(other, nullptr);
+    other->setZOrder(100000);
+    other->retain();
+    Tap(other->GetCenterOkButton());
+    EXPECT_TRUE(Frames([other] { return other->getParent() == nullptr || other->IsClosed(); }));
+    other->release();
+    engine::NotificationCenter::getInstance().postNotification("NoticePopUpUI", engine::String::create("1"));
+    FramesFor(0.2);
+    EXPECT_EQ(button->GetNotice(), own) << "the own notice is still up";
+    EXPECT_EQ(button->GetState(), ShopButton::IDLE);
+    EXPECT_EQ(Received(70), sent);
+
+    // Its own OK: closed, no second notice, nothing sent.
+    Tap(own->GetCenterOkButton());
+    ASSERT_TRUE(Frames([button] { return !button->IsNoticeOpen(); }));
+    FramesFor(0.3);
+    EXPECT_FALSE(button->IsNoticeOpen()) << "the draw is not run again";
+    EXPECT_EQ(button->GetState(), ShopButton::IDLE);
+    EXPECT_EQ(Received(70), sent);
+    EXPECT_TRUE(list->IsEnabled());
+    EXPECT_TRUE(HubEnabled());
+
+    // With the gold now there, the next tap draws.
+    account().userInfo.cash = 340;
+    server_.AddProduct({1, 2, 10, 0, Product::GeneralCards, 1});
+    Tap(list->GetMember("_btnCashGeneral"));
+    EXPECT_EQ(button->GetState(), ShopButton::SENT);
+    ASSERT_TRUE(RevealOver<CardGeneralAnimation>(shop, button));
+    EXPECT_EQ(Received(70), sent + 1);
 }
 
 }  // namespace
