@@ -355,7 +355,7 @@ TEST_F(ChangeLordTutorialTest, TheChangeChallengeLeadsToTheChooseTutorialAndTheE
     Tap(PageButton("_btnDoEquipButton"));
     EXPECT_EQ(page_->GetTutorial(), nullptr);
     EXPECT_EQ(SystemTutorialUI::_tutorialType, ESystemTutorialType::None);
-    ASSERT_TRUE(Frames([this] { return account().userInfo.deck.lord == 902; }));
+    ASSERT_TRUE(Frames([] { return account().userInfo.deck.lord == 902; }));
 }
 
 // The challenge to draw a lord: the shop button alone, the row still and the lobby dimmed; the shop
