@@ -561,7 +561,7 @@ TEST_F(ShopUITest, ALordDrawRevealsTheBoughtLordsAndLocksTheShopUntilClosed) {
         const std::uint32_t cash = account().userInfo.cash;
         TapBuy(shop);
         EXPECT_EQ(button->GetState(), ShopButton::SENT);
-        ASSERT_TRUE(RevealOver<CardLordAnimation>(shop, button, [this](CardLordAnimation* reveal) {
+        ASSERT_TRUE(RevealOver<CardLordAnimation>(shop, button, [](CardLordAnimation* reveal) {
             std::vector<int> bought;
             for (const auto& entry : LobbyServices::Get()->GetLobby().boughtLordCards)
                 bought.push_back(entry.second->lordId);
