@@ -7,6 +7,7 @@
 #include "Common/Classes/Data/Tables/LobbyTables.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/CupItem.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Cup/DiceCupPreviewUI.h"
+#include "Common/Classes/Game/UI/Lobby/Item/ItemStrip.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CupPopupUpgradeResult.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
@@ -23,7 +24,6 @@
 #include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
-#include "Engine/Controls/ScrollView.h"
 #include "Engine/Layout/LayoutBinding.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
@@ -240,24 +240,7 @@ void SelectCupPopUp::initializeCupItemList() {
         }
     }
 
-    const engine::Size size = m_items.empty() ? engine::Size(0, 0) : m_items.front()->getContentSize();
-    for (std::size_t n = 0; n < m_items.size(); ++n) {
-        CupItem* item = m_items[n];
-        item->setIgnoreAnchorPointForPosition(false);
-        item->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        item->setPosition(
-            engine::Vec2(size.width / 2 + static_cast<float>(n) * kOverlap * size.width, size.height / 2));
-        content->addChild(item);
-    }
-    content->setContentSize(engine::Size(
-        static_cast<float>(m_items.size()) * size.width * kOverlap + size.width * (1.0f - kOverlap),
-        size.height));
-    if (_scrollCupList != nullptr) {
-        _scrollCupList->setContainer(content);
-        _scrollCupList->setContentSize(content->getContentSize());
-    } else {
-        addChild(content);
-    }
+    item_strip::LayOut(m_items, kOverlap, content, _scrollCupList, this);
 }
 
 void SelectCupPopUp::refreshCupItemList() {
@@ -278,15 +261,7 @@ bool SelectCupPopUp::isExistCupItem(int cup) const {
 }
 
 void SelectCupPopUp::focusScrollItem(int cup) {
-    CupItem* item = GetCupItem(cup);
-    if (item == nullptr || _scrollCupList == nullptr || m_content == nullptr) return;
-    const float w = item->getContentSize().width;
-    float x = w / 2 - item->getPosition().x;
-    const float contentWidth = m_content->getContentSize().width;
-    const float viewWidth = _scrollCupList->getViewSize().width;
-    if (x + contentWidth < viewWidth) x = -(contentWidth - viewWidth);
-    if (x > 0) x = 0;
-    _scrollCupList->setContentOffset(engine::Vec2(x, 0));
+    item_strip::Focus(_scrollCupList, m_content, GetCupItem(cup));
 }
 
 void SelectCupPopUp::OnTouchItem(CupItem* item) {

@@ -6,6 +6,7 @@
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/UI/Lobby/Item/Dice/DiceItem.h"
+#include "Common/Classes/Game/UI/Lobby/Item/ItemStrip.h"
 #include "Common/Classes/Game/UI/Lobby/UIScene/ItemMenuUI.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Lobby/CardChargePopUp.h"
@@ -25,7 +26,6 @@
 #include "Common/Classes/Util/SpriteImage.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
-#include "Engine/Controls/ScrollView.h"
 #include "Engine/Layout/LayoutBinding.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Sprites/Sprite.h"
@@ -206,24 +206,7 @@ void SelectDicePopUp::initializeDiceItemList() {
         add(row->id);
     }
 
-    const engine::Size size = m_items.empty() ? engine::Size(0, 0) : m_items.front()->getContentSize();
-    for (std::size_t n = 0; n < m_items.size(); ++n) {
-        DiceItem* item = m_items[n];
-        item->setIgnoreAnchorPointForPosition(false);
-        item->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        item->setPosition(
-            engine::Vec2(size.width / 2 + static_cast<float>(n) * kOverlap * size.width, size.height / 2));
-        content->addChild(item);
-    }
-    content->setContentSize(engine::Size(
-        static_cast<float>(m_items.size()) * size.width * kOverlap + size.width * (1.0f - kOverlap),
-        size.height));
-    if (_scrollDiceList != nullptr) {
-        _scrollDiceList->setContainer(content);
-        _scrollDiceList->setContentSize(content->getContentSize());
-    } else {
-        addChild(content);
-    }
+    item_strip::LayOut(m_items, kOverlap, content, _scrollDiceList, this);
 }
 
 void SelectDicePopUp::refreshDiceItemList() {
@@ -244,15 +227,7 @@ bool SelectDicePopUp::isExistDiceItem(int dice) const {
 }
 
 void SelectDicePopUp::focusScrollItem(int dice) {
-    DiceItem* item = GetDiceItem(dice);
-    if (item == nullptr || _scrollDiceList == nullptr || m_content == nullptr) return;
-    const float w = item->getContentSize().width;
-    float x = w / 2 - item->getPosition().x;
-    const float contentWidth = m_content->getContentSize().width;
-    const float viewWidth = _scrollDiceList->getViewSize().width;
-    if (x + contentWidth < viewWidth) x = -(contentWidth - viewWidth);
-    if (x > 0) x = 0;
-    _scrollDiceList->setContentOffset(engine::Vec2(x, 0));
+    item_strip::Focus(_scrollDiceList, m_content, GetDiceItem(dice));
 }
 
 bool SelectDicePopUp::Blocked() const {
