@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "Common/Classes/App/Journey/JourneySteps.h"
 #include "Common/Classes/Data/DataManager.h"
@@ -13,9 +14,11 @@
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/InGame/InGameUI.h"
 #include "Common/Classes/Game/UI/InGame/InGameUiItem.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
@@ -35,6 +38,7 @@
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Network/Requests/CardRequests.h"
+#include "Common/Classes/Network/ServiceSystem.h"
 #include "Engine/Controls/ControlButton.h"
 #include "Engine/Host/HostRunner.h"
 #include "Engine/Platform/FileUtils.h"
@@ -46,6 +50,8 @@
 #include "Host/ApplicationFactory.h"
 #include "Host/LoopbackStartup.h"
 #include "Support/LobbyServer.h"
+#include "Support/OnlineClient.h"
+#include "Support/OnlineOpponent.h"
 
 namespace {
 
@@ -53,6 +59,9 @@ using journey::Step;
 using journey::Walk;
 
 constexpr std::uint64_t kSecond = 45;  // frames of the fixed step
+// The steps of the start-up and the login, which every walk takes; and the returning player's uid.
+constexpr long kLoginSteps = 2;
+constexpr std::uint32_t kReturningUid = 4100;
 
 template <class T>
 T* FindBelow(engine::Node* node) {
@@ -486,6 +495,16 @@ struct Journey {
         return false;
     }
 
+    // The online match: the game server and the second client, from the quick match until the journey's
+    // player is back in the hub after it.
+    std::unique_ptr<OnlineOpponent> opponent;
+    bool lobbySilent = false;
+    std::vector<std::string> roomSeats;
+    bool QuickMatch(Walk& walk);
+    bool OnlineMatch(Walk& walk);
+    bool OnlineResult(Walk& walk);
+    void AfterFrame(Walk& walk);
+
     std::vector<Step> Steps();
 };
 
@@ -726,38 +745,16 @@ std::vector<Step> Journey::Steps() {
     steps.push_back(
         SceneStep<StoryWorldScene>("the story map again and back", "story map", "_btnUnification"));
 
-    // The quick match: the hub asks the room service, which puts the player in a room with a second
-    // client; the waiting room follows.
-    steps.push_back({"a quick match into the waiting room", 60 * kSecond, [](Walk& walk) {
-                         if (walk.Phase() == 0) {
-                             LobbyUI* hub = IdleHub();
-                             if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, "_btnGameMultiStart"),
-                                                                "_btnGameMultiStart"))
-                                 walk.SetPhase(1);
-                             return false;
-                         }
-                         if (dynamic_cast<GameRoomScene*>(Running()) != nullptr) {
-                             walk.Screen("waiting room");
-                             return true;
-                         }
-                         if (NoticePopUpUI* notice = ShownNotice(); notice != nullptr && Hub() != nullptr) {
-                             walk.Fail("the lobby answered the quick match with a notice: \"" +
-                                       NoticeText(*notice) + "\"");
-                         }
-                         return false;
-                     }});
-
-    steps.push_back({"the online match against a second client", 1800 * kSecond, [](Walk& walk) {
-                         walk.Fail("no second client joins the room in this build");
-                         return false;
-                     }});
-
-    steps.push_back({"the online match's result and back in the lobby", 120 * kSecond, [this](Walk& walk) {
-                         PassResults();
-                         if (IdleHub() == nullptr) return false;
-                         walk.Screen("lobby");
-                         return true;
-                     }});
+    // The quick match: the hub asks the lobby server for the game server and the room service for the
+    // quick match, and changes to the waiting room; a second client logs in meanwhile.
+    steps.push_back({"a quick match into the waiting room", 60 * kSecond,
+                     [this](Walk& walk) { return QuickMatch(walk); }});
+    // The second client joins the room; both get ready, the owner starts, and the match is played with the
+    // local seat on automatic play until its result shows.
+    steps.push_back({"the online match against a second client", 1800 * kSecond,
+                     [this](Walk& walk) { return OnlineMatch(walk); }});
+    steps.push_back({"the online match's result and back in the lobby", 120 * kSecond,
+                     [this](Walk& walk) { return OnlineResult(walk); }});
 
     // The top bar's options, the log-out button and its question; the login screen follows.
     steps.push_back(
@@ -797,6 +794,127 @@ std::vector<Step> Journey::Steps() {
     return steps;
 }
 
+// The journey's online match: its seed, and how long a frame waits for the servers' replies.
+constexpr long kOnlineSeed = 1;
+constexpr std::uint32_t kSettleMs = 5000;
+
+bool Journey::QuickMatch(Walk& walk) {
+    if (opponent == nullptr) {
+        // The game server and the second client, which logs in while the journey's player asks for the
+        // quick match; from now on the frames go in step with the servers.
+        OnlineOpponentSetup setup;
+        setup.resources = engine::FileUtils::getInstance().getResourceRoot();
+        setup.writable = engine::FileUtils::getInstance().getWritablePath() + "online";
+        setup.seed = kOnlineSeed;
+        setup.hostLabel = "the journey's player";
+        setup.settleTimeoutMs = kSettleMs;
+        opponent = std::make_unique<OnlineOpponent>(loopback->Book(), *loopback->LobbyServer());
+        opponent->SetLobbySilent(lobbySilent);
+        std::string error;
+        if (!opponent->Start(setup, LobbyServices::Get()->GetAccount().userInfo.uid, &error)) {
+            walk.Fail(error);
+            return false;
+        }
+        walk.Say("the game server starts, and a second client logs in as " + setup.nickname);
+        walk.Say(
+            "the quick match asks for 2 players: the journey's and the second client (the data's is for " +
+            std::to_string(opponent->DataQuickMatchPlayers()) + ")");
+    }
+    if (const OnlineClient* second = opponent->Client(); second != nullptr && second->IsDone()) {
+        walk.Fail("the second client: " + second->Outcome().failure);
+        return false;
+    }
+    if (walk.Phase() == 0) {
+        LobbyUI* hub = IdleHub();
+        if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, "_btnGameMultiStart"), "_btnGameMultiStart"))
+            walk.SetPhase(1);
+        return false;
+    }
+    if (dynamic_cast<GameRoomScene*>(Running()) != nullptr) {
+        walk.Screen("waiting room");
+        // The journey's player has its seat: the second client may take the other one.
+        opponent->AllowMatching(true);
+        return true;
+    }
+    if (NoticePopUpUI* notice = ShownNotice(); notice != nullptr && Hub() != nullptr)
+        walk.Fail("the lobby answered the quick match with a notice: \"" + NoticeText(*notice) + "\"");
+    return false;
+}
+
+bool Journey::OnlineMatch(Walk& walk) {
+    const OnlineClient* second = opponent != nullptr ? opponent->Client() : nullptr;
+    if (second == nullptr) {
+        walk.Fail("no second client runs");
+        return false;
+    }
+    if (second->IsDone() && !second->Outcome().failure.empty()) {
+        walk.Fail("the second client: " + second->Outcome().failure);
+        return false;
+    }
+    if (auto* scene = dynamic_cast<GameRoomScene*>(Running())) {
+        if (NoticePopUpUI* notice = ShownNotice()) {
+            walk.Fail("the waiting room was answered with a notice: \"" + NoticeText(*notice) + "\"");
+            return false;
+        }
+        auto* room = scene->GetLayer() != nullptr ? dynamic_cast<GameRoomUI*>(scene->GetLayer()->GetScreen())
+                                                  : nullptr;
+        if (room == nullptr || room->GetScreenState() != GameRoomUI::STATE_IN_ROOM) return false;
+        // The room's seat table as it fills (its count-down is the clock's, not the journey's).
+        std::vector<std::string> seats = room->DescribeSeats();
+        if (!seats.empty() && seats.back().rfind("room: count-down", 0) == 0) seats.pop_back();
+        if (seats != roomSeats) {
+            roomSeats = seats;
+            for (const std::string& line : seats)
+                walk.Say(line);
+        }
+        // Once the second client has its seat and is ready, the owner's start is on.
+        if (walk.Phase() == 0 && ServiceSystem::Instance()->GetRoom().GetUserCount() >= 2 &&
+            TapWhenReady(walk, room->GetStartButton(), "the waiting room's start"))
+            walk.SetPhase(1);
+        return false;
+    }
+    if (InMatch()) walk.Screen("match");
+    return PlayToResult(walk);
+}
+
+bool Journey::OnlineResult(Walk& walk) {
+    if (walk.Phase() == 0) {
+        if (!BackInLobby(walk)) return false;
+        walk.SetPhase(1);
+    }
+    const OnlineClient* second = opponent != nullptr ? opponent->Client() : nullptr;
+    if (second == nullptr) {
+        walk.Fail("no second client runs");
+        return false;
+    }
+    if (!second->IsDone()) return false;
+    const OnlineClientOutcome& outcome = second->Outcome();
+    if (!outcome.endedProperly || !outcome.backInHub) {
+        walk.Fail("the second client did not end the match in its hub" +
+                  (outcome.failure.empty() ? std::string() : ": " + outcome.failure));
+        return false;
+    }
+    std::istringstream lines(opponent->HostTranscript());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("end: ", 0) == 0) walk.Say("the match's " + line);
+    std::string sentence;
+    if (!opponent->Agree(&sentence)) {
+        walk.Fail(sentence);
+        return false;
+    }
+    walk.Say(sentence);
+    walk.Say("the second client is back in its hub");
+    opponent->Stop();
+    return true;
+}
+
+void Journey::AfterFrame(Walk& walk) {
+    if (opponent == nullptr || !opponent->Started()) return;
+    opponent->SetLobbySilent(lobbySilent);
+    if (!opponent->Frame())
+        walk.Fail("the servers did not answer within " + std::to_string(kSettleMs) + " ms");
+}
+
 }  // namespace
 
 std::vector<std::string> LoopbackJourney::StepNames() {
@@ -805,6 +923,12 @@ std::vector<std::string> LoopbackJourney::StepNames() {
     for (const Step& step : journey.Steps())
         names.push_back(step.name);
     return names;
+}
+
+bool LoopbackJourney::CanStartAt(const std::string& name) {
+    const std::vector<std::string> names = StepNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found != names.end() && found - names.begin() >= kLoginSteps;
 }
 
 bool LoopbackJourney::IsStep(const std::string& name) {
@@ -825,14 +949,27 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
     Journey journey;
     journey.loopback = &loopback;
     std::vector<Step> steps = journey.Steps();
+    if (!options.startAt.empty()) {
+        // A returning player far in the story: after the start-up and the login the walk goes on at the
+        // step named.
+        testsupport::TestAccount player =
+            testsupport::MakeSampleAccount(kReturningUid, LoopbackStartup::kNickname);
+        player.platformToken = LoopbackStartup::kPlatformToken;
+        player.user.storyStage = LobbyUI::kLastLockingStage + 1;
+        loopback.Book()->Add(player);
+        auto from = std::find_if(steps.begin(), steps.end(),
+                                 [&options](const Step& step) { return step.name == options.startAt; });
+        if (from - steps.begin() > kLoginSteps) steps.erase(steps.begin() + kLoginSteps, from);
+    }
     if (!options.lobbySilentAfter.empty()) {
         for (Step& step : steps) {
             if (step.name != options.lobbySilentAfter) continue;
             auto work = step.frame;
-            step.frame = [work, &loopback](Walk& walk) {
+            step.frame = [work, &loopback, &journey](Walk& walk) {
                 if (!work(walk)) return false;
                 walk.Say("the lobby server stops answering");
                 loopback.LobbyServer()->Transport().SetSilent(true);
+                journey.lobbySilent = true;
                 return true;
             };
         }
@@ -850,12 +987,19 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
     run.maxFrames = walk.FrameBudget() + 1;
     engine::HostRunner runner(run);
     loopback.Attach(runner);
-    runner.setFrameObserver(loopback.FrameObserver([&walk](std::uint64_t) { walk.Frame(); }));
-    // While a match is played on the device the frames need no reply from the servers.
-    loopback.SetNetworkPauseWanted([] { return !InOfflinePlay(); });
+    runner.setFrameObserver(loopback.FrameObserver([&walk, &journey](std::uint64_t) {
+        walk.Frame();
+        journey.AfterFrame(walk);
+    }));
+    // While a match is played on the device the frames need no reply from the servers; during the online
+    // match each frame waits for the servers' replies instead.
+    loopback.SetNetworkPauseWanted([&journey] {
+        return !InOfflinePlay() && (journey.opponent == nullptr || !journey.opponent->Started());
+    });
     runner.setStopCondition([&walk] { return walk.Over(); });
     runner.run();
     std::cout.flush();
+    if (journey.opponent != nullptr) journey.opponent->Stop();
     app.reset();
     loopback.Stop();
 

@@ -22,6 +22,10 @@ struct JourneyOptions {
     // After the step of that name is reached the lobby server stops answering (a fault to show that the
     // walk ends at the step it stood at within its time-out); empty: never.
     std::string lobbySilentAfter;
+    // The walk goes on at the step of that name once the start-up and the login are over, with a returning
+    // player far enough in the story that the hub locks no menu (the later steps on their own); empty:
+    // the whole way, as a new player.
+    std::string startAt;
 };
 
 struct JourneyOutcome {
@@ -45,6 +49,8 @@ public:
     static std::vector<std::string> StepNames();
     // Whether a step of that name exists.
     static bool IsStep(const std::string& name);
+    // Whether a walk can start at the step of that name (one after the login).
+    static bool CanStartAt(const std::string& name);
 
     // Runs the whole journey. The host must have loaded its data (the deployment settings, the data-file
     // key) and not launched the application yet; the writable folder should be empty (a new player's).

@@ -382,6 +382,10 @@ testsupport::LobbyTestServer* LoopbackStartup::LobbyServer() const {
     return m_state->lobby.get();
 }
 
+std::shared_ptr<testsupport::TestAccountBook> LoopbackStartup::Book() const {
+    return m_state->book;
+}
+
 bool LoopbackStartup::ReachedLobby() const {
     return m_state->lobby_reached;
 }

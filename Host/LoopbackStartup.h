@@ -33,7 +33,8 @@ class HostRunner;
 }
 namespace testsupport {
 class LobbyTestServer;
-}
+class TestAccountBook;
+}  // namespace testsupport
 
 class LoopbackStartup {
 public:
@@ -67,6 +68,8 @@ public:
     bool LobbyIdle() const;
     // The lobby server (null before Start and after Stop).
     testsupport::LobbyTestServer* LobbyServer() const;
+    // The accounts the web and lobby servers share.
+    std::shared_ptr<testsupport::TestAccountBook> Book() const;
     // Where the run stood when it stopped (the last screen reached).
     std::string LastScreen() const;
 

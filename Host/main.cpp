@@ -8,7 +8,8 @@
 //          above)
 //   morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]
 //   morvel --online N [--seed N] [--seats LIST] [--frames N] (and the options above)
-//   morvel --journey [--lobby-silent-after STEP] [--resources DIR] [--writable DIR] [--stats]
+//   morvel --journey [--lobby-silent-after STEP] [--journey-from STEP] [--resources DIR] [--writable DIR]
+//          [--stats]
 //
 // It loads the shipped texts and game tables and reports them, checks the sample data, prints the board of
 // the stage when one is named, starts the application (its delegate starts the managers and the session
@@ -51,6 +52,8 @@
 //              taken; it starts from an empty folder "journey" under the writable folder, made afresh
 // --lobby-silent-after  with --journey, the lobby server stops answering once the step of that name is
 //              reached (the journey then ends at the step it stood at, within that step's time-out)
+// --journey-from  with --journey, a returning player's walk: after the start-up and the login it goes on at
+//              the step of that name (a step after the login), for the later steps on their own
 //
 // Exit status: 0 the match ended properly (or the start-up ran its frames, or with --loopback reached the
 // lobby, or every screen of the tour opened cleanly, or every client of the online match ended it properly
@@ -140,6 +143,8 @@ struct Arguments {
     bool journey = false;
     bool silentGiven = false;
     std::string lobbySilentAfter;
+    bool fromGiven = false;
+    std::string journeyFrom;
 };
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -174,7 +179,8 @@ void usage() {
         "       morvel --startup [--loopback] [--frames N] [--realtime] [--screenshot FRAME:FILE]...\n"
         "       morvel --tour DIR [--resources DIR] [--writable DIR] [--language CODE] [--stats]\n"
         "       morvel --online N [--seed N] [--seats LIST] [--frames N] [--quiet] [--stats]\n"
-        "       morvel --journey [--lobby-silent-after STEP] [--resources DIR] [--writable DIR] [--stats]\n"
+        "       morvel --journey [--lobby-silent-after STEP] [--journey-from STEP] [--resources DIR]\n"
+        "              [--writable DIR] [--stats]\n"
         "  LIST: seat kinds in colour order (red,blue,yellow,green), each one of\n"
         "        stage, idiot, smart, tutorial, genius, auto, touch, hand\n"
         "        (with --online: each client's seat in client order, auto or a computer policy)\n");
@@ -250,6 +256,9 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
         } else if (flag == "--lobby-silent-after" && hasValue) {
             args.lobbySilentAfter = argv[++i];
             args.silentGiven = true;
+        } else if (flag == "--journey-from" && hasValue) {
+            args.journeyFrom = argv[++i];
+            args.fromGiven = true;
         } else if (flag == "--tour" && hasValue) {
             args.tour = argv[++i];
             args.tourGiven = true;
@@ -266,7 +275,8 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
                                                   "--touches",
                                                   "--tour",
                                                   "--online",
-                                                  "--lobby-silent-after"};
+                                                  "--lobby-silent-after",
+                                                  "--journey-from"};
             bool valued = false;
             for (const char* name : kValued)
                 valued = valued || flag == name;
@@ -311,6 +321,14 @@ bool parse(int argc, char** argv, Arguments& args, std::string* error) {
     }
     if (args.silentGiven && !LoopbackJourney::IsStep(args.lobbySilentAfter)) {
         *error = "--lobby-silent-after names no step of the journey: \"" + args.lobbySilentAfter + "\"";
+        return false;
+    }
+    if (args.fromGiven && !args.journey) {
+        *error = "--journey-from only with --journey";
+        return false;
+    }
+    if (args.fromGiven && !LoopbackJourney::CanStartAt(args.journeyFrom)) {
+        *error = "--journey-from names no step after the login: \"" + args.journeyFrom + "\"";
         return false;
     }
     if (args.journey) {
@@ -577,6 +595,7 @@ int runTour(const Arguments& args) {
 int runJourney(const Arguments& args) {
     JourneyOptions options;
     options.lobbySilentAfter = args.lobbySilentAfter;
+    options.startAt = args.journeyFrom;
     const JourneyOutcome outcome = LoopbackJourney::Run(options);
     std::cout.flush();
     if (!outcome.finished) {

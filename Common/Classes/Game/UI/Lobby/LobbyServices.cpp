@@ -1,5 +1,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 
+#include "Common/Classes/Network/OnlineServiceAdapters.h"
+
 #include "Common/Classes/Data/DataManager.h"
 #include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
@@ -288,6 +290,8 @@ void InstallNetwork() {
     g_installed = g_network.get();
     if (!g_singlePlay) g_singlePlay = std::make_unique<NetworkSinglePlay>();
     OnlineServices::InstallSinglePlay(g_singlePlay.get());
+    // The match of a quick match reads the room and the account through the online services.
+    if (!NetworkServices::IsInstalled()) NetworkServices::Install();
 }
 
 void UninstallNetwork() {
@@ -296,6 +300,7 @@ void UninstallNetwork() {
         OnlineServices::InstallSinglePlay(nullptr);
     g_singlePlay.reset();
     g_network.reset();
+    NetworkServices::Uninstall();
 }
 
 bool IsNetworkInstalled() {

@@ -208,7 +208,8 @@ ILobbyServices* Install(ILobbyServices* services);
 OfflineLobbyServices& Offline();
 
 // The application's network implementation. A login that enters the lobby installs it, and with it the
-// single-player service over the lobby server (OnlineServices::InstallSinglePlay); both are made on the
+// single-player service over the lobby server (OnlineServices::InstallSinglePlay) and the account, room
+// and platform services an online match is played over (NetworkServices); they are made on the
 // first entry and kept until the application ends; entering again changes nothing. UninstallNetwork, at
 // the application's end, takes them away and destroys them: the offline ones come back where they were
 // installed, any other installed implementation stays.

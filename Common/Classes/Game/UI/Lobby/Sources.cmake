@@ -6,7 +6,7 @@ add_library(morvel_lobbyservices STATIC
 )
 target_include_directories(morvel_lobbyservices PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvel_lobbyservices PUBLIC morvel_flags morvel_ui morvel_services morvel_message
-  morvel_manager morvel_data engine_base)
+  morvel_manager morvel_data engine_base morvel_online)
 
 # The lobby hub, its top bar, the card containers and the stand-ins of the lobby screens other areas
 # build: morvel_lobby.
