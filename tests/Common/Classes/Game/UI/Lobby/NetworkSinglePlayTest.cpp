@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Common/Classes/Game/UI/Lobby/NetworkSinglePlay.h"
+#include "Common/Classes/Network/OnlineServiceAdapters.h"
 #include "LobbyHubFixture.h"
 
 namespace lobby_ui_test {
@@ -158,6 +159,24 @@ TEST_F(NetworkSinglePlayTest, ItIsTheLobbysOnceALoginEnteredIt) {
     EXPECT_NE(dynamic_cast<NetworkSinglePlay*>(OnlineServices::SinglePlay()), nullptr);
     LobbyServices::UninstallNetwork();
     EXPECT_NE(dynamic_cast<OfflineSinglePlay*>(OnlineServices::SinglePlay()), nullptr) << "offline again";
+    LobbyServices::Install(&services_);
+}
+
+// The match of a quick match reads the room and the account through the online services: a login that
+// enters the lobby puts the network's in place, and the end of the application takes them away.
+TEST_F(NetworkSinglePlayTest, TheMatchsOnlineServicesAreTheNetworksOnceALoginEnteredTheLobby) {
+    ASSERT_FALSE(NetworkServices::IsInstalled());
+    EXPECT_EQ(dynamic_cast<NetworkRoomService*>(OnlineServices::Room()), nullptr);
+    LobbyServices::InstallNetwork();
+    EXPECT_TRUE(NetworkServices::IsInstalled());
+    EXPECT_NE(dynamic_cast<NetworkRoomService*>(OnlineServices::Room()), nullptr);
+    // Entering again changes nothing.
+    IRoomService* room = OnlineServices::Room();
+    LobbyServices::InstallNetwork();
+    EXPECT_EQ(OnlineServices::Room(), room);
+    LobbyServices::UninstallNetwork();
+    EXPECT_FALSE(NetworkServices::IsInstalled());
+    EXPECT_EQ(dynamic_cast<NetworkRoomService*>(OnlineServices::Room()), nullptr) << "offline again";
     LobbyServices::Install(&services_);
 }
 
