@@ -210,6 +210,9 @@ void LoopbackStartup::State::Frame() {
             Tap(page->GetExitButton(), "the web page's close button");
         return;
     }
+    // The login's screens are the login scene's: another scene (a match's, with its many nodes) is not
+    // searched for them.
+    if (dynamic_cast<LoginScene*>(scene) == nullptr) return;
     if (FindBelow<TermsUI>(scene) != nullptr) Reach("terms");
     ZeltoLoginUI* login = FindBelow<ZeltoLoginUI>(scene);
     if (login == nullptr) return;
