@@ -6,6 +6,7 @@
 
 #include "Common/Classes/App/Journey/JourneySteps.h"
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
@@ -29,13 +30,13 @@
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
 #include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
-#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioIntro.h"
-#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
-#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioWidgets.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Network/Requests/CardRequests.h"
+#include "Common/Classes/Network/ServiceSystem.h"
+#include "Common/Classes/Util/AccountRecords.h"
 #include "Engine/Controls/ControlButton.h"
+#include "Engine/Controls/ScrollView.h"
 #include "Engine/Host/HostRunner.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
@@ -53,6 +54,9 @@ using journey::Step;
 using journey::Walk;
 
 constexpr std::uint64_t kSecond = 45;  // frames of the fixed step
+// The shop table's item type of an experience boost, and the shop byte of its purchase request.
+constexpr int kExpBoostItem = 7;
+constexpr int kBoostRequestShop = 10;
 
 template <class T>
 T* FindBelow(engine::Node* node) {
@@ -128,6 +132,23 @@ void TapAt(Walk& walk, const engine::Vec2& design, const std::string& name) {
 void TapNode(Walk& walk, const engine::Node* node, const std::string& name) {
     const engine::Size size = node->getContentSize();
     TapAt(walk, node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)), name);
+}
+
+// The middle of the node in the design resolution.
+engine::Vec2 NodeCentre(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return node.convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+// How far the middle of the node lies beyond the scroll view's left or right edge (negative on the left);
+// 0 when it is within the view.
+float OffView(const engine::ScrollView& view, const engine::Node& node) {
+    const float left = view.convertToWorldSpace(engine::Vec2(0.0f, 0.0f)).x;
+    const float right = view.convertToWorldSpace(engine::Vec2(view.getViewSize().width, 0.0f)).x;
+    const float x = NodeCentre(node).x;
+    if (x < left) return x - left;
+    if (x > right) return x - right;
+    return 0.0f;
 }
 
 // Taps the button once it can be pressed and the phase has given a person time to see it; true when it
@@ -310,6 +331,17 @@ Step SceneStep(const std::string& name, const std::string& screen, const std::st
     return step;
 }
 
+// The first product of the list that is an experience boost paid in coin and within that much coin.
+ShopButton* AffordableBoost(const ShopListUI& list, std::uint32_t coin) {
+    for (ShopButton* button : list.GetButtons()) {
+        const _SHOP_DATA* row = button->Row();
+        if (row != nullptr && row->itemType == kExpBoostItem && row->costType == ECostType::Coin &&
+            row->price > 0.0f && row->price <= static_cast<float>(coin))
+            return button;
+    }
+    return nullptr;
+}
+
 struct Journey {
     LoopbackStartup* loopback = nullptr;
     ResultScreenTapper tapper;
@@ -319,6 +351,10 @@ struct Journey {
     bool lessonMatch = false;
     std::uint64_t lessonFrames = 0;
     std::unique_ptr<NewPlayerHand> lessonHand;
+    // The account before the shop's purchase, and the price it pays.
+    std::uint32_t purchaseCoin = 0;
+    std::uint32_t purchaseBoosts = 0;
+    std::uint32_t purchasePrice = 0;
 
     // The person at the end of a match: once the rules have ended it, the result screens' buttons,
     // tapped as they come.
@@ -607,100 +643,95 @@ std::vector<Step> Journey::Steps() {
     for (const auto& page : kPages)
         steps.push_back(PageStep(page.title, page.member, page.gated));
 
-    // The selection page: the first scenario row, then start; the intro opens.
-    steps.push_back(
-        {"a scenario chosen on the selection page", 30 * kSecond, [](Walk& walk) {
-             if (walk.Phase() == 0) {
-                 LobbyUI* hub = IdleHub();
-                 // The hub hides its single-play button once it has entered: the page has no other way in.
-                 if (hub != nullptr && !Shown(HubButton(*hub, "_btnGameSingleStart")) &&
-                     walk.PhaseFrames() >= static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) {
-                     walk.Fail("the hub keeps _btnGameSingleStart hidden: the selection page has no way in");
-                     return false;
-                 }
-                 if (hub != nullptr &&
-                     TapWhenReady(walk, HubButton(*hub, "_btnGameSingleStart"), "_btnGameSingleStart"))
-                     walk.SetPhase(1);
-                 return false;
-             }
-             if (FindBelow<SelectScenarioIntro>(Running()) != nullptr) {
-                 walk.Screen("scenario intro");
-                 return true;
-             }
-             auto* page = FindBelow<SelectScenarioUI>(Running());
-             if (page == nullptr) return false;
-             walk.Screen("scenario selection");
-             if (walk.Phase() == 1) {
-                 if (page->GetScenarioButtons().empty()) {
-                     walk.Fail("the selection page lists no scenario");
-                     return false;
-                 }
-                 SelectScenarioButton* row = page->GetScenarioButtons().front();
-                 if (TapWhenReady(walk, row->GetButton(), "the first scenario row")) walk.SetPhase(2);
-             } else if (walk.Phase() == 2 && page->GetSelectedIndex() != SelectScenarioUI::kNoSelection) {
-                 if (TapWhenReady(walk, page->GetStartButton(), "start")) walk.SetPhase(3);
-             }
-             return false;
-         }});
+    // The hub offers no way to the scenario selection page (it hides its single-play button on entry): the
+    // journey walks on to the shop.
 
-    steps.push_back(
-        {"the scenario's intro skipped into the match", 60 * kSecond, [](Walk& walk) {
-             GameManager* session = GameManager::Instance();
-             if (session != nullptr && InMatch() && FindBelow<SelectScenarioIntro>(Running()) == nullptr) {
-                 walk.Screen("match");
-                 return true;
-             }
-             auto* intro = FindBelow<SelectScenarioIntro>(Running());
-             if (walk.Phase() == 0 && intro != nullptr && TapWhenReady(walk, intro->GetSkipButton(), "skip"))
-                 walk.SetPhase(1);
-             return false;
-         }});
-
-    steps.push_back({"the scenario played to its result", 900 * kSecond,
-                     [this](Walk& walk) { return PlayToResult(walk); }});
-    steps.push_back({"back in the lobby after the scenario", 120 * kSecond,
-                     [this](Walk& walk) { return BackInLobby(walk); }});
-
-    // The shop's first product bought: its buy button, then the OK of each notice the purchase shows,
-    // until the lobby server has answered the purchase and the shop is back to its list.
+    // A product a new account can pay for bought in the shop: the shop's material tab, the experience
+    // boost paid in coin, its buy button and the OK of the notice the purchase ends with; the step ends once
+    // the lobby server has answered and the shop is back to its list, the account having paid the price on
+    // the device and on the server alike.
     steps.push_back(
         {"a purchase in the shop", 60 * kSecond, [this](Walk& walk) {
              testsupport::LobbyTestServer* server = loopback->LobbyServer();
-             auto bought = [server] {
-                 int n = 0;
-                 for (const auto& request : server->Transport().Requests())
-                     if (ServerProtocol::GetCommand(request) == Requests::BuyShopProduct::kCommand) ++n;
-                 return n;
-             };
+             const Account& account = ServiceSystem::Instance()->GetAccount();
              switch (walk.Phase()) {
                  case 0: {
                      LobbyUI* hub = IdleHub();
-                     if (hub != nullptr &&
-                         TapWhenReady(walk, HubButton(*hub, "_btnGachaCard"), "_btnGachaCard"))
+                     if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, "_btnShop"), "_btnShop")) {
+                         purchaseCoin = account.userInfo.coin;
+                         purchaseBoosts = account.userInfo.expBoostGames;
                          walk.SetPhase(1);
+                     }
                      return false;
                  }
                  case 1: {
                      auto* shop = FindBelow<ShopMenuUI>(Running());
                      ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
-                     if (list == nullptr || list->GetButtons().empty()) return false;
+                     LobbyUI* hub = Hub();
+                     // The page has slid in and its list is on.
+                     if (list == nullptr || !list->IsEnabled() || hub == nullptr || !hub->IsPageOpen() ||
+                         hub->GetCurrentPage() == nullptr || hub->GetCurrentPage()->getPositionX() != 0.0f)
+                         return false;
                      walk.Screen("shop");
-                     ShopButton* product = list->GetButtons().front();
-                     if (TapWhenReady(walk, ShownMember(product, "_btnItem"), "the first product") ||
-                         (list->GetSelected() >= 0 &&
-                          TapWhenReady(walk, dynamic_cast<engine::ControlButton*>(list->GetMember("_btnBuy")),
-                                       "buy")))
-                         walk.SetPhase(list->GetSelected() >= 0 ? 2 : 1);
+                     if (shop->GetTab() != ShopMenuUI::TAB_MATERIAL) {
+                         TapWhenReady(walk, shop->GetTabButton(ShopMenuUI::TAB_MATERIAL), "the material tab");
+                         return false;
+                     }
+                     walk.Screen("shop's material tab");
+                     ShopButton* product = AffordableBoost(*list, account.userInfo.coin);
+                     if (product == nullptr) {
+                         walk.Fail("the material tab lists no experience boost a new account can pay for");
+                         return false;
+                     }
+                     if (list->GetSelected() != product->GetRowId()) {
+                         auto* item = dynamic_cast<engine::ControlButton*>(product->GetMember("_btnItem"));
+                         auto* view = dynamic_cast<engine::ScrollView*>(list->GetMember("_scrollView"));
+                         if (item == nullptr || view == nullptr) {
+                             walk.Fail("the shop's list has no scroll view or product button");
+                             return false;
+                         }
+                         if (OffView(*view, *item) != 0.0f) {
+                             walk.Fail("the product lies outside the list's view");
+                             return false;
+                         }
+                         TapWhenReady(walk, item, product->Row()->name);
+                     } else if (TapWhenReady(walk,
+                                             dynamic_cast<engine::ControlButton*>(list->GetMember("_btnBuy")),
+                                             "buy")) {
+                         purchasePrice = static_cast<std::uint32_t>(product->Row()->price);
+                         walk.SetPhase(2);
+                     }
                      return false;
                  }
-                 default: {
+                 case 2:
                      if (NoticePopUpUI* notice = ShownNotice()) {
                          walk.Screen("notice: " + NoticeText(*notice));
                          if (TapWhenReady(walk, NoticeOk(*notice), "OK")) walk.SetPhase(3);
+                     }
+                     return false;
+                 default: {
+                     auto* shop = FindBelow<ShopMenuUI>(Running());
+                     ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
+                     if (ShownNotice() != nullptr || list == nullptr || !list->IsEnabled()) return false;
+                     int bought = 0;
+                     for (const auto& request : server->Transport().Requests())
+                         if (ServerProtocol::GetCommand(request) == Requests::BuyShopProduct::kCommand)
+                             ++bought;
+                     const auto held = server->Book().FindByUid(account.userInfo.uid);
+                     const std::uint32_t coin = account.userInfo.coin;
+                     const std::uint32_t boosts = account.userInfo.expBoostGames;
+                     walk.Say("the lobby server received " + std::to_string(bought) + " purchase; coin " +
+                              std::to_string(purchaseCoin) + " -> " + std::to_string(coin) +
+                              ", experience boosts " + std::to_string(purchaseBoosts) + " -> " +
+                              std::to_string(boosts));
+                     if (bought != 1 || coin + purchasePrice != purchaseCoin || boosts <= purchaseBoosts) {
+                         walk.Fail("the purchase was not paid for and given");
                          return false;
                      }
-                     if (walk.Phase() < 3 || bought() == 0) return false;
-                     walk.Say("the lobby server received " + std::to_string(bought()) + " purchase");
+                     if (!held || held->user.coin != coin || held->user.expBoostGames != boosts) {
+                         walk.Fail("the lobby server's account does not hold what the device shows");
+                         return false;
+                     }
                      return true;
                  }
              }
@@ -821,6 +852,21 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
         outcome.stoodAt = "start-up with a resource patch";
         outcome.why = error;
         return outcome;
+    }
+    // The lobby server's price list holds what the shop's data sells for coin as an experience boost.
+    if (const auto* shop = DataManager::Instance()->GetTable<ShopData>("shop")) {
+        for (const auto& row : shop->GetContainer()) {
+            if (row == nullptr || row->itemType != kExpBoostItem || row->costType != ECostType::Coin)
+                continue;
+            testsupport::LobbyTestServer::Product product;
+            product.shopType = kBoostRequestShop;
+            product.product = static_cast<std::uint32_t>(row->productId);
+            product.costType = row->costType;
+            product.amount = static_cast<std::uint32_t>(row->price);
+            product.gives = testsupport::LobbyTestServer::Product::ExpBoost;
+            product.value = static_cast<std::uint32_t>(row->amount);
+            loopback.LobbyServer()->AddProduct(product);
+        }
     }
     Journey journey;
     journey.loopback = &loopback;

@@ -1,8 +1,8 @@
 // The player's whole way through the application (--journey), against the loopback web, lobby and game
 // servers started in the host (LoopbackStartup): the start-up with a resource patch, the login of a new
-// account, the lobby, each lobby page and back, a scenario chosen on the selection page and played to its
-// result, back in the lobby, a purchase in the shop, the collection book, the story map, a quick match
-// through the waiting room into an online match against a second client, its result, and the log-out.
+// account, the lobby, each lobby page and back, a purchase in the shop, the collection book, the story
+// map, a quick match through the waiting room into an online match against a second client, its result,
+// and the log-out.
 //
 // The way is a table of steps (JourneySteps.h), walked one frame at a time under the host loop at the
 // fixed step; every step is done by taps through touch dispatch at the centre of the button a person

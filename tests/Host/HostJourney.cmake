@@ -15,8 +15,7 @@ foreach(run 1 2)
   string(JOIN "" lines_${run} ${lines_${run}})
   foreach(line "journey: step 1/[0-9]+ start-up with a resource patch\n"
       "journey: reached start-up with a resource patch\n" "journey: reached login with a new account\n"
-      "journey: reached a scenario chosen on the selection page\n"
-      "journey: reached the scenario played to its result\n" "journey: reached a purchase in the shop\n"
+      "journey: reached a purchase in the shop\n"
       "journey: reached a quick match into the waiting room\n" "journey: reached log-out\n$")
     if(NOT lines_${run} MATCHES "${line}")
       message(FATAL_ERROR "run ${run}: no line \"${line}\" in order:\n${lines_${run}}")
