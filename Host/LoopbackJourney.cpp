@@ -12,10 +12,13 @@
 #include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
 #include "Common/Classes/Game/Match/NewPlayerHand.h"
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
+#include "Common/Classes/Game/Match/SeededMatchRandom.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/Scene/PlayScene.h"
 #include "Common/Classes/Game/UI/InGame/InGameUI.h"
 #include "Common/Classes/Game/UI/InGame/InGameUiItem.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
@@ -57,6 +60,8 @@ constexpr std::uint64_t kSecond = 45;  // frames of the fixed step
 // The shop table's item type of an experience boost, and the shop byte of its purchase request.
 constexpr int kExpBoostItem = 7;
 constexpr int kBoostRequestShop = 10;
+// The seed of the matches' random source.
+constexpr long kMatchSeed = 20240601;
 
 template <class T>
 T* FindBelow(engine::Node* node) {
@@ -76,15 +81,6 @@ T* FindLastBelow(engine::Node* node) {
         if (T* below = FindLastBelow<T>(child)) found = below;
     if (found == nullptr) found = dynamic_cast<T*>(node);
     return found;
-}
-
-// Whether the node is at or below root, found by address alone (the node may be gone).
-bool Contains(const engine::Node* root, const void* node) {
-    if (root == nullptr) return false;
-    if (root == node) return true;
-    for (const engine::Node* child : root->getChildren())
-        if (Contains(child, node)) return true;
-    return false;
 }
 
 bool Shown(const engine::Node* node) {
@@ -161,11 +157,17 @@ bool TapWhenReady(Walk& walk, const engine::ControlButton* button, const std::st
     return true;
 }
 
+// The session's play layer, when the running scene shows it. The session keeps the address of a play layer
+// it has left, which a node made later may take: only a play layer found in the running scene is looked at.
+engine::Node* ShownPlayLayer() {
+    GameManager* session = GameManager::Instance();
+    PlayLayer* shown = FindBelow<PlayLayer>(Running());
+    return session != nullptr && shown != nullptr && shown == session->GetPlayLayer() ? shown : nullptr;
+}
+
 // The session has a match on its play layer.
 bool InMatch() {
-    GameManager* session = GameManager::Instance();
-    return session != nullptr && session->GetPlayLayer() != nullptr &&
-           dynamic_cast<LobbyScene*>(Running()) == nullptr && Contains(Running(), session->GetPlayLayer());
+    return dynamic_cast<LobbyScene*>(Running()) == nullptr && ShownPlayLayer() != nullptr;
 }
 
 // A match of the device's own rules (a tutorial or a scenario) in play, before its end.
@@ -319,7 +321,13 @@ Step SceneStep(const std::string& name, const std::string& screen, const std::st
                 auto* scene = dynamic_cast<SceneType*>(Running());
                 if (scene == nullptr) return false;
                 walk.Screen(screen);
-                if (TapWhenReady(walk, ShownMember(scene, "_btnBack"), "the back button")) walk.SetPhase(2);
+                engine::ControlButton* back = ShownMember(scene, "_btnBack");
+                if (back == nullptr) {
+                    // The collection book keeps its members itself.
+                    if (const LobbyBookShelf* shelf = FindBelow<LobbyBookShelf>(scene))
+                        back = shelf->Get<engine::ControlButton>("_btnBack");
+                }
+                if (TapWhenReady(walk, back, "the back button")) walk.SetPhase(2);
                 return false;
             }
             default:
@@ -364,9 +372,7 @@ struct Journey {
         const std::shared_ptr<GameLogicBase> rules = session->GetRules();
         if (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End ||
             rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish) {
-            // The session keeps the address of a play layer it has left: only one still in the running
-            // scene is looked at.
-            if (Contains(Running(), session->GetPlayLayer())) tapper.Update(session->GetPlayLayer());
+            if (engine::Node* layer = ShownPlayLayer()) tapper.Update(layer);
         }
     }
 
@@ -884,6 +890,10 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
         }
     }
     Walk walk(std::move(steps), &std::cout);
+    // The matches played on the device draw from a source seeded for the journey, under a clock that follows
+    // the frames, so that they play alike on every run.
+    SeededMatchRandom random(kMatchSeed);
+    ScopedRandomSource scopedRandom(&random);
 
     std::unique_ptr<engine::Application> app = createApplication();
     if (app->run() != 0) {
@@ -896,7 +906,13 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
     run.maxFrames = walk.FrameBudget() + 1;
     engine::HostRunner runner(run);
     loopback.Attach(runner);
-    runner.setFrameObserver(loopback.FrameObserver([&walk](std::uint64_t) { walk.Frame(); }));
+    runner.setFrameObserver(loopback.FrameObserver([&walk, &random, &run](std::uint64_t) {
+        // The clock runs while a match is shown and starts again from the seed outside one, so that each
+        // match draws the same whatever the frames the lobby's replies took before it.
+        if (!InMatch()) random.RestartClock();
+        random.Advance(run.step);
+        walk.Frame();
+    }));
     // While a match is played on the device the frames need no reply from the servers.
     loopback.SetNetworkPauseWanted([] { return !InOfflinePlay(); });
     runner.setStopCondition([&walk] { return walk.Over(); });
