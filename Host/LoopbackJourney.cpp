@@ -21,6 +21,7 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
@@ -112,6 +113,24 @@ engine::ControlButton* ShownMember(engine::Node* root, const std::string& member
     for (engine::Node* child : root->getChildren())
         if (engine::ControlButton* below = ShownMember(child, member)) found = below;
     return found;
+}
+
+// The names of the shown buttons bound by the screens at or below root, in drawing order, comma-separated.
+std::string ShownButtons(engine::Node* root) {
+    std::string names;
+    if (root == nullptr) return names;
+    if (const auto* screen = dynamic_cast<const IBoundMemberList*>(root)) {
+        for (const auto& bound : screen->GetDeclaredMembers()) {
+            const auto* button = dynamic_cast<const engine::ControlButton*>(bound.second);
+            if (button == nullptr || !Shown(button)) continue;
+            names += (names.empty() ? "" : ", ") + bound.first;
+        }
+    }
+    for (engine::Node* child : root->getChildren()) {
+        const std::string below = ShownButtons(child);
+        if (!below.empty()) names += (names.empty() ? "" : ", ") + below;
+    }
+    return names;
 }
 
 // A tap at a point of the design resolution, through touch dispatch as a finger gives it.
@@ -815,7 +834,10 @@ std::vector<Step> Journey::Steps() {
                      if (TapWhenReady(walk, ShownMember(Running(), "_btnLogoutKakao"), "log out")) {
                          walk.SetPhase(2);
                      } else if (walk.PhaseFrames() > 5 * kSecond) {
-                         walk.Fail("the options popup shows no log-out button");
+                         // The options popup the top bar opens has sounds, the flag, coupons and help, and
+                         // no log-out; the hub shows no other way to the login screen.
+                         walk.Fail("the options popup shows no log-out button (its buttons: " +
+                                   ShownButtons(FindBelow<OptionUIU8>(Running())) + ")");
                      }
                      return false;
                  default:
