@@ -745,7 +745,7 @@ std::vector<Step> Journey::Steps() {
                      const auto held = server->Book().FindByUid(account.userInfo.uid);
                      const std::uint32_t coin = account.userInfo.coin;
                      const std::uint32_t boosts = account.userInfo.expBoostGames;
-                     walk.Say("the lobby server received " + std::to_string(bought) + " purchase; coin " +
+                     walk.Say("the lobby server received " + std::to_string(bought) + " purchase: coin " +
                               std::to_string(purchaseCoin) + " -> " + std::to_string(coin) +
                               ", experience boosts " + std::to_string(purchaseBoosts) + " -> " +
                               std::to_string(boosts));
