@@ -8,6 +8,8 @@
 // fixed step; every step is done by taps through touch dispatch at the centre of the button a person
 // would press, once the button has been shown and switched on for kReactionFrames frames, and every step
 // has a time-out in frames. The walk stops at the first step that is not reached within its time-out.
+// The matches played on the device draw from a seeded source whose clock runs only while a match is shown
+// (SeededMatchRandom), so that they play alike, and the lines are the same, on every run.
 //
 // Lines (standard output): the walk's ("journey: step N/M NAME", "journey: screen NAME", "journey: tap
 // NAME", "journey: reached NAME", "journey: stood at step NAME: WHY"), and the start-up's own lines
