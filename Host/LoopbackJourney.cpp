@@ -7,19 +7,24 @@
 
 #include "Common/Classes/App/Journey/JourneySteps.h"
 #include "Common/Classes/Data/DataManager.h"
+#include "Common/Classes/Data/Tables/CardTables.h"
 #include "Common/Classes/Data/Tables/MatchTables.h"
 #include "Common/Classes/Game/Logic/GameLogicBase.h"
 #include "Common/Classes/Game/Logic/Modes/TutorialGameLogic.h"
 #include "Common/Classes/Game/Match/NewPlayerHand.h"
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
+#include "Common/Classes/Game/Match/SeededMatchRandom.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Common/Classes/Game/Scene/PlayScene.h"
 #include "Common/Classes/Game/UI/GameRoom/GameRoomUI.h"
 #include "Common/Classes/Game/UI/InGame/InGameUI.h"
 #include "Common/Classes/Game/UI/InGame/InGameUiItem.h"
+#include "Common/Classes/Game/UI/Lobby/LobbyBookShelf.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
+#include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
@@ -32,14 +37,13 @@
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
 #include "Common/Classes/Game/UI/PopUp/UISceneBase.h"
-#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioIntro.h"
-#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioUI.h"
-#include "Common/Classes/Game/UI/SingleScenario/SelectScenarioWidgets.h"
 #include "Common/Classes/Game/UI/Tutorial/SystemTutorialUI.h"
 #include "Common/Classes/Manager/StoryModeManager.h"
 #include "Common/Classes/Network/Requests/CardRequests.h"
 #include "Common/Classes/Network/ServiceSystem.h"
+#include "Common/Classes/Util/AccountRecords.h"
 #include "Engine/Controls/ControlButton.h"
+#include "Engine/Controls/ScrollView.h"
 #include "Engine/Host/HostRunner.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
@@ -62,6 +66,11 @@ constexpr std::uint64_t kSecond = 45;  // frames of the fixed step
 // The steps of the start-up and the login, which every walk takes; and the returning player's uid.
 constexpr long kLoginSteps = 2;
 constexpr std::uint32_t kReturningUid = 4100;
+// The shop table's item type of an experience boost, and the shop byte of its purchase request.
+constexpr int kExpBoostItem = 7;
+constexpr int kBoostRequestShop = 10;
+// The seed of the matches' random source.
+constexpr long kMatchSeed = 20240601;
 
 template <class T>
 T* FindBelow(engine::Node* node) {
@@ -81,15 +90,6 @@ T* FindLastBelow(engine::Node* node) {
         if (T* below = FindLastBelow<T>(child)) found = below;
     if (found == nullptr) found = dynamic_cast<T*>(node);
     return found;
-}
-
-// Whether the node is at or below root, found by address alone (the node may be gone).
-bool Contains(const engine::Node* root, const void* node) {
-    if (root == nullptr) return false;
-    if (root == node) return true;
-    for (const engine::Node* child : root->getChildren())
-        if (Contains(child, node)) return true;
-    return false;
 }
 
 bool Shown(const engine::Node* node) {
@@ -123,6 +123,24 @@ engine::ControlButton* ShownMember(engine::Node* root, const std::string& member
     return found;
 }
 
+// The names of the shown buttons bound by the screens at or below root, in drawing order, comma-separated.
+std::string ShownButtons(engine::Node* root) {
+    std::string names;
+    if (root == nullptr) return names;
+    if (const auto* screen = dynamic_cast<const IBoundMemberList*>(root)) {
+        for (const auto& bound : screen->GetDeclaredMembers()) {
+            const auto* button = dynamic_cast<const engine::ControlButton*>(bound.second);
+            if (button == nullptr || !Shown(button)) continue;
+            names += (names.empty() ? "" : ", ") + bound.first;
+        }
+    }
+    for (engine::Node* child : root->getChildren()) {
+        const std::string below = ShownButtons(child);
+        if (!below.empty()) names += (names.empty() ? "" : ", ") + below;
+    }
+    return names;
+}
+
 // A tap at a point of the design resolution, through touch dispatch as a finger gives it.
 void TapAt(Walk& walk, const engine::Vec2& design, const std::string& name) {
     const engine::Vec2 window = engine::Director::getInstance().convertToUI(design);
@@ -139,6 +157,23 @@ void TapNode(Walk& walk, const engine::Node* node, const std::string& name) {
     TapAt(walk, node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)), name);
 }
 
+// The middle of the node in the design resolution.
+engine::Vec2 NodeCentre(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return node.convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+// How far the middle of the node lies beyond the scroll view's left or right edge (negative on the left);
+// 0 when it is within the view.
+float OffView(const engine::ScrollView& view, const engine::Node& node) {
+    const float left = view.convertToWorldSpace(engine::Vec2(0.0f, 0.0f)).x;
+    const float right = view.convertToWorldSpace(engine::Vec2(view.getViewSize().width, 0.0f)).x;
+    const float x = NodeCentre(node).x;
+    if (x < left) return x - left;
+    if (x > right) return x - right;
+    return 0.0f;
+}
+
 // Taps the button once it can be pressed and the phase has given a person time to see it; true when it
 // was tapped.
 bool TapWhenReady(Walk& walk, const engine::ControlButton* button, const std::string& name) {
@@ -149,11 +184,17 @@ bool TapWhenReady(Walk& walk, const engine::ControlButton* button, const std::st
     return true;
 }
 
+// The session's play layer, when the running scene shows it. The session keeps the address of a play layer
+// it has left, which a node made later may take: only a play layer found in the running scene is looked at.
+engine::Node* ShownPlayLayer() {
+    GameManager* session = GameManager::Instance();
+    PlayLayer* shown = FindBelow<PlayLayer>(Running());
+    return session != nullptr && shown != nullptr && shown == session->GetPlayLayer() ? shown : nullptr;
+}
+
 // The session has a match on its play layer.
 bool InMatch() {
-    GameManager* session = GameManager::Instance();
-    return session != nullptr && session->GetPlayLayer() != nullptr &&
-           dynamic_cast<LobbyScene*>(Running()) == nullptr && Contains(Running(), session->GetPlayLayer());
+    return dynamic_cast<LobbyScene*>(Running()) == nullptr && ShownPlayLayer() != nullptr;
 }
 
 // A match of the device's own rules (a tutorial or a scenario) in play, before its end.
@@ -307,7 +348,13 @@ Step SceneStep(const std::string& name, const std::string& screen, const std::st
                 auto* scene = dynamic_cast<SceneType*>(Running());
                 if (scene == nullptr) return false;
                 walk.Screen(screen);
-                if (TapWhenReady(walk, ShownMember(scene, "_btnBack"), "the back button")) walk.SetPhase(2);
+                engine::ControlButton* back = ShownMember(scene, "_btnBack");
+                if (back == nullptr) {
+                    // The collection book keeps its members itself.
+                    if (const LobbyBookShelf* shelf = FindBelow<LobbyBookShelf>(scene))
+                        back = shelf->Get<engine::ControlButton>("_btnBack");
+                }
+                if (TapWhenReady(walk, back, "the back button")) walk.SetPhase(2);
                 return false;
             }
             default:
@@ -319,6 +366,17 @@ Step SceneStep(const std::string& name, const std::string& screen, const std::st
     return step;
 }
 
+// The first product of the list that is an experience boost paid in coin and within that much coin.
+ShopButton* AffordableBoost(const ShopListUI& list, std::uint32_t coin) {
+    for (ShopButton* button : list.GetButtons()) {
+        const _SHOP_DATA* row = button->Row();
+        if (row != nullptr && row->itemType == kExpBoostItem && row->costType == ECostType::Coin &&
+            row->price > 0.0f && row->price <= static_cast<float>(coin))
+            return button;
+    }
+    return nullptr;
+}
+
 struct Journey {
     LoopbackStartup* loopback = nullptr;
     ResultScreenTapper tapper;
@@ -328,6 +386,10 @@ struct Journey {
     bool lessonMatch = false;
     std::uint64_t lessonFrames = 0;
     std::unique_ptr<NewPlayerHand> lessonHand;
+    // The account before the shop's purchase, and the price it pays.
+    std::uint32_t purchaseCoin = 0;
+    std::uint32_t purchaseBoosts = 0;
+    std::uint32_t purchasePrice = 0;
 
     // The person at the end of a match: once the rules have ended it, the result screens' buttons,
     // tapped as they come.
@@ -337,9 +399,7 @@ struct Journey {
         const std::shared_ptr<GameLogicBase> rules = session->GetRules();
         if (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End ||
             rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish) {
-            // The session keeps the address of a play layer it has left: only one still in the running
-            // scene is looked at.
-            if (Contains(Running(), session->GetPlayLayer())) tapper.Update(session->GetPlayLayer());
+            if (engine::Node* layer = ShownPlayLayer()) tapper.Update(layer);
         }
     }
 
@@ -626,100 +686,95 @@ std::vector<Step> Journey::Steps() {
     for (const auto& page : kPages)
         steps.push_back(PageStep(page.title, page.member, page.gated));
 
-    // The selection page: the first scenario row, then start; the intro opens.
-    steps.push_back(
-        {"a scenario chosen on the selection page", 30 * kSecond, [](Walk& walk) {
-             if (walk.Phase() == 0) {
-                 LobbyUI* hub = IdleHub();
-                 // The hub hides its single-play button once it has entered: the page has no other way in.
-                 if (hub != nullptr && !Shown(HubButton(*hub, "_btnGameSingleStart")) &&
-                     walk.PhaseFrames() >= static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) {
-                     walk.Fail("the hub keeps _btnGameSingleStart hidden: the selection page has no way in");
-                     return false;
-                 }
-                 if (hub != nullptr &&
-                     TapWhenReady(walk, HubButton(*hub, "_btnGameSingleStart"), "_btnGameSingleStart"))
-                     walk.SetPhase(1);
-                 return false;
-             }
-             if (FindBelow<SelectScenarioIntro>(Running()) != nullptr) {
-                 walk.Screen("scenario intro");
-                 return true;
-             }
-             auto* page = FindBelow<SelectScenarioUI>(Running());
-             if (page == nullptr) return false;
-             walk.Screen("scenario selection");
-             if (walk.Phase() == 1) {
-                 if (page->GetScenarioButtons().empty()) {
-                     walk.Fail("the selection page lists no scenario");
-                     return false;
-                 }
-                 SelectScenarioButton* row = page->GetScenarioButtons().front();
-                 if (TapWhenReady(walk, row->GetButton(), "the first scenario row")) walk.SetPhase(2);
-             } else if (walk.Phase() == 2 && page->GetSelectedIndex() != SelectScenarioUI::kNoSelection) {
-                 if (TapWhenReady(walk, page->GetStartButton(), "start")) walk.SetPhase(3);
-             }
-             return false;
-         }});
+    // The hub offers no way to the scenario selection page (it hides its single-play button on entry): the
+    // journey walks on to the shop.
 
-    steps.push_back(
-        {"the scenario's intro skipped into the match", 60 * kSecond, [](Walk& walk) {
-             GameManager* session = GameManager::Instance();
-             if (session != nullptr && InMatch() && FindBelow<SelectScenarioIntro>(Running()) == nullptr) {
-                 walk.Screen("match");
-                 return true;
-             }
-             auto* intro = FindBelow<SelectScenarioIntro>(Running());
-             if (walk.Phase() == 0 && intro != nullptr && TapWhenReady(walk, intro->GetSkipButton(), "skip"))
-                 walk.SetPhase(1);
-             return false;
-         }});
-
-    steps.push_back({"the scenario played to its result", 900 * kSecond,
-                     [this](Walk& walk) { return PlayToResult(walk); }});
-    steps.push_back({"back in the lobby after the scenario", 120 * kSecond,
-                     [this](Walk& walk) { return BackInLobby(walk); }});
-
-    // The shop's first product bought: its buy button, then the OK of each notice the purchase shows,
-    // until the lobby server has answered the purchase and the shop is back to its list.
+    // A product a new account can pay for bought in the shop: the shop's material tab, the experience
+    // boost paid in coin, its buy button and the OK of the notice the purchase ends with; the step ends once
+    // the lobby server has answered and the shop is back to its list, the account having paid the price on
+    // the device and on the server alike.
     steps.push_back(
         {"a purchase in the shop", 60 * kSecond, [this](Walk& walk) {
              testsupport::LobbyTestServer* server = loopback->LobbyServer();
-             auto bought = [server] {
-                 int n = 0;
-                 for (const auto& request : server->Transport().Requests())
-                     if (ServerProtocol::GetCommand(request) == Requests::BuyShopProduct::kCommand) ++n;
-                 return n;
-             };
+             const Account& account = ServiceSystem::Instance()->GetAccount();
              switch (walk.Phase()) {
                  case 0: {
                      LobbyUI* hub = IdleHub();
-                     if (hub != nullptr &&
-                         TapWhenReady(walk, HubButton(*hub, "_btnGachaCard"), "_btnGachaCard"))
+                     if (hub != nullptr && TapWhenReady(walk, HubButton(*hub, "_btnShop"), "_btnShop")) {
+                         purchaseCoin = account.userInfo.coin;
+                         purchaseBoosts = account.userInfo.expBoostGames;
                          walk.SetPhase(1);
+                     }
                      return false;
                  }
                  case 1: {
                      auto* shop = FindBelow<ShopMenuUI>(Running());
                      ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
-                     if (list == nullptr || list->GetButtons().empty()) return false;
+                     LobbyUI* hub = Hub();
+                     // The page has slid in and its list is on.
+                     if (list == nullptr || !list->IsEnabled() || hub == nullptr || !hub->IsPageOpen() ||
+                         hub->GetCurrentPage() == nullptr || hub->GetCurrentPage()->getPositionX() != 0.0f)
+                         return false;
                      walk.Screen("shop");
-                     ShopButton* product = list->GetButtons().front();
-                     if (TapWhenReady(walk, ShownMember(product, "_btnItem"), "the first product") ||
-                         (list->GetSelected() >= 0 &&
-                          TapWhenReady(walk, dynamic_cast<engine::ControlButton*>(list->GetMember("_btnBuy")),
-                                       "buy")))
-                         walk.SetPhase(list->GetSelected() >= 0 ? 2 : 1);
+                     if (shop->GetTab() != ShopMenuUI::TAB_MATERIAL) {
+                         TapWhenReady(walk, shop->GetTabButton(ShopMenuUI::TAB_MATERIAL), "the material tab");
+                         return false;
+                     }
+                     walk.Screen("shop's material tab");
+                     ShopButton* product = AffordableBoost(*list, account.userInfo.coin);
+                     if (product == nullptr) {
+                         walk.Fail("the material tab lists no experience boost a new account can pay for");
+                         return false;
+                     }
+                     if (list->GetSelected() != product->GetRowId()) {
+                         auto* item = dynamic_cast<engine::ControlButton*>(product->GetMember("_btnItem"));
+                         auto* view = dynamic_cast<engine::ScrollView*>(list->GetMember("_scrollView"));
+                         if (item == nullptr || view == nullptr) {
+                             walk.Fail("the shop's list has no scroll view or product button");
+                             return false;
+                         }
+                         if (OffView(*view, *item) != 0.0f) {
+                             walk.Fail("the product lies outside the list's view");
+                             return false;
+                         }
+                         TapWhenReady(walk, item, product->Row()->name);
+                     } else if (TapWhenReady(walk,
+                                             dynamic_cast<engine::ControlButton*>(list->GetMember("_btnBuy")),
+                                             "buy")) {
+                         purchasePrice = static_cast<std::uint32_t>(product->Row()->price);
+                         walk.SetPhase(2);
+                     }
                      return false;
                  }
-                 default: {
+                 case 2:
                      if (NoticePopUpUI* notice = ShownNotice()) {
                          walk.Screen("notice: " + NoticeText(*notice));
                          if (TapWhenReady(walk, NoticeOk(*notice), "OK")) walk.SetPhase(3);
+                     }
+                     return false;
+                 default: {
+                     auto* shop = FindBelow<ShopMenuUI>(Running());
+                     ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
+                     if (ShownNotice() != nullptr || list == nullptr || !list->IsEnabled()) return false;
+                     int bought = 0;
+                     for (const auto& request : server->Transport().Requests())
+                         if (ServerProtocol::GetCommand(request) == Requests::BuyShopProduct::kCommand)
+                             ++bought;
+                     const auto held = server->Book().FindByUid(account.userInfo.uid);
+                     const std::uint32_t coin = account.userInfo.coin;
+                     const std::uint32_t boosts = account.userInfo.expBoostGames;
+                     walk.Say("the lobby server received " + std::to_string(bought) + " purchase: coin " +
+                              std::to_string(purchaseCoin) + " -> " + std::to_string(coin) +
+                              ", experience boosts " + std::to_string(purchaseBoosts) + " -> " +
+                              std::to_string(boosts));
+                     if (bought != 1 || coin + purchasePrice != purchaseCoin || boosts <= purchaseBoosts) {
+                         walk.Fail("the purchase was not paid for and given");
                          return false;
                      }
-                     if (walk.Phase() < 3 || bought() == 0) return false;
-                     walk.Say("the lobby server received " + std::to_string(bought()) + " purchase");
+                     if (!held || held->user.coin != coin || held->user.expBoostGames != boosts) {
+                         walk.Fail("the lobby server's account does not hold what the device shows");
+                         return false;
+                     }
                      return true;
                  }
              }
@@ -756,35 +811,30 @@ std::vector<Step> Journey::Steps() {
     steps.push_back({"the online match's result and back in the lobby", 120 * kSecond,
                      [this](Walk& walk) { return OnlineResult(walk); }});
 
-    // The top bar's options, the log-out button and its question; the login screen follows.
+    // The hub offers no log-out (the options popup its top bar opens has none, and no screen leads back to
+    // the login): the way ends as a person leaves the game, by the device's back key on the lobby's main
+    // screen and the OK of the question it asks.
     steps.push_back(
-        {"log-out", 60 * kSecond, [](Walk& walk) {
-             if (dynamic_cast<LoginScene*>(Running()) != nullptr) {
-                 walk.Screen("login");
+        {"the game left from the lobby", 60 * kSecond, [](Walk& walk) {
+             if (engine::Director::getInstance().hasEnded()) {
+                 walk.Say("the application has ended");
                  return true;
              }
-             switch (walk.Phase()) {
-                 case 0: {
-                     LobbyUI* hub = IdleHub();
-                     if (hub != nullptr &&
-                         TapWhenReady(walk, ShownMember(hub->GetTopBar(), "_btnOption"), "_btnOption"))
-                         walk.SetPhase(1);
-                     return false;
+             if (walk.Phase() == 0) {
+                 LobbyUI* hub = IdleHub();
+                 if (hub != nullptr && hub->isEnableExit() &&
+                     walk.PhaseFrames() >= static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) {
+                     engine::TouchDispatcher::getInstance().dispatchBackKey();
+                     walk.Say("the back key");
+                     walk.SetPhase(1);
                  }
-                 case 1:
-                     if (TapWhenReady(walk, ShownMember(Running(), "_btnLogoutKakao"), "log out")) {
-                         walk.SetPhase(2);
-                     } else if (walk.PhaseFrames() > 5 * kSecond) {
-                         walk.Fail("the options popup shows no log-out button");
-                     }
-                     return false;
-                 default:
-                     if (NoticePopUpUI* notice = ShownNotice()) {
-                         walk.Screen("notice: " + NoticeText(*notice));
-                         TapWhenReady(walk, NoticeOk(*notice), "OK");
-                     }
-                     return false;
+                 return false;
              }
+             if (NoticePopUpUI* notice = ShownNotice()) {
+                 walk.Screen("notice: " + NoticeText(*notice));
+                 if (walk.Phase() == 1 && TapWhenReady(walk, NoticeOk(*notice), "OK")) walk.SetPhase(2);
+             }
+             return false;
          }});
     // From the lobby on, a tutorial that shows up is passed before the step goes on.
     for (std::size_t i = 3; i < steps.size(); ++i) {
@@ -946,6 +996,21 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
         outcome.why = error;
         return outcome;
     }
+    // The lobby server's price list holds what the shop's data sells for coin as an experience boost.
+    if (const auto* shop = DataManager::Instance()->GetTable<ShopData>("shop")) {
+        for (const auto& row : shop->GetContainer()) {
+            if (row == nullptr || row->itemType != kExpBoostItem || row->costType != ECostType::Coin)
+                continue;
+            testsupport::LobbyTestServer::Product product;
+            product.shopType = kBoostRequestShop;
+            product.product = static_cast<std::uint32_t>(row->productId);
+            product.costType = row->costType;
+            product.amount = static_cast<std::uint32_t>(row->price);
+            product.gives = testsupport::LobbyTestServer::Product::ExpBoost;
+            product.value = static_cast<std::uint32_t>(row->amount);
+            loopback.LobbyServer()->AddProduct(product);
+        }
+    }
     Journey journey;
     journey.loopback = &loopback;
     std::vector<Step> steps = journey.Steps();
@@ -975,6 +1040,10 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
         }
     }
     Walk walk(std::move(steps), &std::cout);
+    // The matches played on the device draw from a source seeded for the journey, under a clock that follows
+    // the frames, so that they play alike on every run.
+    SeededMatchRandom random(kMatchSeed);
+    ScopedRandomSource scopedRandom(&random);
 
     std::unique_ptr<engine::Application> app = createApplication();
     if (app->run() != 0) {
@@ -987,7 +1056,11 @@ JourneyOutcome LoopbackJourney::Run(const JourneyOptions& options) {
     run.maxFrames = walk.FrameBudget() + 1;
     engine::HostRunner runner(run);
     loopback.Attach(runner);
-    runner.setFrameObserver(loopback.FrameObserver([&walk, &journey](std::uint64_t) {
+    runner.setFrameObserver(loopback.FrameObserver([&walk, &journey, &random, &run](std::uint64_t) {
+        // The clock runs while a match is shown and starts again from the seed outside one, so that each
+        // match draws the same whatever the frames the lobby's replies took before it.
+        if (!InMatch()) random.RestartClock();
+        random.Advance(run.step);
         walk.Frame();
         journey.AfterFrame(walk);
     }));

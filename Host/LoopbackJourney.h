@@ -1,13 +1,16 @@
 // The player's whole way through the application (--journey), against the loopback web, lobby and game
 // servers started in the host (LoopbackStartup): the start-up with a resource patch, the login of a new
-// account, the lobby, each lobby page and back, a scenario chosen on the selection page and played to its
-// result, back in the lobby, a purchase in the shop, the collection book, the story map, a quick match
-// through the waiting room into an online match against a second client, its result, and the log-out.
+// account, the lobby, each lobby page and back, a purchase in the shop, the collection book, the story
+// map, a quick match through the waiting room into an online match against a second client, its result,
+// and the game left from the lobby (the device's back key and the question's OK: the hub offers no
+// log-out).
 //
 // The way is a table of steps (JourneySteps.h), walked one frame at a time under the host loop at the
 // fixed step; every step is done by taps through touch dispatch at the centre of the button a person
 // would press, once the button has been shown and switched on for kReactionFrames frames, and every step
 // has a time-out in frames. The walk stops at the first step that is not reached within its time-out.
+// The matches played on the device draw from a seeded source whose clock runs only while a match is shown
+// (SeededMatchRandom), so that they play alike, and the lines are the same, on every run.
 //
 // Lines (standard output): the walk's ("journey: step N/M NAME", "journey: screen NAME", "journey: tap
 // NAME", "journey: reached NAME", "journey: stood at step NAME: WHY"), and the start-up's own lines

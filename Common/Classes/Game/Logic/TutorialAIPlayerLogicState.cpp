@@ -127,8 +127,16 @@ void TutorialAIPlayerLogicState::BattleStart() {
         owner.SiegeBattleStart(owner.GetCurrentFortressIndex());
         return;
     }
-    // Every other case pays or fights by the Idiot's rule: a fortress-management request would not
-    // answer the question (nobody takes its reply here), and no request at all would leave the seat
+    // In the first three lessons a computer fights only where the script says so: any other toll is paid
+    // (the fortress-management rule never besieges, and its request would answer nothing here). A siege
+    // left to a coin flip would take the board off the lesson at random, the lesson's steps then waiting
+    // for a situation that never comes.
+    if (SiegeStage(key.stage) || key.stage == 1001) {
+        if (SiegeStage(key.stage)) owner.ClearArtifice();
+        owner.Cancel();
+        return;
+    }
+    // Every other stage pays or fights by the Idiot's rule: no request at all would leave the seat
     // waiting.
     IdiotAIPlayerLogicState::BattleStart();
 }

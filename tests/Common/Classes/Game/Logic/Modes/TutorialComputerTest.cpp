@@ -131,6 +131,45 @@ TEST_F(TutorialComputer, PayOrFightIsTheScriptedSiegeOrTheIdiotsAnswerAndAlwaysE
     }
 }
 
+// The third lesson once stalled on some clocks: its third computer, landing in round 1 on the player's
+// fortress with three times its soldiers, besieged it when the Idiot's coin came up even, and the board
+// left the lesson. In the first three lessons a computer now pays wherever the script names no siege, on
+// every draw; the Idiot in the same place still flips its coin and besieges on an even draw.
+TEST_F(TutorialComputer, OutsideItsScriptedSiegeALessonsComputerPaysOnEveryDraw) {
+    DrawScript draws;
+    const ScopedRandomSource scoped(&draws);
+    const FightCase cases[] = {
+        {1003, 1, 3, "rest 3"}, {1003, 3, 3, "rest 3"}, {1003, 2, 1, "rest 1"},      {1002, 1, 3, "rest 3"},
+        {1002, 3, 1, "rest 1"}, {1001, 1, 1, "rest 1"}, {1003, 2, 2, "siege 2 101"},
+    };
+    for (const FightCase& c : cases) {
+        for (long draw : {4L, 5L}) {
+            const std::string label = std::to_string(c.stage) + " round " + std::to_string(c.round) +
+                                      " seat +" + std::to_string(c.player) + " draw " + std::to_string(draw);
+            // Another seat's fortress with few soldiers: a seat of three times as many may besiege it.
+            Give(101, c.player == 3 ? 1 : 3, 100);
+            Player(c.player).SetMilitary(90000);
+            draws.values.assign({draw});
+            draws.draws = 0;
+            auto seat = Seat(L::Tutorial, c.player);
+            EXPECT_EQ(
+                Decide(L::Tutorial, c.stage, c.round, c.player, PlayerLogic::Action(A::PayOrFight), seat),
+                c.request)
+                << label;
+            EXPECT_EQ(draws.draws, 0) << label << ": no coin is flipped";
+            EXPECT_EQ(seat->GetState(), PlayerLogic::EState::RequestSent) << label;
+        }
+    }
+    // The Idiot's coin decides in the same place: the fault the lessons no longer have.
+    for (long draw : {4L, 5L}) {
+        Give(101, 1, 100);
+        Player(3).SetMilitary(90000);
+        draws.values.assign({draw});
+        EXPECT_EQ(Decide(L::Idiot, 1003, 1, 3, PlayerLogic::Action(A::PayOrFight)),
+                  draw % 2 == 0 ? "siege 3 101" : "rest 3");
+    }
+}
+
 struct GeneralCase {
     int stage, round, player;
     int battleKind;
