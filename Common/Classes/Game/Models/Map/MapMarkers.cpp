@@ -261,7 +261,8 @@ void MapBookIcon::onTimelineEnded(const std::string& name) {
 
 void MapPlainMarker::RunAnimation() {
     setVisible(true);
-    runTimeline("MapCastleDefault");
+    // It loops, and nothing follows its end: a hidden marker then sleeps through its rounds.
+    runTimeline("MapCastleDefault", false);
 }
 
 #define MORVEL_PLAIN_MARKER_IMPL(NAME, FILE)             \
