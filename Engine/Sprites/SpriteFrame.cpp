@@ -2,6 +2,8 @@
 #include "Engine/Base/Context.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
@@ -387,20 +389,51 @@ void SpriteFrameCache::forgetFileOf(const std::string& frameName) {
 }
 
 int SpriteFrameCache::removeUnusedSpriteFrames() {
-    int removed = 0;
-    std::vector<std::string> unused;
-    // A frame cached under several names (aliases) holds one cache reference per name.
-    std::map<const SpriteFrame*, unsigned> cacheRefs;
-    for (const auto& entry : frames_)
-        ++cacheRefs[entry.second];
-    for (const auto& entry : frames_) {
-        if (entry.second->getReferenceCount() <= cacheRefs[entry.second]) unused.push_back(entry.first);
+    return dropUnused({}, nullptr);
+}
+
+int SpriteFrameCache::removeUnusedSpriteFramesKeeping(const std::vector<std::string>& atlases) {
+    FileUtils& files = FileUtils::getInstance();
+    std::set<std::string> kept;
+    for (const std::string& atlas : atlases) {
+        if (atlas.empty() || !files.isFileExist(atlas)) continue;
+        std::string fullPath = files.fullPathForFilename(atlas);
+        if (files_.count(fullPath)) kept.insert(std::move(fullPath));
     }
-    for (const std::string& name : unused) {
-        removeSpriteFrameByName(name);
-        ++removed;
+    std::map<Texture2D*, unsigned> keptHolders;
+    const int removed = dropUnused(kept, &keptHolders);
+    TextureCache::getInstance().removeUnusedTextures();
+    for (const auto& holders : keptHolders) {
+        // Only the cache and the kept frames nobody uses hold it: it would have been dropped.
+        if (holders.first->getReferenceCount() == 1 + holders.second) holders.first->releasePixels();
     }
     return removed;
+}
+
+int SpriteFrameCache::dropUnused(const std::set<std::string>& keptFiles,
+                                 std::map<Texture2D*, unsigned>* keptHolders) {
+    // A frame cached under several names (aliases) holds one cache reference per name.
+    std::unordered_map<const SpriteFrame*, unsigned> cacheRefs(frames_.size());
+    for (const auto& entry : frames_)
+        ++cacheRefs[entry.second];
+    std::vector<std::string> unused;
+    std::unordered_set<const SpriteFrame*> keptFrames;
+    for (const auto& entry : frames_) {
+        SpriteFrame* frame = entry.second;
+        if (frame->getReferenceCount() > cacheRefs[frame]) continue;
+        if (!keptFiles.empty()) {
+            auto o = origin_.find(entry.first);
+            if (o != origin_.end() && keptFiles.count(o->second)) {
+                if (frame->getTexture() && keptFrames.insert(frame).second)
+                    ++(*keptHolders)[frame->getTexture()];
+                continue;
+            }
+        }
+        unused.push_back(entry.first);
+    }
+    for (const std::string& name : unused)
+        removeSpriteFrameByName(name);
+    return static_cast<int>(unused.size());
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
