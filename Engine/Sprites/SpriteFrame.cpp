@@ -319,7 +319,7 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
         frame->originalSize_ = p.originalSize;
         frame->name_ = p.name;
         insertFrame(frame, p.name, fullPath);
-        names.insert(p.name);
+        names.insert(names.end(), p.name);  // the names come sorted from most files
         for (const std::string& alias : p.aliases) {
             insertFrame(frame, alias, fullPath);
             names.insert(alias);
@@ -342,16 +342,14 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 void SpriteFrameCache::insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file) {
     frame->retain();
-    auto it = frames_.find(name);
-    if (it != frames_.end()) {
+    const auto [it, inserted] = frames_.try_emplace(name, frame);
+    if (!inserted) {
         it->second->release();
         it->second = frame;
         forgetFileOf(name);
-    } else {
-        frames_[name] = frame;
     }
-    origin_[name] = file;
-    warnedMissing_.erase(name);
+    origin_.insert_or_assign(name, file);
+    if (!warnedMissing_.empty()) warnedMissing_.erase(name);
 }
 
 void SpriteFrameCache::record(const std::string& name, LookupKind kind, bool found) {
@@ -412,28 +410,46 @@ int SpriteFrameCache::removeUnusedSpriteFramesKeeping(const std::vector<std::str
 
 int SpriteFrameCache::dropUnused(const std::set<std::string>& keptFiles,
                                  std::map<Texture2D*, unsigned>* keptHolders) {
-    // A frame cached under several names (aliases) holds one cache reference per name.
-    std::unordered_map<const SpriteFrame*, unsigned> cacheRefs(frames_.size());
-    for (const auto& entry : frames_)
-        ++cacheRefs[entry.second];
-    std::vector<std::string> unused;
-    std::unordered_set<const SpriteFrame*> keptFrames;
+    // A frame cached under several names (aliases) holds one cache reference per name: only one held
+    // more than once may be held by something else.
+    std::unordered_map<const SpriteFrame*, unsigned> cacheRefs;
     for (const auto& entry : frames_) {
-        SpriteFrame* frame = entry.second;
-        if (frame->getReferenceCount() > cacheRefs[frame]) continue;
-        if (!keptFiles.empty()) {
-            auto o = origin_.find(entry.first);
-            if (o != origin_.end() && keptFiles.count(o->second)) {
-                if (frame->getTexture() && keptFrames.insert(frame).second)
-                    ++(*keptHolders)[frame->getTexture()];
-                continue;
-            }
-        }
-        unused.push_back(entry.first);
+        if (entry.second->getReferenceCount() > 1) ++cacheRefs[entry.second];
     }
-    for (const std::string& name : unused)
-        removeSpriteFrameByName(name);
-    return static_cast<int>(unused.size());
+    std::unordered_set<const SpriteFrame*> keptAliased;
+    int removed = 0;
+    std::string forgotten;  // the file last taken out of the whole ones
+    // The origins are kept under the same names as the frames: the two are walked side by side.
+    auto origin = origin_.begin();
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        SpriteFrame* frame = it->second;
+        const unsigned refs = frame->getReferenceCount();
+        while (origin != origin_.end() && origin->first < it->first)
+            ++origin;
+        const bool known = origin != origin_.end() && origin->first == it->first;
+        if (refs > 1 && refs > cacheRefs[frame]) {
+            ++it;
+            continue;
+        }
+        if (known && !keptFiles.empty() && keptFiles.count(origin->second)) {
+            if (frame->getTexture() && (refs == 1 || keptAliased.insert(frame).second))
+                ++(*keptHolders)[frame->getTexture()];
+            ++it;
+            continue;
+        }
+        // As removeSpriteFrameByName: the file no longer gives all its frames.
+        if (known) {
+            if (!origin->second.empty() && origin->second != forgotten) {
+                files_.erase(origin->second);
+                forgotten = origin->second;
+            }
+            origin = origin_.erase(origin);
+        }
+        it = frames_.erase(it);
+        frame->release();
+        ++removed;
+    }
+    return removed;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
