@@ -689,14 +689,22 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
         m_round = status.GetRound();
         Standings(match, "round");
     }
+    // Each frame: the seats are walked beside what was seen of them, both in player order (a seat not
+    // seen yet is looked up and added).
+    auto seenSeat = m_bankrupt.begin();
     for (const auto& entry : match.GetPlayerDataMap()) {
-        bool& bankrupt = m_bankrupt[entry.first];
+        if (seenSeat == m_bankrupt.end() || seenSeat->first != entry.first)
+            seenSeat = m_bankrupt.try_emplace(entry.first, false).first;
+        bool& bankrupt = (seenSeat++)->second;
         if (entry.second.IsBankruptcy() && !bankrupt)
             Line(match, Seat(match, entry.first) + " goes bankrupt");
         bankrupt = entry.second.IsBankruptcy();
     }
+    auto seenWarnings = m_warnings.begin();
     for (const auto& entry : match.GetWarnings()) {
-        std::vector<int>& seen = m_warnings[entry.first];
+        if (seenWarnings == m_warnings.end() || seenWarnings->first != entry.first)
+            seenWarnings = m_warnings.try_emplace(entry.first).first;
+        std::vector<int>& seen = (seenWarnings++)->second;
         seen.resize(entry.second.size(), 0);
         for (const WarningSlot& warning : kWarningSlots) {
             if (warning.slot >= entry.second.size()) continue;
