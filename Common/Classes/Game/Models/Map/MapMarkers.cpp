@@ -149,9 +149,16 @@ MapDiceCount* MapDiceCount::create() {
 MapDiceCount* MapDiceCount::Load(engine::Ref* owner) {
     MapDiceCount* object = LoadAs<MapDiceCount>("MapDiceCount", "common/ccbi/MapDiceCount.ccbi", owner);
     if (object == nullptr) return nullptr;
+    object->m_fileText = object->_vCount != nullptr ? object->_vCount->getString() : std::string();
     object->setVisible(true);
     object->runTimeline("MapDiceCount");
     return object;
+}
+
+void MapDiceCount::Restart() {
+    if (_vCount != nullptr) _vCount->setString(m_fileText);
+    setVisible(true);
+    runTimeline("MapDiceCount");
 }
 
 MapDiceCount::~MapDiceCount() {
