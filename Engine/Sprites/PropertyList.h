@@ -47,7 +47,7 @@ bool parsePropertyList(const char* data, std::size_t size, PlistValue& root, std
 
 namespace detail {
 // The two readers parsePropertyList is made of (the tests compare them): the plain documents the atlas
-// tools write are read straight from the bytes (false, root unspecified, for anything else), the rest
+// tools write are read straight from the bytes (false, the root of no use, for anything else), the rest
 // by the general XML reader, which gives the same tree and words the errors.
 bool readPlainPropertyList(const char* data, std::size_t size, PlistValue& root);
 bool parsePropertyListAsXml(const char* data, std::size_t size, PlistValue& root, std::string& error);
