@@ -705,14 +705,15 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
         if (seenWarnings == m_warnings.end() || seenWarnings->first != entry.first)
             seenWarnings = m_warnings.try_emplace(entry.first).first;
         std::vector<int>& seen = (seenWarnings++)->second;
+        if (seen == entry.second) continue;  // as on the last frame (most frames)
         seen.resize(entry.second.size(), 0);
         for (const WarningSlot& warning : kWarningSlots) {
             if (warning.slot >= entry.second.size()) continue;
             const int now = entry.second[warning.slot];
             if (now != 0 && seen[warning.slot] == 0)
                 Line(match, "warning: " + Seat(match, entry.first) + " holds " + warning.text);
-            seen[warning.slot] = now;
         }
+        seen = entry.second;
     }
     if (state == GameLogicBase::EGameStatus::GameFinishWarning && m_lastStatus != state &&
         m_roundWarned != status.GetRound()) {
