@@ -322,6 +322,31 @@ void LayoutAnimationManager::tickAll(float dt) {
     }
 }
 
+namespace {
+
+// Past this many ticks (a frame time of 0) a sleeper wakes to look again.
+constexpr std::uint64_t kHorizon = 1u << 16;
+
+// The ticks whose visit finds an event at that time due, the time added up as the visits add it; the
+// horizon when none within it does.
+std::uint64_t ticksUntil(double elapsed, float tween, float dt, double event) {
+    std::uint64_t ticks = 0;
+    while (ticks < kHorizon) {
+        ++ticks;
+        elapsed += dt;
+        if (elapsed - tween + kTimelineEpsilon >= event) break;
+    }
+    return ticks;
+}
+
+double addTicks(double elapsed, float dt, std::uint64_t ticks) {
+    for (; ticks > 0; --ticks)
+        elapsed += dt;
+    return elapsed;
+}
+
+}  // namespace
+
 void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy) {
     Registry& registry = current();
     asleep_ = true;
@@ -331,31 +356,84 @@ void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy)
     watchedRoot_ = root_;
     if (hiddenBy) hiddenBy->setWatched(true);
     root_->setWatched(true);
+    registry.sleeping.push_back(this);
+    quiet_ = hiddenBy != nullptr && mayLoopQuietly(dt);
+    if (!quiet_) scheduleWake(tick, dt);
+}
+
+void LayoutAnimationManager::scheduleWake(std::uint64_t tick, float dt) {
+    Registry& registry = current();
     if (!(forecast_ && forecastGeneration_ == generation_ && forecastEvent_ == nextEvent_ &&
           forecastDt_ == dt && wakeAt_ > tick)) {
-        // The tick whose visit would find the next event due, the time added up as the visits add it.
-        // Past the horizon (a frame time of 0) it wakes to look again.
-        constexpr std::uint64_t kHorizon = 1u << 16;
         Count& c = countCache_;
-        if (!(c.from == elapsed_ && c.tween == tween_ && c.dt == dt && c.event == nextEvent_)) {
-            double elapsed = elapsed_;
-            std::uint64_t ticks = 0;
-            while (ticks < kHorizon) {
-                ++ticks;
-                elapsed += dt;
-                const double time = elapsed - tween_;
-                if (time + kTimelineEpsilon >= nextEvent_) break;
-            }
-            c = Count{elapsed_, tween_, dt, nextEvent_, ticks};
-        }
+        if (!(c.from == elapsed_ && c.tween == tween_ && c.dt == dt && c.event == nextEvent_))
+            c = Count{elapsed_, tween_, dt, nextEvent_, ticksUntil(elapsed_, tween_, dt, nextEvent_)};
         wakeAt_ = tick + c.ticks;
         forecast_ = true;
         forecastGeneration_ = generation_;
         forecastEvent_ = nextEvent_;
         forecastDt_ = dt;
     }
-    registry.sleeping.push_back(this);
     registry.wheel[wakeAt_ % registry.wheel.size()].push_back(this);
+}
+
+bool LayoutAnimationManager::mayLoopQuietly(float dt) {
+    if (!running_ || running_->next != running_ || delegate_ || completedCallback_ || !(dt > 0.0f))
+        return false;
+    const SequenceDesc& desc = *running_->desc;
+    if (!desc.sounds.empty() || !desc.callbacks.empty()) return false;
+    Count& c = countCache_;
+    if (!(c.from == elapsed_ && c.tween == tween_ && c.dt == dt && c.event == nextEvent_))
+        c = Count{elapsed_, tween_, dt, nextEvent_, ticksUntil(elapsed_, tween_, dt, nextEvent_)};
+    quietFirst_ = c.ticks;
+    quietRound_ = ticksUntil(0.0, 0.0f, dt, desc.length);
+    return quietFirst_ < kHorizon && quietRound_ < kHorizon;
+}
+
+double LayoutAnimationManager::quietTime(std::uint64_t ticks, std::uint64_t* rounds) const {
+    if (ticks < quietFirst_) {
+        *rounds = 0;
+        return addTicks(elapsed_, sleepDt_, ticks);
+    }
+    *rounds = 1 + (ticks - quietFirst_) / quietRound_;
+    return addTicks(0.0, sleepDt_, (ticks - quietFirst_) % quietRound_);
+}
+
+void LayoutAnimationManager::catchUpQuietly(std::uint64_t ticks) {
+    std::uint64_t rounds = 0;
+    const double time = quietTime(ticks, &rounds);
+    if (rounds > 0) {
+        // What the last end did: completed, then started the sequence again (complete and start).
+        lastCompleted_ = running_;
+        generation_ += 2;
+        for (std::size_t k : running_->keyed) {
+            running_->bindings[k].cursor = 0;
+            running_->bindings[k].settled = false;
+        }
+        elapsed_ = 0.0;
+        tween_ = 0.0f;
+        baseWritten_ = false;
+        settled_ = false;
+        nextSound_ = 0;
+        nextCallback_ = 0;
+        nextEvent_ = nextEventTime();
+        startedInFrame_ = false;  // that frame is over
+        if (root_) apply(0.0);
+    }
+    elapsed_ = time;
+}
+
+void LayoutAnimationManager::leaveQuietSleep() {
+    if (!asleep_ || !quiet_) return;
+    Registry& registry = current();
+    const std::uint64_t through = sleptAt_ + ticksAsleep();
+    catchUpQuietly(through - sleptAt_);
+    quiet_ = false;
+    sleptAt_ = through;
+    forecast_ = false;
+    scheduleWake(through, sleepDt_);
+    // Its end is due in this tick, at its place still to come in the pass.
+    if (registry.tickDepth > 0 && wakeAt_ <= registry.ticks) wakeInPlace();
 }
 
 std::uint64_t LayoutAnimationManager::ticksAsleep() const {
@@ -368,8 +446,14 @@ std::uint64_t LayoutAnimationManager::ticksAsleep() const {
 void LayoutAnimationManager::wake(std::uint64_t through) {
     Registry& registry = current();
     removeFrom(registry.sleeping, this);
-    removeFrom(registry.wheel[wakeAt_ % registry.wheel.size()], this);
     const std::uint64_t ticks = through > sleptAt_ ? through - sleptAt_ : 0;
+    if (quiet_) {
+        quiet_ = false;
+        asleep_ = false;
+        catchUpQuietly(ticks);
+        return;
+    }
+    removeFrom(registry.wheel[wakeAt_ % registry.wheel.size()], this);
     Sum& s = sumCache_;
     if (!(s.from == elapsed_ && s.dt == sleepDt_ && s.ticks == ticks)) {
         double sum = elapsed_;
@@ -433,11 +517,9 @@ void LayoutAnimationManager::onWatchedNode(Node* node) {
 
 double LayoutAnimationManager::getRunningTime() const {
     if (!running_) return 0.0;
-    double elapsed = elapsed_;
-    if (asleep_)
-        for (std::uint64_t n = ticksAsleep(); n > 0; --n)
-            elapsed += sleepDt_;
-    return elapsed;
+    std::uint64_t rounds = 0;
+    if (asleep_ && quiet_) return quietTime(ticksAsleep(), &rounds);
+    return asleep_ ? addTicks(elapsed_, sleepDt_, ticksAsleep()) : elapsed_;
 }
 
 void LayoutAnimationManager::addTracks(Node* node, const std::string& sequence,
@@ -503,6 +585,7 @@ const std::string& LayoutAnimationManager::getRunningSequenceName() const {
 
 const std::string& LayoutAnimationManager::getLastCompletedSequenceName() const {
     static const std::string none;
+    if (asleep_ && quiet_ && ticksAsleep() >= quietFirst_) return running_->desc->name;
     return lastCompleted_ ? lastCompleted_->desc->name : none;
 }
 
@@ -551,7 +634,9 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
         found->bindings[k].cursor = 0;
         found->bindings[k].settled = false;
     }
-    if (asleep_) wake(0);  // starts again from 0
+    if (asleep_)
+        wake(quiet_ ? sleptAt_ + ticksAsleep() : 0);  // starts again from 0 (a tween from where
+                                                      // the rounds slept through left it)
     running_ = found;
     activate();
     elapsed_ = 0.0;
@@ -584,7 +669,7 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
 
 void LayoutAnimationManager::stopSequence() {
     if (!running_) return;
-    if (asleep_) wake(0);  // leaves the ticker
+    if (asleep_) wake(quiet_ ? sleptAt_ + ticksAsleep() : 0);  // leaves the ticker where it stands
     running_ = nullptr;
     ++generation_;
 }
@@ -758,9 +843,15 @@ void LayoutAnimationManager::fire(double time) {
     if (time + kTimelineEpsilon >= desc.length) complete();
 }
 
+void LayoutAnimationManager::setDelegate(LayoutAnimationDelegate* delegate) {
+    delegate_ = delegate;
+    if (delegate_) leaveQuietSleep();
+}
+
 void LayoutAnimationManager::setCompletedCallback(std::function<void(const std::string&)> callback) {
     completedCallback_ = std::move(callback);
     ++callbackVersion_;
+    if (completedCallback_) leaveQuietSleep();
 }
 
 void LayoutAnimationManager::clearCompletedCallback() {

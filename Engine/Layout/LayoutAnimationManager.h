@@ -33,7 +33,10 @@
 // of its next sound, callback or end (worked out by adding up the frame times as the frames would), or
 // until the node that hid it is shown (a settled one watches none), its root leaves the running scene or
 // the frame time changes; its time is brought up to date when it wakes or is asked, and it takes its
-// place in the frame it wakes in as if it had been visited all along.
+// place in the frame it wakes in as if it had been visited all along. A hidden layout whose sequence
+// starts itself again at its end and has nobody to tell (no sound or callback keyframes, no delegate and
+// no completed callback) does not even wake for its ends: its rounds are counted when it wakes or is
+// asked, and the start values of its last round are written when it wakes.
 //
 // The keyframes stay in the layout document, which every tree read from the same file shares.
 //
@@ -101,7 +104,7 @@ public:
     const LayoutDocument* getDocument() const { return document_.get(); }
 
     // Not retained. Cleared with nullptr.
-    void setDelegate(LayoutAnimationDelegate* delegate) { delegate_ = delegate; }
+    void setDelegate(LayoutAnimationDelegate* delegate);
     LayoutAnimationDelegate* getDelegate() const { return delegate_; }
     // Called after the delegate with the finished sequence's name. An empty function clears it.
     void setCompletedCallback(std::function<void(const std::string&)> callback);
@@ -158,6 +161,19 @@ private:
     // Hidden or settled between frames (see the head of this file): out of the list, the frames it sleeps
     // through counted, the hiding node (none when settled) and the root watched.
     void sleep(std::uint64_t tick, float dt, Node* hiddenBy);
+    // The tick whose visit finds the next event due, from the tick it was last visited in; it goes into
+    // the wheel's bucket of that tick.
+    void scheduleWake(std::uint64_t tick, float dt);
+    // Whether a hidden sleeper may count its rounds instead of waking for its ends (the head of this
+    // file); if so the ticks of a round are worked out.
+    bool mayLoopQuietly(float dt);
+    // A quiet sleeper's time after that many ticks asleep, and how many of its rounds ended meanwhile.
+    double quietTime(std::uint64_t ticks, std::uint64_t* rounds) const;
+    // Brings a quiet sleeper's round and time up to that many ticks asleep: when rounds ended, the last
+    // one's start as the end would have made it (its start values written).
+    void catchUpQuietly(std::uint64_t ticks);
+    // Out of the quiet sleep: it wakes for its end again (someone now hears it).
+    void leaveQuietSleep();
     // The ticks whose time this sleeping manager has not added yet, through the tick under way when
     // the pass over the list has gone past its place.
     std::uint64_t ticksAsleep() const;
@@ -217,6 +233,11 @@ private:
     const Node* watchedRoot_ = nullptr;
     std::uint64_t wakeAt_ = 0;
     std::uint64_t heldTick_ = 0;
+    // A quiet sleeper (see mayLoopQuietly): the ticks to the end of the round it fell asleep in and those
+    // of a whole round, at the frame time it sleeps on.
+    bool quiet_ = false;
+    std::uint64_t quietFirst_ = 0;
+    std::uint64_t quietRound_ = 0;
     // The tick of the next event worked out for this run, this next event and this frame time; it holds
     // while every visit adds the same frame time.
     bool forecast_ = false;

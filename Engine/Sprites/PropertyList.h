@@ -45,6 +45,14 @@ private:
 // Parses a whole document. On failure returns false and sets error (the root is left empty).
 bool parsePropertyList(const char* data, std::size_t size, PlistValue& root, std::string& error);
 
+namespace detail {
+// The two readers parsePropertyList is made of (the tests compare them): the plain documents the atlas
+// tools write are read straight from the bytes (false, the root of no use, for anything else), the rest
+// by the general XML reader, which gives the same tree and words the errors.
+bool readPlainPropertyList(const char* data, std::size_t size, PlistValue& root);
+bool parsePropertyListAsXml(const char* data, std::size_t size, PlistValue& root, std::string& error);
+}  // namespace detail
+
 // "{x,y}" into a point or a size, "{{x,y},{w,h}}" into a rectangle. Spaces are allowed around numbers.
 // Return false (leaving out untouched) when the text is not of that shape.
 bool parsePlistPoint(const std::string& text, Vec2& out);

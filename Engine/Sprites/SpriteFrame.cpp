@@ -2,6 +2,8 @@
 #include "Engine/Base/Context.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Thread.h"
@@ -317,7 +319,7 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
         frame->originalSize_ = p.originalSize;
         frame->name_ = p.name;
         insertFrame(frame, p.name, fullPath);
-        names.insert(p.name);
+        names.insert(names.end(), p.name);  // the names come sorted from most files
         for (const std::string& alias : p.aliases) {
             insertFrame(frame, alias, fullPath);
             names.insert(alias);
@@ -340,16 +342,14 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 void SpriteFrameCache::insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file) {
     frame->retain();
-    auto it = frames_.find(name);
-    if (it != frames_.end()) {
+    const auto [it, inserted] = frames_.try_emplace(name, frame);
+    if (!inserted) {
         it->second->release();
         it->second = frame;
         forgetFileOf(name);
-    } else {
-        frames_[name] = frame;
     }
-    origin_[name] = file;
-    warnedMissing_.erase(name);
+    origin_.insert_or_assign(name, file);
+    if (!warnedMissing_.empty()) warnedMissing_.erase(name);
 }
 
 void SpriteFrameCache::record(const std::string& name, LookupKind kind, bool found) {
@@ -387,17 +387,66 @@ void SpriteFrameCache::forgetFileOf(const std::string& frameName) {
 }
 
 int SpriteFrameCache::removeUnusedSpriteFrames() {
-    int removed = 0;
-    std::vector<std::string> unused;
-    // A frame cached under several names (aliases) holds one cache reference per name.
-    std::map<const SpriteFrame*, unsigned> cacheRefs;
-    for (const auto& entry : frames_)
-        ++cacheRefs[entry.second];
-    for (const auto& entry : frames_) {
-        if (entry.second->getReferenceCount() <= cacheRefs[entry.second]) unused.push_back(entry.first);
+    return dropUnused({}, nullptr);
+}
+
+int SpriteFrameCache::removeUnusedSpriteFramesKeeping(const std::vector<std::string>& atlases) {
+    FileUtils& files = FileUtils::getInstance();
+    std::set<std::string> kept;
+    for (const std::string& atlas : atlases) {
+        if (atlas.empty() || !files.isFileExist(atlas)) continue;
+        std::string fullPath = files.fullPathForFilename(atlas);
+        if (files_.count(fullPath)) kept.insert(std::move(fullPath));
     }
-    for (const std::string& name : unused) {
-        removeSpriteFrameByName(name);
+    std::map<Texture2D*, unsigned> keptHolders;
+    const int removed = dropUnused(kept, &keptHolders);
+    TextureCache::getInstance().removeUnusedTextures();
+    for (const auto& holders : keptHolders) {
+        // Only the cache and the kept frames nobody uses hold it: it would have been dropped.
+        if (holders.first->getReferenceCount() == 1 + holders.second) holders.first->releasePixels();
+    }
+    return removed;
+}
+
+int SpriteFrameCache::dropUnused(const std::set<std::string>& keptFiles,
+                                 std::map<Texture2D*, unsigned>* keptHolders) {
+    // A frame cached under several names (aliases) holds one cache reference per name: only one held
+    // more than once may be held by something else.
+    std::unordered_map<const SpriteFrame*, unsigned> cacheRefs;
+    for (const auto& entry : frames_) {
+        if (entry.second->getReferenceCount() > 1) ++cacheRefs[entry.second];
+    }
+    std::unordered_set<const SpriteFrame*> keptAliased;
+    int removed = 0;
+    std::string forgotten;  // the file last taken out of the whole ones
+    // The origins are kept under the same names as the frames: the two are walked side by side.
+    auto origin = origin_.begin();
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        SpriteFrame* frame = it->second;
+        const unsigned refs = frame->getReferenceCount();
+        while (origin != origin_.end() && origin->first < it->first)
+            ++origin;
+        const bool known = origin != origin_.end() && origin->first == it->first;
+        if (refs > 1 && refs > cacheRefs[frame]) {
+            ++it;
+            continue;
+        }
+        if (known && !keptFiles.empty() && keptFiles.count(origin->second)) {
+            if (frame->getTexture() && (refs == 1 || keptAliased.insert(frame).second))
+                ++(*keptHolders)[frame->getTexture()];
+            ++it;
+            continue;
+        }
+        // As removeSpriteFrameByName: the file no longer gives all its frames.
+        if (known) {
+            if (!origin->second.empty() && origin->second != forgotten) {
+                files_.erase(origin->second);
+                forgotten = origin->second;
+            }
+            origin = origin_.erase(origin);
+        }
+        it = frames_.erase(it);
+        frame->release();
         ++removed;
     }
     return removed;

@@ -87,6 +87,12 @@ public:
 
     // Drops frames that only the cache holds. Returns how many were dropped.
     int removeUnusedSpriteFrames();
+    // What a scene change does before adding its atlases again: removeUnusedSpriteFrames, then
+    // TextureCache::removeUnusedTextures, except that the frames of the given atlas files (names as
+    // addSpriteFramesWithFile takes them) that still give all their frames stay, so that adding those
+    // files again finds them cached. A texture that only the cache and such frames hold lets go of its
+    // decoded pixels, as dropping it and reading it again would. Returns how many frames were dropped.
+    int removeUnusedSpriteFramesKeeping(const std::vector<std::string>& atlases);
     // Drops every frame and forgets which files were read.
     void removeSpriteFrames();
     void removeSpriteFrameByName(const std::string& name);
@@ -128,6 +134,9 @@ private:
     void insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file);
     void record(const std::string& name, LookupKind kind, bool found);
     void forgetFileOf(const std::string& frameName);
+    // Drops the unused frames but those from the given full paths; the textures of the unused frames it
+    // keeps, with how many of them hold each.
+    int dropUnused(const std::set<std::string>& keptFiles, std::map<Texture2D*, unsigned>* keptHolders);
 
     std::map<std::string, SpriteFrame*> frames_;
     // Full path of each read atlas -> names of the frames it gave.

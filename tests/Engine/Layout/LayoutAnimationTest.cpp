@@ -580,6 +580,190 @@ TEST_F(LayoutAnimationTest, ASettledLayoutHearsItsEventsOnTheFramesABusyOneDoes)
     }
 }
 
+// A hidden layout that loops with nobody to tell of its ends counts its rounds instead of waking for them:
+// beside a shown twin it keeps the same time and last completed name on every frame, writes what the twin
+// writes once shown, and hears its ends on the twin's frames as soon as a delegate or completed callback
+// is set. The sequence has a property without keyframes ("m"'s opacity, set back at every start), and what
+// a case does on a frame happens between frames unless it says otherwise.
+TEST_F(LayoutAnimationTest, AHiddenLoopWithNobodyToTellCountsItsRoundsAsAShownOneEndsThem) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"pulse": {"scale": [
+          {"time": 0, "value": 1}, {"time": 0.15, "value": 1.5}, {"time": 0.3, "value": 1}]},
+          "spin": {"rotation": [{"time": 0, "value": 0}, {"time": 0.5, "value": 180}]}}},
+        {"type": "Node", "name": "m", "opacity": 200, "animations": {"spin": {"opacity": [
+          {"time": 0, "value": 0}, {"time": 0.5, "value": 255}]}}}]},
+      "sequences": [{"name": "pulse", "length": 0.3, "next": "pulse"}, {"name": "spin", "length": 0.5}]})";
+    struct Pair {
+        Recorder* shown = nullptr;
+        Recorder* hidden = nullptr;
+        LayoutAnimationManager* shownAnimations = nullptr;
+        LayoutAnimationManager* hiddenAnimations = nullptr;
+        Node* holder = nullptr;
+        Recorder* trigger = nullptr;  // read first: its callback runs before the twins' visits
+    };
+    struct Case {
+        const char* name;
+        std::function<float(int)> frameTime;
+        // Before frame k, done alike to both twins unless it concerns the holder.
+        std::function<void(int, Pair&, LayoutAnimationManager*, Recorder*)> between;
+    };
+    constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
+    const auto steady = [](int) { return kStep; };
+    const auto none = [](int, Pair&, LayoutAnimationManager*, Recorder*) {};
+    const Case cases[] = {
+        {"stays hidden", steady, none},
+        {"the frame time changes",
+         [](int k) { return k >= 20 && k < 50 ? 1.0f / 30
+                            : k >= 90         ? 0.05f
+                                              : kStep; }, none},
+        {"shown and hidden again", steady,
+         [](int k, Pair& p, LayoutAnimationManager*, Recorder*) {
+             if (k == 17 || k == 80 || k == 140) p.holder->setVisible(true);
+             if (k == 30 || k == 95) p.holder->setVisible(false);
+         }},
+        {"both leave the scene for a while", steady,
+         [](int k, Pair& p, LayoutAnimationManager*, Recorder* r) {
+             if (k == 20) {
+                 r->retain();
+                 r->removeFromParent();
+             } else if (k == 45) {
+                 (r == p.hidden ? p.holder : p.holder->getParent())->addChild(r);
+                 r->release();
+             }
+         }},
+        {"a delegate is set while hidden", steady,
+         [](int k, Pair&, LayoutAnimationManager* a, Recorder* r) {
+             if (k == 40) a->setDelegate(r);
+         }},
+        {"a completed callback is set on the frame of an end", steady,
+         [](int k, Pair&, LayoutAnimationManager* a, Recorder* r) {
+             // 14 frames a round: the second round ends on frame 27.
+             if (k == 27)
+                 a->setCompletedCallback([r](const std::string& name) {
+                     r->events.push_back("heard:" + name + "@" + std::to_string(Recorder::frame()));
+                 });
+         }},
+        {"a completed callback is set during the frame of an end", steady,
+         [](int k, Pair& p, LayoutAnimationManager*, Recorder*) {
+             if (k != 0) return;
+             p.trigger->onCallback = [&p](const std::string&) {
+                 for (auto [a, r] : {std::pair{p.shownAnimations, p.shown}, {p.hiddenAnimations, p.hidden}})
+                     a->setCompletedCallback([r = r](const std::string& name) {
+                         r->events.push_back("heard:" + name + "@" + std::to_string(Recorder::frame()));
+                     });
+             };
+         }},
+        {"another sequence with a tween while hidden, then shown", steady,
+         [](int k, Pair& p, LayoutAnimationManager* a, Recorder*) {
+             if (k == 50) a->runSequence("spin", 0.2f);
+             if (k == 60) p.holder->setVisible(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair p;
+        p.holder = Node::create();
+        p.holder->setVisible(false);
+        scene->addChild(p.holder);
+        // Its callback comes on frame 27, the end of the twins' second round.
+        p.trigger = load(withSequence(R"({"name": "t", "length": 1, "callbacks": [{"time": )" +
+                                      num(27.0 / 45) + R"(, "name": "t"}]})"));
+        ASSERT_NE(p.trigger, nullptr);
+        animations->runSequence("t");
+        for (bool hidden : {true, false}) {
+            Recorder* r = load(text);
+            ASSERT_NE(r, nullptr);
+            animations->setDelegate(nullptr);
+            (hidden ? p.hidden : p.shown) = r;
+            (hidden ? p.hiddenAnimations : p.shownAnimations) = animations;
+            if (hidden) {
+                r->retain();
+                r->removeFromParent();
+                p.holder->addChild(r);
+                r->release();
+            }
+        }
+        p.shownAnimations->runSequence("pulse");
+        p.hiddenAnimations->runSequence("pulse");
+        for (int k = 0; k < 150; ++k) {
+            c.between(k, p, p.shownAnimations, p.shown);
+            c.between(k, p, p.hiddenAnimations, p.hidden);
+            Director::getInstance().mainLoop(c.frameTime(k));
+            ASSERT_EQ(p.hidden->events, p.shown->events) << "frame " << k;
+            ASSERT_EQ(p.hiddenAnimations->getRunningTime(), p.shownAnimations->getRunningTime())
+                << "frame " << k;
+            ASSERT_EQ(p.hiddenAnimations->getRunningSequenceName(),
+                      p.shownAnimations->getRunningSequenceName())
+                << "frame " << k;
+            ASSERT_EQ(p.hiddenAnimations->getLastCompletedSequenceName(),
+                      p.shownAnimations->getLastCompletedSequenceName())
+                << "frame " << k;
+            if (engine::testing::EngineHarness::isShown(p.hidden)) {
+                for (const char* name : {"n", "m"}) {
+                    const Node* h = p.hidden->getChildByName(name);
+                    const Node* s = p.shown->getChildByName(name);
+                    ASSERT_EQ(h->getScaleX(), s->getScaleX()) << name << " shown on frame " << k;
+                    ASSERT_EQ(h->getRotation(), s->getRotation()) << name << " shown on frame " << k;
+                    ASSERT_EQ(h->getOpacity(), s->getOpacity()) << name << " shown on frame " << k;
+                }
+            }
+        }
+        EXPECT_TRUE(engine::testing::EngineHarness::isShown(p.hidden) ||
+                    std::string(c.name).find("shown") == std::string::npos)
+            << "the case shows it at the end";
+        p.trigger->onCallback = nullptr;
+        p.trigger->removeFromParent();
+        p.shown->removeFromParent();
+        p.holder->removeFromParent();
+    }
+}
+
+// What shows that a quiet hidden loop is not visited at its ends: a value code sets on its animated node
+// while it is hidden stays until it wakes (the start values of its last round are written then: when it
+// is shown or stopped), where a loop whose ends are heard writes its start values at each end.
+TEST_F(LayoutAnimationTest, AHiddenLoopWritesItsStartValuesAtItsEndsOnlyWhenTheyAreHeard) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"pulse": {"scale": [
+          {"time": 0, "value": 1}, {"time": 0.15, "value": 1.5}, {"time": 0.3, "value": 1}]}}}]},
+      "sequences": [{"name": "pulse", "length": 0.3, "next": "pulse"}]})";
+    for (bool heard : {false, true}) {
+        for (bool stopped : {false, true}) {
+            SCOPED_TRACE(std::string(heard ? "its ends are heard" : "nobody hears its ends") +
+                         (stopped ? ", stopped" : ", shown"));
+            Node* holder = Node::create();
+            holder->setVisible(false);
+            scene->addChild(holder);
+            Recorder* r = load(text);
+            ASSERT_NE(r, nullptr);
+            if (!heard) animations->setDelegate(nullptr);
+            r->retain();
+            r->removeFromParent();
+            holder->addChild(r);
+            r->release();
+            animations->runSequence("pulse");
+            harness.step(3);
+            Node* n = r->getChildByName("n");
+            n->setScale(3.0f);
+            harness.step(30);  // two ends
+            EXPECT_EQ(animations->getLastCompletedSequenceName(), "pulse");
+            EXPECT_EQ(n->getScaleX(), heard ? 1.0f : 3.0f);
+            if (stopped) {
+                animations->stopSequence();
+                EXPECT_EQ(n->getScaleX(), 1.0f) << "the start values of the last round";
+            }
+            holder->setVisible(true);
+            harness.step(1);
+            if (stopped) {
+                EXPECT_EQ(n->getScaleX(), 1.0f);
+            } else {
+                EXPECT_GT(n->getScaleX(), 1.0f);
+                EXPECT_LT(n->getScaleX(), 1.5f);
+            }
+            holder->removeFromParent();
+        }
+    }
+}
+
 TEST_F(LayoutAnimationTest, ASequenceThatShowsItsHiddenRootRunsItsKeyframes) {
     Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "visible": false, "animations": {
         "appear": {"visible": [{"time": 0, "value": false}, {"time": 0.1, "value": true}],

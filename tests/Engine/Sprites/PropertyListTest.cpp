@@ -99,4 +99,95 @@ TEST(PropertyListTest, RefusesDeepNesting) {
     EXPECT_NE(error.find("deep"), std::string::npos) << error;
 }
 
+// parsePropertyList reads the plain documents the atlas tools write without the general XML reader: each
+// case says whether the plain reader takes it, and whatever it takes must come out as the general reader
+// reads it (the same types, texts, keys and values); what it leaves, parsePropertyList reads (or refuses,
+// with the same words) as the general reader does.
+TEST(PropertyListTest, ThePlainReaderGivesWhatTheGeneralOneGivesOrLeavesTheDocumentToIt) {
+    const auto describe = [](const PlistValue& v, const auto& self) -> std::string {
+        std::string out = std::to_string(static_cast<int>(v.type())) + "'" + v.text() + "'";
+        if (v.isDict() || v.isArray()) {
+            out += "{";
+            for (std::size_t i = 0; i < v.values().size(); ++i)
+                out +=
+                    (v.isDict() ? "'" + v.keys()[i] + "'=" : std::string()) + self(v.values()[i], self) + ";";
+            out += "}";
+        }
+        return out;
+    };
+    const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+)";
+    const std::string atlas = head + R"(<plist version="1.0">
+    <dict>
+        <key>frames</key>
+        <dict>
+            <key>a.png</key>
+            <dict>
+                <key>frame</key><string>{{0,0},{64,64}}</string>
+                <key>rotated</key><false/>
+                <key>aliases</key><array/>
+                <key>list</key><array><integer>1</integer><real> 2.5 </real><true/></array>
+            </dict>
+        </dict>
+        <key>metadata</key>
+        <dict><key>format</key><integer>2</integer><key>empty</key><string></string><key>blank</key><string>
+   </string><key>spaced</key><string>  a b  </string><key>n</key><string/></dict>
+    </dict>
+</plist>
+)";
+    std::string deep;  // nested past the limit
+    for (int i = 0; i < 70; ++i)
+        deep += "<array>";
+    deep += "</array>";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool plain;  // the plain reader takes it
+    };
+    const Case cases[] = {
+        {"an atlas as the tools write it", atlas, true},
+        {"no declaration, a bare dict", "<dict><key>k</key><string>v</string></dict>", true},
+        {"attributes, single quotes, self-closed containers",
+         "<plist version='1.0'><dict a=\"1\" b='2'><key/><dict/></dict></plist>", true},
+        {"nested deep within the limit", std::string(60, ' ') + "<array><array><array/></array></array>",
+         true},
+        {"an entity", head + "<plist><string>a &amp; b</string></plist>", false},
+        {"a comment", head + "<plist><!-- c --><dict/></plist>", false},
+        {"carriage returns", "<plist>\r\n<dict/>\r\n</plist>", false},
+        {"CDATA", "<plist><string><![CDATA[x]]></string></plist>", false},
+        {"text between elements", "<plist><dict>x<key>k</key><string>v</string></dict></plist>", false},
+        {"an element inside a string", "<plist><string>a<b/>c</string></plist>", false},
+        {"a mismatched end", "<plist><dict></array></plist>", false},
+        {"a key without a value", "<plist><dict><key>k</key></dict></plist>", false},
+        {"not a number", "<plist><integer>x</integer></plist>", false},
+        {"an unknown element", "<plist><set/></plist>", false},
+        {"two values", "<plist><dict/><dict/></plist>", false},
+        {"something after the end", "<plist><dict/></plist><dict/>", false},
+        {"an empty plist", "<plist></plist>", false},
+        {"cut short", "<plist><dict><key>k</key><string>v", false},
+        {"a byte-order mark", "\xEF\xBB\xBF<dict/>", false},
+        {"too deep", deep, false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlistValue plain;
+        EXPECT_EQ(engine::detail::readPlainPropertyList(c.text.data(), c.text.size(), plain), c.plain);
+        PlistValue general;
+        std::string generalError;
+        const bool generalOk =
+            engine::detail::parsePropertyListAsXml(c.text.data(), c.text.size(), general, generalError);
+        if (c.plain) {
+            ASSERT_TRUE(generalOk) << generalError;
+            EXPECT_EQ(describe(plain, describe), describe(general, describe));
+        }
+        PlistValue parsed;
+        std::string error;
+        EXPECT_EQ(engine::parsePropertyList(c.text.data(), c.text.size(), parsed, error), generalOk);
+        EXPECT_EQ(error, generalError);
+        EXPECT_EQ(describe(parsed, describe), describe(general, describe));
+    }
+}
+
 }  // namespace

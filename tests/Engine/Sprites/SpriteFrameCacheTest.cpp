@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,111 @@ TEST_F(SpriteFrameCacheTest, RemoveUnusedKeepsRetainedFramesAndTheirTexture) {
     kept->release();
     EXPECT_EQ(cache.removeUnusedSpriteFrames(), 1);
     EXPECT_EQ(TextureCache::getInstance().removeUnusedTextures(), 1);
+}
+
+// A scene change keeps the atlases it adds again at once: removeUnusedSpriteFramesKeeping leaves the
+// cache as dropping the unused frames and textures and adding those atlases again would (the same frames
+// under the same names, the same textures with the same decoded pixels), without building their frames
+// again. Each case runs both ways from the same start and compares what they leave.
+TEST_F(SpriteFrameCacheTest, KeepingTheAtlasesAddedAgainLeavesWhatDroppingAndAddingThemLeaves) {
+    struct State {
+        std::vector<std::string> frames;  // name: texture and rect
+        std::vector<std::string> textures;
+        std::size_t decoded = 0;
+        bool diceLoaded = false;
+    };
+    const auto state = [] {
+        SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+        State s;
+        for (const std::string& name : cache.getSpriteFrameNames()) {
+            SpriteFrame* f = cache.getSpriteFrameByName(name);
+            const Rect& r = f->getRect();
+            s.frames.push_back(name + ": " + (f->getTexture() ? f->getTexture()->getPath() : "-") + " " +
+                               std::to_string(r.origin.x) + "," + std::to_string(r.origin.y) + " " +
+                               std::to_string(r.size.width) + "x" + std::to_string(r.size.height));
+        }
+        s.textures = TextureCache::getInstance().getTextureKeys();
+        s.decoded = TextureCache::getInstance().getDecodedBytes();
+        s.diceLoaded = cache.isFileLoaded(kDiceAtlas);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        // Before the scene change; returns what it holds (released after).
+        std::function<std::vector<engine::Ref*>()> before;
+        std::size_t decodedAfter;  // what both leave decoded
+    };
+    const auto frame = [](const char* name) {
+        return SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    };
+    const auto decodeDice = [] {
+        ASSERT_NE(TextureCache::getInstance().textureForKey("common/Atlas/dice_set.png")->getImage(),
+                  nullptr);
+    };
+    const Case cases[] = {
+        {"nobody uses its frames: its decoded pixels go",
+         [&] {
+             decodeDice();
+             return std::vector<engine::Ref*>{};
+         },
+         0},
+        {"a frame of it is used: its pixels stay",
+         [&] {
+             decodeDice();
+             return std::vector<engine::Ref*>{frame("dice_03.png")};
+         },
+         256 * 128 * 4},
+        {"something else holds its texture: its pixels stay",
+         [&] {
+             decodeDice();
+             return std::vector<engine::Ref*>{
+                 TextureCache::getInstance().textureForKey("common/Atlas/dice_set.png")};
+         },
+         256 * 128 * 4},
+        {"a frame of it was replaced by hand: it is added again whole",
+         [&] {
+             SpriteFrame* other = SpriteFrame::createWithTexture(nullptr, Rect(1, 2, 3, 4));
+             SpriteFrameCache::getInstance().addSpriteFrame(other, "dice_02.png");
+             return std::vector<engine::Ref*>{};
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State results[2];
+        for (int keeping = 0; keeping < 2; ++keeping) {
+            resetCaches();
+            SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+            ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+            ASSERT_TRUE(cache.addSpriteFramesWithFile("common/Atlas/spin_set.plist"));
+            std::vector<engine::Ref*> held = c.before();
+            for (engine::Ref* r : held)
+                r->retain();
+            SpriteFrame* used = frame("dice_01.png");
+            if (keeping) {
+                cache.removeUnusedSpriteFramesKeeping({kDiceAtlas, "common/Atlas/missing.plist"});
+                EXPECT_EQ(cache.hasSpriteFrame("dice_01.png") && frame("dice_01.png") == used,
+                          std::string(c.name).find("replaced") == std::string::npos)
+                    << "the frames of a whole atlas are kept, not built again";
+            } else {
+                cache.removeUnusedSpriteFrames();
+                TextureCache::getInstance().removeUnusedTextures();
+            }
+            EXPECT_FALSE(cache.hasSpriteFrame("spin_01.png")) << "another atlas's unused frames go";
+            ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+            results[keeping] = state();
+            EXPECT_EQ(cache.getFileReads(), 2u);
+            for (engine::Ref* r : held)
+                r->release();
+        }
+        EXPECT_EQ(results[1].frames, results[0].frames);
+        EXPECT_EQ(results[1].textures, results[0].textures);
+        EXPECT_EQ(results[1].decoded, results[0].decoded);
+        EXPECT_EQ(results[1].decoded, c.decodedAfter);
+        EXPECT_EQ(results[1].diceLoaded, results[0].diceLoaded);
+        EXPECT_EQ(results[1].frames.size(), 4u);
+    }
+    takeWarnings();
 }
 
 TEST_F(SpriteFrameCacheTest, DirectorPurgeDropsUnusedFramesThenTextures) {

@@ -689,22 +689,31 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
         m_round = status.GetRound();
         Standings(match, "round");
     }
+    // Each frame: the seats are walked beside what was seen of them, both in player order (a seat not
+    // seen yet is looked up and added).
+    auto seenSeat = m_bankrupt.begin();
     for (const auto& entry : match.GetPlayerDataMap()) {
-        bool& bankrupt = m_bankrupt[entry.first];
+        if (seenSeat == m_bankrupt.end() || seenSeat->first != entry.first)
+            seenSeat = m_bankrupt.try_emplace(entry.first, false).first;
+        bool& bankrupt = (seenSeat++)->second;
         if (entry.second.IsBankruptcy() && !bankrupt)
             Line(match, Seat(match, entry.first) + " goes bankrupt");
         bankrupt = entry.second.IsBankruptcy();
     }
+    auto seenWarnings = m_warnings.begin();
     for (const auto& entry : match.GetWarnings()) {
-        std::vector<int>& seen = m_warnings[entry.first];
+        if (seenWarnings == m_warnings.end() || seenWarnings->first != entry.first)
+            seenWarnings = m_warnings.try_emplace(entry.first).first;
+        std::vector<int>& seen = (seenWarnings++)->second;
+        if (seen == entry.second) continue;  // as on the last frame (most frames)
         seen.resize(entry.second.size(), 0);
         for (const WarningSlot& warning : kWarningSlots) {
             if (warning.slot >= entry.second.size()) continue;
             const int now = entry.second[warning.slot];
             if (now != 0 && seen[warning.slot] == 0)
                 Line(match, "warning: " + Seat(match, entry.first) + " holds " + warning.text);
-            seen[warning.slot] = now;
         }
+        seen = entry.second;
     }
     if (state == GameLogicBase::EGameStatus::GameFinishWarning && m_lastStatus != state &&
         m_roundWarned != status.GetRound()) {

@@ -1,5 +1,6 @@
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 
+#include <memory>
 #include <sstream>
 
 #include "Common/Classes/Data/DataManager.h"
@@ -216,11 +217,19 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
         if (transcript.Abandoned()) return true;
         return transcript.Ended() && session.GetGameType() == GameManager::EGameType::None && lobbyRuns();
     });
+    // The rules are asked what they are once, not every frame: again only when others (or none) run.
+    std::weak_ptr<GameLogicBase> castRules;
+    const GameLogicBase* castFor = nullptr;
+    const TutorialGameLogic* tutorial = nullptr;
     runner.setFrameObserver([&](std::uint64_t frame) {
         random.Advance(options.step);
         const std::shared_ptr<GameLogicBase> rules = session.GetRules();
-        if (const auto* tutorial = dynamic_cast<const TutorialGameLogic*>(rules.get()))
-            outcome.tutorialStep = tutorial->GetTutorialStatus();
+        if (rules.get() != castFor || castRules.expired()) {
+            castRules = rules;
+            castFor = rules.get();
+            tutorial = dynamic_cast<const TutorialGameLogic*>(castFor);
+        }
+        if (tutorial != nullptr) outcome.tutorialStep = tutorial->GetTutorialStatus();
         const bool ending = transcript.Started() && !transcript.Ended() &&
                             (rules == nullptr || rules->GetStatus() == GameLogicBase::EGameStatus::End ||
                              rules->GetStatus() == GameLogicBase::EGameStatus::CheckGameFinish);

@@ -1,5 +1,8 @@
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
 #include "Common/Classes/Game/UI/PopUp/PopUpBase.h"
 #include "Engine/Controls/ControlButton.h"
@@ -41,9 +44,22 @@ bool WantedButton(const IBoundMemberList& screen, Candidate* out) {
     return false;
 }
 
+// The node as a screen that lists its members, or null. Whether a node is one depends on its class alone:
+// the question is put to the language's cast once per class, not for each of the thousand nodes of the
+// board every frame.
+const IBoundMemberList* AsScreen(const engine::Node* node) {
+    static std::unordered_map<const std::type_info*, bool> screens;
+    const std::type_info* type = &typeid(*node);
+    const auto known = screens.find(type);
+    if (known != screens.end() && !known->second) return nullptr;
+    const auto* screen = dynamic_cast<const IBoundMemberList*>(node);
+    if (known == screens.end()) screens.emplace(type, screen != nullptr);
+    return screen;
+}
+
 void Search(const engine::Node* node, Candidate* found) {
     if (node == nullptr || !node->isVisible()) return;
-    if (const auto* screen = dynamic_cast<const IBoundMemberList*>(node)) {
+    if (const auto* screen = AsScreen(node)) {
         Candidate candidate;
         if (WantedButton(*screen, &candidate)) {
             candidate.node = node;

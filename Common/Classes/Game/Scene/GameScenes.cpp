@@ -83,8 +83,9 @@ void RefreshCacheLayer::update(float) {
     }
     m_done = true;
     unscheduleUpdate();
-    engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
-    engine::TextureCache::getInstance().removeUnusedTextures();
+    // The unused frames and textures go, but the interface's atlases, which come back at once, stay.
+    engine::SpriteFrameCache::getInstance().removeUnusedSpriteFramesKeeping(
+        GameResourceLoader::InterfaceAtlases());
     GameResourceLoader::LoadInterfaceAtlases();
     engine::Scene* next = getNext();
     if (next == nullptr) {

@@ -365,6 +365,8 @@ private:
     std::vector<MapArrowBottomEffect*> m_arrowBottoms;
     std::vector<MapRecruiting*> m_recruitingMarkers;
     std::vector<MapDiceCount*> m_diceCounts;
+    std::vector<MapDiceCount*>
+        m_spareDiceCounts;  // taken off the board, shown again before a new one is read
     std::vector<MapTreasureChestIcon*> m_chests;
     std::vector<MapBookIcon*> m_bookIcons;
     std::vector<int> m_bookIconTiles;

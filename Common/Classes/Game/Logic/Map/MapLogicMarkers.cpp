@@ -59,6 +59,7 @@ void MapLogic::releaseMarkers() {
     ReleaseAll(m_arrowBottoms);
     ReleaseAll(m_recruitingMarkers);
     ReleaseAll(m_diceCounts);
+    ReleaseAll(m_spareDiceCounts);
     ReleaseAll(m_chests);
     ReleaseAll(m_bookIcons);
     ReleaseAll(m_gardens);
@@ -315,9 +316,18 @@ void MapLogic::hideMapRecruitingEffect() {
 }
 
 void MapLogic::viewMapDiceCount(const Vec2& cell, int n) {
-    MapDiceCount* marker = m_map != nullptr ? MapDiceCount::Load(m_map) : nullptr;
-    if (marker == nullptr) return;
-    marker->retain();
+    if (m_map == nullptr) return;
+    MapDiceCount* marker = nullptr;
+    if (isPathCell(cell) && !m_spareDiceCounts.empty()) {
+        // One taken off before starts again as a newly read one (it is placed and counted below).
+        marker = m_spareDiceCounts.back();
+        m_spareDiceCounts.pop_back();
+        marker->Restart();
+    } else {
+        marker = MapDiceCount::Load(m_map);
+        if (marker == nullptr) return;
+        marker->retain();
+    }
     m_diceCounts.push_back(marker);
     if (!isPathCell(cell)) {
         marker->setVisible(false);
@@ -331,7 +341,11 @@ void MapLogic::viewMapDiceCount(const Vec2& cell, int n) {
 }
 
 void MapLogic::hideMapDiceCount() {
-    RemoveAll(m_diceCounts);
+    for (MapDiceCount* marker : m_diceCounts) {
+        marker->removeFromParentAndCleanup(true);
+        m_spareDiceCounts.push_back(marker);
+    }
+    m_diceCounts.clear();
 }
 
 // ---- shop objects

@@ -149,9 +149,16 @@ MapDiceCount* MapDiceCount::create() {
 MapDiceCount* MapDiceCount::Load(engine::Ref* owner) {
     MapDiceCount* object = LoadAs<MapDiceCount>("MapDiceCount", "common/ccbi/MapDiceCount.ccbi", owner);
     if (object == nullptr) return nullptr;
+    object->m_fileText = object->_vCount != nullptr ? object->_vCount->getString() : std::string();
     object->setVisible(true);
     object->runTimeline("MapDiceCount");
     return object;
+}
+
+void MapDiceCount::Restart() {
+    if (_vCount != nullptr) _vCount->setString(m_fileText);
+    setVisible(true);
+    runTimeline("MapDiceCount");
 }
 
 MapDiceCount::~MapDiceCount() {
@@ -261,7 +268,8 @@ void MapBookIcon::onTimelineEnded(const std::string& name) {
 
 void MapPlainMarker::RunAnimation() {
     setVisible(true);
-    runTimeline("MapCastleDefault");
+    // It loops, and nothing follows its end: a hidden marker then sleeps through its rounds.
+    runTimeline("MapCastleDefault", false);
 }
 
 #define MORVEL_PLAIN_MARKER_IMPL(NAME, FILE)             \

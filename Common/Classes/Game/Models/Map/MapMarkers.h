@@ -91,11 +91,15 @@ public:
     ~MapDiceCount() override;
     bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
     void SetCount(int n);
+    // Taken off the board and shown again: as Load leaves a new one (no count, shown, its timeline
+    // started).
+    void Restart();
     engine::Label* getLabel() const { return _vCount; }
 
 private:
     MapDiceCount() = default;
     engine::Label* _vCount = nullptr;
+    std::string m_fileText;  // the count's text as the file gives it
 };
 
 // The library cell's bonus icon: one or two bonuses (kind 0 strength, 1 intellect; a second kind 3 means

@@ -23,13 +23,16 @@ std::string MapObject::getRunningTimeline() const {
     return m_animations != nullptr ? m_animations->getRunningSequenceName() : std::string();
 }
 
-bool MapObject::runTimeline(const std::string& name) {
+bool MapObject::runTimeline(const std::string& name, bool hearEnd) {
     if (m_animations == nullptr || !m_animations->hasSequence(name)) {
         engine::logWarning("map object: no timeline %s", name.c_str());
         return false;
     }
     m_timeline = name;
-    m_animations->setCompletedCallback([this](const std::string& ended) { onTimelineEnded(ended); });
+    if (hearEnd)
+        m_animations->setCompletedCallback([this](const std::string& ended) { onTimelineEnded(ended); });
+    else
+        m_animations->clearCompletedCallback();
     return m_animations->runSequence(name);
 }
 

@@ -32,9 +32,9 @@ public:
     engine::LayoutAnimationManager* getAnimations() const { return m_animations; }
 
 protected:
-    // Runs a timeline of the file with the completion callback registered. False when the file has none
-    // of that name.
-    bool runTimeline(const std::string& name);
+    // Runs a timeline of the file with the completion callback registered (without one when the end is
+    // not heard: onTimelineEnded is not called for it). False when the file has none of that name.
+    bool runTimeline(const std::string& name, bool hearEnd = true);
     virtual void onTimelineEnded(const std::string& name);
     void clearCurrentTimeline() { m_timeline.clear(); }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -18,7 +19,9 @@
 #include "Common/Classes/Game/Match/OfflineMatch.h"
 #include "Common/Classes/Game/Scene/GameManager.h"
 #include "Common/Classes/Game/Scene/GameScenes.h"
+#include "Engine/Base/Image.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Director.h"
 
 namespace {
@@ -92,6 +95,40 @@ TEST_F(OfflineMatchTest, TheSameSetupPlaysTheSameMatchAndAnotherSeedAnother) {
     ASSERT_EQ(Play(Setup(6, 3, "auto,genius,idiot,smart"), &other).result, OfflineMatchOutcome::Ended);
     ASSERT_EQ(Play(Setup(1, 11, "auto,smart"), &afterOther).result, OfflineMatchOutcome::Ended);
     EXPECT_EQ(first, afterOther);
+}
+
+// What a match leaves for the next (atlases kept, spare markers, timelines asleep) changes nothing
+// drawn: the second match of the process draws, frame by frame, what the first drew, and both leave the
+// same lobby on the screen. The frames are drawn every 150 frames and compared by their pixels.
+TEST_F(OfflineMatchTest, TheSecondMatchOfAProcessDrawsTheFramesTheFirstDrew) {
+    using Frames = std::vector<std::pair<std::uint64_t, std::size_t>>;
+    const auto draw = [] {
+        engine::Image image;
+        EXPECT_TRUE(engine::Renderer::render(engine::Director::getInstance().getRunningScene(),
+                                             engine::kDesignSize, 400, 240, image));
+        return std::hash<std::string>()(std::string(reinterpret_cast<const char*>(image.pixels.data()),
+                                                    image.pixels.size() * sizeof(std::uint32_t)));
+    };
+    const auto play = [&](Frames* frames, std::size_t* lobby) {
+        std::ostringstream out;
+        const OfflineMatchOutcome outcome =
+            OfflineMatch::Play(Setup(3, 1, "genius,smart,idiot,genius"), out, [&](std::uint64_t frame) {
+                if (frame % 150 == 0) frames->emplace_back(frame, draw());
+            });
+        EXPECT_EQ(outcome.result, OfflineMatchOutcome::Ended);
+        *lobby = draw();
+    };
+    Frames first;
+    Frames second;
+    std::size_t firstLobby = 0;
+    std::size_t secondLobby = 0;
+    play(&first, &firstLobby);
+    play(&second, &secondLobby);
+    ASSERT_GT(first.size(), 20u);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(second[i], first[i]) << "frame " << first[i].first;
+    EXPECT_EQ(secondLobby, firstLobby);
 }
 
 TEST_F(OfflineMatchTest, TheComputerPolicyOfASeatIsTheOneChosen) {

@@ -1,5 +1,6 @@
 // The board's markers and effects on small synthetic maps.
 #include <algorithm>
+#include <sstream>
 
 #include "BoardTestSupport.h"
 #include "Common/Classes/Game/Models/Map/MapMarkers.h"
@@ -161,6 +162,59 @@ TEST_F(MapLogicMarkersTest, DiceCountClickAndArrowMarkersComeAndGo) {
     EXPECT_TRUE(board->getDiceCountMarkers().empty());
     EXPECT_TRUE(board->getClickMarkers().empty());
     EXPECT_TRUE(board->getArrowMarkers().empty());
+}
+
+// The dice counts taken off the board are shown again rather than read again: shown on the same cells,
+// the second time's markers are the first time's, and on every frame they stand, scale and read as the
+// newly read ones did.
+TEST_F(MapLogicMarkersTest, DiceCountsShownAgainPlayAsNewlyReadOnes) {
+    MapLogic* board = Build(MarkerBoard());
+    ASSERT_NE(board, nullptr);
+    engine::Node* map = board->getTileMap();
+    const std::size_t children = map->getChildrenCount();
+    const std::vector<Vec2> ahead = board->movePath(board->getStartCell(), MapLogic::kNoCell, 12);
+    ASSERT_EQ(ahead.size(), 12u);
+    // Each marker's state on each of a few frames, as text.
+    const auto play = [&](std::vector<MapDiceCount*>* markers) {
+        std::vector<std::string> states;
+        for (std::size_t i = 0; i < ahead.size(); ++i)
+            board->viewMapDiceCount(ahead[i], static_cast<int>(i) + 1);
+        *markers = board->getDiceCountMarkers();
+        for (int frame = 0; frame < 30; ++frame) {
+            for (MapDiceCount* m : board->getDiceCountMarkers()) {
+                std::ostringstream s;
+                s << frame << ": " << m->getLabel()->getString() << " at " << m->getPosition().x << ","
+                  << m->getPosition().y << " z " << m->getZOrder() << " scale " << m->getScaleX() << ","
+                  << m->getScaleY() << (m->isVisible() ? " shown" : " hidden") << " "
+                  << m->getRunningTimeline() << " " << m->getAnimations()->getRunningTime() << " parent "
+                  << (m->getParent() == map);
+                for (engine::Node* child : m->getChildren())
+                    s << " | " << child->getScaleX() << "," << child->getScaleY() << " "
+                      << int(child->getOpacity());
+                states.push_back(s.str());
+            }
+            harness_.step(1);
+        }
+        board->hideMapDiceCount();
+        EXPECT_EQ(map->getChildrenCount(), children);
+        return states;
+    };
+    std::vector<MapDiceCount*> first;
+    std::vector<MapDiceCount*> second;
+    const std::vector<std::string> fresh = play(&first);
+    // Off the path a marker is read (and never shown) rather than taken from the spare ones; taken off,
+    // it is a spare one too.
+    board->viewMapDiceCount(Vec2(4, 4), 99);
+    ASSERT_EQ(board->getDiceCountMarkers().size(), 1u);
+    MapDiceCount* offPath = board->getDiceCountMarkers()[0];
+    EXPECT_FALSE(offPath->isVisible());
+    EXPECT_EQ(std::count(first.begin(), first.end(), offPath), 0);
+    board->hideMapDiceCount();
+    const std::vector<std::string> again = play(&second);
+    EXPECT_EQ(again, fresh);
+    first.push_back(offPath);
+    for (MapDiceCount* m : second)
+        EXPECT_EQ(std::count(first.begin(), first.end(), m), 1) << "shown before";
 }
 
 TEST_F(MapLogicMarkersTest, GroundBounceMovesOnlyVisibleNodes) {
