@@ -1,8 +1,12 @@
 #include "Engine/Layout/LayoutReader.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
@@ -19,28 +23,9 @@
 
 namespace engine {
 
-namespace {
+namespace layout_index {
 
-// This file's path from the project root, for the assertion log.
-const char* sourcePath() {
-    static const char* path = [] {
-        const char* full = __FILE__;
-        const char* engine = std::strstr(full, "Engine/Layout/");
-        return engine ? engine : full;
-    }();
-    return path;
-}
-
-const char* targetName(LayoutTarget target) {
-    return target == LayoutTarget::Owner ? "owner" : "root";
-}
-
-bool endsWith(const std::string& s, const char* suffix) {
-    std::size_t n = std::strlen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
-// The properties the reader applies. A node's properties are looked up once per build into a table of
+// The properties the reader applies. A document's node properties are looked up once into a table of
 // these, so that applying them compares no names.
 // clang-format off
 #define MORVEL_LAYOUT_READER_PROPERTIES(X)                                                                 \
@@ -73,39 +58,64 @@ enum class NodeType : unsigned char {
     Unknown
 };
 
-NodeType nodeTypeOf(const std::string& type) {
-    static const std::unordered_map<std::string, NodeType> types = {
-        {"Node", NodeType::Node},
-        {"Layer", NodeType::Layer},
-        {"LayerColor", NodeType::LayerColor},
-        {"Sprite", NodeType::Sprite},
-        {"Scale9Sprite", NodeType::Scale9Sprite},
-        {"Label", NodeType::Label},
-        {"LabelBMFont", NodeType::LabelBMFont},
-        {"ControlButton", NodeType::ControlButton},
-        {"ScrollView", NodeType::ScrollView},
+// What the reader applies of a document, node by node in the order the tree is built (a node before its
+// children, depth first): each node's type and the properties it gives that the reader applies. Made
+// once per document and kept while the document lives, so that building its tree again looks up no name.
+struct DocumentIndex {
+    struct IndexedNode {
+        NodeType type;
+        std::uint32_t first;  // its properties in properties
+        std::uint32_t count;
     };
-    const auto it = types.find(type);
-    return it == types.end() ? NodeType::Unknown : it->second;
-}
+    std::weak_ptr<const LayoutDocument> document;
+    std::vector<IndexedNode> nodes;
+    std::vector<std::pair<Prop, const LayoutProperty*>> properties;
 
-// One node's type and the properties of its description the reader applies (null: not given).
-class NodeProps {
-public:
-    explicit NodeProps(const LayoutNodeDesc& desc) : type(nodeTypeOf(desc.type)) {
+    static NodeType nodeTypeOf(const std::string& type) {
+        static const std::unordered_map<std::string, NodeType> types = {
+            {"Node", NodeType::Node},
+            {"Layer", NodeType::Layer},
+            {"LayerColor", NodeType::LayerColor},
+            {"Sprite", NodeType::Sprite},
+            {"Scale9Sprite", NodeType::Scale9Sprite},
+            {"Label", NodeType::Label},
+            {"LabelBMFont", NodeType::LabelBMFont},
+            {"ControlButton", NodeType::ControlButton},
+            {"ScrollView", NodeType::ScrollView},
+        };
+        const auto it = types.find(type);
+        return it == types.end() ? NodeType::Unknown : it->second;
+    }
+
+    void add(const LayoutNodeDesc& desc) {
         static const std::unordered_map<std::string, Prop> names = {
 #define MORVEL_LAYOUT_PROPERTY_NAME(name) {#name, Prop::name},
             MORVEL_LAYOUT_READER_PROPERTIES(MORVEL_LAYOUT_PROPERTY_NAME)
 #undef MORVEL_LAYOUT_PROPERTY_NAME
         };
+        const auto first = static_cast<std::uint32_t>(properties.size());
         for (const auto& entry : desc.properties) {
             const auto it = names.find(entry.first);
-            if (it != names.end()) slots_[static_cast<std::size_t>(it->second)] = &entry.second;
+            if (it != names.end()) properties.emplace_back(it->second, &entry.second);
+        }
+        nodes.push_back(
+            {nodeTypeOf(desc.type), first, static_cast<std::uint32_t>(properties.size()) - first});
+        for (const LayoutNodeDesc& child : desc.children)
+            add(child);
+    }
+};
+
+// One node's type and the properties of its description the reader applies (null: not given).
+class NodeProps {
+public:
+    NodeProps(const DocumentIndex& index, std::size_t node) : type(index.nodes[node].type) {
+        const DocumentIndex::IndexedNode& indexed = index.nodes[node];
+        for (std::uint32_t k = 0; k < indexed.count; ++k) {
+            const auto& entry = index.properties[indexed.first + k];
+            slots_[static_cast<std::size_t>(entry.first)] = entry.second;
         }
     }
-    const LayoutProperty* operator[](Prop p) const {
-        return slots_[static_cast<std::size_t>(p)];
-    }
+    const LayoutProperty* operator[](Prop p) const { return slots_[static_cast<std::size_t>(p)]; }
 
     const NodeType type;
 
@@ -114,6 +124,49 @@ private:
 };
 
 #undef MORVEL_LAYOUT_READER_PROPERTIES
+
+}  // namespace layout_index
+
+namespace {
+
+using layout_index::DocumentIndex;
+using layout_index::NodeProps;
+using layout_index::NodeType;
+using layout_index::Prop;
+
+// The index of a document, made on its first build. Indexes of documents that are gone are dropped when
+// a new one is made. GL thread only, as the reader.
+const DocumentIndex& indexOf(const std::shared_ptr<const LayoutDocument>& document) {
+    static auto* indexes = new std::unordered_map<const LayoutDocument*, DocumentIndex>();
+    auto it = indexes->find(document.get());
+    if (it != indexes->end() && it->second.document.lock() == document) return it->second;
+    for (auto gone = indexes->begin(); gone != indexes->end();)
+        gone = gone->second.document.expired() ? indexes->erase(gone) : std::next(gone);
+    DocumentIndex& index = (*indexes)[document.get()];
+    index = DocumentIndex();
+    index.document = document;
+    index.add(document->root);
+    return index;
+}
+
+// This file's path from the project root, for the assertion log.
+const char* sourcePath() {
+    static const char* path = [] {
+        const char* full = __FILE__;
+        const char* engine = std::strstr(full, "Engine/Layout/");
+        return engine ? engine : full;
+    }();
+    return path;
+}
+
+const char* targetName(LayoutTarget target) {
+    return target == LayoutTarget::Owner ? "owner" : "root";
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    std::size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
 
 bool isOfType(Node* node, NodeType type) {
     switch (type) {
@@ -471,7 +524,8 @@ Node* LayoutReader::build(const LayoutNodeDesc& desc, Node* parent, const Size& 
                           const std::string& source, std::vector<Built>& built) {
     Node* node = nullptr;
     const bool custom = !desc.className.empty();
-    const NodeProps props(desc);
+    // The nodes built so far are the ones before this one in the index.
+    const NodeProps props(*index_, built.size());
     if (custom) {
         LayoutNodeLoader* loader = library_ ? library_->getLoader(desc.className) : nullptr;
         if (!loader) {
@@ -599,7 +653,10 @@ Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const s
     source_ = source;
 
     std::vector<Built> built;
+    const DocumentIndex& index = indexOf(document);
+    index_ = &index;
     Node* root = build(document->root, nullptr, parentSize, source, built);
+    index_ = nullptr;
     if (!root) return nullptr;
 
     // Everything exists: from here on nothing fails. Keep the reader and the tree alive through the hooks.

@@ -39,6 +39,9 @@ namespace engine {
 
 class LayoutReader;
 class Node;
+namespace layout_index {
+struct DocumentIndex;
+}
 
 // ---- the hooks a screen implements ----
 
@@ -173,6 +176,8 @@ private:
     LayoutNodeListener* listener_ = nullptr;
     Ref* owner_ = nullptr;
     LayoutAnimationManager* animations_ = nullptr;
+    // The index of the document whose tree is being built (null between reads).
+    const layout_index::DocumentIndex* index_ = nullptr;
     // The binding hooks of the root and the owner during a read (null: that target has none).
     LayoutMemberAssigner* rootAssigner_ = nullptr;
     LayoutMemberAssigner* ownerAssigner_ = nullptr;
