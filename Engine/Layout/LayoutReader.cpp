@@ -1,6 +1,12 @@
 #include "Engine/Layout/LayoutReader.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
@@ -17,7 +23,131 @@
 
 namespace engine {
 
+namespace layout_index {
+
+// The properties the reader applies. A document's node properties are looked up once into a table of
+// these, so that applying them compares no names.
+// clang-format off
+#define MORVEL_LAYOUT_READER_PROPERTIES(X)                                                                 \
+    X(anchor) X(background) X(bounces) X(cascadeColor) X(cascadeOpacity) X(clipping) X(color)             \
+    X(containerSize) X(contentOffset) X(dimensions) X(direction) X(enabled) X(file) X(flipX) X(flipY)     \
+    X(fntFile) X(font) X(fontSize) X(frame) X(hAlign) X(highlighted) X(ignoreAnchor) X(insets)            \
+    X(opacity) X(position) X(preferredSize) X(rotation) X(scale) X(selected) X(size) X(tag) X(text)       \
+    X(title) X(titleColor) X(titleFont) X(titleFontSize) X(touchEnabled) X(touchPriority) X(vAlign)       \
+    X(viewSize) X(visible) X(zOrder) X(zoomOnTouchDown)
+// clang-format on
+
+enum class Prop : unsigned char {
+#define MORVEL_LAYOUT_PROPERTY_ENUM(name) name,
+    MORVEL_LAYOUT_READER_PROPERTIES(MORVEL_LAYOUT_PROPERTY_ENUM)
+#undef MORVEL_LAYOUT_PROPERTY_ENUM
+        Count
+};
+
+// The node types a file names, as the reader creates and checks them.
+enum class NodeType : unsigned char {
+    Node,
+    Layer,
+    LayerColor,
+    Sprite,
+    Scale9Sprite,
+    Label,
+    LabelBMFont,
+    ControlButton,
+    ScrollView,
+    Unknown
+};
+
+// What the reader applies of a document, node by node in the order the tree is built (a node before its
+// children, depth first): each node's type and the properties it gives that the reader applies. Made
+// once per document and kept while the document lives, so that building its tree again looks up no name.
+struct DocumentIndex {
+    struct IndexedNode {
+        NodeType type;
+        std::uint32_t first;  // its properties in properties
+        std::uint32_t count;
+    };
+    std::weak_ptr<const LayoutDocument> document;
+    std::vector<IndexedNode> nodes;
+    std::vector<std::pair<Prop, const LayoutProperty*>> properties;
+
+    static NodeType nodeTypeOf(const std::string& type) {
+        static const std::unordered_map<std::string, NodeType> types = {
+            {"Node", NodeType::Node},
+            {"Layer", NodeType::Layer},
+            {"LayerColor", NodeType::LayerColor},
+            {"Sprite", NodeType::Sprite},
+            {"Scale9Sprite", NodeType::Scale9Sprite},
+            {"Label", NodeType::Label},
+            {"LabelBMFont", NodeType::LabelBMFont},
+            {"ControlButton", NodeType::ControlButton},
+            {"ScrollView", NodeType::ScrollView},
+        };
+        const auto it = types.find(type);
+        return it == types.end() ? NodeType::Unknown : it->second;
+    }
+
+    void add(const LayoutNodeDesc& desc) {
+        static const std::unordered_map<std::string, Prop> names = {
+#define MORVEL_LAYOUT_PROPERTY_NAME(name) {#name, Prop::name},
+            MORVEL_LAYOUT_READER_PROPERTIES(MORVEL_LAYOUT_PROPERTY_NAME)
+#undef MORVEL_LAYOUT_PROPERTY_NAME
+        };
+        const auto first = static_cast<std::uint32_t>(properties.size());
+        for (const auto& entry : desc.properties) {
+            const auto it = names.find(entry.first);
+            if (it != names.end()) properties.emplace_back(it->second, &entry.second);
+        }
+        nodes.push_back(
+            {nodeTypeOf(desc.type), first, static_cast<std::uint32_t>(properties.size()) - first});
+        for (const LayoutNodeDesc& child : desc.children)
+            add(child);
+    }
+};
+
+// One node's type and the properties of its description the reader applies (null: not given).
+class NodeProps {
+public:
+    NodeProps(const DocumentIndex& index, std::size_t node) : type(index.nodes[node].type) {
+        const DocumentIndex::IndexedNode& indexed = index.nodes[node];
+        for (std::uint32_t k = 0; k < indexed.count; ++k) {
+            const auto& entry = index.properties[indexed.first + k];
+            slots_[static_cast<std::size_t>(entry.first)] = entry.second;
+        }
+    }
+    const LayoutProperty* operator[](Prop p) const { return slots_[static_cast<std::size_t>(p)]; }
+
+    const NodeType type;
+
+private:
+    std::array<const LayoutProperty*, static_cast<std::size_t>(Prop::Count)> slots_{};
+};
+
+#undef MORVEL_LAYOUT_READER_PROPERTIES
+
+}  // namespace layout_index
+
 namespace {
+
+using layout_index::DocumentIndex;
+using layout_index::NodeProps;
+using layout_index::NodeType;
+using layout_index::Prop;
+
+// The index of a document, made on its first build. Indexes of documents that are gone are dropped when
+// a new one is made. GL thread only, as the reader.
+const DocumentIndex& indexOf(const std::shared_ptr<const LayoutDocument>& document) {
+    static auto* indexes = new std::unordered_map<const LayoutDocument*, DocumentIndex>();
+    auto it = indexes->find(document.get());
+    if (it != indexes->end() && it->second.document.lock() == document) return it->second;
+    for (auto gone = indexes->begin(); gone != indexes->end();)
+        gone = gone->second.document.expired() ? indexes->erase(gone) : std::next(gone);
+    DocumentIndex& index = (*indexes)[document.get()];
+    index = DocumentIndex();
+    index.document = document;
+    index.add(document->root);
+    return index;
+}
 
 // This file's path from the project root, for the assertion log.
 const char* sourcePath() {
@@ -38,20 +168,28 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-const LayoutProperty* prop(const LayoutNodeDesc& desc, const char* name) {
-    auto it = desc.properties.find(name);
-    return it == desc.properties.end() ? nullptr : &it->second;
-}
-
-bool isOfType(Node* node, const std::string& type) {
-    if (type == "Node") return true;
-    if (type == "Layer") return dynamic_cast<Layer*>(node) != nullptr;
-    if (type == "LayerColor") return dynamic_cast<LayerColor*>(node) != nullptr;
-    if (type == "Sprite") return dynamic_cast<Sprite*>(node) != nullptr;
-    if (type == "Scale9Sprite") return dynamic_cast<Scale9Sprite*>(node) != nullptr;
-    if (type == "Label" || type == "LabelBMFont") return dynamic_cast<Label*>(node) != nullptr;
-    if (type == "ControlButton") return dynamic_cast<ControlButton*>(node) != nullptr;
-    if (type == "ScrollView") return dynamic_cast<ScrollView*>(node) != nullptr;
+bool isOfType(Node* node, NodeType type) {
+    switch (type) {
+        case NodeType::Node:
+            return true;
+        case NodeType::Layer:
+            return dynamic_cast<Layer*>(node) != nullptr;
+        case NodeType::LayerColor:
+            return dynamic_cast<LayerColor*>(node) != nullptr;
+        case NodeType::Sprite:
+            return dynamic_cast<Sprite*>(node) != nullptr;
+        case NodeType::Scale9Sprite:
+            return dynamic_cast<Scale9Sprite*>(node) != nullptr;
+        case NodeType::Label:
+        case NodeType::LabelBMFont:
+            return dynamic_cast<Label*>(node) != nullptr;
+        case NodeType::ControlButton:
+            return dynamic_cast<ControlButton*>(node) != nullptr;
+        case NodeType::ScrollView:
+            return dynamic_cast<ScrollView*>(node) != nullptr;
+        case NodeType::Unknown:
+            return false;
+    }
     return false;
 }
 
@@ -70,38 +208,37 @@ TextVAlignment vAlignment(const LayoutProperty* p) {
 }
 
 // A node of a plain engine type, before its properties are applied.
-Node* createOfType(const LayoutNodeDesc& desc, const Size& parentSize) {
-    const std::string& type = desc.type;
-    if (type == "Node") return Node::create();
-    if (type == "Layer") return Layer::create();
-    if (type == "LayerColor") return LayerColor::create();
-    if (type == "Sprite") return Sprite::create();
-    if (type == "Scale9Sprite") {
-        const LayoutProperty* file = prop(desc, "file");
+Node* createOfType(const NodeProps& props, const Size& parentSize) {
+    const NodeType type = props.type;
+    if (type == NodeType::Node) return Node::create();
+    if (type == NodeType::Layer) return Layer::create();
+    if (type == NodeType::LayerColor) return LayerColor::create();
+    if (type == NodeType::Sprite) return Sprite::create();
+    if (type == NodeType::Scale9Sprite) {
+        const LayoutProperty* file = props[Prop::file];
         return file ? Scale9Sprite::create(file->text) : Scale9Sprite::create();
     }
-    if (type == "Label") {
-        const LayoutProperty* text = prop(desc, "text");
-        const LayoutProperty* font = prop(desc, "font");
-        const LayoutProperty* size = prop(desc, "fontSize");
-        const LayoutProperty* dims = prop(desc, "dimensions");
+    if (type == NodeType::Label) {
+        const LayoutProperty* text = props[Prop::text];
+        const LayoutProperty* font = props[Prop::font];
+        const LayoutProperty* size = props[Prop::fontSize];
+        const LayoutProperty* dims = props[Prop::dimensions];
         std::string fontName = font ? font->text : "Helvetica";
         float fontSize = size ? size->numbers[0] : 12.0f;
         Size dimensions = dims ? dims->size.resolve(parentSize) : Size();
         if (endsWith(fontName, ".ttf"))
             return Label::createWithTTF(text ? text->text : "", fontName, fontSize, dimensions,
-                                        hAlignment(prop(desc, "hAlign")), vAlignment(prop(desc, "vAlign")));
+                                        hAlignment(props[Prop::hAlign]), vAlignment(props[Prop::vAlign]));
         return Label::createWithSystemFont(text ? text->text : "", fontName, fontSize, dimensions,
-                                           hAlignment(prop(desc, "hAlign")),
-                                           vAlignment(prop(desc, "vAlign")));
+                                           hAlignment(props[Prop::hAlign]), vAlignment(props[Prop::vAlign]));
     }
-    if (type == "LabelBMFont") {
-        const LayoutProperty* text = prop(desc, "text");
-        const LayoutProperty* fnt = prop(desc, "fntFile");
+    if (type == NodeType::LabelBMFont) {
+        const LayoutProperty* text = props[Prop::text];
+        const LayoutProperty* fnt = props[Prop::fntFile];
         return Label::createWithBMFont(text ? text->text : "", fnt ? fnt->text : "");
     }
-    if (type == "ControlButton") return ControlButton::create();
-    if (type == "ScrollView") return ScrollView::create();
+    if (type == NodeType::ControlButton) return ControlButton::create();
+    if (type == NodeType::ScrollView) return ScrollView::create();
     return nullptr;
 }
 
@@ -109,94 +246,98 @@ ControlState stateAt(std::size_t i) {
     return static_cast<ControlState>(i);
 }
 
-void applyTypeProperties(const LayoutNodeDesc& desc, Node* node, const Size& parentSize, bool custom) {
-    if (auto* layer = dynamic_cast<Layer*>(node)) {
-        if (!dynamic_cast<Control*>(node)) {
-            if (auto* p = prop(desc, "touchPriority")) layer->setTouchPriority(p->integer);
-            if (auto* p = prop(desc, "touchEnabled")) layer->setTouchEnabled(p->flag);
+void applyTypeProperties(const NodeProps& props, Node* node, const Size& parentSize, bool custom) {
+    if (props[Prop::touchPriority] != nullptr || props[Prop::touchEnabled] != nullptr) {
+        if (auto* layer = dynamic_cast<Layer*>(node)) {
+            if (!dynamic_cast<Control*>(node)) {
+                if (auto* p = props[Prop::touchPriority]) layer->setTouchPriority(p->integer);
+                if (auto* p = props[Prop::touchEnabled]) layer->setTouchEnabled(p->flag);
+            }
         }
     }
-    if (desc.type == "Sprite") {
+    const NodeType type = props.type;
+    if (type == NodeType::Sprite) {
         auto* sprite = static_cast<Sprite*>(node);
-        if (auto* p = prop(desc, "file")) sprite->initWithFile(p->text);
-        if (auto* p = prop(desc, "frame")) sprite->setSpriteFrame(p->text);
-        if (auto* p = prop(desc, "flipX")) sprite->setFlipX(p->flag);
-        if (auto* p = prop(desc, "flipY")) sprite->setFlipY(p->flag);
-    } else if (desc.type == "Scale9Sprite") {
+        if (auto* p = props[Prop::file]) sprite->initWithFile(p->text);
+        if (auto* p = props[Prop::frame]) sprite->setSpriteFrame(p->text);
+        if (auto* p = props[Prop::flipX]) sprite->setFlipX(p->flag);
+        if (auto* p = props[Prop::flipY]) sprite->setFlipY(p->flag);
+    } else if (type == NodeType::Scale9Sprite) {
         auto* sprite = static_cast<Scale9Sprite*>(node);
-        if (auto* p = prop(desc, "file"); p && custom)
+        if (auto* p = props[Prop::file]; p && custom)
             logWarning("layout: a custom Scale9Sprite class ignores \"file\" (%s)", p->text.c_str());
-        if (auto* p = prop(desc, "frame")) sprite->setSpriteFrame(p->text);
-        if (auto* p = prop(desc, "insets"))
+        if (auto* p = props[Prop::frame]) sprite->setSpriteFrame(p->text);
+        if (auto* p = props[Prop::insets])
             sprite->setCapInsets(Rect(p->numbers[0], p->numbers[1], p->numbers[2], p->numbers[3]));
-        if (auto* p = prop(desc, "preferredSize")) sprite->setPreferredSize(p->size.resolve(parentSize));
-    } else if (desc.type == "Label" || desc.type == "LabelBMFont") {
+        if (auto* p = props[Prop::preferredSize]) sprite->setPreferredSize(p->size.resolve(parentSize));
+    } else if (type == NodeType::Label || type == NodeType::LabelBMFont) {
         auto* label = static_cast<Label*>(node);
         if (custom) {
-            if (auto* p = prop(desc, "text")) label->setString(p->text);
-            if (auto* p = prop(desc, "font")) label->setFontName(p->text);
-            if (auto* p = prop(desc, "fntFile")) label->setFontName(p->text);
-            if (auto* p = prop(desc, "fontSize")) label->setFontSize(p->numbers[0]);
-            if (auto* p = prop(desc, "dimensions")) label->setDimensions(p->size.resolve(parentSize));
-            if (auto* p = prop(desc, "hAlign")) label->setHorizontalAlignment(hAlignment(p));
-            if (auto* p = prop(desc, "vAlign")) label->setVerticalAlignment(vAlignment(p));
+            if (auto* p = props[Prop::text]) label->setString(p->text);
+            if (auto* p = props[Prop::font]) label->setFontName(p->text);
+            if (auto* p = props[Prop::fntFile]) label->setFontName(p->text);
+            if (auto* p = props[Prop::fontSize]) label->setFontSize(p->numbers[0]);
+            if (auto* p = props[Prop::dimensions]) label->setDimensions(p->size.resolve(parentSize));
+            if (auto* p = props[Prop::hAlign]) label->setHorizontalAlignment(hAlignment(p));
+            if (auto* p = props[Prop::vAlign]) label->setVerticalAlignment(vAlignment(p));
         }
-    } else if (desc.type == "ControlButton") {
+    } else if (type == NodeType::ControlButton) {
         auto* button = static_cast<ControlButton*>(node);
-        const LayoutProperty* font = prop(desc, "titleFont");
-        const LayoutProperty* fontSize = prop(desc, "titleFontSize");
+        const LayoutProperty* font = props[Prop::titleFont];
+        const LayoutProperty* fontSize = props[Prop::titleFontSize];
         if (font || fontSize)
             button->setTitleFont(font ? font->text : "Helvetica", fontSize ? fontSize->numbers[0] : 12.0f);
-        if (auto* p = prop(desc, "title"))
+        if (auto* p = props[Prop::title])
             for (std::size_t i = 0; i < kLayoutStateCount; ++i)
                 if (p->hasState[i]) button->setTitleForState(p->stateText[i], stateAt(i));
-        if (auto* p = prop(desc, "titleColor"))
+        if (auto* p = props[Prop::titleColor])
             for (std::size_t i = 0; i < kLayoutStateCount; ++i)
                 if (p->hasState[i]) button->setTitleColorForState(p->stateColor[i], stateAt(i));
-        if (auto* p = prop(desc, "background"))
+        if (auto* p = props[Prop::background])
             for (std::size_t i = 0; i < kLayoutStateCount; ++i)
                 if (p->hasState[i] && !button->setBackgroundSpriteFrameForState(p->stateText[i], stateAt(i)))
                     logWarning("layout: no sprite frame \"%s\" for a button background",
                                p->stateText[i].c_str());
-        if (auto* p = prop(desc, "preferredSize")) button->setPreferredSize(p->size.resolve(parentSize));
-        if (auto* p = prop(desc, "size")) button->setPreferredSize(p->size.resolve(parentSize));
-        if (auto* p = prop(desc, "zoomOnTouchDown")) button->setZoomOnTouchDown(p->flag);
-        if (auto* p = prop(desc, "touchPriority")) button->setTouchPriority(p->integer);
-        if (auto* p = prop(desc, "enabled")) button->setEnabled(p->flag);
-        if (auto* p = prop(desc, "selected")) button->setSelected(p->flag);
-        if (auto* p = prop(desc, "highlighted")) button->setHighlighted(p->flag);
-    } else if (desc.type == "ScrollView") {
+        if (auto* p = props[Prop::preferredSize]) button->setPreferredSize(p->size.resolve(parentSize));
+        if (auto* p = props[Prop::size]) button->setPreferredSize(p->size.resolve(parentSize));
+        if (auto* p = props[Prop::zoomOnTouchDown]) button->setZoomOnTouchDown(p->flag);
+        if (auto* p = props[Prop::touchPriority]) button->setTouchPriority(p->integer);
+        if (auto* p = props[Prop::enabled]) button->setEnabled(p->flag);
+        if (auto* p = props[Prop::selected]) button->setSelected(p->flag);
+        if (auto* p = props[Prop::highlighted]) button->setHighlighted(p->flag);
+    } else if (type == NodeType::ScrollView) {
         auto* view = static_cast<ScrollView*>(node);
-        if (auto* p = prop(desc, "size")) view->setViewSize(p->size.resolve(parentSize));
-        if (auto* p = prop(desc, "viewSize")) view->setViewSize(p->size.resolve(parentSize));
-        if (auto* p = prop(desc, "containerSize"); p && view->getContainer())
+        if (auto* p = props[Prop::size]) view->setViewSize(p->size.resolve(parentSize));
+        if (auto* p = props[Prop::viewSize]) view->setViewSize(p->size.resolve(parentSize));
+        if (auto* p = props[Prop::containerSize]; p && view->getContainer())
             view->getContainer()->setContentSize(p->size.resolve(view->getViewSize()));
-        if (auto* p = prop(desc, "direction"))
+        if (auto* p = props[Prop::direction])
             view->setDirection(p->text == "horizontal" ? ScrollViewDirection::Horizontal
                                : p->text == "vertical" ? ScrollViewDirection::Vertical
                                                        : ScrollViewDirection::Both);
-        if (auto* p = prop(desc, "bounces")) view->setBounceable(p->flag);
-        if (auto* p = prop(desc, "clipping")) view->setClippingToBounds(p->flag);
-        if (auto* p = prop(desc, "touchEnabled")) view->setTouchEnabled(p->flag);
-        if (auto* p = prop(desc, "contentOffset")) view->setContentOffset(Vec2(p->numbers[0], p->numbers[1]));
+        if (auto* p = props[Prop::bounces]) view->setBounceable(p->flag);
+        if (auto* p = props[Prop::clipping]) view->setClippingToBounds(p->flag);
+        if (auto* p = props[Prop::touchEnabled]) view->setTouchEnabled(p->flag);
+        if (auto* p = props[Prop::contentOffset]) view->setContentOffset(Vec2(p->numbers[0], p->numbers[1]));
     }
 }
 
-void applyCommonProperties(const LayoutNodeDesc& desc, Node* node, const Size& parentSize) {
-    if (desc.type != "ControlButton" && desc.type != "ScrollView")
-        if (auto* p = prop(desc, "size")) node->setContentSize(p->size.resolve(parentSize));
-    if (auto* p = prop(desc, "ignoreAnchor")) node->setIgnoreAnchorPointForPosition(p->flag);
-    if (auto* p = prop(desc, "anchor")) node->setAnchorPoint(Vec2(p->numbers[0], p->numbers[1]));
-    if (auto* p = prop(desc, "position")) node->setPosition(p->point.resolve(parentSize));
-    if (auto* p = prop(desc, "scale")) node->setScale(p->numbers[0], p->numbers[1]);
-    if (auto* p = prop(desc, "rotation")) node->setRotation(p->numbers[0]);
-    if (auto* p = prop(desc, "cascadeOpacity")) node->setCascadeOpacityEnabled(p->flag);
-    if (auto* p = prop(desc, "cascadeColor")) node->setCascadeColorEnabled(p->flag);
-    if (auto* p = prop(desc, "opacity")) node->setOpacity(static_cast<std::uint8_t>(p->integer));
-    if (auto* p = prop(desc, "color")) node->setColor(p->color);
-    if (auto* p = prop(desc, "visible")) node->setVisible(p->flag);
-    if (auto* p = prop(desc, "zOrder")) node->setZOrder(p->integer);
-    if (auto* p = prop(desc, "tag")) node->setTag(p->integer);
+void applyCommonProperties(const LayoutNodeDesc& desc, const NodeProps& props, Node* node,
+                           const Size& parentSize) {
+    if (props.type != NodeType::ControlButton && props.type != NodeType::ScrollView)
+        if (auto* p = props[Prop::size]) node->setContentSize(p->size.resolve(parentSize));
+    if (auto* p = props[Prop::ignoreAnchor]) node->setIgnoreAnchorPointForPosition(p->flag);
+    if (auto* p = props[Prop::anchor]) node->setAnchorPoint(Vec2(p->numbers[0], p->numbers[1]));
+    if (auto* p = props[Prop::position]) node->setPosition(p->point.resolve(parentSize));
+    if (auto* p = props[Prop::scale]) node->setScale(p->numbers[0], p->numbers[1]);
+    if (auto* p = props[Prop::rotation]) node->setRotation(p->numbers[0]);
+    if (auto* p = props[Prop::cascadeOpacity]) node->setCascadeOpacityEnabled(p->flag);
+    if (auto* p = props[Prop::cascadeColor]) node->setCascadeColorEnabled(p->flag);
+    if (auto* p = props[Prop::opacity]) node->setOpacity(static_cast<std::uint8_t>(p->integer));
+    if (auto* p = props[Prop::color]) node->setColor(p->color);
+    if (auto* p = props[Prop::visible]) node->setVisible(p->flag);
+    if (auto* p = props[Prop::zOrder]) node->setZOrder(p->integer);
+    if (auto* p = props[Prop::tag]) node->setTag(p->integer);
     if (!desc.name.empty()) node->setName(desc.name);
 }
 
@@ -283,6 +424,7 @@ struct LayoutReader::Built {
     const LayoutNodeDesc* desc;
     Node* node;
     Size parentSize;
+    bool custom;  // made by a loader: only such a node may have binding hooks of its own
 };
 
 LayoutReader* LayoutReader::create(LayoutLoaderLibrary* library, LayoutMemberAssigner* assigner,
@@ -382,6 +524,8 @@ Node* LayoutReader::build(const LayoutNodeDesc& desc, Node* parent, const Size& 
                           const std::string& source, std::vector<Built>& built) {
     Node* node = nullptr;
     const bool custom = !desc.className.empty();
+    // The nodes built so far are the ones before this one in the index.
+    const NodeProps props(*index_, built.size());
     if (custom) {
         LayoutNodeLoader* loader = library_ ? library_->getLoader(desc.className) : nullptr;
         if (!loader) {
@@ -393,24 +537,26 @@ Node* LayoutReader::build(const LayoutNodeDesc& desc, Node* parent, const Size& 
             fail(source, "the loader of \"" + desc.className + "\" created no node");
             return nullptr;
         }
-        if (!isOfType(node, desc.type)) {
+        if (!isOfType(node, props.type)) {
             fail(source, "the class \"" + desc.className + "\" is not a " + desc.type);
             return nullptr;
         }
     } else {
-        node = createOfType(desc, parentSize);
+        node = createOfType(props, parentSize);
         if (!node) {
             fail(source, "cannot create a " + desc.type);
             return nullptr;
         }
     }
-    applyTypeProperties(desc, node, parentSize, custom);
-    applyCommonProperties(desc, node, parentSize);
-    built.push_back(Built{&desc, node, parentSize});
+    applyTypeProperties(props, node, parentSize, custom);
+    applyCommonProperties(desc, props, node, parentSize);
+    built.push_back(Built{&desc, node, parentSize, custom});
 
     Size inner = node->getContentSize();
-    if (auto* view = dynamic_cast<ScrollView*>(node))
-        if (view->getContainer()) inner = view->getContainer()->getContentSize();
+    // Only a scroll view, or a custom class that may derive from one, has a container.
+    if (custom || props.type == NodeType::ScrollView)
+        if (auto* view = dynamic_cast<ScrollView*>(node))
+            if (view->getContainer()) inner = view->getContainer()->getContentSize();
     for (const LayoutNodeDesc& childDesc : desc.children) {
         Node* child = build(childDesc, node, inner, source, built);
         if (!child) return nullptr;
@@ -423,14 +569,22 @@ Ref* LayoutReader::targetOf(LayoutTarget target, Node* root) const {
     return target == LayoutTarget::Owner ? owner_ : root;
 }
 
-void LayoutReader::bindCustomProperties(const LayoutNodeDesc& desc, Node* node) {
+LayoutMemberAssigner* LayoutReader::assignerOf(LayoutTarget target) const {
+    return target == LayoutTarget::Owner ? ownerAssigner_ : rootAssigner_;
+}
+
+LayoutSelectorResolver* LayoutReader::resolverOf(LayoutTarget target) const {
+    return target == LayoutTarget::Owner ? ownerResolver_ : rootResolver_;
+}
+
+void LayoutReader::bindCustomProperties(const LayoutNodeDesc& desc, Node* node, bool custom) {
     for (const auto& entry : desc.custom) {
         bool taken = false;
-        if (auto* a = dynamic_cast<LayoutMemberAssigner*>(node))
+        // The engine's own node types take no properties: only a custom class may.
+        if (auto* a = custom ? dynamic_cast<LayoutMemberAssigner*>(node) : nullptr)
             taken = a->assignCustomProperty(node, entry.first, entry.second);
         if (!taken && owner_ && owner_ != node)
-            if (auto* a = dynamic_cast<LayoutMemberAssigner*>(owner_))
-                taken = a->assignCustomProperty(node, entry.first, entry.second);
+            if (auto* a = ownerAssigner_) taken = a->assignCustomProperty(node, entry.first, entry.second);
         if (!taken && assigner_) taken = assigner_->assignCustomProperty(node, entry.first, entry.second);
         if (!taken)
             log("layout %s: custom property \"%s\" of a %s was not taken", source_.c_str(),
@@ -442,8 +596,7 @@ void LayoutReader::bindMember(const LayoutNodeDesc& desc, Node* node, Node* root
     if (desc.member.empty()) return;
     Ref* target = targetOf(desc.memberOf, root);
     bool taken = false;
-    if (auto* a = dynamic_cast<LayoutMemberAssigner*>(target))
-        taken = a->assignMember(target, desc.member, node);
+    if (auto* a = assignerOf(desc.memberOf)) taken = a->assignMember(target, desc.member, node);
     if (!taken && assigner_) taken = assigner_->assignMember(target, desc.member, node);
     if (taken) return;
     logError("layout %s: nobody took the member \"%s\" (a %s, offered to the %s)", source_.c_str(),
@@ -452,12 +605,12 @@ void LayoutReader::bindMember(const LayoutNodeDesc& desc, Node* node, Node* root
 }
 
 void LayoutReader::bindHandler(const LayoutNodeDesc& desc, Node* node, Node* root) {
+    if (desc.handler.empty()) return;
     auto* control = dynamic_cast<Control*>(node);
-    if (desc.handler.empty() || !control) return;
+    if (!control) return;
     Ref* target = targetOf(desc.handlerOf, root);
     Control::Handler handler;
-    if (auto* r = dynamic_cast<LayoutSelectorResolver*>(target))
-        handler = r->resolveControlHandler(target, desc.handler);
+    if (auto* r = resolverOf(desc.handlerOf)) handler = r->resolveControlHandler(target, desc.handler);
     if (!handler && resolver_) handler = resolver_->resolveControlHandler(target, desc.handler);
     if (handler) {
         control->addHandler(desc.handlerEvents, std::move(handler), target);
@@ -471,8 +624,7 @@ void LayoutReader::bindHandler(const LayoutNodeDesc& desc, Node* node, Node* roo
 LayoutCallback LayoutReader::resolveCallback(const CallbackKeyframe& keyframe, Node* root) {
     Ref* target = targetOf(keyframe.target, root);
     LayoutCallback callback;
-    if (auto* r = dynamic_cast<LayoutSelectorResolver*>(target))
-        callback = r->resolveCallback(target, keyframe.name);
+    if (auto* r = resolverOf(keyframe.target)) callback = r->resolveCallback(target, keyframe.name);
     if (!callback && resolver_) callback = resolver_->resolveCallback(target, keyframe.name);
     if (!callback) {
         logError("layout %s: nobody resolved the callback \"%s\" (offered to the %s)", source_.c_str(),
@@ -482,16 +634,16 @@ LayoutCallback LayoutReader::resolveCallback(const CallbackKeyframe& keyframe, N
     return callback;
 }
 
-void LayoutReader::bind(const LayoutNodeDesc& desc, Node* node, Node* root,
+void LayoutReader::bind(const LayoutNodeDesc& desc, Node* node, bool custom, Node* root,
                         std::vector<Built>::const_iterator& it, std::vector<Node*>& loadedOrder) {
-    bindCustomProperties(desc, node);
+    bindCustomProperties(desc, node, custom);
     bindMember(desc, node, root);
     bindHandler(desc, node, root);
     for (const LayoutNodeDesc& childDesc : desc.children) {
-        Node* child = (it++)->node;
-        bind(childDesc, child, root, it, loadedOrder);
+        const Built& child = *it++;
+        bind(childDesc, child.node, child.custom, root, it, loadedOrder);
     }
-    if (dynamic_cast<LayoutNodeListener*>(node)) loadedOrder.push_back(node);
+    if (custom && dynamic_cast<LayoutNodeListener*>(node)) loadedOrder.push_back(node);
 }
 
 Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const std::string& source,
@@ -501,7 +653,10 @@ Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const s
     source_ = source;
 
     std::vector<Built> built;
+    const DocumentIndex& index = indexOf(document);
+    index_ = &index;
     Node* root = build(document->root, nullptr, parentSize, source, built);
+    index_ = nullptr;
     if (!root) return nullptr;
 
     // Everything exists: from here on nothing fails. Keep the reader and the tree alive through the hooks.
@@ -513,9 +668,14 @@ Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const s
         for (const auto& entry : b.desc->animations)
             animations->addTracks(b.node, entry.first, entry.second, b.parentSize);
 
+    // The hooks of the two targets, looked up once for the whole tree.
+    rootAssigner_ = dynamic_cast<LayoutMemberAssigner*>(root);
+    ownerAssigner_ = dynamic_cast<LayoutMemberAssigner*>(owner_);
+    rootResolver_ = dynamic_cast<LayoutSelectorResolver*>(root);
+    ownerResolver_ = dynamic_cast<LayoutSelectorResolver*>(owner_);
     std::vector<Node*> loadedOrder;
     auto it = built.cbegin() + 1;
-    bind(document->root, root, root, it, loadedOrder);
+    bind(document->root, root, built.front().custom, root, it, loadedOrder);
 
     for (const SequenceDesc& s : document->sequences) {
         std::vector<LayoutCallback> callbacks;

@@ -39,6 +39,9 @@ namespace engine {
 
 class LayoutReader;
 class Node;
+namespace layout_index {
+struct DocumentIndex;
+}
 
 // ---- the hooks a screen implements ----
 
@@ -157,12 +160,14 @@ private:
     bool fail(const std::string& source, const std::string& message);
     Node* build(const LayoutNodeDesc& desc, Node* parent, const Size& parentSize, const std::string& source,
                 std::vector<Built>& built);
-    void bind(const LayoutNodeDesc& desc, Node* node, Node* root, std::vector<Built>::const_iterator& it,
-              std::vector<Node*>& loadedOrder);
+    void bind(const LayoutNodeDesc& desc, Node* node, bool custom, Node* root,
+              std::vector<Built>::const_iterator& it, std::vector<Node*>& loadedOrder);
     Ref* targetOf(LayoutTarget target, Node* root) const;
+    LayoutMemberAssigner* assignerOf(LayoutTarget target) const;
+    LayoutSelectorResolver* resolverOf(LayoutTarget target) const;
     void bindMember(const LayoutNodeDesc& desc, Node* node, Node* root);
     void bindHandler(const LayoutNodeDesc& desc, Node* node, Node* root);
-    void bindCustomProperties(const LayoutNodeDesc& desc, Node* node);
+    void bindCustomProperties(const LayoutNodeDesc& desc, Node* node, bool custom);
     LayoutCallback resolveCallback(const CallbackKeyframe& keyframe, Node* root);
 
     LayoutLoaderLibrary* library_ = nullptr;
@@ -171,6 +176,13 @@ private:
     LayoutNodeListener* listener_ = nullptr;
     Ref* owner_ = nullptr;
     LayoutAnimationManager* animations_ = nullptr;
+    // The index of the document whose tree is being built (null between reads).
+    const layout_index::DocumentIndex* index_ = nullptr;
+    // The binding hooks of the root and the owner during a read (null: that target has none).
+    LayoutMemberAssigner* rootAssigner_ = nullptr;
+    LayoutMemberAssigner* ownerAssigner_ = nullptr;
+    LayoutSelectorResolver* rootResolver_ = nullptr;
+    LayoutSelectorResolver* ownerResolver_ = nullptr;
     std::string source_;
     std::string lastError_;
 };

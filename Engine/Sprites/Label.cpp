@@ -100,39 +100,6 @@ bool isSpace(char32_t c) {
 
 }  // namespace
 
-std::vector<char32_t> decodeUtf8(const std::string& text) {
-    std::vector<char32_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    out.reserve(n);
-    static const char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        const int extra = (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : 0;
-        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < n;
-        char32_t cp = static_cast<char32_t>(c & (0x3f >> extra));
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char next = p[i + static_cast<std::size_t>(k)];
-            ok = (next & 0xc0) == 0x80;
-            cp = (cp << 6) | (next & 0x3f);
-        }
-        if (!ok || cp < minimum[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
 Label* Label::make(Kind kind, const std::string& text, const std::string& font, float size,
                    const Size& dimensions, TextHAlignment h, TextVAlignment v) {
     auto* label = new Label();
@@ -213,15 +180,76 @@ void Label::clearBitmapFontCache() {
     fontCache().clear();
 }
 
-void Label::updateContentSize() {
+namespace {
+
+// The working buffers of a layout, kept from one layout to the next so that laying out a changed text
+// allocates nothing once they have grown: the decoded text, the glyphs placed so far (line after line),
+// the lines (a range of those glyphs and their width), the run being measured and the spaces waiting for
+// the next word.
+struct LayoutScratch {
     struct Placed {
         unsigned glyph;
         float x;
     };
     struct Line {
-        std::vector<Placed> glyphs;
-        float width = 0;
+        std::size_t begin;
+        std::size_t end;
+        float width;
     };
+    std::vector<char32_t> text;
+    std::vector<Placed> placed;
+    std::vector<Line> lines;
+    std::vector<Placed> run;
+    std::vector<Placed> spaces;
+};
+
+LayoutScratch& layoutScratch() {
+    static thread_local LayoutScratch scratch;
+    return scratch;
+}
+
+void decodeUtf8Into(const std::string& text, std::vector<char32_t>& out) {
+    out.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    out.reserve(n);
+    static const char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const int extra = (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : 0;
+        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < n;
+        char32_t cp = static_cast<char32_t>(c & (0x3f >> extra));
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char next = p[i + static_cast<std::size_t>(k)];
+            ok = (next & 0xc0) == 0x80;
+            cp = (cp << 6) | (next & 0x3f);
+        }
+        if (!ok || cp < minimum[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+}
+
+}  // namespace
+
+std::vector<char32_t> decodeUtf8(const std::string& text) {
+    std::vector<char32_t> out;
+    decodeUtf8Into(text, out);
+    return out;
+}
+
+void Label::updateContentSize() {
+    using Placed = LayoutScratch::Placed;
     const FontFace* face = face_.get();
     const BitmapFont* bitmap = bitmapFont_.get();
     float ascent = 0;
@@ -251,19 +279,31 @@ void Label::updateContentSize() {
                             : kind_ == Kind::BMFont ? maxLineWidth_
                                                     : 0;
 
-    std::vector<Line> lines;
-    const std::vector<char32_t> text = decodeUtf8(text_);
+    LayoutScratch& scratch = layoutScratch();
+    std::vector<char32_t>& text = scratch.text;
+    std::vector<Placed>& placed = scratch.placed;
+    std::vector<LayoutScratch::Line>& lines = scratch.lines;
+    std::vector<Placed>& run = scratch.run;
+    std::vector<Placed>& spaces = scratch.spaces;
+    decodeUtf8Into(text_, text);
+    placed.clear();
+    lines.clear();
+    // The line being filled: its first glyph in placed and its width.
+    std::size_t lineBegin = 0;
+    float lineWidth = 0;
+    auto endLine = [&] {
+        lines.push_back({lineBegin, placed.size(), lineWidth});
+        lineBegin = placed.size();
+        lineWidth = 0;
+    };
     std::size_t i = 0;
     while (i <= text.size() && !text.empty()) {
         // One paragraph: up to the next newline, laid out word by word.
-        Line line;
-        line.glyphs.reserve(text.size() - i);
         float pendingSpace = 0;  // spaces after the last word, placed only when a word follows
-        std::vector<Placed> spaces;
+        spaces.clear();
         while (i < text.size() && text[i] != U'\n') {
             const bool space = isSpace(text[i]);
-            std::vector<Placed> run;
-            run.reserve(text.size() - i);
+            run.clear();
             float runWidth = 0;
             while (i < text.size() && text[i] != U'\n' && isSpace(text[i]) == space) {
                 unsigned glyph = 0;
@@ -273,53 +313,51 @@ void Label::updateContentSize() {
                 ++i;
             }
             if (space) {
-                spaces = std::move(run);
+                spaces.swap(run);
                 pendingSpace = runWidth;
                 continue;
             }
-            const bool fits = wrapWidth <= 0 || line.glyphs.empty()
-                                  ? wrapWidth <= 0 || runWidth <= wrapWidth
-                                  : line.width + pendingSpace + runWidth <= wrapWidth;
-            if (!fits && !line.glyphs.empty()) {
-                lines.push_back(std::move(line));
-                line = Line();
+            const bool lineEmpty = placed.size() == lineBegin;
+            const bool fits = wrapWidth <= 0 || lineEmpty ? wrapWidth <= 0 || runWidth <= wrapWidth
+                                                          : lineWidth + pendingSpace + runWidth <= wrapWidth;
+            if (!fits && !lineEmpty) {
+                endLine();
                 pendingSpace = 0;
                 spaces.clear();
             }
             for (const Placed& s : spaces)
-                line.glyphs.push_back({s.glyph, line.width + s.x});
-            line.width += pendingSpace;
+                placed.push_back({s.glyph, lineWidth + s.x});
+            lineWidth += pendingSpace;
             spaces.clear();
             pendingSpace = 0;
             // A word wider than the whole width breaks between its characters.
             float start = 0;
             for (std::size_t k = 0; k < run.size(); ++k) {
                 const float end = k + 1 < run.size() ? run[k + 1].x : runWidth;
-                if (wrapWidth > 0 && !line.glyphs.empty() && line.width + (end - start) > wrapWidth &&
-                    line.width > 0) {
-                    lines.push_back(std::move(line));
-                    line = Line();
+                if (wrapWidth > 0 && placed.size() != lineBegin && lineWidth + (end - start) > wrapWidth &&
+                    lineWidth > 0) {
+                    endLine();
                 }
-                line.glyphs.push_back({run[k].glyph, line.width});
-                line.width += end - start;
+                placed.push_back({run[k].glyph, lineWidth});
+                lineWidth += end - start;
                 start = end;
             }
         }
         // Spaces that end a paragraph still take room (as typed).
         for (const Placed& s : spaces)
-            line.glyphs.push_back({s.glyph, line.width + s.x});
-        line.width += pendingSpace;
-        lines.push_back(std::move(line));
+            placed.push_back({s.glyph, lineWidth + s.x});
+        lineWidth += pendingSpace;
+        endLine();
         if (i >= text.size()) break;
         ++i;  // the newline
         if (i == text.size()) {
-            lines.push_back(Line());  // a trailing newline starts an empty line
+            endLine();  // a trailing newline starts an empty line
             break;
         }
     }
 
     float widest = 0;
-    for (const Line& line : lines)
+    for (const LayoutScratch::Line& line : lines)
         widest = std::max(widest, line.width);
     Size size(widest, lineHeight_ * static_cast<float>(lines.size()));
     if (dimensions_.width > 0) size.width = dimensions_.width;
@@ -332,13 +370,13 @@ void Label::updateContentSize() {
     glyphs_.clear();
     glyphs_.reserve(text.size());
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const Line& line = lines[n];
+        const LayoutScratch::Line& line = lines[n];
         const float left = hAlignment_ == TextHAlignment::Left     ? 0
                            : hAlignment_ == TextHAlignment::Center ? (size.width - line.width) / 2
                                                                    : size.width - line.width;
         const float y = top + lineHeight_ * static_cast<float>(n) + (bitmap ? 0 : ascent);
-        for (const Placed& p : line.glyphs)
-            glyphs_.push_back({p.glyph, left + p.x, y});
+        for (std::size_t k = line.begin; k < line.end; ++k)
+            glyphs_.push_back({placed[k].glyph, left + placed[k].x, y});
     }
     setContentSize(size);
 }

@@ -87,6 +87,66 @@ TEST_F(LayoutCacheTest, AFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(LayoutCache::getInstance().getFileReads(), 2u);
 }
 
+// A tree built again from a kept document, and a tree of the file as it changed once the old document
+// is gone (its memory free for the new one), each have the properties of their own document.
+TEST_F(LayoutCacheTest, ATreeOfAChangedFileHasTheNewFilesNodesAndProperties) {
+    const std::string first = R"({"root": {"type": "Node", "name": "board", "children": [
+        {"type": "Node", "name": "a", "position": [1, 2], "tag": 5},
+        {"type": "Node", "name": "b", "visible": false, "rotation": 30},
+        {"type": "Sprite", "name": "c", "scale": 2}]}})";
+    const std::string second = R"({"root": {"type": "Node", "name": "board", "children": [
+        {"type": "Sprite", "name": "c", "opacity": 100},
+        {"type": "Node", "name": "a", "rotation": 45, "children": [
+          {"type": "Node", "name": "d", "position": [7, 8]}]}]}})";
+    auto checkFirst = [](Node* board) {
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->getChildrenCount(), 3u);
+        EXPECT_EQ(board->getChildByName("a")->getPosition(), Vec2(1, 2));
+        EXPECT_EQ(board->getChildByName("a")->getTag(), 5);
+        EXPECT_FALSE(board->getChildByName("b")->isVisible());
+        EXPECT_EQ(board->getChildByName("b")->getRotation(), 30);
+        EXPECT_EQ(board->getChildByName("c")->getScaleX(), 2);
+    };
+    auto checkSecond = [](Node* board) {
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->getChildrenCount(), 2u);
+        Node* c = board->getChildByName("c");
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->getOpacity(), 100);
+        EXPECT_EQ(c->getScaleX(), 1) << "the other file's scale";
+        Node* a = board->getChildByName("a");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getRotation(), 45);
+        EXPECT_EQ(a->getPosition(), Vec2(0, 0)) << "the other file's position";
+        EXPECT_EQ(a->getTag(), kNodeTagInvalid) << "the other file's tag";
+        ASSERT_NE(a->getChildByName("d"), nullptr);
+        EXPECT_EQ(a->getChildByName("d")->getPosition(), Vec2(7, 8));
+    };
+    // Each file twice (the second tree from the kept document), then the trees go and the cache is
+    // emptied, so that the next document may take the old one's memory: the files in turn, with a third
+    // of one node, so that a document's memory comes to hold another file.
+    const std::string third = R"({"root": {"type": "Node", "name": "board", "tag": 3}})";
+    for (int round = 0; round < 9; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        write("Board.ccbi", round % 3 == 0 ? first : round % 3 == 1 ? second : third);
+        for (int pass = 0; pass < 2; ++pass) {
+            Node* board = read("Board");
+            if (round % 3 == 0) {
+                checkFirst(board);
+            } else if (round % 3 == 1) {
+                checkSecond(board);
+            } else {
+                ASSERT_NE(board, nullptr);
+                EXPECT_EQ(board->getChildrenCount(), 0u);
+                EXPECT_EQ(board->getTag(), 3);
+            }
+        }
+        EXPECT_EQ(LayoutCache::getInstance().getFileReads(), 1u) << "once since the purge";
+        AutoreleasePool::getInstance().clear();
+        Director::getInstance().purgeCachedData();
+    }
+}
+
 TEST_F(LayoutCacheTest, AFailedFileIsNotKeptAndThePurgeEmptiesTheCache) {
     collectErrors();
     std::string error;

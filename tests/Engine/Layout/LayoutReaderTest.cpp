@@ -432,4 +432,53 @@ TEST_F(LayoutReaderTest, AFailedReadBindsNothing) {
     EXPECT_EQ(made[0]->loadedCalls, 0);
 }
 
+// An owner that takes the custom properties offered to it and records them as "node name.property=value".
+class PropertyOwner : public Ref, public LayoutMemberAssigner {
+public:
+    bool assignMember(Ref*, const std::string&, Node*) override { return false; }
+    bool assignCustomProperty(Ref* target, const std::string& name, const LayoutValue& value) override {
+        auto* node = dynamic_cast<Node*>(target);
+        taken.push_back((node != nullptr ? node->getName() : std::string("?")) + "." + name + "=" +
+                        value.asString());
+        return true;
+    }
+    std::vector<std::string> taken;
+};
+
+// Below a plain root: a custom class takes its own custom properties and has its loaded hook called
+// once, while an engine node's custom properties go to the owner; a member inside the custom class is
+// still offered to the document root; a layer's touch properties reach it and a button's its own.
+TEST_F(LayoutReaderTest, NestedCustomClassesBindThemselvesAndEngineNodesOfferTheirPropertiesToTheOwner) {
+    const std::string text = R"({"root": {"type": "Node", "name": "top", "children": [
+        {"type": "Sprite", "name": "plain", "custom": {"count": 3}},
+        {"type": "Layer", "class": "TestPopUp", "name": "inner", "custom": {"count": 4},
+         "touchPriority": -5, "touchEnabled": true,
+         "children": [{"type": "Sprite", "member": "_sIcon"}]},
+        {"type": "Layer", "name": "layer", "touchPriority": 3, "touchEnabled": true},
+        {"type": "ControlButton", "name": "button", "touchPriority": -7}]}})";
+    PropertyOwner owner;
+    // The members are offered to the document root (a plain node) and so to the reader's assigner.
+    TestOwner fallback;
+    LayoutReader* reader = popUpReader(&fallback);
+    Node* root = readData(text, &owner, reader);
+    ASSERT_NE(root, nullptr) << reader->getLastError();
+    EXPECT_EQ(owner.taken, std::vector<std::string>{"plain.count=3"});
+    auto* inner = dynamic_cast<TestPopUp*>(root->getChildByName("inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->count, 4);
+    EXPECT_EQ(inner->loadedCalls, 1);
+    EXPECT_EQ(inner->loadedNode, inner);
+    EXPECT_EQ(inner->getTouchPriority(), -5);
+    EXPECT_TRUE(inner->isTouchEnabled());
+    auto* layer = dynamic_cast<Layer*>(root->getChildByName("layer"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTouchPriority(), 3);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    auto* button = dynamic_cast<ControlButton*>(root->getChildByName("button"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTouchPriority(), -7);
+    EXPECT_EQ(inner->icon, nullptr) << "offered to the root, not to the class around it";
+    EXPECT_EQ(assertionLog().size(), 1u) << "_sIcon, offered to the plain root, is taken by nobody";
+}
+
 }  // namespace

@@ -259,3 +259,68 @@ TEST_F(LabelRenderTest, LabelsGolden) {
 }
 
 }  // namespace
+
+// A label whose text changes lays out and draws exactly as a label made with the new text: the same size,
+// line height and glyphs, and the same pixels, whatever another label laid out in between.
+TEST_F(LabelRenderTest, AChangedTextLaysOutAndDrawsAsAFreshLabel) {
+    struct Case {
+        const char* before;
+        const char* after;
+        bool ttf;
+        Size dimensions;
+        TextHAlignment h;
+        TextVAlignment v;
+    };
+    const Case cases[] = {
+        {"9,999", "10,000", false, Size(), TextHAlignment::Left, TextVAlignment::Top},  // a counter grows
+        {"10,000", "9", false, Size(), TextHAlignment::Center, TextVAlignment::Top},    // and shrinks
+        {"one two three", "one two", false, Size(75, 0), TextHAlignment::Center, TextVAlignment::Top},
+        {"two\nlines", "three\nshort\nlines", false, Size(200, 120), TextHAlignment::Right,
+         TextVAlignment::Center},
+        {"a\nb\nc\n", "abc  ", false, Size(300, 100), TextHAlignment::Center, TextVAlignment::Bottom},
+        {"word   ", "   word", false, Size(), TextHAlignment::Right, TextVAlignment::Top},
+        {"ab", "abcdefghijklmnopqrstuvwxyz", false, Size(100, 0), TextHAlignment::Left, TextVAlignment::Top},
+        {"Stroke", "Strokes and more", true, Size(), TextHAlignment::Left, TextVAlignment::Top},
+        {"", "x", false, Size(), TextHAlignment::Left, TextVAlignment::Top},
+        {"gone", "", false, Size(), TextHAlignment::Left, TextVAlignment::Top},
+    };
+    auto make = [](const Case& c, const char* text) {
+        return c.ttf
+                   ? Label::createWithTTF(text, "common/Font/Helvetica-Bold.ttf", 30, c.dimensions, c.h, c.v)
+                   : Label::createWithSystemFont(text, "Helvetica", 24, c.dimensions, c.h, c.v);
+    };
+    auto draw = [this](Label* label) {
+        Scene* scene = Scene::create();
+        label->setPosition(400, 240);
+        scene->addChild(label);
+        return renderScene(scene);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.before + "\" -> \"" + c.after + "\"");
+        Label* changed = make(c, c.before);
+        // Another label's layout in between: many glyphs, several lines, trailing spaces.
+        Label::createWithSystemFont("a long text that wraps\nover lines   ", "Helvetica", 20, Size(90, 0));
+        changed->setString(c.after);
+        Label* fresh = make(c, c.after);
+        EXPECT_EQ(changed->getContentSize(), fresh->getContentSize());
+        EXPECT_EQ(changed->getLineHeight(), fresh->getLineHeight());
+        const std::vector<engine::LabelGlyph>& a = changed->getGlyphs();
+        const std::vector<engine::LabelGlyph>& b = fresh->getGlyphs();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE("glyph " + std::to_string(i));
+            EXPECT_EQ(a[i].glyph, b[i].glyph);
+            EXPECT_EQ(a[i].x, b[i].x);
+            EXPECT_EQ(a[i].y, b[i].y);
+        }
+        // Kept through both frames: a frame drains the autorelease pool.
+        changed->retain();
+        fresh->retain();
+        const Image drawnChanged = draw(changed);
+        const Image drawnFresh = draw(fresh);
+        EXPECT_TRUE(drawnChanged.pixels == drawnFresh.pixels);
+        changed->release();
+        fresh->release();
+    }
+    EXPECT_TRUE(takeWarnings().empty());
+}

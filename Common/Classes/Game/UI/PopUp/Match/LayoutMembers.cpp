@@ -9,16 +9,17 @@ LayoutMembers::~LayoutMembers() {
 }
 
 bool LayoutMembers::Assign(const std::string& name, engine::Node* node) {
-    for (Member& member : m_members) {
-        if (member.name != name) continue;
-        if (!member.assign(node)) {
-            engine::logLayoutBindingFailure(__FILE__, __func__, __LINE__);
-            return true;
-        }
-        engine::safeAssign(member.node, node);
+    for (; m_indexed < m_members.size(); ++m_indexed)
+        m_index.emplace(m_members[m_indexed].name, m_indexed);
+    const auto found = m_index.find(name);
+    if (found == m_index.end()) return false;
+    Member& member = m_members[found->second];
+    if (!member.assign(node)) {
+        engine::logLayoutBindingFailure(__FILE__, __func__, __LINE__);
         return true;
     }
-    return false;
+    engine::safeAssign(member.node, node);
+    return true;
 }
 
 IBoundMemberList::Members LayoutMembers::List() const {

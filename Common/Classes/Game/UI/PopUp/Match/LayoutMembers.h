@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
@@ -54,4 +55,7 @@ private:
         engine::Node* node = nullptr;  // retained
     };
     std::vector<Member> m_members;
+    // Each declared name's first member, for the names declared so far (Assign adds the newer ones).
+    std::unordered_map<std::string, std::size_t> m_index;
+    std::size_t m_indexed = 0;
 };

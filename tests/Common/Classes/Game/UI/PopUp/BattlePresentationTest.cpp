@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "Common/Classes/Game/UI/PopUp/Battle/BattleManToManPopUp.h"
 #include "Common/Classes/Game/UI/PopUp/Battle/BattleSiegePopUp.h"
@@ -252,6 +253,51 @@ TEST_F(SiegeTest, TheLargestFortressKeepsTheLayoutsCastles) {
     BattleSiegePopUp* popup = Siege(1, {10}, BattleSiegePopUp::kLost, false, {}, 3);
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(Visible(popup, "_castleSprite_" + std::to_string(k)));
+}
+
+// Every node of a tree as drawn, depth first: its name, visibility, position, scale, rotation, opacity,
+// colour and size, a sprite's frame and a label's text.
+void DescribeTree(const engine::Node* node, std::ostringstream& out) {
+    out << node->getName() << (node->isVisible() ? " shown " : " hidden ") << node->getPosition().x << ','
+        << node->getPosition().y << " x" << node->getScaleX() << ',' << node->getScaleY() << " r"
+        << node->getRotation() << " o" << int(node->getOpacity()) << " c" << int(node->getColor().r) << ','
+        << int(node->getColor().g) << ',' << int(node->getColor().b) << " s" << node->getContentSize().width
+        << ',' << node->getContentSize().height;
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+        out << " frame " << sprite->getDisplayFrameName();
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) out << " text " << label->getString();
+    out << " {";
+    for (const engine::Node* child : node->getChildren())
+        DescribeTree(child, out);
+    out << "}\n";
+}
+
+// The same siege shown a second time shows what it showed the first time, from its first frame to its
+// close: the same tree, the same texts and frames, the same timelines at the same frames.
+TEST_F(SiegeTest, ShownAgainItShowsWhatItShowedTheFirstTime) {
+    AddFortress(1002, 2, 4000, 2);
+    auto play = [&]() {
+        random_.sequence = {1, 0, 2, 0, 3, 1, 5, 2};
+        random_.next = 0;
+        BattleSiegePopUp* popup = Siege(3, {120, 80, 40}, BattleSiegePopUp::kWon, false, {1002});
+        std::vector<std::string> looks;
+        harness_.stepUntil(
+            [&]() {
+                std::ostringstream look;
+                look << popup->GetAnimations()->getRunningSequenceName() << '\n';
+                DescribeTree(popup, look);
+                looks.push_back(look.str());
+                return popup->HasAnnouncedClose();
+            },
+            2000);
+        return looks;
+    };
+    const std::vector<std::string> first = play();
+    const std::vector<std::string> second = play();
+    ASSERT_GT(first.size(), 10u) << "the siege plays over many frames";
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t frame = 0; frame < first.size(); ++frame)
+        ASSERT_EQ(first[frame], second[frame]) << "frame " << frame;
 }
 
 }  // namespace
