@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -27,6 +28,14 @@ std::int64_t SteadyNanoseconds() {
 }  // namespace
 
 std::atomic<int> ENetClient::s_runningThreads{0};
+
+int ENetClient::ProcessorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? count : 1;
+}
 
 namespace {
 
@@ -104,6 +113,9 @@ bool ENetClient::Connect(const std::string& host, int port, IENetClientDelegate*
     enet_peer_timeout(peer, m_timeouts.limit, m_timeouts.minimumMs, m_timeouts.maximumMs);
     enet_peer_ping_interval(peer, m_timeouts.pingIntervalMs);
     m_peer = peer;
+    // On a single processor a receive thread that does not sleep can only take it from the thread that
+    // is about to answer or to send: there it waits for the socket at once.
+    m_pollAfterSend = ProcessorsAvailable() > 1;
     m_stop.store(false);
     ThreadContext context;
     context.host = m_host;
@@ -127,8 +139,10 @@ bool ENetClient::Send(const void* data, std::size_t length) {
         return false;
     }
     enet_host_flush(m_host);
-    m_replyDue.store(SteadyNanoseconds() + kReplyWindowNs, std::memory_order_relaxed);
-    Wake();
+    if (m_pollAfterSend) {
+        m_replyDue.store(SteadyNanoseconds() + kReplyWindowNs, std::memory_order_relaxed);
+        Wake();
+    }
     return true;
 }
 
@@ -198,28 +212,26 @@ void ENetClient::RecvThreadFunc(ThreadContext context) {
     const ENetClient* client = context.client;
     const int socketFd = host->socket;  // fixed for the host's life, which this thread ends
     bool connected = false;
-    std::uint8_t buffer[ServerProtocol::kPacketSize];
+    // After an event, the events ENet has already taken off the socket are dispatched before the socket
+    // is read again (one service reads every datagram waiting, and answers them).
+    bool queued = false;
 
     while (!m_stop.load()) {
         ENetEvent event;
         int serviced;
         bool ended = false;
-        std::size_t length = 0;
+        ENetPacket* packet = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            serviced = enet_host_service(host, &event, 0);
+            serviced = queued ? enet_host_check_events(host, &event) : enet_host_service(host, &event, 0);
             if (serviced > 0) {
                 switch (event.type) {
                     case ENET_EVENT_TYPE_CONNECT:
                         connected = true;
                         break;
                     case ENET_EVENT_TYPE_RECEIVE:
-                        length = event.packet->dataLength;
-                        // An empty packet has no data at all (a null pointer): nothing to copy.
-                        if (length > 0 && event.packet->data != nullptr)
-                            std::memcpy(buffer, event.packet->data,
-                                        length < sizeof(buffer) ? length : sizeof(buffer));
-                        enet_packet_destroy(event.packet);
+                        // Ours from here on: read and freed outside the lock.
+                        packet = event.packet;
                         break;
                     case ENET_EVENT_TYPE_DISCONNECT:
                         ended = true;
@@ -234,20 +246,25 @@ void ENetClient::RecvThreadFunc(ThreadContext context) {
         }
         if (ended) break;
         if (serviced > 0) {
+            queued = true;
             // Reported outside the lock: the delegate may queue, and the GL thread may be sending.
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 delegate->OnENetConnect(client);
-            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            } else if (packet != nullptr) {
                 m_replyDue.store(0, std::memory_order_relaxed);  // it came: sleep between services again
-                if (length == sizeof(buffer)) {
-                    delegate->OnENetReceive(client, buffer, length);
+                const std::size_t length = packet->dataLength;
+                // An empty packet has no data at all (a null pointer): it is dropped like any other size.
+                if (length == ServerProtocol::kPacketSize && packet->data != nullptr) {
+                    delegate->OnENetReceive(client, packet->data, length);
                 } else {
                     engine::logWarning("dropped a received packet of %zu bytes (a packet is %zu)", length,
-                                       sizeof(buffer));
+                                       ServerProtocol::kPacketSize);
                 }
+                enet_packet_destroy(packet);
             }
             continue;
         }
+        queued = false;
         if (SteadyNanoseconds() < m_replyDue.load(std::memory_order_relaxed)) {
             std::this_thread::yield();
             continue;
