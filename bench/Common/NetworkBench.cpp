@@ -7,17 +7,18 @@
 // (loopback: requests through the loopback game server, which decodes and frames each one anew).
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -262,37 +263,36 @@ private:
 enum class GlWait { Sleep, Poll };
 
 // Stands between the network layer and the message manager: queues as the message manager does, then
-// wakes the GL thread. Receive threads.
+// wakes the GL thread (one futex wake; the GL thread's wait is one futex wait, no lock on either side).
 class WakingDelegate : public INetworkDelegate {
 public:
     explicit WakingDelegate(MessageManager* manager) : manager_(manager) {}
+    // Receive threads.
     void OnReceive(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) override {
         OnReceiveFrom(std::string(), type, payload);
     }
     void OnReceiveFrom(const std::string& connection, ENetworkNoti::Type type,
                        const ServerProtocol::_payload* payload) override {
         manager_->OnReceiveFrom(connection, type, payload);
-        {
-            std::lock_guard<std::mutex> lock(lock_);
-            queued_ = true;
-        }
-        changed_.notify_one();
+        queued_.store(1, std::memory_order_release);
+        syscall(SYS_futex, &queued_, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
     }
     void OnHttpResponse(int type, std::string text, bool failed) override {
         manager_->OnHttpResponse(type, std::move(text), failed);
     }
-    // GL thread: until something was queued since the last call, or the time-out passed.
+    // GL thread: until something was queued since the last call, or about the time-out passed.
     void Wait(std::chrono::milliseconds timeout) {
-        std::unique_lock<std::mutex> lock(lock_);
-        changed_.wait_for(lock, timeout, [this] { return queued_; });
-        queued_ = false;
+        if (queued_.exchange(0, std::memory_order_acquire) != 0) return;
+        timespec wait{};
+        wait.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+        wait.tv_nsec = static_cast<long>(timeout.count() % 1000) * 1000000L;
+        syscall(SYS_futex, &queued_, FUTEX_WAIT_PRIVATE, 0, &wait, nullptr, 0);
+        queued_.store(0, std::memory_order_relaxed);
     }
 
 private:
     MessageManager* manager_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    bool queued_ = false;
+    std::atomic<int> queued_{0};  // the futex word: 1 once something was queued
 };
 
 // The client side of the game: a request through the message manager's connection, the reply through the

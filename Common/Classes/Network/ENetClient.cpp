@@ -212,59 +212,68 @@ void ENetClient::RecvThreadFunc(ThreadContext context) {
     const ENetClient* client = context.client;
     const int socketFd = host->socket;  // fixed for the host's life, which this thread ends
     bool connected = false;
-    // After an event, the events ENet has already taken off the socket are dispatched before the socket
-    // is read again (one service reads every datagram waiting, and answers them).
-    bool queued = false;
+    // The events of one service: the first it gives and those ENet already holds behind it (one service
+    // reads every datagram waiting and answers them), taken under one hold of the lock and reported in
+    // order outside it. When the batch is full, ENet may hold more: they are taken before the socket is
+    // read again.
+    constexpr int kBatch = 16;
+    ENetEvent events[kBatch];
+    bool more = false;
 
     while (!m_stop.load()) {
-        ENetEvent event;
-        int serviced;
+        int count = 0;
         bool ended = false;
-        ENetPacket* packet = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            serviced = queued ? enet_host_check_events(host, &event) : enet_host_service(host, &event, 0);
-            if (serviced > 0) {
-                switch (event.type) {
-                    case ENET_EVENT_TYPE_CONNECT:
-                        connected = true;
-                        break;
-                    case ENET_EVENT_TYPE_RECEIVE:
-                        // Ours from here on: read and freed outside the lock.
-                        packet = event.packet;
-                        break;
-                    case ENET_EVENT_TYPE_DISCONNECT:
-                        ended = true;
-                        break;
-                    case ENET_EVENT_TYPE_NONE:
-                        break;
-                }
-            } else if (connected && peer->state != ENET_PEER_STATE_CONNECTED) {
+            int serviced =
+                more ? enet_host_check_events(host, &events[0]) : enet_host_service(host, &events[0], 0);
+            while (serviced > 0) {
+                const ENetEventType type = events[count++].type;
+                if (type == ENET_EVENT_TYPE_CONNECT) connected = true;
+                // Nothing comes after the end of the one connection.
+                if (type == ENET_EVENT_TYPE_DISCONNECT || count == kBatch) break;
+                serviced = enet_host_check_events(host, &events[count]);
+            }
+            more = count == kBatch && events[count - 1].type != ENET_EVENT_TYPE_DISCONNECT;
+            if (count == 0 && connected && peer->state != ENET_PEER_STATE_CONNECTED) {
                 // Disconnected locally (or reset): no event comes for that.
                 ended = true;
             }
         }
-        if (ended) break;
-        if (serviced > 0) {
-            queued = true;
-            // Reported outside the lock: the delegate may queue, and the GL thread may be sending.
-            if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                delegate->OnENetConnect(client);
-            } else if (packet != nullptr) {
-                m_replyDue.store(0, std::memory_order_relaxed);  // it came: sleep between services again
-                const std::size_t length = packet->dataLength;
-                // An empty packet has no data at all (a null pointer): it is dropped like any other size.
-                if (length == ServerProtocol::kPacketSize && packet->data != nullptr) {
-                    delegate->OnENetReceive(client, packet->data, length);
-                } else {
-                    engine::logWarning("dropped a received packet of %zu bytes (a packet is %zu)", length,
-                                       ServerProtocol::kPacketSize);
-                }
-                enet_packet_destroy(packet);
+        // Reported outside the lock: the delegate may queue, and the GL thread may be sending. A received
+        // packet is ours: read where ENet put it, then freed.
+        for (int i = 0; i < count; ++i) {
+            ENetEvent& event = events[i];
+            if (ended || m_stop.load()) {
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+                continue;
             }
-            continue;
+            switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT:
+                    delegate->OnENetConnect(client);
+                    break;
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    m_replyDue.store(0, std::memory_order_relaxed);  // it came: sleep between services again
+                    const std::size_t length = event.packet->dataLength;
+                    // An empty packet has no data at all (a null pointer): it is dropped as any other size.
+                    if (length == ServerProtocol::kPacketSize && event.packet->data != nullptr) {
+                        delegate->OnENetReceive(client, event.packet->data, length);
+                    } else {
+                        engine::logWarning("dropped a received packet of %zu bytes (a packet is %zu)", length,
+                                           ServerProtocol::kPacketSize);
+                    }
+                    enet_packet_destroy(event.packet);
+                    break;
+                }
+                case ENET_EVENT_TYPE_DISCONNECT:
+                    ended = true;
+                    break;
+                case ENET_EVENT_TYPE_NONE:
+                    break;
+            }
         }
-        queued = false;
+        if (ended || m_stop.load()) break;
+        if (more) continue;
         if (SteadyNanoseconds() < m_replyDue.load(std::memory_order_relaxed)) {
             std::this_thread::yield();
             continue;

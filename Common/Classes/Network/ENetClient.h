@@ -8,12 +8,12 @@
 // Disconnect or Destroy wakes the wait at once. For a short while after a send (a quarter of a millisecond),
 // until a packet arrives, the thread does not sleep between two services: a quick reply is read as it
 // arrives, without the thread having to be woken for it first; where the process has a single processor
-// it sleeps at once (polling there would only hold up the thread that answers). After each event it
-// first takes the events ENet has already received, then reads the socket again. Received packets are
-// handed to the delegate as ENet gives them, without a copy. The receive thread is owned by the client:
-// Destroy (and the destructor) stops and joins it, so no report ever comes from a client that no longer
-// exists and nothing is left running once a client is gone. A client must therefore never be destroyed on its
-// own receive thread (nor from inside its delegate).
+// it sleeps at once (polling there would only hold up the thread that answers). The events of one
+// service and those ENet already holds behind it are taken under one hold of the lock and reported in
+// order outside it; a received packet is handed to the delegate where ENet put it, without a copy. The
+// receive thread is owned by the client: Destroy (and the destructor) stops and joins it, so no report ever
+// comes from a client that no longer exists and nothing is left running once a client is gone. A client must
+// therefore never be destroyed on its own receive thread (nor from inside its delegate).
 //
 // Lifetime of one connection: Initialize (host created) -> Connect (the thread starts; no wait) ->
 // OnENetConnect when the server answers -> OnENetReceive per packet -> OnENetDisconnect once, when the
