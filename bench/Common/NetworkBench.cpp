@@ -1,11 +1,15 @@
 // The game-server transport against its floors, each pair measured in the same run:
 //   framing    EncodePacket (copy, header, XOR with the key) against glibc's memcpy of the same 546 bytes
-//   round trip a request and its reply through the message manager and the loopback server against a
-//              raw ENet ping-pong of the same 546 bytes between two bare hosts
-// After the table it prints the ratios they are judged by. `--repeat framing|memcpy|request|raw COUNT`
-// instead does COUNT of one of the four and nothing else, for timing the whole process from outside.
+//   round trip a request and its reply through the message manager against a raw ENet ping-pong of the
+//              same 546 bytes, both through one bare echo host with the same ENet settings
+// After the table it prints the ratios they are judged by. `--repeat framing|memcpy|request|raw|loopback
+// COUNT` instead does COUNT of one kind and nothing else, for timing the whole process from outside
+// (loopback: requests through the loopback game server, which decodes and frames each one anew).
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -126,6 +131,13 @@ void BM_FramingAgainstMemcpy(benchmark::State& state) {
 BENCHMARK(BM_FramingAgainstMemcpy)->Unit(benchmark::kMicrosecond);
 
 // ---- round trips -----------------------------------------------------------------------------------
+//
+// Both sides of the ratio go through the same server: one bare ENet host that sends every packet straight
+// back as it came. The game's client gets its own framed request back (a packet it accepts and delivers);
+// the raw client sends the same 546 framed bytes and gets them back. Both client hosts and peers are made
+// with the same ENet settings (one peer, one channel, the range coder, the game's peer time-outs and ping
+// interval), so the ratio is what the game's client adds to the bare exchange: its framing, its receive
+// thread, the decoding and the queue up to the observer.
 
 // A bare ENet host on its own thread that sends every packet straight back.
 class RawEchoServer {
@@ -165,7 +177,7 @@ private:
     std::thread thread_;
 };
 
-// A bare ENet client serviced on the calling thread.
+// A bare ENet client serviced on the calling thread, with the game client's host and peer settings.
 class RawClient {
 public:
     explicit RawClient(std::uint16_t port) {
@@ -175,6 +187,9 @@ public:
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = port;
         peer_ = enet_host_connect(host_, &address, 1, 0);
+        const ENetTimeouts timeouts;
+        enet_peer_timeout(peer_, timeouts.limit, timeouts.minimumMs, timeouts.maximumMs);
+        enet_peer_ping_interval(peer_, timeouts.pingIntervalMs);
         ENetEvent event;
         while (enet_host_service(host_, &event, 1000) > 0 && event.type != ENET_EVENT_TYPE_CONNECT) {
         }
@@ -210,24 +225,21 @@ inline void CpuRelax() {
 #endif
 }
 
-// Counts the replies the message manager delivers.
+// Counts the connections and the replies the message manager delivers.
 class ReplyCounter : public IMessageObjerver {
 public:
     void OnNotificed(ENetworkNoti::Type type, const void*) override {
+        if (type == ENetworkNoti::Connected) ++connects;
         if (type == ENetworkNoti::Payload) ++replies;
     }
+    int connects = 0;
     int replies = 0;
 };
 
-// The client side of the game: a request through the message manager's connection, the reply through the
-// receive thread and the queue, delivered by Notify() (called in a loop, as fast as frames could).
-class GameClient {
+// The loopback game server, answering command 40 with the request as command 41.
+class LoopbackEchoServer {
 public:
-    GameClient() : server_(testsupport::DeploymentKeyTable()) {
-        testsupport::InstallDeploymentConfig();
-        MessageManager::DestroyInstance();
-        MessageManager::Instance()->Initialize(false);
-        MessageManager::Instance()->RegisterObjerver(&counter_);
+    LoopbackEchoServer() : server_(testsupport::DeploymentKeyTable()) {
         server_.SetRecording(false);
         testsupport::LoopbackServer::Rule echo;
         echo.command = 40;
@@ -238,9 +250,65 @@ public:
         };
         server_.AddRule(echo);
         server_.Start();
-        MessageManager::Instance()->ConnectToGameServer("127.0.0.1", server_.Port());
-        server_.WaitForConnects(1, std::chrono::seconds(5));
-        WaitFor(0);  // the connected notification
+    }
+    std::uint16_t Port() const { return server_.Port(); }
+
+private:
+    testsupport::LoopbackServer server_;
+};
+
+// How the GL thread waits for the reply: asleep until the network layer has queued something for it (as
+// the raw client sleeps in ENet's wait until its reply is there), or calling Notify() in a loop, as fast as
+// frames could (it then holds a processor of its own all the while).
+enum class GlWait { Sleep, Poll };
+
+// Stands between the network layer and the message manager: queues as the message manager does, then
+// wakes the GL thread (one futex wake; the GL thread's wait is one futex wait, no lock on either side).
+class WakingDelegate : public INetworkDelegate {
+public:
+    explicit WakingDelegate(MessageManager* manager) : manager_(manager) {}
+    // Receive threads.
+    void OnReceive(ENetworkNoti::Type type, const ServerProtocol::_payload* payload) override {
+        OnReceiveFrom(std::string(), type, payload);
+    }
+    void OnReceiveFrom(const std::string& connection, ENetworkNoti::Type type,
+                       const ServerProtocol::_payload* payload) override {
+        manager_->OnReceiveFrom(connection, type, payload);
+        queued_.store(1, std::memory_order_release);
+        syscall(SYS_futex, &queued_, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    }
+    void OnHttpResponse(int type, std::string text, bool failed) override {
+        manager_->OnHttpResponse(type, std::move(text), failed);
+    }
+    // GL thread: until something was queued since the last call, or about the time-out passed.
+    void Wait(std::chrono::milliseconds timeout) {
+        if (queued_.exchange(0, std::memory_order_acquire) != 0) return;
+        timespec wait{};
+        wait.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+        wait.tv_nsec = static_cast<long>(timeout.count() % 1000) * 1000000L;
+        syscall(SYS_futex, &queued_, FUTEX_WAIT_PRIVATE, 0, &wait, nullptr, 0);
+        queued_.store(0, std::memory_order_relaxed);
+    }
+
+private:
+    MessageManager* manager_;
+    std::atomic<int> queued_{0};  // the futex word: 1 once something was queued
+};
+
+// The client side of the game: a request through the message manager's connection, the reply through the
+// receive thread and the queue, delivered by Notify().
+class GameClient {
+public:
+    explicit GameClient(std::uint16_t port, GlWait wait = GlWait::Poll) : wait_(wait) {
+        testsupport::InstallDeploymentConfig();
+        MessageManager::DestroyInstance();
+        MessageManager* manager = MessageManager::Instance();
+        manager->Initialize(false);
+        waking_ = std::make_unique<WakingDelegate>(manager);
+        manager->RegisterObjerver(&counter_);
+        if (wait_ == GlWait::Sleep) manager->GetNetworkManager().SetNetworkDelegate(waking_.get());
+        manager->ConnectToGameServer("127.0.0.1", port);
+        WaitFor([this] { return counter_.connects >= 1; });
     }
     ~GameClient() {
         MessageManager::Instance()->UnregisterObjerver(&counter_);
@@ -251,22 +319,28 @@ public:
         if (!MessageManager::Instance()->GetNetworkManager().SendENet(MessageManager::GAME_SERVER, request)) {
             return false;
         }
-        return WaitFor(expected);
+        return WaitFor([&] { return counter_.replies >= expected; });
     }
 
 private:
-    bool WaitFor(int replies) {
+    template <typename Done>
+    bool WaitFor(Done done) {
         const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
         do {
             MessageManager::Instance()->Notify();
-            if (counter_.replies >= replies && MessageManager::Instance()->GetQueueSize() == 0) return true;
-            CpuRelax();
+            if (done() && MessageManager::Instance()->GetQueueSize() == 0) return true;
+            if (wait_ == GlWait::Sleep) {
+                waking_->Wait(std::chrono::milliseconds(100));
+            } else {
+                CpuRelax();
+            }
         } while (Clock::now() < end);
         return false;
     }
 
+    GlWait wait_;
+    std::unique_ptr<WakingDelegate> waking_;
     ReplyCounter counter_;
-    testsupport::LoopbackServer server_;
 };
 
 _payload EchoRequest() {
@@ -276,8 +350,20 @@ _payload EchoRequest() {
     return request;
 }
 
+// The request framed as the game's client frames it: the bytes the raw client sends.
+_encodedPacket FramedEchoRequest() {
+    _encodedPacket packet;
+    PacketCodec::EncodePacket(testsupport::DeploymentKeyTable(), EchoRequest(), 77, &packet);
+    return packet;
+}
+
+const std::uint8_t* Bytes(const _encodedPacket& packet) {
+    return reinterpret_cast<const std::uint8_t*>(&packet);
+}
+
 void BM_RequestReplyThroughLoopbackServer(benchmark::State& state) {
-    GameClient client;
+    LoopbackEchoServer server;
+    GameClient client(server.Port());
     const _payload request = EchoRequest();
     for (auto _ : state) {
         if (!client.RoundTrip(request)) state.SkipWithError("a reply was lost");
@@ -288,34 +374,32 @@ BENCHMARK(BM_RequestReplyThroughLoopbackServer)->Unit(benchmark::kMicrosecond)->
 void BM_RawENetPingPong(benchmark::State& state) {
     RawEchoServer server;
     RawClient client(server.Port());
-    const _payload payload = RandomPayload(9);
-    std::uint8_t packet[ServerProtocol::kPacketSize];
-    std::memcpy(packet + 3, payload.bytes, sizeof(payload.bytes));
+    const _encodedPacket packet = FramedEchoRequest();
     for (auto _ : state) {
-        if (!client.RoundTrip(packet, sizeof(packet))) state.SkipWithError("a reply was lost");
+        if (!client.RoundTrip(Bytes(packet), sizeof(packet))) state.SkipWithError("a reply was lost");
     }
 }
 BENCHMARK(BM_RawENetPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 using benchsupport::Median;
 
-// One round trip of each in turn per iteration; "ratio" is the game's median time over the raw median
-// time (medians, because a round trip is a few tens of microseconds and a descheduled thread costs
-// milliseconds).
+// One round trip of each in turn per iteration, both through the one echo host; "ratio" is the game's
+// median time over the raw median time (medians, because a round trip is a few tens of microseconds and
+// a descheduled thread costs milliseconds). Argument 0: the GL thread sleeps until the reply is queued,
+// as the raw client sleeps until its reply is there (the like-for-like figure); 1: it polls.
 void BM_RoundTripAgainstRawENet(benchmark::State& state) {
-    GameClient game;
     RawEchoServer server;
+    GameClient game(server.Port(), state.range(0) == 0 ? GlWait::Sleep : GlWait::Poll);
     RawClient raw(server.Port());
     const _payload request = EchoRequest();
-    std::uint8_t packet[ServerProtocol::kPacketSize];
-    std::memcpy(packet + 3, request.bytes, sizeof(request.bytes));
+    const _encodedPacket packet = FramedEchoRequest();
     std::vector<double> ours, bare;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         const bool a = game.RoundTrip(request);
         ours.push_back(Seconds(Clock::now() - start));
         start = Clock::now();
-        const bool b = raw.RoundTrip(packet, sizeof(packet));
+        const bool b = raw.RoundTrip(Bytes(packet), sizeof(packet));
         bare.push_back(Seconds(Clock::now() - start));
         if (!a || !b) state.SkipWithError("a reply was lost");
     }
@@ -324,7 +408,12 @@ void BM_RoundTripAgainstRawENet(benchmark::State& state) {
     state.counters["ours_us"] = Median(ours) * 1e6;
     state.counters["raw_us"] = rawMedian * 1e6;
 }
-BENCHMARK(BM_RoundTripAgainstRawENet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RoundTripAgainstRawENet)
+    ->ArgName("gl_polls")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -334,7 +423,9 @@ public:
             // With repetitions, the median stands for the benchmark; otherwise its one run.
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type != Run::RT_Iteration && !median) continue;
-            const std::string name = run.run_name.function_name;
+            // The function's name with its arguments ("BM_X/gl_polls:0"), without the time and repetitions.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             if (!median && medians.count(name) != 0) continue;
             if (median) medians.insert(name);
             auto ratio = run.counters.find("ratio");
@@ -353,19 +444,23 @@ double Find(const std::map<std::string, double>& values, const std::string& pref
 }
 
 // A fixed amount of one kind of work and nothing else, for timing the whole process from outside
-// (/usr/bin/time): COUNT packets framed or copied, or COUNT round trips through the game's client and the
-// loopback server or between the two bare hosts.
+// (/usr/bin/time): COUNT packets framed or copied, COUNT round trips through the game's client (its GL
+// thread asleep until the reply is queued) or the bare client against the echo host, or through the
+// game's client and the loopback server.
 int Repeat(const std::string& kind, const char* countText) {
     char* end = nullptr;
     const long count = std::strtol(countText, &end, 10);
-    const std::set<std::string> kinds = {"framing", "memcpy", "request", "raw"};
+    const std::set<std::string> kinds = {"framing", "memcpy", "request", "raw", "loopback"};
     if (kinds.count(kind) == 0 || end == countText || *end != '\0' || count < 0 || count > 1000000000) {
-        std::fprintf(stderr, "usage: --repeat framing|memcpy|request|raw COUNT (0 to 1000000000)\n");
+        std::fprintf(stderr, "usage: --repeat framing|memcpy|request|raw|loopback COUNT (0 to 1000000000)\n");
         return 2;
     }
     const _payload request = EchoRequest();
-    std::uint8_t packet[ServerProtocol::kPacketSize];
-    std::memcpy(packet + 3, request.bytes, sizeof(request.bytes));
+    const _encodedPacket framed = FramedEchoRequest();
+    auto lost = [](long i) {
+        std::fprintf(stderr, "reply %ld was lost\n", i + 1);
+        return 1;
+    };
     if (kind == "framing") {
         const PacketKeyTable& keys = testsupport::DeploymentKeyTable();
         _encodedPacket encoded;
@@ -375,6 +470,8 @@ int Repeat(const std::string& kind, const char* countText) {
             benchmark::ClobberMemory();
         }
     } else if (kind == "memcpy") {
+        std::uint8_t packet[ServerProtocol::kPacketSize];
+        std::memcpy(packet + 3, request.bytes, sizeof(request.bytes));
         _encodedPacket copy;
         for (long i = 0; i < count; ++i) {
             benchmark::DoNotOptimize(packet);
@@ -382,22 +479,23 @@ int Repeat(const std::string& kind, const char* countText) {
             benchmark::DoNotOptimize(&copy);
             benchmark::ClobberMemory();
         }
-    } else if (kind == "request") {
-        GameClient client;
+    } else if (kind == "request" || kind == "loopback") {
+        std::unique_ptr<RawEchoServer> echo;
+        std::unique_ptr<LoopbackEchoServer> loopback;
+        if (kind == "request") {
+            echo = std::make_unique<RawEchoServer>();
+        } else {
+            loopback = std::make_unique<LoopbackEchoServer>();
+        }
+        GameClient client(echo ? echo->Port() : loopback->Port(), GlWait::Sleep);
         for (long i = 0; i < count; ++i) {
-            if (!client.RoundTrip(request)) {
-                std::fprintf(stderr, "reply %ld was lost\n", i + 1);
-                return 1;
-            }
+            if (!client.RoundTrip(request)) return lost(i);
         }
     } else {
         RawEchoServer server;
         RawClient client(server.Port());
         for (long i = 0; i < count; ++i) {
-            if (!client.RoundTrip(packet, sizeof(packet))) {
-                std::fprintf(stderr, "reply %ld was lost\n", i + 1);
-                return 1;
-            }
+            if (!client.RoundTrip(Bytes(framed), sizeof(framed))) return lost(i);
         }
     }
     std::printf("%s: %ld\n", kind.c_str(), count);
@@ -422,11 +520,14 @@ int main(int argc, char** argv) {
             "framing ratio, interleaved (EncodePacket speed / glibc memcpy speed): %.3f (target >= 0.50)\n",
             r);
     }
-    if (const double r = Find(reporter.ratios, "BM_RoundTripAgainstRawENet"); r > 0) {
+    if (const double r = Find(reporter.ratios, "BM_RoundTripAgainstRawENet/gl_polls:0"); r > 0) {
         std::printf(
-            "round-trip ratio, interleaved (request and reply through the loopback server / raw ENet "
-            "ping-pong): %.3f (target <= 1.20)\n",
+            "round-trip ratio, interleaved (request and reply through the message manager / raw ENet "
+            "ping-pong, one echo host, both waiting asleep): %.3f (target <= 1.20)\n",
             r);
+    }
+    if (const double r = Find(reporter.ratios, "BM_RoundTripAgainstRawENet/gl_polls:1"); r > 0) {
+        std::printf("round-trip ratio with the GL thread polling Notify() meanwhile: %.3f\n", r);
     }
     benchmark::Shutdown();
     ENetClient::ENetDestroy();

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -27,6 +28,14 @@ std::int64_t SteadyNanoseconds() {
 }  // namespace
 
 std::atomic<int> ENetClient::s_runningThreads{0};
+
+int ENetClient::ProcessorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? count : 1;
+}
 
 namespace {
 
@@ -104,6 +113,9 @@ bool ENetClient::Connect(const std::string& host, int port, IENetClientDelegate*
     enet_peer_timeout(peer, m_timeouts.limit, m_timeouts.minimumMs, m_timeouts.maximumMs);
     enet_peer_ping_interval(peer, m_timeouts.pingIntervalMs);
     m_peer = peer;
+    // On a single processor a receive thread that does not sleep can only take it from the thread that
+    // is about to answer or to send: there it waits for the socket at once.
+    m_pollAfterSend = ProcessorsAvailable() > 1;
     m_stop.store(false);
     ThreadContext context;
     context.host = m_host;
@@ -127,8 +139,10 @@ bool ENetClient::Send(const void* data, std::size_t length) {
         return false;
     }
     enet_host_flush(m_host);
-    m_replyDue.store(SteadyNanoseconds() + kReplyWindowNs, std::memory_order_relaxed);
-    Wake();
+    if (m_pollAfterSend) {
+        m_replyDue.store(SteadyNanoseconds() + kReplyWindowNs, std::memory_order_relaxed);
+        Wake();
+    }
     return true;
 }
 
@@ -198,56 +212,68 @@ void ENetClient::RecvThreadFunc(ThreadContext context) {
     const ENetClient* client = context.client;
     const int socketFd = host->socket;  // fixed for the host's life, which this thread ends
     bool connected = false;
-    std::uint8_t buffer[ServerProtocol::kPacketSize];
+    // The events of one service: the first it gives and those ENet already holds behind it (one service
+    // reads every datagram waiting and answers them), taken under one hold of the lock and reported in
+    // order outside it. When the batch is full, ENet may hold more: they are taken before the socket is
+    // read again.
+    constexpr int kBatch = 16;
+    ENetEvent events[kBatch];
+    bool more = false;
 
     while (!m_stop.load()) {
-        ENetEvent event;
-        int serviced;
+        int count = 0;
         bool ended = false;
-        std::size_t length = 0;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            serviced = enet_host_service(host, &event, 0);
-            if (serviced > 0) {
-                switch (event.type) {
-                    case ENET_EVENT_TYPE_CONNECT:
-                        connected = true;
-                        break;
-                    case ENET_EVENT_TYPE_RECEIVE:
-                        length = event.packet->dataLength;
-                        // An empty packet has no data at all (a null pointer): nothing to copy.
-                        if (length > 0 && event.packet->data != nullptr)
-                            std::memcpy(buffer, event.packet->data,
-                                        length < sizeof(buffer) ? length : sizeof(buffer));
-                        enet_packet_destroy(event.packet);
-                        break;
-                    case ENET_EVENT_TYPE_DISCONNECT:
-                        ended = true;
-                        break;
-                    case ENET_EVENT_TYPE_NONE:
-                        break;
-                }
-            } else if (connected && peer->state != ENET_PEER_STATE_CONNECTED) {
+            int serviced =
+                more ? enet_host_check_events(host, &events[0]) : enet_host_service(host, &events[0], 0);
+            while (serviced > 0) {
+                const ENetEventType type = events[count++].type;
+                if (type == ENET_EVENT_TYPE_CONNECT) connected = true;
+                // Nothing comes after the end of the one connection.
+                if (type == ENET_EVENT_TYPE_DISCONNECT || count == kBatch) break;
+                serviced = enet_host_check_events(host, &events[count]);
+            }
+            more = count == kBatch && events[count - 1].type != ENET_EVENT_TYPE_DISCONNECT;
+            if (count == 0 && connected && peer->state != ENET_PEER_STATE_CONNECTED) {
                 // Disconnected locally (or reset): no event comes for that.
                 ended = true;
             }
         }
-        if (ended) break;
-        if (serviced > 0) {
-            // Reported outside the lock: the delegate may queue, and the GL thread may be sending.
-            if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                delegate->OnENetConnect(client);
-            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                m_replyDue.store(0, std::memory_order_relaxed);  // it came: sleep between services again
-                if (length == sizeof(buffer)) {
-                    delegate->OnENetReceive(client, buffer, length);
-                } else {
-                    engine::logWarning("dropped a received packet of %zu bytes (a packet is %zu)", length,
-                                       sizeof(buffer));
-                }
+        // Reported outside the lock: the delegate may queue, and the GL thread may be sending. A received
+        // packet is ours: read where ENet put it, then freed.
+        for (int i = 0; i < count; ++i) {
+            ENetEvent& event = events[i];
+            if (ended || m_stop.load()) {
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+                continue;
             }
-            continue;
+            switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT:
+                    delegate->OnENetConnect(client);
+                    break;
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    m_replyDue.store(0, std::memory_order_relaxed);  // it came: sleep between services again
+                    const std::size_t length = event.packet->dataLength;
+                    // An empty packet has no data at all (a null pointer): it is dropped as any other size.
+                    if (length == ServerProtocol::kPacketSize && event.packet->data != nullptr) {
+                        delegate->OnENetReceive(client, event.packet->data, length);
+                    } else {
+                        engine::logWarning("dropped a received packet of %zu bytes (a packet is %zu)", length,
+                                           ServerProtocol::kPacketSize);
+                    }
+                    enet_packet_destroy(event.packet);
+                    break;
+                }
+                case ENET_EVENT_TYPE_DISCONNECT:
+                    ended = true;
+                    break;
+                case ENET_EVENT_TYPE_NONE:
+                    break;
+            }
         }
+        if (ended || m_stop.load()) break;
+        if (more) continue;
         if (SteadyNanoseconds() < m_replyDue.load(std::memory_order_relaxed)) {
             std::this_thread::yield();
             continue;

@@ -7,10 +7,13 @@
 // waits for the socket outside it; it never holds the lock while it calls its delegate. A local
 // Disconnect or Destroy wakes the wait at once. For a short while after a send (a quarter of a millisecond),
 // until a packet arrives, the thread does not sleep between two services: a quick reply is read as it
-// arrives, without the thread having to be woken for it first. The receive thread is owned by the client:
-// Destroy (and the destructor) stops and joins it, so no report ever comes from a client that no longer
-// exists and nothing is left running once a client is gone. A client must therefore never be destroyed on its
-// own receive thread (nor from inside its delegate).
+// arrives, without the thread having to be woken for it first; where the process has a single processor
+// it sleeps at once (polling there would only hold up the thread that answers). The events of one
+// service and those ENet already holds behind it are taken under one hold of the lock and reported in
+// order outside it; a received packet is handed to the delegate where ENet put it, without a copy. The
+// receive thread is owned by the client: Destroy (and the destructor) stops and joins it, so no report ever
+// comes from a client that no longer exists and nothing is left running once a client is gone. A client must
+// therefore never be destroyed on its own receive thread (nor from inside its delegate).
 //
 // Lifetime of one connection: Initialize (host created) -> Connect (the thread starts; no wait) ->
 // OnENetConnect when the server answers -> OnENetReceive per packet -> OnENetDisconnect once, when the
@@ -92,6 +95,15 @@ public:
 
     // Receive threads running in the process (tests: nothing is left running).
     static int GetRunningThreadCount() { return s_runningThreads.load(); }
+    // The processors the calling thread may run on (its affinity), at least 1. A connection made on a
+    // single one does not poll for the reply after a send.
+    static int ProcessorsAvailable();
+    // Whether the receive thread of the connection being made polls for a while after each send (set by
+    // Connect).
+    bool PollsAfterSend() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_pollAfterSend;
+    }
 
 private:
     // The receive thread's context, read once when the thread starts.
@@ -116,6 +128,7 @@ private:
     // Until this steady-clock time (nanoseconds since its epoch) the receive thread services the host
     // without sleeping in between: a reply to what was just sent is due (see Send).
     std::atomic<std::int64_t> m_replyDue{0};
+    bool m_pollAfterSend = true;  // guarded by m_lock
     ENetTimeouts m_timeouts;
 
     static std::atomic<int> s_runningThreads;

@@ -1,7 +1,13 @@
 #include "Common/Classes/Network/PacketCipher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define MORVEL_WIDE_LANES 1
+#endif
 
 using ServerProtocol::_encodedPacket;
 using ServerProtocol::_payload;
@@ -46,7 +52,8 @@ inline void XorBlock(const std::uint8_t* in, std::uint8_t* out, const KeyLanes& 
 
 // out[i] = in[i] ^ key[i mod 64] for i < size; in and out may be the same buffer. key holds the key
 // twice (128 bytes), so that sixteen key bytes can be loaded from any key position.
-inline void XorWithKey(const std::uint8_t* in, std::uint8_t* out, std::size_t size, const std::uint8_t* key) {
+inline void XorWithKeyNarrow(const std::uint8_t* in, std::uint8_t* out, std::size_t size,
+                             const std::uint8_t* key) {
     if (size < sizeof(Lane)) {
         for (std::size_t i = 0; i < size; ++i)
             out[i] = in[i] ^ key[i];
@@ -64,6 +71,55 @@ inline void XorWithKey(const std::uint8_t* in, std::uint8_t* out, std::size_t si
         Store(out + done, Load(in + done) ^ Load(key + done % kKeyLength));
     }
     Store(out + lastStart, last);
+}
+
+#if MORVEL_WIDE_LANES
+constexpr std::size_t kWide = 32;  // bytes in one AVX2 register
+
+// The same with thirty-two bytes at once, for processors with AVX2 (the last lane and the lanes past
+// the whole key lengths read at most 95 bytes into the doubled key). size is at least kWide.
+__attribute__((target("avx2"))) void XorWithKeyWide(const std::uint8_t* in, std::uint8_t* out,
+                                                    std::size_t size, const std::uint8_t* key) {
+    const std::size_t lastStart = size - kWide;
+    const __m256i last =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + lastStart)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + lastStart % kKeyLength)));
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + kWide));
+    std::size_t done = 0;
+    for (; done + kKeyLength <= size; done += kKeyLength) {
+        const __m256i a =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done)), low);
+        const __m256i b =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done + kWide)), high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done + kWide), b);
+    }
+    if (done + kWide <= size) {
+        const __m256i a =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done)), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done), a);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + lastStart), last);
+}
+
+bool ProcessorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+// Whether the wide lanes are used: what the processor has, unless a test says otherwise. Read on any thread.
+std::atomic<bool> g_wideLanes{ProcessorHasAvx2()};
+#endif
+
+inline void XorWithKey(const std::uint8_t* in, std::uint8_t* out, std::size_t size, const std::uint8_t* key) {
+#if MORVEL_WIDE_LANES
+    if (size >= kWide && g_wideLanes.load(std::memory_order_relaxed)) {
+        XorWithKeyWide(in, out, size, key);
+        return;
+    }
+#endif
+    XorWithKeyNarrow(in, out, size, key);
 }
 
 }  // namespace
@@ -137,6 +193,34 @@ DecodeResult DecodeReceivedPacket(const PacketKeyTable& keys, const void* data, 
     }
     return DecodeResult::Accepted;
 }
+
+namespace detail {
+
+bool HasWideLanes() {
+#if MORVEL_WIDE_LANES
+    return ProcessorHasAvx2();
+#else
+    return false;
+#endif
+}
+
+bool UsesWideLanes() {
+#if MORVEL_WIDE_LANES
+    return g_wideLanes.load();
+#else
+    return false;
+#endif
+}
+
+void UseWideLanes(bool wide) {
+#if MORVEL_WIDE_LANES
+    g_wideLanes.store(wide && ProcessorHasAvx2());
+#else
+    (void)wide;
+#endif
+}
+
+}  // namespace detail
 
 const char* DescribeDecodeResult(DecodeResult result) {
     switch (result) {

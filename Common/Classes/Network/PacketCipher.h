@@ -64,4 +64,13 @@ DecodeResult DecodeReceivedPacket(const PacketKeyTable& keys, const void* data, 
 // A short text for a rejection ("wrong size", ...), for log lines.
 const char* DescribeDecodeResult(DecodeResult result);
 
+// The cipher XORs sixteen bytes at a time, or thirty-two where the processor has AVX2 (x86-64). Tests
+// run both ways: UseWideLanes(false) takes the sixteen-byte lanes from then on, UseWideLanes(true) the
+// wide ones again where the processor has them. Not to be called while packets are being framed.
+namespace detail {
+bool HasWideLanes();
+bool UsesWideLanes();
+void UseWideLanes(bool wide);
+}  // namespace detail
+
 }  // namespace PacketCodec

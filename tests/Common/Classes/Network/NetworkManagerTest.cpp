@@ -1,7 +1,9 @@
 // The connections against the loopback server: connect and disconnect reports, deciphered packets,
 // removal, replacement, sends that go nowhere, unreachable servers, threads that end.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,6 +29,17 @@ ENetTimeouts QuickTimeouts() {
     timeouts.maximumMs = 400;
     return timeouts;
 }
+
+// Counts what one bare client reports (receive thread).
+struct ClientRecorder : IENetClientDelegate {
+    void OnENetConnect(const ENetClient*) override { ++connects; }
+    void OnENetReceive(const ENetClient*, const void*, std::size_t length) override {
+        if (length == ServerProtocol::kPacketSize) ++packets;
+    }
+    void OnENetDisconnect(const ENetClient*) override {}
+    std::atomic<int> connects{0};
+    std::atomic<int> packets{0};
+};
 
 class NetworkManagerTest : public ::testing::Test {
 protected:
@@ -319,6 +332,86 @@ TEST_F(NetworkManagerTest, RequestsAndPushesCrossingAtOnceAllArriveInOrder) {
         ++next;
     }
     EXPECT_EQ(next, kCount);
+}
+
+TEST_F(NetworkManagerTest, ABurstOfPacketsIsDeliveredWithoutWaitingForTheIdleWait) {
+    // ENet takes several packets off the socket in one service; the ones it holds back must be handed
+    // up at once, not when the next datagram (the server's ping, every half second when idle) or the end
+    // of the receive thread's wait for the socket wakes it.
+    ENetTimeouts timeouts;
+    timeouts.idleWaitMs = 5000;
+    manager_.SetConnectionTimeouts(timeouts);
+    ConnectLobby();
+    constexpr int kCount = 24;
+    for (int round = 0; round < 5; ++round) {
+        const int before = recorder_.Count(ENetworkNoti::Payload);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCount; ++i)
+            server_.Push(MakePayload(static_cast<ServerProtocol::command_t>(300 + i), 5));
+        ASSERT_TRUE(recorder_.WaitForCount(ENetworkNoti::Payload, before + kCount, 4s)) << "round " << round;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms) << "round " << round;
+        std::vector<int> commands;
+        for (const auto& event : recorder_.Events()) {
+            if (event.type == ENetworkNoti::Payload)
+                commands.push_back(ServerProtocol::GetCommand(event.payload));
+        }
+        ASSERT_EQ(commands.size(), static_cast<std::size_t>(before + kCount));
+        for (int i = 0; i < kCount; ++i)
+            EXPECT_EQ(commands[static_cast<std::size_t>(before + i)], 300 + i) << "round " << round;
+    }
+}
+
+// Restores the calling thread's processors when it goes.
+class AffinityScope {
+public:
+    AffinityScope() { m_saved = sched_getaffinity(0, sizeof(m_mask), &m_mask) == 0; }
+    ~AffinityScope() {
+        if (m_saved) sched_setaffinity(0, sizeof(m_mask), &m_mask);
+    }
+    const cpu_set_t& Saved() const { return m_mask; }
+    bool Ok() const { return m_saved; }
+
+private:
+    cpu_set_t m_mask{};
+    bool m_saved = false;
+};
+
+TEST_F(NetworkManagerTest, AConnectionPollsForItsReplyOnlyWithMoreThanOneProcessor) {
+    AffinityScope scope;
+    ASSERT_TRUE(scope.Ok());
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &scope.Saved())) allowed.push_back(cpu);
+    }
+    ASSERT_FALSE(allowed.empty());
+    struct Case {
+        std::size_t processors;
+        bool polls;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}}) {
+        if (allowed.size() < c.processors) GTEST_SKIP() << "fewer than " << c.processors << " processors";
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        for (std::size_t i = 0; i < c.processors; ++i)
+            CPU_SET(allowed[i], &mask);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(mask), &mask), 0);
+        EXPECT_EQ(ENetClient::ProcessorsAvailable(), static_cast<int>(c.processors));
+
+        ClientRecorder delegate;
+        ENetClient client;
+        ASSERT_TRUE(client.Initialize());
+        ASSERT_TRUE(client.Connect("127.0.0.1", server_.Port(), &delegate));
+        EXPECT_EQ(client.PollsAfterSend(), c.polls) << c.processors << " processor(s)";
+        // Either way a reply comes.
+        server_.Reply(40, MakePayload(41, 2));
+        ASSERT_TRUE(Eventually([&] { return delegate.connects.load() == 1; }, 5s));
+        ServerProtocol::_encodedPacket packet;
+        manager_.EncodePacket(MakePayload(40, 1), &packet);
+        ASSERT_TRUE(client.Send(&packet, sizeof(packet)));
+        EXPECT_TRUE(Eventually([&] { return delegate.packets.load() == 1; }, 2s)) << c.processors;
+        client.Destroy();
+        ASSERT_EQ(sched_setaffinity(0, sizeof(scope.Saved()), &scope.Saved()), 0);
+    }
 }
 
 TEST_F(NetworkManagerTest, DestroyEndsEveryConnectionSilently) {

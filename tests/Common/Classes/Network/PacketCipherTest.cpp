@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,6 +146,73 @@ TEST(PacketCipherTest, CryptMatchesTheBytewiseDefinitionAtEveryLength) {
                   PacketCodec::DecodeResult::Accepted);
         ASSERT_EQ(std::memcmp(received.bytes, packet.payload.bytes, 543), 0) << "length " << length;
     }
+}
+
+// Keys without any period shorter than 64 (the test keys above repeat every 16 characters, which would
+// hide a lane XORed with the wrong quarter of its key).
+std::vector<std::string> AperiodicKeys() {
+    std::mt19937 random(4711);
+    const std::string digits = "0123456789abcdef";
+    std::vector<std::string> keys(255);
+    for (std::string& key : keys) {
+        for (int j = 0; j < 64; ++j)
+            key += digits[random() % 16];
+    }
+    return keys;
+}
+
+// Both lane widths against the bytewise definition: every length in place (CryptPacket) and into a
+// separate payload (DecodeReceivedPacket), and the whole payload with every key index (EncodePacket), the
+// last key's doubled copy read to its end.
+TEST(PacketCipherTest, BothLaneWidthsMatchTheBytewiseDefinition) {
+    const std::vector<std::string> text = AperiodicKeys();
+    PacketKeyTable keys;
+    ASSERT_TRUE(keys.Fill(text));
+    struct Width {
+        const char* name;
+        bool wide;
+    };
+    for (const Width& width : {Width{"sixteen bytes", false}, Width{"thirty-two bytes", true}}) {
+        if (width.wide && !PacketCodec::detail::HasWideLanes()) {
+            PacketCodec::detail::UseWideLanes(true);
+            GTEST_SKIP() << "the processor has no AVX2: the wide lanes are not used here";
+        }
+        PacketCodec::detail::UseWideLanes(width.wide);
+        ASSERT_EQ(PacketCodec::detail::UsesWideLanes(), width.wide) << width.name;
+        for (std::size_t length = 0; length <= 543; ++length) {
+            const std::uint8_t index = static_cast<std::uint8_t>(length % 255);
+            _encodedPacket packet;
+            PacketCodec::EncodePacket(keys, Pattern(static_cast<unsigned>(length) + 5), index, &packet);
+            const _encodedPacket before = packet;
+            packet.length[0] = static_cast<std::uint8_t>(length & 0xFF);
+            packet.length[1] = static_cast<std::uint8_t>(length >> 8);
+            _encodedPacket framed = packet;
+            PacketCodec::CryptPacket(keys, &packet);
+            _payload received;
+            ASSERT_EQ(PacketCodec::DecodeReceivedPacket(keys, &framed, sizeof(framed), &received),
+                      PacketCodec::DecodeResult::Accepted);
+            for (std::size_t i = 0; i < 543; ++i) {
+                const std::uint8_t expected =
+                    i < length ? static_cast<std::uint8_t>(before.payload.bytes[i] ^ text[index][i % 64])
+                               : before.payload.bytes[i];
+                ASSERT_EQ(packet.payload.bytes[i], expected)
+                    << width.name << ", length " << length << ", byte " << i;
+                ASSERT_EQ(received.bytes[i], expected)
+                    << width.name << ", length " << length << ", byte " << i;
+            }
+        }
+        const _payload payload = Pattern(11);
+        for (int index = 0; index < 255; ++index) {
+            _encodedPacket packet;
+            PacketCodec::EncodePacket(keys, payload, static_cast<std::uint8_t>(index), &packet);
+            for (std::size_t i = 0; i < 543; ++i) {
+                ASSERT_EQ(packet.payload.bytes[i],
+                          static_cast<std::uint8_t>(payload.bytes[i] ^ text[index][i % 64]))
+                    << width.name << ", key " << index << ", byte " << i;
+            }
+        }
+    }
+    PacketCodec::detail::UseWideLanes(true);
 }
 
 struct ReceivedCase {
