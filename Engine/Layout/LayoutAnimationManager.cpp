@@ -354,8 +354,11 @@ void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy)
         forecastEvent_ = nextEvent_;
         forecastDt_ = dt;
     }
+    std::vector<LayoutAnimationManager*>& bucket = registry.wheel[wakeAt_ % registry.wheel.size()];
+    sleepingSlot_ = registry.sleeping.size();
     registry.sleeping.push_back(this);
-    registry.wheel[wakeAt_ % registry.wheel.size()].push_back(this);
+    wheelSlot_ = bucket.size();
+    bucket.push_back(this);
 }
 
 std::uint64_t LayoutAnimationManager::ticksAsleep() const {
@@ -367,8 +370,21 @@ std::uint64_t LayoutAnimationManager::ticksAsleep() const {
 
 void LayoutAnimationManager::wake(std::uint64_t through) {
     Registry& registry = current();
-    removeFrom(registry.sleeping, this);
-    removeFrom(registry.wheel[wakeAt_ % registry.wheel.size()], this);
+    // Out of both lists by its places in them, the last of each taking its place (their order is not kept).
+    const auto drop = [this](std::vector<LayoutAnimationManager*>& list,
+                             std::size_t LayoutAnimationManager::*slot) {
+        const std::size_t at = this->*slot;
+        if (at >= list.size() || list[at] != this) {
+            removeFrom(list, this);  // not where it was put: never expected, but safe
+            return;
+        }
+        LayoutAnimationManager* last = list.back();
+        list[at] = last;
+        last->*slot = at;
+        list.pop_back();
+    };
+    drop(registry.sleeping, &LayoutAnimationManager::sleepingSlot_);
+    drop(registry.wheel[wakeAt_ % registry.wheel.size()], &LayoutAnimationManager::wheelSlot_);
     const std::uint64_t ticks = through > sleptAt_ ? through - sleptAt_ : 0;
     Sum& s = sumCache_;
     if (!(s.from == elapsed_ && s.dt == sleepDt_ && s.ticks == ticks)) {

@@ -216,6 +216,8 @@ private:
     const Node* hiddenBy_ = nullptr;
     const Node* watchedRoot_ = nullptr;
     std::uint64_t wakeAt_ = 0;
+    std::size_t sleepingSlot_ = 0;  // its places in the sleeping list and in its bucket of the wheel
+    std::size_t wheelSlot_ = 0;
     std::uint64_t heldTick_ = 0;
     // The tick of the next event worked out for this run, this next event and this frame time; it holds
     // while every visit adds the same frame time.

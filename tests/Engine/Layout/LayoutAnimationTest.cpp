@@ -580,6 +580,72 @@ TEST_F(LayoutAnimationTest, ASettledLayoutHearsItsEventsOnTheFramesABusyOneDoes)
     }
 }
 
+// Many hidden layouts asleep at once, started on different frames (so they wake on different frames,
+// some on the same ones), shown and hidden again one or two at a time in a scrambled order: each hears
+// the same events on the same frames, keeps the same time and, when shown, shows the same value as its
+// twin started with it and never hidden.
+TEST_F(LayoutAnimationTest, ManySleepingLayoutsWokenInAnyOrderKeepTheirTime) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.3, "value": 90}]}}}]},
+      "sequences": [{"name": "spin", "length": 0.3, "next": "spin", "callbacks": [
+        {"time": 0.1, "name": "a"}, {"time": 0.2, "name": "b"}]}]})";
+    constexpr int kCount = 13;
+    struct Pair {
+        Node* holder;
+        Recorder* hidden;
+        LayoutAnimationManager* hiddenAnimations;
+        Recorder* shown;
+        LayoutAnimationManager* shownAnimations;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < kCount; ++i) {
+        Node* holder = Node::create();
+        holder->setVisible(false);
+        scene->addChild(holder);
+        Recorder* layout = load(text);
+        ASSERT_NE(layout, nullptr);
+        LayoutAnimationManager* layoutAnimations = animations;
+        layout->retain();
+        layout->removeFromParent();
+        holder->addChild(layout);
+        layout->release();
+        Recorder* twin = load(text);
+        ASSERT_NE(twin, nullptr);
+        pairs.push_back({holder, layout, layoutAnimations, twin, animations});
+    }
+    int shownChecks = 0;
+    for (int k = 0; k < 300; ++k) {
+        if (k % 3 == 0 && k < 3 * kCount) {
+            const Pair& p = pairs[static_cast<std::size_t>(k / 3)];
+            p.hiddenAnimations->runSequence("spin");
+            p.shownAnimations->runSequence("spin");
+        }
+        if (k > 60 && k % 4 == 0) {
+            Node* holder = pairs[static_cast<std::size_t>(k * 5 % kCount)].holder;
+            holder->setVisible(!holder->isVisible());
+        }
+        if (k > 60 && k % 9 == 0) {
+            Node* holder = pairs[static_cast<std::size_t>(k * 3 % kCount)].holder;
+            holder->setVisible(!holder->isVisible());
+        }
+        Director::getInstance().mainLoop(engine::testing::EngineHarness::kFrameTime);
+        for (int i = 0; i < kCount; ++i) {
+            const Pair& p = pairs[static_cast<std::size_t>(i)];
+            ASSERT_EQ(p.hidden->events, p.shown->events) << "layout " << i << ", frame " << k;
+            ASSERT_EQ(p.hiddenAnimations->getRunningTime(), p.shownAnimations->getRunningTime())
+                << "layout " << i << ", frame " << k;
+            if (!p.holder->isVisible()) continue;
+            ++shownChecks;
+            ASSERT_EQ(p.hidden->getChildByName("n")->getRotation(),
+                      p.shown->getChildByName("n")->getRotation())
+                << "layout " << i << ", frame " << k;
+        }
+    }
+    EXPECT_GE(pairs.back().shown->events.size(), 40u);
+    EXPECT_GE(shownChecks, 300);
+}
+
 TEST_F(LayoutAnimationTest, ASequenceThatShowsItsHiddenRootRunsItsKeyframes) {
     Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "visible": false, "animations": {
         "appear": {"visible": [{"time": 0, "value": false}, {"time": 0.1, "value": true}],
