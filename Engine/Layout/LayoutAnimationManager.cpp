@@ -564,8 +564,11 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
     Sequence* found = &sequence;
     if (!found->bound) bind(*found);
     for (std::size_t k : found->keyed) {
-        found->bindings[k].cursor = 0;
-        found->bindings[k].settled = false;
+        Binding& b = found->bindings[k];
+        b.cursor = 0;
+        b.settled = false;
+        b.from = 1.0;
+        b.until = 0.0;
     }
     if (asleep_) wake(0);  // starts again from 0
     running_ = found;
@@ -622,8 +625,17 @@ void LayoutAnimationManager::writeBinding(Binding& b, double time) {
 void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
     AnimatedNode& n = nodes_[b.node];
     const std::vector<Keyframe>& keys = *b.track->keys;
-    const std::size_t i = seekKeyframe(keys, time, b.cursor);
-    b.cursor = i;
+    // The keyframe seekKeyframe finds (the last at or before the time, else the first) stays the same
+    // from its own time (the first: from the start) until the next one's.
+    const double at = time + kTimelineEpsilon;
+    if (!(b.from <= at && at < b.until)) {
+        const std::size_t found = seekKeyframe(keys, time, b.cursor);
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        b.cursor = found;
+        b.from = found == 0 ? -kNever : keys[found].time;
+        b.until = found + 1 < keys.size() ? keys[found + 1].time : kNever;
+    }
+    const std::size_t i = b.cursor;
     // From the last keyframe on the value stays; once written it is left alone, as a base value is.
     const bool last = i + 1 >= keys.size();
     if (last) b.settled = true;
@@ -720,7 +732,7 @@ void LayoutAnimationManager::apply(double time) {
         bool settled = true;
         for (std::size_t k : sequence.keyed) {
             Binding& b = sequence.bindings[k];
-            if (!b.settled) writeBinding(b, time);
+            if (!b.settled) writeKeyed(b, time);  // a keyed binding has its track
             settled = settled && b.settled;
         }
         settled_ = settled;

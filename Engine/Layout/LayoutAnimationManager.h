@@ -134,6 +134,10 @@ private:
         const Track* track;  // null: the base value
         std::size_t cursor;
         bool settled;  // the track's last value is written; it is not written again this run
+        // The times between which the cursor stays (a time plus the epsilon at or after from, before
+        // until): a frame inside them finds its keyframe without a search. from > until: not known.
+        double from = 1.0;
+        double until = 0.0;
     };
     struct Sequence {
         const SequenceDesc* desc;               // in the shared document
