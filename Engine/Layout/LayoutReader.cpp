@@ -1,6 +1,7 @@
 #include "Engine/Layout/LayoutReader.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Controls/ControlButton.h"
@@ -182,21 +183,53 @@ void applyTypeProperties(const LayoutNodeDesc& desc, Node* node, const Size& par
     }
 }
 
+// The properties every node type takes, found in one pass over the node's properties (most nodes give
+// a few of them) rather than looked up one by one, then applied in this order.
+enum CommonProperty {
+    kSize,
+    kIgnoreAnchor,
+    kAnchor,
+    kPosition,
+    kScale,
+    kRotation,
+    kCascadeOpacity,
+    kCascadeColor,
+    kOpacity,
+    kColor,
+    kVisible,
+    kZOrder,
+    kTag,
+    kCommonPropertyCount
+};
+constexpr std::string_view kCommonPropertyNames[kCommonPropertyCount] = {
+    "size",         "ignoreAnchor", "anchor", "position", "scale",  "rotation", "cascadeOpacity",
+    "cascadeColor", "opacity",      "color",  "visible",  "zOrder", "tag"};
+
 void applyCommonProperties(const LayoutNodeDesc& desc, Node* node, const Size& parentSize) {
+    const LayoutProperty* found[kCommonPropertyCount] = {};
+    for (const auto& entry : desc.properties) {
+        const std::string_view name = entry.first;
+        for (int i = 0; i < kCommonPropertyCount; ++i) {
+            if (name == kCommonPropertyNames[i]) {
+                found[i] = &entry.second;
+                break;
+            }
+        }
+    }
     if (desc.type != "ControlButton" && desc.type != "ScrollView")
-        if (auto* p = prop(desc, "size")) node->setContentSize(p->size.resolve(parentSize));
-    if (auto* p = prop(desc, "ignoreAnchor")) node->setIgnoreAnchorPointForPosition(p->flag);
-    if (auto* p = prop(desc, "anchor")) node->setAnchorPoint(Vec2(p->numbers[0], p->numbers[1]));
-    if (auto* p = prop(desc, "position")) node->setPosition(p->point.resolve(parentSize));
-    if (auto* p = prop(desc, "scale")) node->setScale(p->numbers[0], p->numbers[1]);
-    if (auto* p = prop(desc, "rotation")) node->setRotation(p->numbers[0]);
-    if (auto* p = prop(desc, "cascadeOpacity")) node->setCascadeOpacityEnabled(p->flag);
-    if (auto* p = prop(desc, "cascadeColor")) node->setCascadeColorEnabled(p->flag);
-    if (auto* p = prop(desc, "opacity")) node->setOpacity(static_cast<std::uint8_t>(p->integer));
-    if (auto* p = prop(desc, "color")) node->setColor(p->color);
-    if (auto* p = prop(desc, "visible")) node->setVisible(p->flag);
-    if (auto* p = prop(desc, "zOrder")) node->setZOrder(p->integer);
-    if (auto* p = prop(desc, "tag")) node->setTag(p->integer);
+        if (auto* p = found[kSize]) node->setContentSize(p->size.resolve(parentSize));
+    if (auto* p = found[kIgnoreAnchor]) node->setIgnoreAnchorPointForPosition(p->flag);
+    if (auto* p = found[kAnchor]) node->setAnchorPoint(Vec2(p->numbers[0], p->numbers[1]));
+    if (auto* p = found[kPosition]) node->setPosition(p->point.resolve(parentSize));
+    if (auto* p = found[kScale]) node->setScale(p->numbers[0], p->numbers[1]);
+    if (auto* p = found[kRotation]) node->setRotation(p->numbers[0]);
+    if (auto* p = found[kCascadeOpacity]) node->setCascadeOpacityEnabled(p->flag);
+    if (auto* p = found[kCascadeColor]) node->setCascadeColorEnabled(p->flag);
+    if (auto* p = found[kOpacity]) node->setOpacity(static_cast<std::uint8_t>(p->integer));
+    if (auto* p = found[kColor]) node->setColor(p->color);
+    if (auto* p = found[kVisible]) node->setVisible(p->flag);
+    if (auto* p = found[kZOrder]) node->setZOrder(p->integer);
+    if (auto* p = found[kTag]) node->setTag(p->integer);
     if (!desc.name.empty()) node->setName(desc.name);
 }
 
