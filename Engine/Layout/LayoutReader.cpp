@@ -18,6 +18,8 @@
 
 namespace engine {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // This file's path from the project root, for the assertion log.
@@ -39,49 +41,49 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-const LayoutProperty* prop(const LayoutNodeDesc& desc, const char* name) {
+const LayoutProperty* prop(const LayoutNodeDesc& desc, std::string_view name) {
     auto it = desc.properties.find(name);
     return it == desc.properties.end() ? nullptr : &it->second;
 }
 
 bool isOfType(Node* node, const std::string& type) {
-    if (type == "Node") return true;
-    if (type == "Layer") return dynamic_cast<Layer*>(node) != nullptr;
-    if (type == "LayerColor") return dynamic_cast<LayerColor*>(node) != nullptr;
-    if (type == "Sprite") return dynamic_cast<Sprite*>(node) != nullptr;
-    if (type == "Scale9Sprite") return dynamic_cast<Scale9Sprite*>(node) != nullptr;
-    if (type == "Label" || type == "LabelBMFont") return dynamic_cast<Label*>(node) != nullptr;
-    if (type == "ControlButton") return dynamic_cast<ControlButton*>(node) != nullptr;
-    if (type == "ScrollView") return dynamic_cast<ScrollView*>(node) != nullptr;
+    if (type == "Node"sv) return true;
+    if (type == "Layer"sv) return dynamic_cast<Layer*>(node) != nullptr;
+    if (type == "LayerColor"sv) return dynamic_cast<LayerColor*>(node) != nullptr;
+    if (type == "Sprite"sv) return dynamic_cast<Sprite*>(node) != nullptr;
+    if (type == "Scale9Sprite"sv) return dynamic_cast<Scale9Sprite*>(node) != nullptr;
+    if (type == "Label"sv || type == "LabelBMFont"sv) return dynamic_cast<Label*>(node) != nullptr;
+    if (type == "ControlButton"sv) return dynamic_cast<ControlButton*>(node) != nullptr;
+    if (type == "ScrollView"sv) return dynamic_cast<ScrollView*>(node) != nullptr;
     return false;
 }
 
 TextHAlignment hAlignment(const LayoutProperty* p) {
     if (!p) return TextHAlignment::Left;
-    if (p->text == "center") return TextHAlignment::Center;
-    if (p->text == "right") return TextHAlignment::Right;
+    if (p->text == "center"sv) return TextHAlignment::Center;
+    if (p->text == "right"sv) return TextHAlignment::Right;
     return TextHAlignment::Left;
 }
 
 TextVAlignment vAlignment(const LayoutProperty* p) {
     if (!p) return TextVAlignment::Top;
-    if (p->text == "center") return TextVAlignment::Center;
-    if (p->text == "bottom") return TextVAlignment::Bottom;
+    if (p->text == "center"sv) return TextVAlignment::Center;
+    if (p->text == "bottom"sv) return TextVAlignment::Bottom;
     return TextVAlignment::Top;
 }
 
 // A node of a plain engine type, before its properties are applied.
 Node* createOfType(const LayoutNodeDesc& desc, const Size& parentSize) {
     const std::string& type = desc.type;
-    if (type == "Node") return Node::create();
-    if (type == "Layer") return Layer::create();
-    if (type == "LayerColor") return LayerColor::create();
-    if (type == "Sprite") return Sprite::create();
-    if (type == "Scale9Sprite") {
+    if (type == "Node"sv) return Node::create();
+    if (type == "Layer"sv) return Layer::create();
+    if (type == "LayerColor"sv) return LayerColor::create();
+    if (type == "Sprite"sv) return Sprite::create();
+    if (type == "Scale9Sprite"sv) {
         const LayoutProperty* file = prop(desc, "file");
         return file ? Scale9Sprite::create(file->text) : Scale9Sprite::create();
     }
-    if (type == "Label") {
+    if (type == "Label"sv) {
         const LayoutProperty* text = prop(desc, "text");
         const LayoutProperty* font = prop(desc, "font");
         const LayoutProperty* size = prop(desc, "fontSize");
@@ -96,13 +98,13 @@ Node* createOfType(const LayoutNodeDesc& desc, const Size& parentSize) {
                                            hAlignment(prop(desc, "hAlign")),
                                            vAlignment(prop(desc, "vAlign")));
     }
-    if (type == "LabelBMFont") {
+    if (type == "LabelBMFont"sv) {
         const LayoutProperty* text = prop(desc, "text");
         const LayoutProperty* fnt = prop(desc, "fntFile");
         return Label::createWithBMFont(text ? text->text : "", fnt ? fnt->text : "");
     }
-    if (type == "ControlButton") return ControlButton::create();
-    if (type == "ScrollView") return ScrollView::create();
+    if (type == "ControlButton"sv) return ControlButton::create();
+    if (type == "ScrollView"sv) return ScrollView::create();
     return nullptr;
 }
 
@@ -117,13 +119,13 @@ void applyTypeProperties(const LayoutNodeDesc& desc, Node* node, const Size& par
             if (auto* p = prop(desc, "touchEnabled")) layer->setTouchEnabled(p->flag);
         }
     }
-    if (desc.type == "Sprite") {
+    if (desc.type == "Sprite"sv) {
         auto* sprite = static_cast<Sprite*>(node);
         if (auto* p = prop(desc, "file")) sprite->initWithFile(p->text);
         if (auto* p = prop(desc, "frame")) sprite->setSpriteFrame(p->text);
         if (auto* p = prop(desc, "flipX")) sprite->setFlipX(p->flag);
         if (auto* p = prop(desc, "flipY")) sprite->setFlipY(p->flag);
-    } else if (desc.type == "Scale9Sprite") {
+    } else if (desc.type == "Scale9Sprite"sv) {
         auto* sprite = static_cast<Scale9Sprite*>(node);
         if (auto* p = prop(desc, "file"); p && custom)
             logWarning("layout: a custom Scale9Sprite class ignores \"file\" (%s)", p->text.c_str());
@@ -131,7 +133,7 @@ void applyTypeProperties(const LayoutNodeDesc& desc, Node* node, const Size& par
         if (auto* p = prop(desc, "insets"))
             sprite->setCapInsets(Rect(p->numbers[0], p->numbers[1], p->numbers[2], p->numbers[3]));
         if (auto* p = prop(desc, "preferredSize")) sprite->setPreferredSize(p->size.resolve(parentSize));
-    } else if (desc.type == "Label" || desc.type == "LabelBMFont") {
+    } else if (desc.type == "Label"sv || desc.type == "LabelBMFont"sv) {
         auto* label = static_cast<Label*>(node);
         if (custom) {
             if (auto* p = prop(desc, "text")) label->setString(p->text);
@@ -142,7 +144,7 @@ void applyTypeProperties(const LayoutNodeDesc& desc, Node* node, const Size& par
             if (auto* p = prop(desc, "hAlign")) label->setHorizontalAlignment(hAlignment(p));
             if (auto* p = prop(desc, "vAlign")) label->setVerticalAlignment(vAlignment(p));
         }
-    } else if (desc.type == "ControlButton") {
+    } else if (desc.type == "ControlButton"sv) {
         auto* button = static_cast<ControlButton*>(node);
         const LayoutProperty* font = prop(desc, "titleFont");
         const LayoutProperty* fontSize = prop(desc, "titleFontSize");
@@ -166,16 +168,16 @@ void applyTypeProperties(const LayoutNodeDesc& desc, Node* node, const Size& par
         if (auto* p = prop(desc, "enabled")) button->setEnabled(p->flag);
         if (auto* p = prop(desc, "selected")) button->setSelected(p->flag);
         if (auto* p = prop(desc, "highlighted")) button->setHighlighted(p->flag);
-    } else if (desc.type == "ScrollView") {
+    } else if (desc.type == "ScrollView"sv) {
         auto* view = static_cast<ScrollView*>(node);
         if (auto* p = prop(desc, "size")) view->setViewSize(p->size.resolve(parentSize));
         if (auto* p = prop(desc, "viewSize")) view->setViewSize(p->size.resolve(parentSize));
         if (auto* p = prop(desc, "containerSize"); p && view->getContainer())
             view->getContainer()->setContentSize(p->size.resolve(view->getViewSize()));
         if (auto* p = prop(desc, "direction"))
-            view->setDirection(p->text == "horizontal" ? ScrollViewDirection::Horizontal
-                               : p->text == "vertical" ? ScrollViewDirection::Vertical
-                                                       : ScrollViewDirection::Both);
+            view->setDirection(p->text == "horizontal"sv ? ScrollViewDirection::Horizontal
+                               : p->text == "vertical"sv ? ScrollViewDirection::Vertical
+                                                         : ScrollViewDirection::Both);
         if (auto* p = prop(desc, "bounces")) view->setBounceable(p->flag);
         if (auto* p = prop(desc, "clipping")) view->setClippingToBounds(p->flag);
         if (auto* p = prop(desc, "touchEnabled")) view->setTouchEnabled(p->flag);
@@ -216,7 +218,7 @@ void applyCommonProperties(const LayoutNodeDesc& desc, Node* node, const Size& p
             }
         }
     }
-    if (desc.type != "ControlButton" && desc.type != "ScrollView")
+    if (desc.type != "ControlButton"sv && desc.type != "ScrollView"sv)
         if (auto* p = found[kSize]) node->setContentSize(p->size.resolve(parentSize));
     if (auto* p = found[kIgnoreAnchor]) node->setIgnoreAnchorPointForPosition(p->flag);
     if (auto* p = found[kAnchor]) node->setAnchorPoint(Vec2(p->numbers[0], p->numbers[1]));
