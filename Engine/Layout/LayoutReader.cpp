@@ -476,9 +476,12 @@ void LayoutReader::bindCustomProperties(const LayoutNodeDesc& desc, Node* node) 
 void LayoutReader::bindMember(const LayoutNodeDesc& desc, Node* node, Node* root) {
     if (desc.member.empty()) return;
     Ref* target = targetOf(desc.memberOf, root);
+    if (target != memberTarget_) {
+        memberTarget_ = target;
+        memberTargetAssigner_ = dynamic_cast<LayoutMemberAssigner*>(target);
+    }
     bool taken = false;
-    if (auto* a = dynamic_cast<LayoutMemberAssigner*>(target))
-        taken = a->assignMember(target, desc.member, node);
+    if (auto* a = memberTargetAssigner_) taken = a->assignMember(target, desc.member, node);
     if (!taken && assigner_) taken = assigner_->assignMember(target, desc.member, node);
     if (taken) return;
     logError("layout %s: nobody took the member \"%s\" (a %s, offered to the %s)", source_.c_str(),
@@ -550,6 +553,8 @@ Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const s
 
     std::vector<Node*> loadedOrder;
     auto it = built.cbegin() + 1;
+    memberTarget_ = nullptr;  // the targets of this read: the root and the owner, alive throughout
+    memberTargetAssigner_ = nullptr;
     bind(document->root, root, root, it, loadedOrder);
 
     for (const SequenceDesc& s : document->sequences) {

@@ -173,6 +173,10 @@ private:
     LayoutAnimationManager* animations_ = nullptr;
     std::string source_;
     std::string lastError_;
+    // Within the binding of one read: the last target offered a member and that target as an assigner
+    // (null when it is none), so the cast is made once per target rather than once per member.
+    const Ref* memberTarget_ = nullptr;
+    LayoutMemberAssigner* memberTargetAssigner_ = nullptr;
 };
 
 // Writes the binding-failure line to the assertion log: "<file> function:<function> line:<line>".

@@ -223,6 +223,38 @@ TEST_F(LayoutReaderTest, AMemberOfTheWrongTypeIsLoggedByTheScreenAndStaysNull) {
         << lines[0];
 }
 
+// Members offered by turns to the root and to the owner each reach their own target, read after read with
+// one reader, whether the owner takes members itself or only the reader's own assigner does.
+TEST_F(LayoutReaderTest, MembersOfferedByTurnsToTheRootAndTheOwnerReachTheirOwnTarget) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "TestPopUp", "children": [
+        {"type": "Sprite", "member": "_sFrame", "tag": 1},
+        {"type": "Node", "member": "_nOwned", "memberOf": "owner"},
+        {"type": "Sprite", "member": "_sFrame", "tag": 2},
+        {"type": "Node", "member": "_nOwned", "memberOf": "owner", "children": [
+          {"type": "Sprite", "member": "_sFrame", "tag": 3}]},
+        {"type": "Node", "member": "_nOwned", "memberOf": "owner"}]}})";
+    TestOwner fallback;
+    LayoutReader* reader = popUpReader(&fallback);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "an owner that takes members" : "an owner that does not");
+        TestOwner takes;
+        Node* plain = Node::create();
+        Ref* owner = pass == 0 ? static_cast<Ref*>(&takes) : plain;
+        fallback.names.clear();
+        auto* popUp = dynamic_cast<TestPopUp*>(readData(text, owner, reader));
+        ASSERT_NE(popUp, nullptr) << reader->getLastError();
+        ASSERT_EQ(popUp->frames.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(popUp->frames[static_cast<std::size_t>(i)]->getTag(), i + 1);
+        const std::vector<std::string> three(3, "_nOwned");
+        EXPECT_EQ(takes.names, pass == 0 ? three : std::vector<std::string>{});
+        EXPECT_TRUE(fallback.names.empty()) << "the fallback takes only what is offered to it as the target";
+        EXPECT_EQ(assertionLog().size(), pass == 0 ? 0u : 3u)
+            << "offered to a plain owner, nobody takes them";
+        clearAssertionLog();
+    }
+}
+
 TEST_F(LayoutReaderTest, TheReadersOwnAssignerTakesWhatTheTargetDoesNot) {
     TestOwner fallback;
     const std::string text =
