@@ -26,10 +26,22 @@ namespace context {
 using Id = int;
 constexpr Id kMain = 0;
 
+namespace detail {
+// The calling thread's context (read on every per-context lookup, so it is inline).
+inline Id& slot() {
+    static thread_local Id id = kMain;
+    return id;
+}
+}  // namespace detail
+
 // The context of the calling thread.
-Id current();
+inline Id current() {
+    return detail::slot();
+}
 // Makes id the calling thread's context.
-void enter(Id id);
+inline void enter(Id id) {
+    detail::slot() = id;
+}
 // A context that has never been used.
 Id create();
 

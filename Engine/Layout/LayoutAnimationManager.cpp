@@ -356,6 +356,7 @@ void LayoutAnimationManager::sleep(std::uint64_t tick, float dt, Node* hiddenBy)
     watchedRoot_ = root_;
     if (hiddenBy) hiddenBy->setWatched(true);
     root_->setWatched(true);
+    sleepingSlot_ = registry.sleeping.size();
     registry.sleeping.push_back(this);
     quiet_ = hiddenBy != nullptr && mayLoopQuietly(dt);
     if (!quiet_) scheduleWake(tick, dt);
@@ -374,6 +375,7 @@ void LayoutAnimationManager::scheduleWake(std::uint64_t tick, float dt) {
         forecastEvent_ = nextEvent_;
         forecastDt_ = dt;
     }
+    wheelSlot_ = registry.wheel[wakeAt_ % registry.wheel.size()].size();
     registry.wheel[wakeAt_ % registry.wheel.size()].push_back(this);
 }
 
@@ -445,7 +447,20 @@ std::uint64_t LayoutAnimationManager::ticksAsleep() const {
 
 void LayoutAnimationManager::wake(std::uint64_t through) {
     Registry& registry = current();
-    removeFrom(registry.sleeping, this);
+    // Out of both lists by its places in them, the last of each taking its place (their order is not kept).
+    const auto drop = [this](std::vector<LayoutAnimationManager*>& list,
+                             std::size_t LayoutAnimationManager::*slot) {
+        const std::size_t at = this->*slot;
+        if (at >= list.size() || list[at] != this) {
+            removeFrom(list, this);  // not where it was put: never expected, but safe
+            return;
+        }
+        LayoutAnimationManager* last = list.back();
+        list[at] = last;
+        last->*slot = at;
+        list.pop_back();
+    };
+    drop(registry.sleeping, &LayoutAnimationManager::sleepingSlot_);
     const std::uint64_t ticks = through > sleptAt_ ? through - sleptAt_ : 0;
     if (quiet_) {
         quiet_ = false;
@@ -453,7 +468,7 @@ void LayoutAnimationManager::wake(std::uint64_t through) {
         catchUpQuietly(ticks);
         return;
     }
-    removeFrom(registry.wheel[wakeAt_ % registry.wheel.size()], this);
+    drop(registry.wheel[wakeAt_ % registry.wheel.size()], &LayoutAnimationManager::wheelSlot_);
     Sum& s = sumCache_;
     if (!(s.from == elapsed_ && s.dt == sleepDt_ && s.ticks == ticks)) {
         double sum = elapsed_;
@@ -631,8 +646,11 @@ void LayoutAnimationManager::start(Sequence& sequence, float tweenDuration) {
     Sequence* found = &sequence;
     if (!found->bound) bind(*found);
     for (std::size_t k : found->keyed) {
-        found->bindings[k].cursor = 0;
-        found->bindings[k].settled = false;
+        Binding& b = found->bindings[k];
+        b.cursor = 0;
+        b.settled = false;
+        b.from = 1.0;
+        b.until = 0.0;
     }
     if (asleep_)
         wake(quiet_ ? sleptAt_ + ticksAsleep() : 0);  // starts again from 0 (a tween from where
@@ -691,8 +709,17 @@ void LayoutAnimationManager::writeBinding(Binding& b, double time) {
 void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
     AnimatedNode& n = nodes_[b.node];
     const std::vector<Keyframe>& keys = *b.track->keys;
-    const std::size_t i = seekKeyframe(keys, time, b.cursor);
-    b.cursor = i;
+    // The keyframe seekKeyframe finds (the last at or before the time, else the first) stays the same
+    // from its own time (the first: from the start) until the next one's.
+    const double at = time + kTimelineEpsilon;
+    if (!(b.from <= at && at < b.until)) {
+        const std::size_t found = seekKeyframe(keys, time, b.cursor);
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        b.cursor = found;
+        b.from = found == 0 ? -kNever : keys[found].time;
+        b.until = found + 1 < keys.size() ? keys[found + 1].time : kNever;
+    }
+    const std::size_t i = b.cursor;
     // From the last keyframe on the value stays; once written it is left alone, as a base value is.
     const bool last = i + 1 >= keys.size();
     if (last) b.settled = true;
@@ -789,7 +816,7 @@ void LayoutAnimationManager::apply(double time) {
         bool settled = true;
         for (std::size_t k : sequence.keyed) {
             Binding& b = sequence.bindings[k];
-            if (!b.settled) writeBinding(b, time);
+            if (!b.settled) writeKeyed(b, time);  // a keyed binding has its track
             settled = settled && b.settled;
         }
         settled_ = settled;

@@ -137,6 +137,10 @@ private:
         const Track* track;  // null: the base value
         std::size_t cursor;
         bool settled;  // the track's last value is written; it is not written again this run
+        // The times between which the cursor stays (a time plus the epsilon at or after from, before
+        // until): a frame inside them finds its keyframe without a search. from > until: not known.
+        double from = 1.0;
+        double until = 0.0;
     };
     struct Sequence {
         const SequenceDesc* desc;               // in the shared document
@@ -232,6 +236,8 @@ private:
     const Node* hiddenBy_ = nullptr;
     const Node* watchedRoot_ = nullptr;
     std::uint64_t wakeAt_ = 0;
+    std::size_t sleepingSlot_ = 0;  // its places in the sleeping list and in its bucket of the wheel
+    std::size_t wheelSlot_ = 0;
     std::uint64_t heldTick_ = 0;
     // A quiet sleeper (see mayLoopQuietly): the ticks to the end of the round it fell asleep in and those
     // of a whole round, at the frame time it sleeps on.

@@ -205,14 +205,22 @@ void Director::clearHandlers() {
 
 namespace {
 
-// Calls each handler of a snapshot that is still registered (a handler may remove others).
+// Calls, in order, each handler that was registered when the call began and is still registered when
+// its turn comes (a handler may remove others, or add some, which wait for the next call). Ids grow
+// with each registration, so a list is in id order and the handlers of the call are those up to the
+// last id it began with: the list is walked by id, without copying it.
 template <typename List, typename... Args>
 void runHandlers(const List& list, Args... args) {
-    const List snapshot = list;
-    for (const auto& handler : snapshot) {
-        const int id = handler.id;
-        const bool live = std::any_of(list.begin(), list.end(), [id](const auto& h) { return h.id == id; });
-        if (live) handler.function(args...);
+    if (list.empty()) return;
+    const int last = list.back().id;
+    int done = 0;  // ids start at 1
+    while (true) {
+        auto it = std::upper_bound(list.begin(), list.end(), done,
+                                   [](int id, const auto& handler) { return id < handler.id; });
+        if (it == list.end() || it->id > last) return;
+        done = it->id;
+        const auto function = it->function;  // the handler may remove itself while it runs
+        function(args...);
     }
 }
 

@@ -63,6 +63,7 @@ void Scheduler::addTimer(Timer timer, Node* node, bool paused) {
         return;
     }
     TargetState& state = acquire(timer.target, node, paused);
+    timer.state = &state;
     timers_.push_back(std::make_unique<Timer>(std::move(timer)));
     state.timers.push_back(timers_.back().get());
 }
@@ -84,7 +85,8 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, un
                    repeat,
                    0,
                    frame_,
-                   true},
+                   true,
+                   nullptr},
              target, paused);
 }
 
@@ -96,7 +98,7 @@ void Scheduler::schedule(std::function<void(float)> callback, void* target, cons
         return;
     }
     addTimer(Timer{target, nullptr, key, std::move(callback), std::max(0.0f, interval), std::max(0.0f, delay),
-                   0.0, repeat, 0, frame_, true},
+                   0.0, repeat, 0, frame_, true, nullptr},
              nullptr, paused);
 }
 
@@ -147,6 +149,7 @@ void Scheduler::addUpdate(Update entry, Node* node, bool paused) {
     TargetState& state = acquire(entry.target, node, paused);
     entry.sequence = ++sequence_;
     entry.startFrame = frame_;
+    entry.state = &state;
     auto update = std::make_unique<Update>(std::move(entry));
     state.update = update.get();
     if (updating_) {
@@ -159,13 +162,13 @@ void Scheduler::addUpdate(Update entry, Node* node, bool paused) {
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     ENGINE_ASSERT_GL_THREAD();
     if (!target) return;
-    addUpdate(Update{target, {}, priority, 0, 0, true}, target, paused);
+    addUpdate(Update{target, {}, priority, 0, 0, true, nullptr}, target, paused);
 }
 
 void Scheduler::scheduleUpdate(std::function<void(float)> callback, void* target, int priority, bool paused) {
     ENGINE_ASSERT_GL_THREAD();
     if (!callback || !target) return;
-    addUpdate(Update{target, std::move(callback), priority, 0, 0, true}, nullptr, paused);
+    addUpdate(Update{target, std::move(callback), priority, 0, 0, true, nullptr}, nullptr, paused);
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
@@ -236,7 +239,7 @@ void Scheduler::fire(Timer* timer, float dt) {
 
 // Timers are not freed while a frame runs (compact waits for its end), so timer stays valid throughout.
 void Scheduler::runTimer(Timer* timer, float dt) {
-    if (!timer->alive || timer->startFrame == frame_ || isTargetPaused(timer->target)) return;
+    if (!timer->alive || timer->startFrame == frame_ || timer->state->paused) return;
     if (timer->interval == 0.0 && (timer->fired > 0 || timer->delay == 0.0)) {
         // Every frame, with the frame time.
         ++timer->fired;
@@ -259,7 +262,7 @@ void Scheduler::runTimer(Timer* timer, float dt) {
             return;
         }
         // An interval of 0 after a delay switches to every frame from the next frame.
-        if (timer->interval == 0.0 || isTargetPaused(timer->target)) return;
+        if (timer->interval == 0.0 || timer->state->paused) return;
     }
 }
 
@@ -268,7 +271,7 @@ void Scheduler::update(float dt) {
     updating_ = true;
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         Update* u = updates_[i].get();
-        if (!u->alive || u->startFrame == frame_ || isTargetPaused(u->target)) continue;
+        if (!u->alive || u->startFrame == frame_ || u->state->paused) continue;
         if (u->callback) {
             const std::function<void(float)> callback = u->callback;
             callback(dt);

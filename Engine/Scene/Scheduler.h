@@ -73,6 +73,7 @@ public:
     void update(float dt);
 
 private:
+    struct TargetState;
     struct Timer {
         const void* target;
         SEL_SCHEDULE selector;
@@ -85,6 +86,7 @@ private:
         unsigned fired;
         std::uint64_t startFrame;
         bool alive;
+        const TargetState* state;  // its target's, set when it is added; valid while it is alive
     };
     struct Update {
         const void* target;
@@ -93,6 +95,7 @@ private:
         std::uint64_t sequence;
         std::uint64_t startFrame;
         bool alive;
+        const TargetState* state;  // as a timer's
     };
     // What one target has scheduled, so that finding or removing it never walks the other targets.
     struct TargetState {
@@ -123,6 +126,7 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;  // in insertion order
     std::size_t deadUpdates_ = 0;
     std::size_t deadTimers_ = 0;
+    // Node-based: a target's state stays where it is while the target has entries.
     std::unordered_map<const void*, TargetState> targets_;
     std::uint64_t frame_ = 0;
     std::uint64_t sequence_ = 0;

@@ -117,6 +117,7 @@ void TMXLayer::setTileGID(std::uint32_t gid, const Vec2& tile) {
         return;
     }
     info_.gids[static_cast<std::size_t>(i)] = gid;
+    ++gidWrites_;
     auto made = tileSprites_.find(i);
     if (made == tileSprites_.end()) return;
     if (plain == 0) {

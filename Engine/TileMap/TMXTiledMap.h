@@ -54,6 +54,9 @@ public:
     void removeTileAt(const Vec2& tile) { setTileGID(0, tile); }
     // Every tile's GID row by row, as stored (flag bits included).
     const std::vector<std::uint32_t>& getTiles() const { return info_.gids; }
+    // How many GIDs setTileGID has written so far: what is worked out from the tiles holds while it
+    // stays the same.
+    std::uint64_t getGIDWrites() const { return gidWrites_; }
 
     // Where a tile sits in the map's node space (see the file comment); includes the layer's offset.
     Vec2 positionAt(const Vec2& tile) const;
@@ -105,6 +108,7 @@ private:
     void shapeTileSprite(Sprite* sprite, long index, std::uint32_t raw) const;
 
     TMXLayerInfo info_;
+    std::uint64_t gidWrites_ = 0;
     std::vector<TileImage> tileImages_;
     std::map<long, Sprite*> tileSprites_;  // by tile index, retained
     TMXOrientation orientation_ = TMXOrientation::Orthogonal;

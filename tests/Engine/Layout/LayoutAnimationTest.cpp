@@ -2,6 +2,8 @@
 // sound keyframes and auto-play. Frames are the harness's fixed 1/45 s steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -323,6 +325,88 @@ TEST_F(LayoutAnimationTest, PropertyKeyframesInterpolateAndOtherSequencesRestore
         << "a sequence that does not animate it puts back the file's value";
     EXPECT_EQ(s->getOpacity(), 200);
     EXPECT_TRUE(s->isVisible());
+}
+
+// On every frame each animated property holds exactly its track sampled at the sequence's time (the
+// running time, up to the length): tracks of many keyframes, keyframes at equal times, a first keyframe
+// after the start, every easing; frame times that vary, a long frame that skips keyframes, and runs
+// started again from the start or replaced by the other sequence of the same tracks in mid-run.
+TEST_F(LayoutAnimationTest, EveryFrameWritesTheTracksSampledAtTheSequencesTime) {
+    const std::string keys = R"("position": [{"time": 0, "value": [0, 0]}, {"time": 0.2, "value": [30, -10],
+          "easing": "easeOut", "rate": 3}, {"time": 0.2, "value": [50, 5]}, {"time": 0.7, "value": [-20, 40],
+          "easing": "backInOut"}, {"time": 1.3, "value": [10, 10]}],
+        "scale": [{"time": 0.3, "value": 1, "easing": "backOut"}, {"time": 0.9, "value": [2, 0.5],
+          "easing": "easeInOut", "rate": 2.5}, {"time": 1.1, "value": 1.5}],
+        "rotation": [{"time": 0, "value": 0, "easing": "backIn"}, {"time": 0.4, "value": 90,
+          "easing": "easeIn"}, {"time": 0.8, "value": -45, "easing": "instant"}, {"time": 1.2, "value": 10}],
+        "opacity": [{"time": 0.1, "value": 10}, {"time": 0.5, "value": 250, "easing": "easeOut"},
+          {"time": 1.0, "value": 0}],
+        "visible": [{"time": 0, "value": true}, {"time": 0.35, "value": false}, {"time": 0.6, "value": true},
+          {"time": 0.6, "value": false}, {"time": 0.95, "value": true}],
+        "color": [{"time": 0.05, "value": [255, 0, 10]}, {"time": 0.75, "value": [0, 200, 100],
+          "easing": "easeIn", "rate": 1.5}, {"time": 1.25, "value": [9, 9, 9]}])";
+    Recorder* r = load(R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Sprite", "name": "s", "animations": {"one": {)" +
+                       keys + R"(}, "two": {)" + keys + R"(}}}]},
+      "sequences": [{"name": "one", "length": 1.4}, {"name": "two", "length": 1.3}]})");
+    ASSERT_NE(r, nullptr);
+    Node* s = r->getChildByName("s");
+    const LayoutNodeDesc& desc = animations->getDocument()->root.children[0];
+    const Size parent = r->getContentSize();
+    const auto check = [&](const std::string& sequence, int frame) {
+        const double time = std::min(animations->getRunningTime(),
+                                     static_cast<double>(animations->getSequenceLength(sequence)));
+        for (const PropertyTrack& track : desc.animations.at(sequence)) {
+            SCOPED_TRACE(::testing::Message() << sequence << " frame " << frame << " time " << time << " "
+                                              << animatedPropertyName(track.property));
+            const TrackValue v = sampleTrack(track.property, track.keyframes, parent, time);
+            switch (track.property) {
+                case AnimatedProperty::Position:
+                    ASSERT_EQ(s->getPosition(), v.vec);
+                    break;
+                case AnimatedProperty::Scale:
+                    ASSERT_EQ(s->getScaleX(), v.vec.x);
+                    ASSERT_EQ(s->getScaleY(), v.vec.y);
+                    break;
+                case AnimatedProperty::Rotation:
+                    ASSERT_EQ(s->getRotation(), v.number);
+                    break;
+                case AnimatedProperty::Opacity:
+                    ASSERT_EQ(s->getOpacity(), static_cast<int>(std::round(v.number)));
+                    break;
+                case AnimatedProperty::Visible:
+                    ASSERT_EQ(s->isVisible(), v.flag);
+                    break;
+                case AnimatedProperty::Color:
+                    ASSERT_EQ(s->getColor(), v.color);
+                    break;
+                case AnimatedProperty::Frame:
+                    break;
+            }
+        }
+    };
+    constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
+    std::string running = "one";
+    animations->runSequence(running);
+    check(running, -1);
+    for (int k = 0; k < 400; ++k) {
+        if (k == 40 || k == 170) {
+            running = "one";
+            animations->runSequence(running);  // again from the start
+        }
+        if (k == 95 || k == 260) {
+            running = "two";
+            animations->runSequence(running);
+        }
+        if (k == 300) {
+            running = "one";
+            animations->runSequence(running);
+        }
+        const float dt = k == 20 || k == 120 ? 0.3f : k % 7 == 3 ? 1.0f / 30 : k % 11 == 5 ? 0.0f : kStep;
+        Director::getInstance().mainLoop(dt);
+        if (!animations->isSequenceRunning()) break;
+        ASSERT_NO_FATAL_FAILURE(check(running, k));
+    }
 }
 
 TEST_F(LayoutAnimationTest, AFrameWritesOnlyWhatItsSequenceStillAnimates) {
@@ -762,6 +846,72 @@ TEST_F(LayoutAnimationTest, AHiddenLoopWritesItsStartValuesAtItsEndsOnlyWhenThey
             holder->removeFromParent();
         }
     }
+}
+
+// Many hidden layouts asleep at once, started on different frames (so they wake on different frames,
+// some on the same ones), shown and hidden again one or two at a time in a scrambled order: each hears
+// the same events on the same frames, keeps the same time and, when shown, shows the same value as its
+// twin started with it and never hidden.
+TEST_F(LayoutAnimationTest, ManySleepingLayoutsWokenInAnyOrderKeepTheirTime) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Node", "name": "n", "animations": {"spin": {"rotation": [
+          {"time": 0, "value": 0}, {"time": 0.3, "value": 90}]}}}]},
+      "sequences": [{"name": "spin", "length": 0.3, "next": "spin", "callbacks": [
+        {"time": 0.1, "name": "a"}, {"time": 0.2, "name": "b"}]}]})";
+    constexpr int kCount = 13;
+    struct Pair {
+        Node* holder;
+        Recorder* hidden;
+        LayoutAnimationManager* hiddenAnimations;
+        Recorder* shown;
+        LayoutAnimationManager* shownAnimations;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < kCount; ++i) {
+        Node* holder = Node::create();
+        holder->setVisible(false);
+        scene->addChild(holder);
+        Recorder* layout = load(text);
+        ASSERT_NE(layout, nullptr);
+        LayoutAnimationManager* layoutAnimations = animations;
+        layout->retain();
+        layout->removeFromParent();
+        holder->addChild(layout);
+        layout->release();
+        Recorder* twin = load(text);
+        ASSERT_NE(twin, nullptr);
+        pairs.push_back({holder, layout, layoutAnimations, twin, animations});
+    }
+    int shownChecks = 0;
+    for (int k = 0; k < 300; ++k) {
+        if (k % 3 == 0 && k < 3 * kCount) {
+            const Pair& p = pairs[static_cast<std::size_t>(k / 3)];
+            p.hiddenAnimations->runSequence("spin");
+            p.shownAnimations->runSequence("spin");
+        }
+        if (k > 60 && k % 4 == 0) {
+            Node* holder = pairs[static_cast<std::size_t>(k * 5 % kCount)].holder;
+            holder->setVisible(!holder->isVisible());
+        }
+        if (k > 60 && k % 9 == 0) {
+            Node* holder = pairs[static_cast<std::size_t>(k * 3 % kCount)].holder;
+            holder->setVisible(!holder->isVisible());
+        }
+        Director::getInstance().mainLoop(engine::testing::EngineHarness::kFrameTime);
+        for (int i = 0; i < kCount; ++i) {
+            const Pair& p = pairs[static_cast<std::size_t>(i)];
+            ASSERT_EQ(p.hidden->events, p.shown->events) << "layout " << i << ", frame " << k;
+            ASSERT_EQ(p.hiddenAnimations->getRunningTime(), p.shownAnimations->getRunningTime())
+                << "layout " << i << ", frame " << k;
+            if (!p.holder->isVisible()) continue;
+            ++shownChecks;
+            ASSERT_EQ(p.hidden->getChildByName("n")->getRotation(),
+                      p.shown->getChildByName("n")->getRotation())
+                << "layout " << i << ", frame " << k;
+        }
+    }
+    EXPECT_GE(pairs.back().shown->events.size(), 40u);
+    EXPECT_GE(shownChecks, 300);
 }
 
 TEST_F(LayoutAnimationTest, ASequenceThatShowsItsHiddenRootRunsItsKeyframes) {

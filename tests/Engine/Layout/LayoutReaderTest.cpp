@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -222,6 +223,38 @@ TEST_F(LayoutReaderTest, AMemberOfTheWrongTypeIsLoggedByTheScreenAndStaysNull) {
         << lines[0];
 }
 
+// Members offered by turns to the root and to the owner each reach their own target, read after read with
+// one reader, whether the owner takes members itself or only the reader's own assigner does.
+TEST_F(LayoutReaderTest, MembersOfferedByTurnsToTheRootAndTheOwnerReachTheirOwnTarget) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "TestPopUp", "children": [
+        {"type": "Sprite", "member": "_sFrame", "tag": 1},
+        {"type": "Node", "member": "_nOwned", "memberOf": "owner"},
+        {"type": "Sprite", "member": "_sFrame", "tag": 2},
+        {"type": "Node", "member": "_nOwned", "memberOf": "owner", "children": [
+          {"type": "Sprite", "member": "_sFrame", "tag": 3}]},
+        {"type": "Node", "member": "_nOwned", "memberOf": "owner"}]}})";
+    TestOwner fallback;
+    LayoutReader* reader = popUpReader(&fallback);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "an owner that takes members" : "an owner that does not");
+        TestOwner takes;
+        Node* plain = Node::create();
+        Ref* owner = pass == 0 ? static_cast<Ref*>(&takes) : plain;
+        fallback.names.clear();
+        auto* popUp = dynamic_cast<TestPopUp*>(readData(text, owner, reader));
+        ASSERT_NE(popUp, nullptr) << reader->getLastError();
+        ASSERT_EQ(popUp->frames.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(popUp->frames[static_cast<std::size_t>(i)]->getTag(), i + 1);
+        const std::vector<std::string> three(3, "_nOwned");
+        EXPECT_EQ(takes.names, pass == 0 ? three : std::vector<std::string>{});
+        EXPECT_TRUE(fallback.names.empty()) << "the fallback takes only what is offered to it as the target";
+        EXPECT_EQ(assertionLog().size(), pass == 0 ? 0u : 3u)
+            << "offered to a plain owner, nobody takes them";
+        clearAssertionLog();
+    }
+}
+
 TEST_F(LayoutReaderTest, TheReadersOwnAssignerTakesWhatTheTargetDoesNot) {
     TestOwner fallback;
     const std::string text =
@@ -281,6 +314,100 @@ TEST_F(LayoutReaderTest, BuildsEngineTypesWithTheirProperties) {
     EXPECT_EQ(list->getContainer()->getChildByName("row") != nullptr, true)
         << "children go into the container";
     EXPECT_EQ(list->getContentOffset(), Vec2(0, -250)) << "clamped: the view does not bounce";
+}
+
+// Each property every node takes reaches the node alone, none of the others changes, and all of them
+// together land as each does alone.
+TEST_F(LayoutReaderTest, EachCommonPropertyReachesTheNodeAndNoOther) {
+    struct Seen {
+        Size size;
+        bool ignoreAnchor;
+        Vec2 anchor, position;
+        float scaleX, scaleY, rotation;
+        bool cascadeOpacity, cascadeColor;
+        int opacity;
+        Color3B color;
+        bool visible;
+        int zOrder, tag;
+    };
+    const auto read = [&](const std::string& fragment) -> Seen {
+        const std::string text = R"({"root": {"type": "Node", "size": [200, 100], "children": [
+            {"type": "Node", "name": "n")" +
+                                 fragment + "}]}}";
+        LayoutReader* reader = LayoutReader::create(LayoutLoaderLibrary::create());
+        Node* root = readData(text, nullptr, reader);
+        EXPECT_NE(root, nullptr) << reader->getLastError();
+        Node* n = root ? root->getChildByName("n") : nullptr;
+        if (!n) return Seen{};
+        return Seen{n->getContentSize(),
+                    n->isIgnoreAnchorPointForPosition(),
+                    n->getAnchorPoint(),
+                    n->getPosition(),
+                    n->getScaleX(),
+                    n->getScaleY(),
+                    n->getRotation(),
+                    n->isCascadeOpacityEnabled(),
+                    n->isCascadeColorEnabled(),
+                    n->getOpacity(),
+                    n->getColor(),
+                    n->isVisible(),
+                    n->getZOrder(),
+                    n->getTag()};
+    };
+    struct Case {
+        const char* fragment;
+        std::function<void(Seen&)> expect;  // turns the bare node's values into the expected ones
+    };
+    const Case cases[] = {
+        {R"("size": [40, 30])", [](Seen& v) { v.size = Size(40, 30); }},
+        {R"("ignoreAnchor": true)", [](Seen& v) { v.ignoreAnchor = true; }},
+        {R"("anchor": [0.25, 0.75])", [](Seen& v) { v.anchor = Vec2(0.25f, 0.75f); }},
+        {R"("position": {"x": 10, "y": 20, "corner": "topRight"})",
+         [](Seen& v) { v.position = Vec2(190, 80); }},
+        {R"("scale": [-1, 3])",
+         [](Seen& v) {
+             v.scaleX = -1;
+             v.scaleY = 3;
+         }},
+        {R"("rotation": 45)", [](Seen& v) { v.rotation = 45; }},
+        {R"("cascadeOpacity": true)", [](Seen& v) { v.cascadeOpacity = true; }},
+        {R"("cascadeColor": true)", [](Seen& v) { v.cascadeColor = true; }},
+        {R"("opacity": 17)", [](Seen& v) { v.opacity = 17; }},
+        {R"("color": [1, 2, 3])", [](Seen& v) { v.color = Color3B(1, 2, 3); }},
+        {R"("visible": false)", [](Seen& v) { v.visible = false; }},
+        {R"("zOrder": -4)", [](Seen& v) { v.zOrder = -4; }},
+        {R"("tag": 77)", [](Seen& v) { v.tag = 77; }},
+    };
+    const Seen bare = read("");
+    const auto same = [](const Seen& a, const Seen& b) {
+        EXPECT_EQ(a.size.width, b.size.width);
+        EXPECT_EQ(a.size.height, b.size.height);
+        EXPECT_EQ(a.ignoreAnchor, b.ignoreAnchor);
+        EXPECT_EQ(a.anchor, b.anchor);
+        EXPECT_EQ(a.position, b.position);
+        EXPECT_EQ(a.scaleX, b.scaleX);
+        EXPECT_EQ(a.scaleY, b.scaleY);
+        EXPECT_EQ(a.rotation, b.rotation);
+        EXPECT_EQ(a.cascadeOpacity, b.cascadeOpacity);
+        EXPECT_EQ(a.cascadeColor, b.cascadeColor);
+        EXPECT_EQ(a.opacity, b.opacity);
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.visible, b.visible);
+        EXPECT_EQ(a.zOrder, b.zOrder);
+        EXPECT_EQ(a.tag, b.tag);
+    };
+    std::string all;
+    Seen allExpected = bare;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        Seen expected = bare;
+        c.expect(expected);
+        same(read(std::string(", ") + c.fragment), expected);
+        all += std::string(", ") + c.fragment;
+        c.expect(allExpected);
+    }
+    SCOPED_TRACE("all together");
+    same(read(all), allExpected);
 }
 
 TEST_F(LayoutReaderTest, ReadsFilesByTheGameNamesWithTheExtensionAdded) {

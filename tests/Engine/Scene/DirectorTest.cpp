@@ -186,6 +186,41 @@ TEST(DirectorTest, FrameOrderIsHandlersSchedulerActionsPostActions) {
     Director::getInstance().removeHandler(b);
 }
 
+// Within one frame's run of handlers: each registered when the run began runs once, in registration
+// order, unless one before it removed it; one removing itself finishes its call; one added during the
+// run (also by a handler that removes itself and registers again) first runs on the next frame.
+TEST(DirectorTest, HandlersChangedWhileTheyRunTakeEffectAsRegisteredAtTheStart) {
+    EngineHarness harness;
+    harness.runScene(Scene::create());
+    Director& director = Director::getInstance();
+    std::vector<std::string> order;
+    int a = 0, b = 0, c = 0, d = 0, added = 0, again = 0;
+    a = director.addPostActionsHandler([&](float) {
+        order.push_back("a");
+        if (!added) added = director.addPostActionsHandler([&](float) { order.push_back("added"); });
+    });
+    b = director.addPostActionsHandler([&, text = std::string("b, which removes itself")](float) {
+        director.removeHandler(b);
+        order.push_back(text.substr(0, 1));  // its own state is still there
+        if (!again) again = director.addPostActionsHandler([&](float) { order.push_back("b again"); });
+    });
+    c = director.addPostActionsHandler([&](float) {
+        order.push_back("c");
+        director.removeHandler(d);
+    });
+    d = director.addPostActionsHandler([&](float) { order.push_back("d"); });
+    harness.step(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+    order.clear();
+    harness.step(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "added", "b again"}));
+    for (int id : {a, c, added, again})
+        director.removeHandler(id);
+    order.clear();
+    harness.step(1);
+    EXPECT_TRUE(order.empty());
+}
+
 TEST(DirectorTest, PauseStopsSchedulerAndActionsButNotFrameStartHandlers) {
     EngineHarness harness;
     harness.runScene(Scene::create());

@@ -234,6 +234,78 @@ TEST(SchedulerTest, FunctionTimersForObjectsThatAreNotNodes) {
     EXPECT_EQ(calls, 2);
 }
 
+// Pausing reaches every entry of the target that is paused and no other, whichever way the entry was
+// made, also when a target's entries were all removed and made again (its record is then a new one),
+// and when many other targets come and go between (their records move around the target's).
+TEST(SchedulerTest, PausingReachesEveryEntryOfItsTargetOnly) {
+    EngineHarness harness;
+    Scheduler& scheduler = Director::getInstance().getScheduler();
+    struct Owner {
+        int timer = 0, update = 0;
+    };
+    struct Case {
+        const char* name;
+        bool remake;  // all entries removed and scheduled again before the pause
+        int churn;    // other targets scheduled and removed before the pause
+    };
+    const Case cases[] = {{"as first scheduled", false, 0},
+                          {"after a remake", true, 0},
+                          {"after other targets came and went", false, 300},
+                          {"after both", true, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner paused, running;
+        Ticker* node = onStage(harness, Ticker::create());
+        auto add = [&](Owner* o) {
+            scheduler.schedule([o](float) { ++o->timer; }, o, "t", 0.0f, kRepeatForever, 0.0f, false);
+            scheduler.scheduleUpdate([o](float) { ++o->update; }, o, 0, false);
+        };
+        add(&paused);
+        add(&running);
+        node->schedule(&Ticker::tick, 0.0f);
+        node->scheduleUpdate();
+        harness.step(1);
+        if (c.remake) {
+            scheduler.unscheduleAllForTarget(&paused);
+            node->unscheduleAllSelectors();
+            harness.step(1);
+            add(&paused);
+            node->schedule(&Ticker::tick, 0.0f);
+            node->scheduleUpdate();
+            harness.step(1);
+        }
+        std::vector<Owner> others(static_cast<std::size_t>(c.churn));
+        for (Owner& o : others)
+            add(&o);
+        for (Owner& o : others)
+            scheduler.unscheduleAllForTarget(&o);
+        const Owner before = paused;
+        const std::size_t ticksBefore = node->tickFrames.size();
+        const double updateBefore = node->updateTime;
+        const int runningBefore = running.timer;
+        scheduler.pauseTarget(&paused);
+        node->pauseSchedulerAndActions();
+        harness.step(5);
+        EXPECT_EQ(paused.timer, before.timer);
+        EXPECT_EQ(paused.update, before.update);
+        EXPECT_EQ(node->tickFrames.size(), ticksBefore);
+        EXPECT_EQ(node->updateTime, updateBefore);
+        EXPECT_EQ(running.timer, runningBefore + 5);
+        scheduler.resumeTarget(&paused);
+        node->resumeSchedulerAndActions();
+        harness.step(3);
+        EXPECT_EQ(paused.timer, before.timer + 3);
+        EXPECT_EQ(paused.update, before.update + 3);
+        EXPECT_EQ(node->tickFrames.size(), ticksBefore + 3);
+        scheduler.unscheduleAllForTarget(&paused);
+        scheduler.unscheduleAllForTarget(&running);
+        node->removeFromParentAndCleanup(true);
+        harness.step(1);
+    }
+    EXPECT_EQ(scheduler.timerCount(), 0u);
+    EXPECT_EQ(scheduler.updateCount(), 0u);
+}
+
 namespace {
 
 struct Payload {

@@ -182,21 +182,49 @@ bool GamePlayers::tagCompareZOrder(const PlayerLayer* a, const PlayerLayer* b) {
 }
 
 void GamePlayers::Update(float dt) {
+    // A match has a handful of pieces: the snapshot and the drawing order are kept on the stack (on the
+    // heap only past kOnStack pieces), so a frame allocates nothing here.
+    constexpr std::size_t kOnStack = 8;
     // Over a snapshot: a piece's update may refresh the others.
-    std::vector<std::pair<int, PlayerLayer*>> pieces(m_players.begin(), m_players.end());
-    for (auto& entry : pieces) {
+    std::pair<int, PlayerLayer*> stackPieces[kOnStack];
+    std::vector<std::pair<int, PlayerLayer*>> heapPieces;
+    std::pair<int, PlayerLayer*>* pieces = stackPieces;
+    const std::size_t count = m_players.size();
+    if (count > kOnStack) {
+        heapPieces.assign(m_players.begin(), m_players.end());
+        pieces = heapPieces.data();
+    } else {
+        std::copy(m_players.begin(), m_players.end(), stackPieces);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& entry = pieces[i];
         if (m_eventMovedPlayer != 0 && entry.first == m_eventMovedPlayer)
             entry.second->JumpUpdate(dt);
         else
             entry.second->Update(dt);
     }
-    std::vector<PlayerLayer*> order;
-    order.reserve(m_players.size());
+    PlayerLayer* stackOrder[kOnStack];
+    std::vector<PlayerLayer*> heapOrder;
+    PlayerLayer** order = stackOrder;
+    const std::size_t n = m_players.size();
+    if (n > kOnStack) {
+        heapOrder.resize(n);
+        order = heapOrder.data();
+    }
+    std::size_t filled = 0;
     for (auto& entry : m_players)
-        order.push_back(entry.second);
-    std::stable_sort(order.begin(), order.end(), &GamePlayers::tagCompareZOrder);
+        order[filled++] = entry.second;
+    // A stable insertion sort: pieces that compare equal keep their order, as a stable sort leaves them.
+    for (std::size_t i = 1; i < n; ++i) {
+        PlayerLayer* piece = order[i];
+        std::size_t j = i;
+        for (; j > 0 && tagCompareZOrder(piece, order[j - 1]); --j)
+            order[j] = order[j - 1];
+        order[j] = piece;
+    }
     int k = 1;
-    for (PlayerLayer* piece : order) {
+    for (std::size_t i = 0; i < n; ++i) {
+        PlayerLayer* piece = order[i];
         int z = getZOrderFromCoord(piece->GetTileCoord()) + k;
         if (piece->GetStatus() == PlayerLayer::Status::Moving)
             z = std::max(getZOrderFromCoord(piece->GetStepFromTile()) + k,

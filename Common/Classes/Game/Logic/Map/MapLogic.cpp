@@ -207,6 +207,7 @@ void MapLogic::initializeMap(const std::vector<engine::TMXLayer*>& layers) {
         }
         if (Contains(name, "baseground")) initializeBaseGround(layer);
     }
+    prepareFortressTable();
     // Seat cells: "player<n>pos" for n = 1, 2, ... and, independently, "player<n>prev".
     for (const char* suffix : {"pos", "prev"}) {
         std::vector<Vec2>& cells = std::string(suffix) == "pos" ? m_playerStartCells : m_playerPrevCells;
@@ -740,11 +741,54 @@ int MapLogic::fortressIndexById(int fortressId) const {
     return -1;
 }
 
-int MapLogic::fortressIndexAt(const Vec2& cell) const {
+void MapLogic::prepareFortressTable() {
+    m_fortressAtSeen.clear();
+    m_fortressAtWidth = 0;
+    m_fortressAtHeight = 0;
+    for (const FortressLayer& fortress : m_fortresses) {
+        const engine::TMXLayer* layer = fortress.layer;
+        m_fortressAtSeen.emplace_back(layer, layer ? layer->getGIDWrites() : 0);
+        if (!layer) continue;
+        m_fortressAtWidth = std::max(m_fortressAtWidth, static_cast<int>(layer->getLayerSize().width));
+        m_fortressAtHeight = std::max(m_fortressAtHeight, static_cast<int>(layer->getLayerSize().height));
+    }
+    m_fortressAt.assign(
+        static_cast<std::size_t>(m_fortressAtWidth) * static_cast<std::size_t>(m_fortressAtHeight), -1);
+    for (int y = 0; y < m_fortressAtHeight; ++y) {
+        for (int x = 0; x < m_fortressAtWidth; ++x) {
+            m_fortressAt[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_fortressAtWidth) +
+                         static_cast<std::size_t>(x)] =
+                scanFortressAt(Vec2(static_cast<float>(x), static_cast<float>(y)));
+        }
+    }
+}
+
+int MapLogic::scanFortressAt(const Vec2& cell) const {
     for (std::size_t i = 0; i < m_fortresses.size(); ++i) {
         if (layerHasTile(m_fortresses[i].layer, cell)) return static_cast<int>(i);
     }
     return -1;
+}
+
+int MapLogic::fortressIndexAt(const Vec2& cell) const {
+    // The first fortress whose layer has a tile at the cell: from the table while it matches the
+    // fortresses and their tiles, else by looking at each layer.
+    bool current = m_fortressAtSeen.size() == m_fortresses.size();
+    for (std::size_t i = 0; current && i < m_fortresses.size(); ++i) {
+        const engine::TMXLayer* layer = m_fortresses[i].layer;
+        current = m_fortressAtSeen[i].first == layer &&
+                  m_fortressAtSeen[i].second == (layer ? layer->getGIDWrites() : 0);
+    }
+    if (!current) return scanFortressAt(cell);
+    // Only whole cells inside the table can hold a tile of any fortress layer.
+    if (!(cell.x >= 0 && cell.y >= 0 && cell.x < static_cast<float>(m_fortressAtWidth) &&
+          cell.y < static_cast<float>(m_fortressAtHeight)))
+        return -1;
+    if (cell.x != static_cast<float>(static_cast<int>(cell.x)) ||
+        cell.y != static_cast<float>(static_cast<int>(cell.y)))
+        return -1;
+    return m_fortressAt[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(m_fortressAtWidth) +
+                        static_cast<std::size_t>(cell.x)];
 }
 
 int MapLogic::getFortressIDForCharacter(const Vec2& cell) const {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/Classes/Game/Logic/Map/BoardSeams.h"
@@ -295,6 +296,8 @@ private:
 
     int fortressIndexById(int fortressId) const;
     int fortressIndexAt(const engine::Vec2& cell) const;
+    int scanFortressAt(const engine::Vec2& cell) const;
+    void prepareFortressTable();
     std::vector<Near_Fortress_Data> checkNearFortress(int fortressIndex, int colour);
     Near_Fortress_Data getNearFortressData(const engine::Vec2& cell, const std::vector<int>& layers,
                                            int fortressIndex) const;
@@ -346,6 +349,13 @@ private:
     engine::Vec2 m_soldierCountCell = kNoCell;
 
     std::vector<FortressLayer> m_fortresses;  // in layer order
+    // fortressIndexAt by cell (row by row over the largest fortress layer), made once the fortresses are
+    // read; it holds while the fortress layers and their GID writes are those it was made from (else
+    // the layers are looked at one by one).
+    std::vector<int> m_fortressAt;
+    int m_fortressAtWidth = 0;
+    int m_fortressAtHeight = 0;
+    std::vector<std::pair<const engine::TMXLayer*, std::uint64_t>> m_fortressAtSeen;
     std::vector<int> m_fortressIds;
     std::vector<engine::Vec2> m_warpCells;
     std::map<int, engine::Sprite*> m_zoneFrames;  // by fortress id; children of the map

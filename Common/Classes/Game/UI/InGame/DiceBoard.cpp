@@ -148,7 +148,7 @@ bool DiceBoard::init() {
     m_resultKnown = false;
     m_perfect = false;
     setTouchEnabled(true);
-    m_timeline = "Button";
+    SetTimeline("Button");
     schedule(&DiceBoard::Update);
     return true;
 }
@@ -294,7 +294,7 @@ void DiceBoard::Clear() {
     m_cupId = 0;
     m_state = kIdle;
     m_resultKnown = false;
-    m_timeline = "Button";
+    SetTimeline("Button");
 }
 
 void DiceBoard::SetData(int player, int cupId) {
@@ -352,7 +352,7 @@ float DiceBoard::MoveNeedle(float angle, float step, bool* rising) {
 
 void DiceBoard::Update(float dt) {
     if (m_frozen) return;
-    if (m_timeline == "Button" || m_timeline == "UseGold" || m_timeline == "GetGold") {
+    if (m_needleTurns) {
         const float step = dt * kDegreesPerSecond * m_speed;
         SetAngle(MoveNeedle(m_angle, step, &s_rising.get()));
     }
@@ -553,8 +553,13 @@ void DiceBoard::RefreshDice(engine::Sprite* sprite, int face, bool highlighted) 
 // ---------------------------------------------------------------------------------------------------
 // The timeline chain
 
-void DiceBoard::RunAnimation(const std::string& name) {
+void DiceBoard::SetTimeline(const std::string& name) {
     m_timeline = name;
+    m_needleTurns = name == "Button" || name == "UseGold" || name == "GetGold";
+}
+
+void DiceBoard::RunAnimation(const std::string& name) {
+    SetTimeline(name);
     if (name != "Button") SetAngle(m_angle);
     if (name == "Button" || name == "Default") {
         SetShown(_nEnchance, false);

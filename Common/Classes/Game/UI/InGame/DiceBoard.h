@@ -169,6 +169,8 @@ public:
 private:
     DiceBoard() = default;
     void StaticText();
+    // The timeline the board shows, and whether the needle turns in it.
+    void SetTimeline(const std::string& name);
     void RunAnimation(const std::string& name);
     void AnimationCallBack(const std::string& name);
     void EndMissingTimeline(float dt);
@@ -213,7 +215,8 @@ private:
     int m_betsLeft = 0;
     int m_betsAllowed = 0;
     std::string m_timeline = "Button";
-    std::string m_missing;  // a timeline the file lacks, ended on the next frame
+    bool m_needleTurns = true;  // the timeline is one the needle turns in (kept by SetTimeline)
+    std::string m_missing;      // a timeline the file lacks, ended on the next frame
 
     engine::ControlButton* _btnThrowDice = nullptr;
     engine::Sprite* _sThrowDice[2] = {};

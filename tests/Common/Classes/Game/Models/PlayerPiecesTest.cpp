@@ -271,6 +271,37 @@ TEST_F(PlayerPiecesTest, AWalkingPieceIsDrawnWithTheGreaterDepthOfItsTwoCellsAnd
     EXPECT_GT(betweenColumns, 0) << "the walk crossed from one column to another";
 }
 
+// Standing pieces are drawn in screen depth order: the greater screen y first (under the others), pieces
+// at the same y in player-index order; each piece's depth is its cell's plus its rank in that order.
+TEST_F(PlayerPiecesTest, StandingPiecesAreRankedByScreenDepthWithTiesInPlayerOrder) {
+    const float heights[][4] = {
+        {10, 20, 30, 40}, {40, 30, 20, 10}, {5, 5, 5, 5}, {10, 30, 10, 30}, {30, 10, 30, 20}, {7, 9, 9, 7},
+    };
+    for (int index = 1; index <= 4; ++index)
+        AddPlayer(index, piecestest::kLordGrade1, index - 1);
+    SetCurrent(1);
+    LoadPieces();
+    const Vec2 cell = Walk(9).back();
+    for (const auto& ys : heights) {
+        SCOPED_TRACE(testing::Message() << ys[0] << " " << ys[1] << " " << ys[2] << " " << ys[3]);
+        for (int index = 1; index <= 4; ++index) {
+            PlayerLayer* piece = players_->GetPlayer(index);
+            piece->SetTileCoord(cell);
+            piece->setPosition(Vec2(100.0f * index, ys[index - 1]));
+        }
+        players_->Update(0.0f);
+        for (int index = 1; index <= 4; ++index) {
+            PlayerLayer* piece = players_->GetPlayer(index);
+            ASSERT_EQ(piece->getPosition().y, ys[index - 1]) << "a standing piece stays where it was put";
+            int rank = 1;
+            for (int other = 1; other <= 4; ++other)
+                if (ys[other - 1] > ys[index - 1] || (ys[other - 1] == ys[index - 1] && other < index))
+                    ++rank;
+            EXPECT_EQ(piece->getZOrder(), getZOrderFromCoord(cell) + rank) << "player " << index;
+        }
+    }
+}
+
 TEST_F(PlayerPiecesTest, AnEventMoveFliesStraightInHalfASecondWithoutTheFlag) {
     AddPlayer(1, piecestest::kLordGrade1, 0);
     AddPlayer(2, piecestest::kLordGrade4, 1);

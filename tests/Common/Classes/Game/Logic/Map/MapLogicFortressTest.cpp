@@ -1,5 +1,9 @@
 // Fortresses, shops, united groups, zone counts and painting on small synthetic maps.
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "BoardTestSupport.h"
 
@@ -249,6 +253,58 @@ TEST_F(MapLogicFortressTest, AFortressCellIsTheSameTileForEveryLookup) {
     EXPECT_EQ(board->getFortressIDForCharacter(Vec2(6, 1)), 104);
     EXPECT_EQ(board->changeFortressColor(Vec2(6, 1), B, 0, false).size(), 0u);
     EXPECT_EQ(Colour(board, 104), B);
+}
+
+// The fortress of a cell is the first fortress layer (in layer order) with a tile there, for every
+// cell: whole cells on and off the board, fractional, negative and non-finite ones, and cells two
+// layers cover; and it follows a fortress layer's tiles when they are rewritten (or emptied).
+TEST_F(MapLogicFortressTest, TheFortressOfACellIsTheFirstLayerWithATileThereWhateverTheCell) {
+    SyntheticBoard ring = ZoneBoard();
+    ring.extraFortressTiles = {{104, {{6, 1}, {0, 0}}}, {102, {{5, 1}, {0, 0}}}};
+    MapLogic* board = Build(ring);
+    ASSERT_NE(board, nullptr);
+    engine::TMXTiledMap* map = board->getTileMap();
+    const std::vector<int> ids = board->getFortressIds();
+    ASSERT_EQ(ids.size(), 7u);
+    // What each cell should give: the first of the fortresses, in their order, whose layer has a tile.
+    const auto expected = [&](const Vec2& cell) {
+        for (int id : ids) {
+            const engine::TMXLayer* layer = map->layerNamed("prop_fortress_" + std::to_string(id));
+            if (layer == nullptr) continue;
+            const engine::Size size = layer->getLayerSize();
+            if (!(cell.x >= 0 && cell.y >= 0 && cell.x < size.width && cell.y < size.height)) continue;
+            if (cell.x != std::floor(cell.x) || cell.y != std::floor(cell.y)) continue;
+            if (layer->tileGIDAt(cell) != 0) return id;
+        }
+        return 0;
+    };
+    std::vector<Vec2> cells;
+    for (int y = -2; y <= 12; ++y)
+        for (int x = -2; x <= 12; ++x)
+            cells.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    for (const Vec2& odd : {Vec2(5.5f, 1), Vec2(5, 1.25f), Vec2(-0.0f, 0), Vec2(-0.5f, 0), Vec2(1e9f, 1),
+                            Vec2(std::nanf(""), 1), Vec2(1, std::numeric_limits<float>::infinity())})
+        cells.push_back(odd);
+    const auto checkAll = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int fortressCells = 0;
+        for (const Vec2& cell : cells) {
+            const int want = expected(cell);
+            EXPECT_EQ(board->getFortressIDForCharacter(cell), want) << "(" << cell.x << ", " << cell.y << ")";
+            if (want != 0) ++fortressCells;
+        }
+        return fortressCells;
+    };
+    EXPECT_EQ(checkAll("as read"), 9) << "seven fortress cells and two more tiles, (0,0) and the start's";
+    EXPECT_EQ(board->getFortressIDForCharacter(Vec2(0, 0)), 102) << "the first layer of the two";
+    engine::TMXLayer* first = map->layerNamed("prop_fortress_102");
+    ASSERT_NE(first, nullptr);
+    first->removeTileAt(Vec2(0, 0));
+    EXPECT_EQ(board->getFortressIDForCharacter(Vec2(0, 0)), 104) << "the other layer's tile, once emptied";
+    checkAll("after a tile was emptied");
+    first->setTileGID(first->tileGIDAt(Vec2(2, 1)), Vec2(9, 9));
+    EXPECT_EQ(board->getFortressIDForCharacter(Vec2(9, 9)), 102);
+    checkAll("after a tile was written");
 }
 
 TEST_F(MapLogicFortressTest, CastleStandsOnItsBaseInBothArrangements) {

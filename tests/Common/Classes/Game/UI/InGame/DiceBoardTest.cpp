@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <deque>
+#include <set>
 
 #include "Common/Classes/Game/Models/DiceInWorld.h"
 #include "Common/Classes/Game/State/MatchRandom.h"
@@ -194,6 +195,38 @@ TEST_F(DiceBoardTest, TheNeedleHoldsUntilTheButtonIsTouched) {
     board_->onThrowDice(nullptr, kDown);
     harness_.stepSeconds(0.1);
     EXPECT_GT(board_->GetAngle(), -30.0f);
+}
+
+// The needle turns on a frame exactly while the board shows the button or a gold timeline, through a
+// whole throw: the button, the click, the shake, its end and the opening.
+TEST_F(DiceBoardTest, TheNeedleTurnsOnlyInTheButtonAndGoldTimelines) {
+    const auto turns = [](const std::string& timeline) {
+        return timeline == "Button" || timeline == "UseGold" || timeline == "GetGold";
+    };
+    ShowHuman();
+    std::set<std::string> seen;
+    const auto frame = [&](int k) {
+        const std::string timeline = board_->GetTimeline();
+        seen.insert(timeline);
+        board_->SetNeedleFrozen(false);
+        board_->SetAngle(k % 2 == 0 ? -10.0f : 10.0f);
+        board_->Update(1.0f / 45.0f);
+        if (turns(timeline))
+            EXPECT_NE(board_->GetAngle(), k % 2 == 0 ? -10.0f : 10.0f) << timeline << " frame " << k;
+        else
+            EXPECT_EQ(board_->GetAngle(), k % 2 == 0 ? -10.0f : 10.0f) << timeline << " frame " << k;
+        harness_.step(1);
+    };
+    for (int k = 0; k < 5; ++k)
+        frame(k);
+    board_->onThrowDice(nullptr, kUp);
+    for (int k = 5; k < 60; ++k)
+        frame(k);
+    board_->Throw(4, 5, 1, false);
+    for (int k = 60; k < 200; ++k)
+        frame(k);
+    EXPECT_TRUE(seen.count("Button")) << "a timeline it turns in was seen";
+    EXPECT_GE(seen.size(), 3u) << "and others it does not turn in";
 }
 
 // ---------------------------------------------------------------------------------------------------
