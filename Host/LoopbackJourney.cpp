@@ -814,28 +814,29 @@ std::vector<Step> Journey::Steps() {
     // The hub offers no log-out (the options popup its top bar opens has none, and no screen leads back to
     // the login): the way ends as a person leaves the game, by the device's back key on the lobby's main
     // screen and the OK of the question it asks.
-    steps.push_back(
-        {"the game left from the lobby", 60 * kSecond, [](Walk& walk) {
-             if (engine::Director::getInstance().hasEnded()) {
-                 walk.Say("the application has ended");
-                 return true;
-             }
-             if (walk.Phase() == 0) {
-                 LobbyUI* hub = IdleHub();
-                 if (hub != nullptr && hub->isEnableExit() &&
-                     walk.PhaseFrames() >= static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) {
-                     engine::TouchDispatcher::getInstance().dispatchBackKey();
-                     walk.Say("the back key");
-                     walk.SetPhase(1);
-                 }
-                 return false;
-             }
-             if (NoticePopUpUI* notice = ShownNotice()) {
-                 walk.Screen("notice: " + NoticeText(*notice));
-                 if (walk.Phase() == 1 && TapWhenReady(walk, NoticeOk(*notice), "OK")) walk.SetPhase(2);
-             }
-             return false;
-         }});
+    steps.push_back({"the game left from the lobby", 60 * kSecond, [](Walk& walk) {
+                         if (engine::Director::getInstance().hasEnded()) {
+                             walk.Say("the application has ended");
+                             return true;
+                         }
+                         if (walk.Phase() == 0) {
+                             LobbyUI* hub = IdleHub();
+                             if (hub != nullptr && hub->isEnableExit() &&
+                                 walk.PhaseFrames() >=
+                                     static_cast<std::uint64_t>(LoopbackJourney::kReactionFrames)) {
+                                 engine::TouchDispatcher::getInstance().dispatchBackKey();
+                                 walk.Say("the back key");
+                                 walk.SetPhase(1);
+                             }
+                             return false;
+                         }
+                         if (NoticePopUpUI* notice = ShownNotice()) {
+                             walk.Screen("notice: " + NoticeText(*notice));
+                             if (walk.Phase() == 1 && TapWhenReady(walk, NoticeOk(*notice), "OK"))
+                                 walk.SetPhase(2);
+                         }
+                         return false;
+                     }});
     // From the lobby on, a tutorial that shows up is passed before the step goes on.
     for (std::size_t i = 3; i < steps.size(); ++i) {
         auto work = steps[i].frame;
