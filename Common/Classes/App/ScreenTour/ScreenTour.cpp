@@ -627,8 +627,10 @@ bool Run(const std::vector<Screen>& screens, const std::string& folder, const Op
     {
         Recorder recorder;
         TourStage stage(options, random);
-        // The scene the application launched with runs first.
-        if (engine::Director::getInstance().getRunningScene() == nullptr) stage.Step();
+        // The scene the application launched with runs first, and a scene change left pending (by an
+        // earlier tour of this process) takes effect before the first screen asks for its own.
+        engine::Director& director = engine::Director::getInstance();
+        if (director.getRunningScene() == nullptr || director.isSceneChangePending()) stage.Step();
         for (Backdrop pass : {Backdrop::None, Backdrop::Match}) {
             for (std::size_t i = 0; i < screens.size(); ++i) {
                 const bool inMatch = screens[i].backdrop == Backdrop::Match;
