@@ -24,7 +24,6 @@
 #include "Common/Classes/Game/UI/Lobby/LobbyScreens.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyServices.h"
 #include "Common/Classes/Game/UI/Lobby/LobbyUI.h"
-#include "Common/Classes/Game/UI/Lobby/OptionUIU8.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopButton.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopListUI.h"
 #include "Common/Classes/Game/UI/Lobby/Shop/ShopMenuUI.h"
@@ -121,24 +120,6 @@ engine::ControlButton* ShownMember(engine::Node* root, const std::string& member
     for (engine::Node* child : root->getChildren())
         if (engine::ControlButton* below = ShownMember(child, member)) found = below;
     return found;
-}
-
-// The names of the shown buttons bound by the screens at or below root, in drawing order, comma-separated.
-std::string ShownButtons(engine::Node* root) {
-    std::string names;
-    if (root == nullptr) return names;
-    if (const auto* screen = dynamic_cast<const IBoundMemberList*>(root)) {
-        for (const auto& bound : screen->GetDeclaredMembers()) {
-            const auto* button = dynamic_cast<const engine::ControlButton*>(bound.second);
-            if (button == nullptr || !Shown(button)) continue;
-            names += (names.empty() ? "" : ", ") + bound.first;
-        }
-    }
-    for (engine::Node* child : root->getChildren()) {
-        const std::string below = ShownButtons(child);
-        if (!below.empty()) names += (names.empty() ? "" : ", ") + below;
-    }
-    return names;
 }
 
 // A tap at a point of the design resolution, through touch dispatch as a finger gives it.
