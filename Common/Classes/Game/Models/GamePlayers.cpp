@@ -182,19 +182,23 @@ bool GamePlayers::tagCompareZOrder(const PlayerLayer* a, const PlayerLayer* b) {
 }
 
 void GamePlayers::Update(float dt) {
-    // Over a snapshot: a piece's update may refresh the others.
-    std::vector<std::pair<int, PlayerLayer*>> pieces(m_players.begin(), m_players.end());
+    // Over a snapshot: a piece's update may refresh the others. The vectors are taken out of their
+    // members for the call, so an update that comes back here gets vectors of its own.
+    std::vector<std::pair<int, PlayerLayer*>> pieces = std::move(m_snapshotRoom);
+    pieces.assign(m_players.begin(), m_players.end());
     for (auto& entry : pieces) {
         if (m_eventMovedPlayer != 0 && entry.first == m_eventMovedPlayer)
             entry.second->JumpUpdate(dt);
         else
             entry.second->Update(dt);
     }
-    std::vector<PlayerLayer*> order;
-    order.reserve(m_players.size());
+    m_snapshotRoom = std::move(pieces);
+
+    std::vector<PlayerLayer*> order = std::move(m_orderRoom);
+    order.clear();
     for (auto& entry : m_players)
         order.push_back(entry.second);
-    std::stable_sort(order.begin(), order.end(), &GamePlayers::tagCompareZOrder);
+    SortDrawingOrder(order);
     int k = 1;
     for (PlayerLayer* piece : order) {
         int z = getZOrderFromCoord(piece->GetTileCoord()) + k;
@@ -206,6 +210,19 @@ void GamePlayers::Update(float dt) {
         else
             piece->setZOrder(z);
         ++k;
+    }
+    m_orderRoom = std::move(order);
+}
+
+void GamePlayers::SortDrawingOrder(std::vector<PlayerLayer*>& order) {
+    // A stable insertion sort: a handful of pieces, sorted in place without a buffer; pieces at the
+    // same height keep their order by player index.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        PlayerLayer* piece = order[i];
+        std::size_t j = i;
+        for (; j > 0 && tagCompareZOrder(piece, order[j - 1]); --j)
+            order[j] = order[j - 1];
+        order[j] = piece;
     }
 }
 
