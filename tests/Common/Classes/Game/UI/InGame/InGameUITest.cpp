@@ -756,6 +756,19 @@ std::vector<std::string> PanelsShown(InGameUI* hud) {
     return out;
 }
 
+// The rank each seat should show, player 1 to 4: most soldiers in all first, ties in turn order.
+std::vector<std::string> RanksByRule(FakeHudSession& s) {
+    const std::vector<int>& order = s.match.GetGameStatus().GetTurnOrder();
+    std::vector<int> seats = order;
+    std::stable_sort(seats.begin(), seats.end(), [&s](int a, int b) {
+        return s.Player(a).GetTotalMilitary() > s.Player(b).GetTotalMilitary();
+    });
+    std::vector<std::string> out(4);
+    for (std::size_t k = 0; k < seats.size(); ++k)
+        out[seats[k] - 1] = std::to_string(k + 1);
+    return out;
+}
+
 struct ChangeRun {
     const char* name;
     // Each change is applied to the match, then the HUD updates for a few frames as the game does.
@@ -772,7 +785,12 @@ TEST_P(PanelsAfterChangesTest, ShowWhatAFreshHudShows) {
     int n = 0;
     for (const auto& change : GetParam().changes) {
         change(session_);
-        for (int frame = 0; frame < 3 + n % 2; ++frame) {
+        hud_->updatePlayer(false);
+        std::vector<std::string> ranks;
+        for (int player = 1; player <= 4; ++player)
+            ranks.push_back(Panel(player)->GetRankLabel()->getString());
+        EXPECT_EQ(ranks, RanksByRule(session_)) << "after change " << n;
+        for (int frame = 0; frame < 2 + n % 2; ++frame) {
             hud_->updatePlayer(false);
             harness_.step();
         }
@@ -818,12 +836,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {[](FakeHudSession& s) { Total(s, 4, 9000); }, [](FakeHudSession& s) { Total(s, 1, 9500); },
                    [](FakeHudSession& s) { Total(s, 4, 1000); }, [](FakeHudSession& s) { Total(s, 1, 5000); },
                    [](FakeHudSession& s) { Total(s, 3, 5000); }}},
+        ChangeRun{"TheLastInTurnOvertakesTiedSeats",
+                  {[](FakeHudSession& s) { Total(s, 4, 9000); }, [](FakeHudSession& s) { Total(s, 1, 9000); },
+                   [](FakeHudSession& s) { Total(s, 4, 5000); }}},
         ChangeRun{"ArtificesComeChangeAndGo",
                   {[](FakeHudSession& s) { s.Player(1).SetArtifice(13); },
                    [](FakeHudSession& s) { s.Player(1).SetArtifice(2); },
                    [](FakeHudSession& s) { s.Player(2).SetArtifice(5); },
                    [](FakeHudSession& s) { s.Player(1).SetArtifice(0); },
-                   [](FakeHudSession& s) { s.Player(1).SetArtifice(13); }}},
+                   [](FakeHudSession& s) { s.Player(1).SetArtifice(16); }}},
         ChangeRun{"TheTurnMovesOn",
                   {[](FakeHudSession& s) {
                        s.match.GetGameStatus().SetCurrentOrder(0);
