@@ -447,13 +447,17 @@ void InGameUI::updatePlayer(bool immediate) {
 void InGameUI::updateRanking() {
     // The list holds one entry a seat (kSeats).
     const int count = std::min({m_playerCount, static_cast<int>(m_rank.size()), kSeats});
-    // Each entry's place in the turn order, found once and moved with its entry.
-    std::array<int, kSeats> order{};
-    for (int i = 0; i < count; ++i)
-        order[i] = OrderOfPosition(m_rank[i].uiPosition);
-    auto before = [this, &order](int a, int b) {
+    // Each entry's place in the turn order, looked up the first time a tie needs it and moved with
+    // its entry (-1: not looked up yet).
+    std::array<int, kSeats> order;
+    order.fill(-1);
+    auto orderOf = [this, &order](int i) {
+        if (order[i] < 0) order[i] = OrderOfPosition(m_rank[i].uiPosition);
+        return order[i];
+    };
+    auto before = [this, &orderOf](int a, int b) {
         if (m_rank[a].points != m_rank[b].points) return m_rank[a].points > m_rank[b].points;
-        return order[a] < order[b];
+        return orderOf(a) < orderOf(b);
     };
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
