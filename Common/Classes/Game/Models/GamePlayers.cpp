@@ -182,49 +182,25 @@ bool GamePlayers::tagCompareZOrder(const PlayerLayer* a, const PlayerLayer* b) {
 }
 
 void GamePlayers::Update(float dt) {
-    // A match has a handful of pieces: the snapshot and the drawing order are kept on the stack (on the
-    // heap only past kOnStack pieces), so a frame allocates nothing here.
-    constexpr std::size_t kOnStack = 8;
-    // Over a snapshot: a piece's update may refresh the others.
-    std::pair<int, PlayerLayer*> stackPieces[kOnStack];
-    std::vector<std::pair<int, PlayerLayer*>> heapPieces;
-    std::pair<int, PlayerLayer*>* pieces = stackPieces;
-    const std::size_t count = m_players.size();
-    if (count > kOnStack) {
-        heapPieces.assign(m_players.begin(), m_players.end());
-        pieces = heapPieces.data();
-    } else {
-        std::copy(m_players.begin(), m_players.end(), stackPieces);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& entry = pieces[i];
+    // Over a snapshot: a piece's update may refresh the others. The vectors are taken out of their
+    // members for the call, so an update that comes back here gets vectors of its own.
+    std::vector<std::pair<int, PlayerLayer*>> pieces = std::move(m_snapshotRoom);
+    pieces.assign(m_players.begin(), m_players.end());
+    for (auto& entry : pieces) {
         if (m_eventMovedPlayer != 0 && entry.first == m_eventMovedPlayer)
             entry.second->JumpUpdate(dt);
         else
             entry.second->Update(dt);
     }
-    PlayerLayer* stackOrder[kOnStack];
-    std::vector<PlayerLayer*> heapOrder;
-    PlayerLayer** order = stackOrder;
-    const std::size_t n = m_players.size();
-    if (n > kOnStack) {
-        heapOrder.resize(n);
-        order = heapOrder.data();
-    }
-    std::size_t filled = 0;
+    m_snapshotRoom = std::move(pieces);
+
+    std::vector<PlayerLayer*> order = std::move(m_orderRoom);
+    order.clear();
     for (auto& entry : m_players)
-        order[filled++] = entry.second;
-    // A stable insertion sort: pieces that compare equal keep their order, as a stable sort leaves them.
-    for (std::size_t i = 1; i < n; ++i) {
-        PlayerLayer* piece = order[i];
-        std::size_t j = i;
-        for (; j > 0 && tagCompareZOrder(piece, order[j - 1]); --j)
-            order[j] = order[j - 1];
-        order[j] = piece;
-    }
+        order.push_back(entry.second);
+    SortDrawingOrder(order);
     int k = 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        PlayerLayer* piece = order[i];
+    for (PlayerLayer* piece : order) {
         int z = getZOrderFromCoord(piece->GetTileCoord()) + k;
         if (piece->GetStatus() == PlayerLayer::Status::Moving)
             z = std::max(getZOrderFromCoord(piece->GetStepFromTile()) + k,
@@ -234,6 +210,19 @@ void GamePlayers::Update(float dt) {
         else
             piece->setZOrder(z);
         ++k;
+    }
+    m_orderRoom = std::move(order);
+}
+
+void GamePlayers::SortDrawingOrder(std::vector<PlayerLayer*>& order) {
+    // A stable insertion sort: a handful of pieces, sorted in place without a buffer; pieces at the
+    // same height keep their order by player index.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        PlayerLayer* piece = order[i];
+        std::size_t j = i;
+        for (; j > 0 && tagCompareZOrder(piece, order[j - 1]); --j)
+            order[j] = order[j - 1];
+        order[j] = piece;
     }
 }
 

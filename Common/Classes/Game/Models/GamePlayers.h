@@ -137,11 +137,16 @@ public:
 
     // Sort predicate of the drawing order: a goes first when its screen y is greater.
     static bool tagCompareZOrder(const PlayerLayer* a, const PlayerLayer* b);
+    // Sorts the pieces into the drawing order, stably (pieces at the same height keep their order).
+    static void SortDrawingOrder(std::vector<PlayerLayer*>& order);
 
 private:
     PlayerLayer* Find(int index, const char* request) const;
 
     std::map<int, PlayerLayer*> m_players;  // each retained
+    // Room kept from frame to frame for Update's snapshot and drawing order (no allocation a frame).
+    std::vector<std::pair<int, PlayerLayer*>> m_snapshotRoom;
+    std::vector<PlayerLayer*> m_orderRoom;
     PlayerLayer* m_mover = nullptr;
     int m_eventMovedPlayer = 0;
     const IPiecesMatch* m_match = nullptr;

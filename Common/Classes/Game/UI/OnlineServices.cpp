@@ -132,6 +132,23 @@ Services& Current() {
     return values.get();
 }
 
+// The installed service of each kind, or its offline default.
+IAccountService* AccountOf(Services& current) {
+    return current.account != nullptr ? current.account : &current.emptyAccount;
+}
+ILobbyService* LobbyOf(Services& current) {
+    return current.lobby != nullptr ? current.lobby : &current.offlineLobby;
+}
+IRoomService* RoomOf(Services& current) {
+    return current.room != nullptr ? current.room : &current.offlineRoom;
+}
+IPlatformServices* PlatformOf(Services& current) {
+    return current.platform != nullptr ? current.platform : &current.offlinePlatform;
+}
+ISinglePlayService* SinglePlayOf(Services& current) {
+    return current.singlePlay != nullptr ? current.singlePlay : &current.offlineSinglePlay;
+}
+
 template <typename T>
 T* Swap(T*& slot, T* value) {
     T* previous = slot;
@@ -144,20 +161,20 @@ T* Swap(T*& slot, T* value) {
 namespace OnlineServices {
 
 IAccountService* Account() {
-    return Current().account != nullptr ? Current().account : &Current().emptyAccount;
+    return AccountOf(Current());
 }
 ILobbyService* Lobby() {
-    return Current().lobby != nullptr ? Current().lobby : &Current().offlineLobby;
+    return LobbyOf(Current());
 }
 IRoomService* Room() {
-    return Current().room != nullptr ? Current().room : &Current().offlineRoom;
+    return RoomOf(Current());
 }
 IPlatformServices* Platform() {
-    return Current().platform != nullptr ? Current().platform : &Current().offlinePlatform;
+    return PlatformOf(Current());
 }
 
 ISinglePlayService* SinglePlay() {
-    return Current().singlePlay != nullptr ? Current().singlePlay : &Current().offlineSinglePlay;
+    return SinglePlayOf(Current());
 }
 
 IAccountService* InstallAccount(IAccountService* account) {
@@ -180,11 +197,14 @@ bool HasAccount() {
 }
 
 void Update(float dt) {
-    Platform()->NotifyNetwork();
-    Account()->Update(dt);
-    Lobby()->Update(dt);
-    Room()->Update(dt);
-    SinglePlay()->Update(dt);
+    // The application's services are found once a frame; each slot is still read when its turn comes,
+    // since an update may install or remove another service.
+    Services& current = Current();
+    PlatformOf(current)->NotifyNetwork();
+    AccountOf(current)->Update(dt);
+    LobbyOf(current)->Update(dt);
+    RoomOf(current)->Update(dt);
+    SinglePlayOf(current)->Update(dt);
 }
 
 }  // namespace OnlineServices

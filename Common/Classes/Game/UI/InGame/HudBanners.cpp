@@ -124,7 +124,14 @@ void InGameSoldierCountUI::initSoldierCount(NodeSize::Type size) {
 }
 
 void InGameSoldierCountUI::setSoldierTurn(int round) {
-    if (engine::Label* label = GetTurnLabel(m_size)) label->setString(std::to_string(round));
+    engine::Label* label = GetTurnLabel(m_size);
+    if (label == nullptr) return;
+    // Set each frame by the HUD: the label is written when the round it shows changes.
+    const int size = static_cast<int>(m_size);
+    if (m_roundSet[size] && m_roundShown[size] == round) return;
+    m_roundSet[size] = true;
+    m_roundShown[size] = round;
+    label->setString(std::to_string(round));
 }
 
 // ---------------------------------------------------------------------------------------------------

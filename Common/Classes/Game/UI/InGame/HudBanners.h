@@ -99,6 +99,8 @@ private:
     engine::Node* _node[2] = {};
     engine::Label* _vTurn[2] = {};
     NodeSize::Type m_size = NodeSize::Large;
+    int m_roundShown[2] = {};  // the round each frame's label shows
+    bool m_roundSet[2] = {};   // whether it shows one yet
 };
 
 class InGameUIMainPlayerTurn : public LayoutModel {

@@ -1,6 +1,7 @@
 #include "Common/Classes/Game/UI/InGame/InGameUI.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "Common/Classes/Data/DataManager.h"
@@ -444,14 +445,25 @@ void InGameUI::updatePlayer(bool immediate) {
 }
 
 void InGameUI::updateRanking() {
-    const int count = std::min(m_playerCount, static_cast<int>(m_rank.size()));
-    auto before = [this](const PLAYERRANK& a, const PLAYERRANK& b) {
-        if (a.points != b.points) return a.points > b.points;
-        return OrderOfPosition(a.uiPosition) < OrderOfPosition(b.uiPosition);
+    // The list holds one entry a seat (kSeats).
+    const int count = std::min({m_playerCount, static_cast<int>(m_rank.size()), kSeats});
+    // Each entry's place in the turn order, looked up the first time a tie needs it and moved with
+    // its entry (-1: not looked up yet).
+    std::array<int, kSeats> order;
+    order.fill(-1);
+    auto orderOf = [this, &order](int i) {
+        if (order[i] < 0) order[i] = OrderOfPosition(m_rank[i].uiPosition);
+        return order[i];
+    };
+    auto before = [this, &orderOf](int a, int b) {
+        if (m_rank[a].points != m_rank[b].points) return m_rank[a].points > m_rank[b].points;
+        return orderOf(a) < orderOf(b);
     };
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
-            if (before(m_rank[j], m_rank[i])) std::swap(m_rank[i], m_rank[j]);
+            if (!before(j, i)) continue;
+            std::swap(m_rank[i], m_rank[j]);
+            std::swap(order[i], order[j]);
         }
     }
     for (int k = 0; k < count; ++k) {
@@ -826,8 +838,9 @@ void InGameUI::SetTransefade() {
 void InGameUI::SetLowMilitaryColor() {
     const GamePlayingData* match = Match();
     if (match == nullptr) return;
-    IHudSession* session = HudSession::Get();
-    const bool scenario = session->GetGameType() == kScenarioGame;
+    // The session is asked only when a seat is low on soldiers (most frames none is).
+    IHudSession* session = nullptr;
+    bool scenario = false;
     const auto shade = static_cast<std::uint8_t>(m_pulse * 255.0f);
     for (int player : match->GetGameStatus().GetTurnOrder()) {
         const GamePlayerData* record = match->GetPlayerData(player);
@@ -836,6 +849,10 @@ void InGameUI::SetLowMilitaryColor() {
         InGameUiItem* item = GetItem(p);
         if (item == nullptr) continue;
         if (m_shown[p] <= kLowSoldiers) {
+            if (session == nullptr) {
+                session = HudSession::Get();
+                scenario = session->GetGameType() == kScenarioGame;
+            }
             if (scenario && player != session->GetLocalUserId()) continue;
             item->SetLowMilitaryColor(engine::Color3B(255, shade, shade));
             m_lowSoldier[p] = true;

@@ -232,6 +232,7 @@ void InGameUiItem::LoadWidgets() {
     }
     if (InGameUiItemUse* tag = InGameUiItemUse::Load(this)) {
         engine::safeAssign(m_artificeTag, tag);
+        m_artificeNamed = 0;
         tag->Set(InGameUiItemUse::GameItemType::Artifice);
         tag->setVisible(false);
         if (_nStrategy != nullptr) _nStrategy->addChild(tag);
@@ -356,6 +357,7 @@ void InGameUiItem::SetButtonTitle(engine::ControlButton* button, const char* key
 }
 
 void InGameUiItem::SetText() {
+    m_artificeNamed = 0;  // the artifice's name is looked up again
     SetLabel(_tTotalMilitary, TextManager::Instance()->GetText("ui_ingameui_totalmilitary"));
     if (m_local) SetButtonTitle(_btnJoin, "ui_ingameui_join");
     SetButtonTitle(_btnCharacter, "ingame_ui_show_general_info");
@@ -401,6 +403,9 @@ void InGameUiItem::SetColor(const engine::Color3B& main, const engine::Color3B& 
 // Numbers and marks
 
 void InGameUiItem::SetMilitary(int soldiers) {
+    if (m_militaryShown && soldiers == m_military) return;
+    m_military = soldiers;
+    m_militaryShown = true;
     const std::string text = IntToManString(soldiers);
     SetLabel(_vMilitary, text);
     SetLabel(_vMilitaryA, text);
@@ -467,6 +472,7 @@ void InGameUiItem::SetDead() {
         label->setString(zero);
     }
     m_totalShown = false;
+    m_militaryShown = false;
     Show(_vRank, false);
     if (_btnCharacter != nullptr) {
         _btnCharacter->setEnabled(false);
@@ -510,7 +516,8 @@ void InGameUiItem::UpdateArtificeTag(const GamePlayerData& player) {
     const int kind =
         m_local ? InGameUiItemUse::GameItemType::MyArtifice : InGameUiItemUse::GameItemType::Artifice;
     if (m_artificeTag->GetKind() != kind) m_artificeTag->Set(kind);
-    if (m_local) {
+    if (m_local && artifice != m_artificeNamed) {
+        m_artificeNamed = artifice;
         if (const char* key = ArtificeNameKey(artifice))
             m_artificeTag->SetArtificeName(TextManager::Instance()->GetText(key));
     }
@@ -565,6 +572,12 @@ void InGameUiItem::SetUseGameItem(const GamePlayerData&, int kind) {
 }
 
 void InGameUiItem::UpdateGameItem(float) {
+    // Most frames no slot has finished playing: that is found without asking the session.
+    bool finished = false;
+    for (int slot = 0; slot < kItemSlots; ++slot)
+        finished =
+            finished || (m_slotPlaying[slot] && m_slots[slot] != nullptr && m_slots[slot]->IsComplete());
+    if (!finished) return;
     IHudSession* session = HudSession::Get();
     if (!session->IsPreGameDone()) return;
     bool refill = false;

@@ -222,6 +222,9 @@ private:
     int m_totalMilitary = 0;
     bool m_totalShown = false;  // the total's label shows m_totalMilitary
     int m_rankShown = 0;        // the rank the rank labels show (0: none yet)
+    int m_military = 0;
+    bool m_militaryShown = false;  // the soldier labels show m_military
+    int m_artificeNamed = 0;       // the artifice whose name the tag shows (0: none yet)
     bool m_selected = false;
     bool m_siegeLost = false;
     bool m_bankrupt = false;

@@ -485,4 +485,29 @@ TEST_F(PlayerPiecesTest, ABubbleOverAPieceOutlivesThePiece) {
     ASSERT_GT(FramesUntil([] { return SpeechManager::Instance()->GetRunningIds().empty(); }), 0);
 }
 
+// The drawing order: greater screen y first, pieces at the same height in the order given (player
+// index), for any arrangement of heights.
+TEST_F(PlayerPiecesTest, TheDrawingOrderSortsByHeightAndKeepsTiesInPlayerOrder) {
+    const std::vector<std::vector<float>> arrangements = {
+        {},           {5},          {1, 2, 3, 4},    {4, 3, 2, 1},
+        {2, 2, 2, 2}, {1, 3, 3, 1}, {3, 1, 3, 1, 2}, {0, -4, 7, 7, -4, 0},
+    };
+    for (const std::vector<float>& heights : arrangements) {
+        std::vector<PlayerLayer*> pieces;
+        for (float y : heights) {
+            PlayerLayer* piece = PlayerLayer::create();
+            ASSERT_NE(piece, nullptr);
+            piece->setPosition(Vec2(0, y));
+            pieces.push_back(piece);
+        }
+        std::vector<PlayerLayer*> sorted = pieces;
+        GamePlayers::SortDrawingOrder(sorted);
+        std::vector<PlayerLayer*> expected = pieces;
+        std::stable_sort(expected.begin(), expected.end(), &GamePlayers::tagCompareZOrder);
+        EXPECT_EQ(sorted, expected) << heights.size() << " pieces";
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            EXPECT_GE(sorted[i - 1]->getPosition().y, sorted[i]->getPosition().y);
+    }
+}
+
 }  // namespace

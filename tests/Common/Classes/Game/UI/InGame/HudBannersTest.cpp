@@ -190,3 +190,42 @@ INSTANTIATE_TEST_SUITE_P(Players, SoldierCounterTest,
                          ::testing::Values(CounterCase{4, 0}, CounterCase{3, 0}, CounterCase{2, 1}));
 
 }  // namespace
+
+namespace {
+
+// The round counter writes its label only when the round changes, and keeps what each size's label shows
+// apart: a size shown again after the other gets the round it is given.
+TEST_F(HudTest, TheRoundCounterShowsEachRoundOnTheFrameOfItsSize) {
+    InGameSoldierCountUI* counter = InGameSoldierCountUI::Load(nullptr);
+    ASSERT_NE(counter, nullptr);
+    counter->retain();
+    using Size = InGameSoldierCountUI::NodeSize;
+    struct Step {
+        Size::Type size;
+        int round;
+        const char* large;  // what each label shows after the step
+        const char* small;
+    };
+    const std::string largeBefore = counter->GetTurnLabel(Size::Large)->getString();
+    const std::string smallBefore = counter->GetTurnLabel(Size::Small)->getString();
+    ASSERT_NE(largeBefore, "7");
+    ASSERT_NE(smallBefore, "7");
+    const Step steps[] = {
+        {Size::Large, 7, "7", nullptr}, {Size::Large, 7, "7", nullptr}, {Size::Small, 7, "7", "7"},
+        {Size::Small, 8, "7", "8"},     {Size::Large, 8, "8", "8"},     {Size::Large, 9, "9", "8"},
+        {Size::Small, 9, "9", "9"},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        counter->initSoldierCount(step.size);
+        counter->setSoldierTurn(step.round);
+        EXPECT_EQ(counter->GetTurnLabel(Size::Large)->getString(), step.large) << "step " << n;
+        EXPECT_EQ(counter->GetTurnLabel(Size::Small)->getString(),
+                  step.small != nullptr ? step.small : smallBefore)
+            << "step " << n;
+        ++n;
+    }
+    engine::safeRelease(counter);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "Common/Classes/Game/Models/Map/MapVolcano.h"
 #include "Common/Classes/Game/UI/InGame/InGameEmoticon.h"
 #include "Common/Classes/Game/UI/InGame/InGameUISpeech.h"
+#include "Common/Classes/Game/UI/InGame/InGameUiItemUse.h"
 #include "Common/Classes/Game/UI/NoticePopUp/NoticePopUpUI.h"
 #include "Common/Classes/Game/UI/PopUp/Alert/AlertPopUp_Text.h"
 #include "Common/Classes/Game/UI/PopUp/TwoButtonPopUp.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using hud_test::FakeHudSession;
 using hud_test::HudMatchTest;
 
 // The notice dialogs in the play layer.
@@ -722,5 +724,159 @@ TEST_F(HudMatchTest, TheVolcanosEruptionRunsTheHudsVolcanoTimeline) {
     EXPECT_EQ(Running(), "InGameUI_Volcano");
     volcano->setListener(nullptr);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// The panels after a run of changes
+
+// What the seat panels show: the soldier numbers, the total, the rank, the turn marks, the artifice tag.
+std::vector<std::string> PanelsShown(InGameUI* hud) {
+    std::vector<std::string> out;
+    auto shown = [](const engine::Node* node) {
+        return node == nullptr ? "-" : node->isVisible() ? "on" : "off";
+    };
+    auto text = [](const engine::Label* label) {
+        return label == nullptr ? std::string("-") : label->getString();
+    };
+    for (int player = 1; player <= 4; ++player) {
+        InGameUiItem* panel = hud->GetItemOfPlayer(player);
+        if (panel == nullptr) {
+            out.push_back("no panel " + std::to_string(player));
+            continue;
+        }
+        const InGameUiItemUse* tag = panel->GetArtificeTag();
+        std::string line = "player " + std::to_string(player) + ": " + text(panel->GetMilitaryLabel()) + " " +
+                           text(panel->GetMilitaryLabelA()) + " total " +
+                           text(panel->GetTotalMilitaryLabel()) + " rank " + text(panel->GetRankLabel()) +
+                           " " + shown(panel->GetRankLabel()) + " turn " + shown(panel->GetTurnA()) + "/" +
+                           shown(panel->GetTurnB()) + " tag " + shown(tag) + " " +
+                           (tag != nullptr ? text(tag->GetArtificeLabel()) : "-") + " opacity " +
+                           std::to_string(panel->GetMilitaryLabel()->getOpacity());
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The rank each seat should show, player 1 to 4: most soldiers in all first, ties in turn order.
+std::vector<std::string> RanksByRule(FakeHudSession& s) {
+    const std::vector<int>& order = s.match.GetGameStatus().GetTurnOrder();
+    std::vector<int> seats = order;
+    std::stable_sort(seats.begin(), seats.end(), [&s](int a, int b) {
+        return s.Player(a).GetTotalMilitary() > s.Player(b).GetTotalMilitary();
+    });
+    std::vector<std::string> out(4);
+    for (std::size_t k = 0; k < seats.size(); ++k)
+        out[seats[k] - 1] = std::to_string(k + 1);
+    return out;
+}
+
+struct ChangeRun {
+    const char* name;
+    // Each change is applied to the match, then the HUD updates for a few frames as the game does.
+    std::vector<std::function<void(FakeHudSession&)>> changes;
+};
+
+class PanelsAfterChangesTest : public HudMatchTest, public ::testing::WithParamInterface<ChangeRun> {};
+
+// However the match changed and however often the HUD looked at it, once the counts have run out the panels
+// show what a HUD made fresh from the final match shows.
+TEST_P(PanelsAfterChangesTest, ShowWhatAFreshHudShows) {
+    ASSERT_NE(MakeHud(), nullptr);
+    hud_->updatePlayer(true);
+    int n = 0;
+    for (const auto& change : GetParam().changes) {
+        change(session_);
+        hud_->updatePlayer(false);
+        std::vector<std::string> ranks;
+        for (int player = 1; player <= 4; ++player)
+            ranks.push_back(Panel(player)->GetRankLabel()->getString());
+        EXPECT_EQ(ranks, RanksByRule(session_)) << "after change " << n;
+        for (int frame = 0; frame < 2 + n % 2; ++frame) {
+            hud_->updatePlayer(false);
+            harness_.step();
+        }
+        ++n;
+    }
+    for (int frame = 0; frame < 25; ++frame)
+        hud_->updatePlayer(false);
+    for (int player = 1; player <= 4; ++player) {
+        const GamePlayerData& record = session_.Player(player);
+        if (record.IsBankruptcy()) continue;  // a bankrupt seat's count stops where it was
+        ASSERT_FALSE(hud_->IsCounting(record.GetUiPosition())) << "player " << player;
+    }
+    const std::vector<std::string> changed = PanelsShown(hud_);
+
+    InGameUI* fresh = InGameUI::Load(nullptr);
+    ASSERT_NE(fresh, nullptr);
+    fresh->retain();
+    fresh->setPlayer(session_.match);
+    layer_->addChild(fresh);
+    harness_.step();
+    fresh->updatePlayer(true);
+    EXPECT_EQ(changed, PanelsShown(fresh));
+    fresh->removeFromParentAndCleanup(true);
+    engine::safeRelease(fresh);
+}
+
+void Soldiers(FakeHudSession& s, int player, int soldiers) {
+    s.Player(player).SetMilitary(soldiers);
+}
+void Total(FakeHudSession& s, int player, int total) {
+    s.Player(player).SetTotalMilitary(total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PanelsAfterChangesTest,
+    ::testing::Values(
+        ChangeRun{
+            "SoldiersUpDownAndBack",
+            {[](FakeHudSession& s) { Soldiers(s, 2, 6200); }, [](FakeHudSession& s) { Soldiers(s, 2, 4100); },
+             [](FakeHudSession& s) { Soldiers(s, 2, 5000); },
+             [](FakeHudSession& s) { Soldiers(s, 3, 5003); }}},
+        ChangeRun{"TotalsReorderTheRanks",
+                  {[](FakeHudSession& s) { Total(s, 4, 9000); }, [](FakeHudSession& s) { Total(s, 1, 9500); },
+                   [](FakeHudSession& s) { Total(s, 4, 1000); }, [](FakeHudSession& s) { Total(s, 1, 5000); },
+                   [](FakeHudSession& s) { Total(s, 3, 5000); }}},
+        ChangeRun{"TheLastInTurnOvertakesTiedSeats",
+                  {[](FakeHudSession& s) { Total(s, 4, 9000); }, [](FakeHudSession& s) { Total(s, 1, 9000); },
+                   [](FakeHudSession& s) { Total(s, 4, 5000); }}},
+        ChangeRun{"ArtificesComeChangeAndGo",
+                  {[](FakeHudSession& s) { s.Player(1).SetArtifice(13); },
+                   [](FakeHudSession& s) { s.Player(1).SetArtifice(2); },
+                   [](FakeHudSession& s) { s.Player(2).SetArtifice(5); },
+                   [](FakeHudSession& s) { s.Player(1).SetArtifice(0); },
+                   [](FakeHudSession& s) { s.Player(1).SetArtifice(16); }}},
+        ChangeRun{"TheTurnMovesOn",
+                  {[](FakeHudSession& s) {
+                       s.match.GetGameStatus().SetCurrentOrder(0);
+                       s.match.GetGameStatus().SetTurnStarted(true);
+                   },
+                   [](FakeHudSession& s) { s.match.GetGameStatus().SetCurrentOrder(1); },
+                   [](FakeHudSession& s) { s.match.GetGameStatus().SetTurnStarted(false); },
+                   [](FakeHudSession& s) {
+                       s.match.GetGameStatus().SetCurrentOrder(3);
+                       s.match.GetGameStatus().SetTurnStarted(true);
+                   }}},
+        ChangeRun{"ASeatGoesBankrupt",
+                  {[](FakeHudSession& s) { Soldiers(s, 3, 40); },
+                   [](FakeHudSession& s) {
+                       Soldiers(s, 3, 0);
+                       s.Player(3).UpdateBankruptcy();
+                   },
+                   [](FakeHudSession& s) { Total(s, 2, 7000); }}},
+        ChangeRun{"EverythingAtOnce",
+                  {[](FakeHudSession& s) {
+                       Soldiers(s, 1, 90);
+                       Total(s, 1, 12000);
+                       s.Player(1).SetArtifice(13);
+                       s.match.GetGameStatus().SetTurnStarted(true);
+                   },
+                   [](FakeHudSession& s) {
+                       Soldiers(s, 1, 7000);
+                       Soldiers(s, 4, 20);
+                       Total(s, 4, 13000);
+                       s.Player(1).SetArtifice(2);
+                       s.match.GetGameStatus().SetCurrentOrder(2);
+                   }}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
