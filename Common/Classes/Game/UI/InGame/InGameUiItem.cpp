@@ -518,8 +518,10 @@ void InGameUiItem::UpdateArtificeTag(const GamePlayerData& player) {
     if (m_artificeTag->GetKind() != kind) m_artificeTag->Set(kind);
     if (m_local && artifice != m_artificeNamed) {
         m_artificeNamed = artifice;
-        if (const char* key = ArtificeNameKey(artifice))
-            m_artificeTag->SetArtificeName(TextManager::Instance()->GetText(key));
+        // An artifice the texts name nothing for shows no name (not the one before it).
+        const char* key = ArtificeNameKey(artifice);
+        m_artificeTag->SetArtificeName(key != nullptr ? TextManager::Instance()->GetText(key)
+                                                      : std::string());
     }
     m_artificeTag->setVisible(true);
 }

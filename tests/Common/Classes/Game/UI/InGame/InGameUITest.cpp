@@ -845,6 +845,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FakeHudSession& s) { s.Player(2).SetArtifice(5); },
                    [](FakeHudSession& s) { s.Player(1).SetArtifice(0); },
                    [](FakeHudSession& s) { s.Player(1).SetArtifice(16); }}},
+        // The local seat's tag names its artifice; one the texts have no name for shows no name, as a fresh
+        // tag does, not the name of the artifice before it.
+        ChangeRun{"TheLocalArtificeChangesToOneWithoutAName",
+                  {[](FakeHudSession& s) { s.Player(1).SetArtifice(13); },
+                   [](FakeHudSession& s) { s.Player(1).SetArtifice(5); }}},
         ChangeRun{"TheTurnMovesOn",
                   {[](FakeHudSession& s) {
                        s.match.GetGameStatus().SetCurrentOrder(0);
