@@ -109,18 +109,25 @@ void Tap(engine::ControlButton* button) {
 // ---------------------------------------------------------------------------------------------------
 // One client
 
-class OnlineClient::Application : public IMatchObserver {
+class OnlineClient::Application {
 public:
     using Options = OnlineClientOptions;
 
     explicit Application(const Options& options)
-        : m_options(options), m_context(engine::context::create()), m_transcript(m_out) {
+        : m_options(options),
+          m_context(engine::context::create()),
+          m_transcript(m_out),
+          m_watch(m_transcript, options.labels) {
+        m_watch.onStart = [this] { MatchStarted(); };
+        m_watch.onReply = [this](EReply::Type kind) {
+            if (kind == EReply::SystemMessage) m_outcome.sawNotice = true;
+        };
         engine::context::Scope scope(m_context);
         m_running = Launch();
         if (!m_running) Fail("its application did not start");
     }
 
-    ~Application() override {
+    ~Application() {
         engine::context::Scope scope(m_context);
         if (ScreenFlow::Get() == &m_flow) ScreenFlow::Install(m_flow.inner);
         if (GameManager::HasInstance()) {
@@ -163,36 +170,15 @@ public:
 
     void MarkSilence(Clock::time_point when) { m_silence = when; }
 
-    // IMatchObserver: the transcript, and the local seat's automatic play once the match has started.
-    void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override {
+private:
+    // The local seat's automatic play once the match has started (the transcript is the watch's).
+    void MatchStarted() {
         if (m_options.seat.type == SeatKind::Auto) GameManager::Instance()->SetAutoDice(true);
         // The clock counts the match's own frames, not the logins and the loading before them, whose
         // frames vary with the load (the battles' seeds do not follow the clock: they follow the match).
         if (!m_rejoin) m_random->RestartClock();
-        for (const auto& entry : match.GetPlayerDataMap()) {
-            auto label = m_options.labels.find(entry.first);
-            if (label != m_options.labels.end())
-                m_transcript.SetSeatLabel(entry.second.GetColor(), label->second);
-        }
-        m_transcript.OnMatchStarted(match, board);
     }
-    void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override {
-        if (kind == EReply::SystemMessage) m_outcome.sawNotice = true;
-        m_transcript.OnReply(kind, data, match);
-    }
-    void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
-                 const _GAMEOBJECT_SET& objects) override {
-        m_transcript.OnFrame(match, rules, objects);
-    }
-    // The changes the client's rules make themselves (a toll, a tribute, a lap's salary) have lines of
-    // their own, as offline.
-    void OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) override {
-        m_transcript.OnStateChanged(change, match);
-    }
-    void OnMatchEnded(const GamePlayingData& match) override { m_transcript.OnMatchEnded(match); }
-    void OnMatchAbandoned(int gameId) override { m_transcript.OnMatchAbandoned(gameId); }
 
-private:
     enum class Phase { Login, AutoLogin, Lobby, Matching, Room, WaitingRoom, Loading, Match, Done };
 
     bool Launch() {
@@ -245,7 +231,7 @@ private:
         if (m_app->run() != 0) return false;
 
         GameManager* session = GameManager::Instance();
-        session->SetMatchObserver(this);
+        session->SetMatchObserver(&m_watch);
         if (m_options.waitingRoom) {
             m_flow.inner = ScreenFlow::Install(&m_flow);
             if (m_flow.inner == nullptr) m_flow.inner = session;
@@ -276,14 +262,7 @@ private:
         DiceBoard::SetRising(true);
         m_tapper.SetReport([this](int kind, const std::string& member,
                                   const std::vector<std::pair<std::string, std::string>>& labels) {
-            std::ostringstream text;
-            text << "screen";
-            if (kind != 0) text << " " << kind;
-            text << ":";
-            for (const auto& label : labels)
-                text << " " << label.first << "=\"" << label.second << "\"";
-            text << " -> " << member;
-            m_transcript.Note(text.str());
+            m_transcript.Note(ResultScreenTapper::Line(kind, member, labels));
         });
         engine::Director& director = engine::Director::getInstance();
         if (director.getRunningScene() == nullptr) director.mainLoop(kStep);
@@ -597,6 +576,7 @@ private:
     Clock::time_point m_silence;
     std::ostringstream m_out;
     MatchTranscript m_transcript;
+    testsupport::TranscriptWatch m_watch;
     ResultScreenTapper m_tapper;
     std::unique_ptr<SeededMatchRandom> m_random;
     std::unique_ptr<TokenPlatform> m_platform;
@@ -638,6 +618,37 @@ void OnlineClient::MarkSilence(Clock::time_point when) {
 }
 
 namespace testsupport {
+
+void TranscriptWatch::OnMatchStarted(const GamePlayingData& match, const MapLogic* board) {
+    if (onStart) onStart();
+    for (const auto& entry : match.GetPlayerDataMap()) {
+        auto label = m_labels.find(entry.first);
+        if (label != m_labels.end()) m_transcript.SetSeatLabel(entry.second.GetColor(), label->second);
+    }
+    m_transcript.OnMatchStarted(match, board);
+}
+
+void TranscriptWatch::OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) {
+    if (onReply) onReply(kind);
+    m_transcript.OnReply(kind, data, match);
+}
+
+void TranscriptWatch::OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
+                              const _GAMEOBJECT_SET& objects) {
+    m_transcript.OnFrame(match, rules, objects);
+}
+
+void TranscriptWatch::OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) {
+    m_transcript.OnStateChanged(change, match);
+}
+
+void TranscriptWatch::OnMatchEnded(const GamePlayingData& match) {
+    m_transcript.OnMatchEnded(match);
+}
+
+void TranscriptWatch::OnMatchAbandoned(int gameId) {
+    m_transcript.OnMatchAbandoned(gameId);
+}
 
 ApplicationTraffic TrafficOf(engine::context::Id context) {
     engine::context::Scope scope(context);

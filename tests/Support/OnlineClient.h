@@ -11,8 +11,9 @@
 // next frame begins.
 //
 // Also here, for an application that plays an online match beside the clients: the scene flow that seeds
-// the match's draws just before the waiting room readies it, the traffic of an application's connections,
-// and the quick match's player count in the loaded data.
+// the match's draws just before the waiting room readies it, the match observer that writes its
+// transcript, the traffic of an application's connections, and the quick match's player count in the
+// loaded data.
 //
 // GL thread only (the host's main thread).
 #pragma once
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "Common/Classes/Game/Match/SeatPlan.h"
+#include "Common/Classes/Game/Scene/MatchSeams.h"
 #include "Common/Classes/Game/UI/ScreenFlow.h"
 #include "Common/Classes/Network/NetworkManager.h"
 #include "Engine/Base/Context.h"
@@ -83,6 +85,8 @@ private:
     std::unique_ptr<Application> m_app;
 };
 
+class MatchTranscript;
+
 namespace testsupport {
 
 class LoopbackServer;
@@ -106,6 +110,30 @@ public:
         inner->ShowGameRoomScene(gameId, roomValue);
     }
     engine::Node* GetCountDownNode(int player) override { return inner->GetCountDownNode(player); }
+};
+
+// The match as an application saw it, into its transcript: the seats named by their players' labels (by
+// uid) when the match starts. Whoever runs the application hears the start and each reply first.
+class TranscriptWatch : public IMatchObserver {
+public:
+    TranscriptWatch(MatchTranscript& transcript, std::map<int, std::string> labels)
+        : m_transcript(transcript), m_labels(std::move(labels)) {}
+    std::function<void()> onStart;
+    std::function<void(EReply::Type)> onReply;
+
+    void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override;
+    void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override;
+    void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
+                 const _GAMEOBJECT_SET& objects) override;
+    // The changes the application's rules make themselves (a toll, a tribute, a lap's salary) have lines
+    // of their own, as offline.
+    void OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) override;
+    void OnMatchEnded(const GamePlayingData& match) override;
+    void OnMatchAbandoned(int gameId) override;
+
+private:
+    MatchTranscript& m_transcript;
+    std::map<int, std::string> m_labels;
 };
 
 // What an application has on the wire, read in its context: its lobby and game-server connections and

@@ -27,39 +27,6 @@ constexpr int kClientIndex = 2;
 
 }  // namespace
 
-// The host's match: its clock starts again with the match, and the match goes to its transcript.
-class OnlineOpponent::HostWatch : public IMatchObserver {
-public:
-    HostWatch(MatchTranscript& transcript, SeededMatchRandom& random, std::map<int, std::string> labels)
-        : m_transcript(transcript), m_random(random), m_labels(std::move(labels)) {}
-
-    void OnMatchStarted(const GamePlayingData& match, const MapLogic* board) override {
-        m_random.RestartClock();
-        for (const auto& entry : match.GetPlayerDataMap()) {
-            auto label = m_labels.find(entry.first);
-            if (label != m_labels.end()) m_transcript.SetSeatLabel(entry.second.GetColor(), label->second);
-        }
-        m_transcript.OnMatchStarted(match, board);
-    }
-    void OnReply(EReply::Type kind, const IReplyData& data, const GamePlayingData& match) override {
-        m_transcript.OnReply(kind, data, match);
-    }
-    void OnFrame(const GamePlayingData& match, const GameLogicBase* rules,
-                 const _GAMEOBJECT_SET& objects) override {
-        m_transcript.OnFrame(match, rules, objects);
-    }
-    void OnStateChanged(const MatchStateChange& change, const GamePlayingData& match) override {
-        m_transcript.OnStateChanged(change, match);
-    }
-    void OnMatchEnded(const GamePlayingData& match) override { m_transcript.OnMatchEnded(match); }
-    void OnMatchAbandoned(int gameId) override { m_transcript.OnMatchAbandoned(gameId); }
-
-private:
-    MatchTranscript& m_transcript;
-    SeededMatchRandom& m_random;
-    std::map<int, std::string> m_labels;
-};
-
 OnlineOpponent::OnlineOpponent(std::shared_ptr<testsupport::TestAccountBook> book,
                                testsupport::LobbyTestServer& lobby)
     : m_book(std::move(book)), m_lobby(lobby), m_hostMatch(m_hostOut) {}
@@ -122,7 +89,9 @@ bool OnlineOpponent::Start(const OnlineOpponentSetup& setup, std::uint32_t hostU
         MatchRandom::Srand48(
             testsupport::MatchBoardSeed(seed, ServiceSystem::Instance()->GetRoom().roomInfo.roomNumber));
     };
-    m_hostWatch = std::make_unique<HostWatch>(m_hostMatch, *m_hostRandom, labels);
+    // The host's match: its clock starts again with the match, and the match goes to its transcript.
+    m_hostWatch = std::make_unique<testsupport::TranscriptWatch>(m_hostMatch, labels);
+    m_hostWatch->onStart = [random = m_hostRandom.get()] { random->RestartClock(); };
     GameManager::Instance()->SetMatchObserver(m_hostWatch.get());
     m_hostQuickMatch = testsupport::QuickMatchPlayers(2);
     m_started = true;

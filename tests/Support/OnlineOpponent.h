@@ -38,6 +38,7 @@ class GameTestServer;
 class LobbyTestServer;
 class MatchReferee;
 class SeedingFlow;
+class TranscriptWatch;
 }  // namespace testsupport
 
 struct OnlineOpponentSetup {
@@ -95,8 +96,6 @@ public:
     bool Agree(std::string* sentence) const;
 
 private:
-    class HostWatch;
-
     std::shared_ptr<testsupport::TestAccountBook> m_book;
     testsupport::LobbyTestServer& m_lobby;
     OnlineOpponentSetup m_setup;
@@ -109,7 +108,7 @@ private:
     std::string m_clientTranscript;
     std::unique_ptr<SeededMatchRandom> m_hostRandom;
     std::unique_ptr<testsupport::SeedingFlow> m_hostFlow;
-    std::unique_ptr<HostWatch> m_hostWatch;
+    std::unique_ptr<testsupport::TranscriptWatch> m_hostWatch;
     std::ostringstream m_hostOut;
     MatchTranscript m_hostMatch;
     int m_hostQuickMatch = 0;  // the data's quick match players before Start

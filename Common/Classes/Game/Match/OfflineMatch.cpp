@@ -63,18 +63,6 @@ private:
     bool m_localAuto;
 };
 
-std::string ScreenLine(int kind, const std::string& member,
-                       const std::vector<std::pair<std::string, std::string>>& labels) {
-    std::ostringstream text;
-    text << "screen";
-    if (kind != 0) text << " " << kind;
-    text << ":";
-    for (const auto& label : labels)
-        text << " " << label.first << "=\"" << label.second << "\"";
-    text << " -> " << member;
-    return text.str();
-}
-
 }  // namespace
 
 int OfflineMatch::LocalSeat(int gameId) {
@@ -189,7 +177,7 @@ OfflineMatchOutcome OfflineMatch::Play(const OfflineMatchSetup& setup, std::ostr
     ResultScreenTapper tapper;
     tapper.SetReport([&transcript](int kind, const std::string& member,
                                    const std::vector<std::pair<std::string, std::string>>& labels) {
-        transcript.Note(ScreenLine(kind, member, labels));
+        transcript.Note(ResultScreenTapper::Line(kind, member, labels));
     });
 
     // The scene the application launched with runs first (a scene change asked for in the same frame

@@ -1,5 +1,6 @@
 #include "Common/Classes/Game/Match/ResultScreenTapper.h"
 
+#include <sstream>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -137,4 +138,16 @@ void ResultScreenTapper::Update(engine::Node* root) {
     button->release();
     ++m_taps;
     Reset();
+}
+
+std::string ResultScreenTapper::Line(int kind, const std::string& member,
+                                     const std::vector<std::pair<std::string, std::string>>& labels) {
+    std::ostringstream text;
+    text << "screen";
+    if (kind != 0) text << " " << kind;
+    text << ":";
+    for (const auto& label : labels)
+        text << " " << label.first << "=\"" << label.second << "\"";
+    text << " -> " << member;
+    return text.str();
 }

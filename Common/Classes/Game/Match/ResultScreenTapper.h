@@ -35,6 +35,9 @@ public:
     ResultScreenTapper& operator=(const ResultScreenTapper&) = delete;
 
     void SetReport(Report report) { m_report = std::move(report); }
+    // A report as a transcript's line: "screen KIND: MEMBER="TEXT" ... -> TAPPED" (no kind for 0).
+    static std::string Line(int kind, const std::string& member,
+                            const std::vector<std::pair<std::string, std::string>>& labels);
     // One frame: looks under root and taps when a button has waited long enough.
     void Update(engine::Node* root);
     void Reset();
