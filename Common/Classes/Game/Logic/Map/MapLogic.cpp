@@ -713,8 +713,8 @@ bool MapLogic::isPathCell(const Vec2& cell) const {
 
 const std::vector<Vec2>& MapLogic::getNeighbours(const Vec2& cell) const {
     static const std::vector<Vec2> kNone;
-    if (cell.x < 0 || cell.y < 0 || cell.x >= static_cast<float>(m_width) ||
-        cell.y >= static_cast<float>(m_height))
+    if (!(cell.x >= 0 && cell.y >= 0 && cell.x < static_cast<float>(m_width) &&
+          cell.y < static_cast<float>(m_height)))
         return kNone;
     const std::size_t index =
         static_cast<std::size_t>(static_cast<int>(cell.x) * m_height + static_cast<int>(cell.y));
@@ -724,7 +724,8 @@ const std::vector<Vec2>& MapLogic::getNeighbours(const Vec2& cell) const {
 bool MapLogic::layerHasTile(const engine::TMXLayer* layer, const Vec2& cell) const {
     if (layer == nullptr) return false;
     const engine::Size size = layer->getLayerSize();
-    if (cell.x < 0 || cell.y < 0 || cell.x >= size.width || cell.y >= size.height) return false;
+    // Written so that a cell that is not a number is outside too.
+    if (!(cell.x >= 0 && cell.y >= 0 && cell.x < size.width && cell.y < size.height)) return false;
     if (cell.x != static_cast<float>(static_cast<int>(cell.x)) ||
         cell.y != static_cast<float>(static_cast<int>(cell.y)))
         return false;
