@@ -399,7 +399,9 @@ void StoryStagePopUp::SetReward(const _STORY_AREA_DATA& row) {
             const _CUBE_DATA* cube = StoryMode::RowById(data->GetTable<CubeData>("cube"), row.rewardId);
             if (cube == nullptr) break;
             const int colour = cube->grade >= 1 && cube->grade <= 5 ? 20 + cube->grade : 26;
-            ShowItem(cube->image.c_str(), 0.8f, amount, colour);
+            // The table names the cube's picture without its file extension.
+            const std::string image = cube->image + ".png";
+            ShowItem(image.c_str(), 0.8f, amount, colour);
             break;
         }
         case REWARD_LORD_RANDOM:

@@ -138,6 +138,16 @@ TEST_F(StoryStageTest, TheCurrentStageShowsTheLordsMissionTheRewardAndBothButton
     ASSERT_TRUE(Frames([] { return Area()->GetStagePopUp() == nullptr; }));
 }
 
+// Stage 4's reward is cube 1, whose picture the table names without its extension.
+TEST_F(StoryStageTest, ACubeRewardShowsTheCubesPicture) {
+    StoryStagePopUp* popup = Open(1, 4);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(Shown(popup->GetMember("_nReward")));
+    auto* picture = dynamic_cast<engine::Sprite*>(popup->GetMember("_sReward"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getDisplayFrameName(), "icon_reward_cube_01.png");
+}
+
 TEST_F(StoryStageTest, WorldOneShowsOnlyTheSingleButtonUpToTheStoryStageAndRetriesTheFirstTutorials) {
     testsupport::TestAccount account = StoryAccount();
     account.user.storyStage = 3;
