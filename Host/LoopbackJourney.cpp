@@ -47,6 +47,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/NodeSearch.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/TouchDispatcher.h"
 #include "Engine/Sprites/Label.h"
@@ -70,26 +71,6 @@ constexpr int kExpBoostItem = 7;
 constexpr int kBoostRequestShop = 10;
 // The seed of the matches' random source.
 constexpr long kMatchSeed = 20240601;
-
-template <class T>
-T* FindBelow(engine::Node* node) {
-    if (node == nullptr) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    for (engine::Node* child : node->getChildren())
-        if (T* found = FindBelow<T>(child)) return found;
-    return nullptr;
-}
-
-// The last one of type T at or below node in drawing order (the one on top).
-template <class T>
-T* FindLastBelow(engine::Node* node) {
-    if (node == nullptr) return nullptr;
-    T* found = nullptr;
-    for (engine::Node* child : node->getChildren())
-        if (T* below = FindLastBelow<T>(child)) found = below;
-    if (found == nullptr) found = dynamic_cast<T*>(node);
-    return found;
-}
 
 bool Shown(const engine::Node* node) {
     for (const engine::Node* n = node; n != nullptr; n = n->getParent())
@@ -169,7 +150,7 @@ bool TapWhenReady(Walk& walk, const engine::ControlButton* button, const std::st
 // it has left, which a node made later may take: only a play layer found in the running scene is looked at.
 engine::Node* ShownPlayLayer() {
     GameManager* session = GameManager::Instance();
-    PlayLayer* shown = FindBelow<PlayLayer>(Running());
+    PlayLayer* shown = engine::findBelow<PlayLayer>(Running());
     return session != nullptr && shown != nullptr && shown == session->GetPlayLayer() ? shown : nullptr;
 }
 
@@ -191,7 +172,7 @@ bool InOfflinePlay() {
 
 LobbyUI* Hub() {
     engine::Scene* scene = Running();
-    return dynamic_cast<LobbyScene*>(scene) != nullptr ? FindBelow<LobbyUI>(scene) : nullptr;
+    return dynamic_cast<LobbyScene*>(scene) != nullptr ? engine::findBelow<LobbyUI>(scene) : nullptr;
 }
 
 // The hub with its start-up over, no request out, no page open and its buttons on.
@@ -209,7 +190,7 @@ engine::ControlButton* HubButton(LobbyUI& hub, const std::string& member) {
 
 // The notice on top of the running scene, if one is shown.
 NoticePopUpUI* ShownNotice() {
-    NoticePopUpUI* notice = FindLastBelow<NoticePopUpUI>(Running());
+    NoticePopUpUI* notice = engine::findLastBelow<NoticePopUpUI>(Running());
     return Shown(notice) ? notice : nullptr;
 }
 
@@ -224,7 +205,7 @@ engine::ControlButton* NoticeOk(const NoticePopUpUI& notice) {
 
 // The system tutorial's overlay, when one is shown over the running scene.
 SystemTutorialUI* ShownTutorial() {
-    SystemTutorialUI* tutorial = FindLastBelow<SystemTutorialUI>(Running());
+    SystemTutorialUI* tutorial = engine::findLastBelow<SystemTutorialUI>(Running());
     return Shown(tutorial) ? tutorial : nullptr;
 }
 
@@ -332,7 +313,7 @@ Step SceneStep(const std::string& name, const std::string& screen, const std::st
                 engine::ControlButton* back = ShownMember(scene, "_btnBack");
                 if (back == nullptr) {
                     // The collection book keeps its members itself.
-                    if (const LobbyBookShelf* shelf = FindBelow<LobbyBookShelf>(scene))
+                    if (const LobbyBookShelf* shelf = engine::findBelow<LobbyBookShelf>(scene))
                         back = shelf->Get<engine::ControlButton>("_btnBack");
                 }
                 if (TapWhenReady(walk, back, "the back button")) walk.SetPhase(2);
@@ -469,12 +450,12 @@ struct Journey {
         if (PassTutorial(walk)) return false;
         if (auto* world = dynamic_cast<StoryWorldScene*>(Running())) {
             walk.Screen("story map");
-            StoryWorldMap* map = FindBelow<StoryWorldMap>(world);
+            StoryWorldMap* map = engine::findBelow<StoryWorldMap>(world);
             if (map != nullptr && TapWhenReady(walk, map->GetWorldButton(1), "world 1")) walk.SetPhase(1);
             return false;
         }
         if (auto* area = dynamic_cast<StoryAreaMapScene*>(Running())) {
-            StoryAreaMap* map = FindBelow<StoryAreaMap>(area);
+            StoryAreaMap* map = engine::findBelow<StoryAreaMap>(area);
             if (map == nullptr) return false;
             walk.Screen("story area map");
             if (map->GetStagePopUp() != nullptr && Shown(map->GetStagePopUp())) {
@@ -562,7 +543,7 @@ std::vector<Step> Journey::Steps() {
                      if (TapWhenReady(walk, notice->GetOkButton(), "OK")) walk.SetPhase(1);
                  }
              }
-             if (FindBelow<ZeltoLoginUI>(Running()) == nullptr) return false;
+             if (engine::findBelow<ZeltoLoginUI>(Running()) == nullptr) return false;
              if (walk.Phase() == 0) {
                  walk.Fail("the login screen came without the patch question");
                  return false;
@@ -613,14 +594,14 @@ std::vector<Step> Journey::Steps() {
              }
              if (PassTutorial(walk)) return false;
              if (auto* world = dynamic_cast<StoryWorldScene*>(Running())) {
-                 StoryWorldMap* map = FindBelow<StoryWorldMap>(world);
+                 StoryWorldMap* map = engine::findBelow<StoryWorldMap>(world);
                  if (walk.Phase() == 0 && map != nullptr &&
                      TapWhenReady(walk, map->GetWorldButton(1), "world 1"))
                      walk.SetPhase(1);
                  return false;
              }
              auto* area = dynamic_cast<StoryAreaMapScene*>(Running());
-             StoryAreaMap* map = area != nullptr ? FindBelow<StoryAreaMap>(area) : nullptr;
+             StoryAreaMap* map = area != nullptr ? engine::findBelow<StoryAreaMap>(area) : nullptr;
              if (map == nullptr) return false;
              walk.Screen("story area map");
              if (NoticePopUpUI* notice = ShownNotice()) {
@@ -689,7 +670,7 @@ std::vector<Step> Journey::Steps() {
                      return false;
                  }
                  case 1: {
-                     auto* shop = FindBelow<ShopMenuUI>(Running());
+                     auto* shop = engine::findBelow<ShopMenuUI>(Running());
                      ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
                      LobbyUI* hub = Hub();
                      // The page has slid in and its list is on.
@@ -734,7 +715,7 @@ std::vector<Step> Journey::Steps() {
                      }
                      return false;
                  default: {
-                     auto* shop = FindBelow<ShopMenuUI>(Running());
+                     auto* shop = engine::findBelow<ShopMenuUI>(Running());
                      ShopListUI* list = shop != nullptr ? shop->GetList() : nullptr;
                      if (ShownNotice() != nullptr || list == nullptr || !list->IsEnabled()) return false;
                      int bought = 0;

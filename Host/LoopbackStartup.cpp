@@ -25,6 +25,7 @@
 #include "Engine/Controls/EditBox.h"
 #include "Engine/Host/HostRunner.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/NodeSearch.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/TouchDispatcher.h"
 #include "Support/LobbyServer.h"
@@ -43,16 +44,6 @@ constexpr int kLobbySettleFrames = 90;
 void Say(const std::string& line) {
     std::printf("start-up: %s\n", line.c_str());
     std::fflush(stdout);
-}
-
-// The first node of type T at or below node.
-template <class T>
-T* FindBelow(engine::Node* node) {
-    if (node == nullptr) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    for (engine::Node* child : node->getChildren())
-        if (T* found = FindBelow<T>(child)) return found;
-    return nullptr;
 }
 
 bool Shown(const engine::Node* node) {
@@ -197,14 +188,14 @@ void LoopbackStartup::State::Frame() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (scene == nullptr) return;
 
-    LobbyUI* hub = dynamic_cast<LobbyScene*>(scene) != nullptr ? FindBelow<LobbyUI>(scene) : nullptr;
+    LobbyUI* hub = dynamic_cast<LobbyScene*>(scene) != nullptr ? engine::findBelow<LobbyUI>(scene) : nullptr;
     if (hub != nullptr) {
         Reach("lobby");
         lobby_reached = true;
         ++lobbyFrames;
         SayWhenIdle(*hub);
         // The page the lobby opens on entering (its notices) is closed as a person would close it.
-        HtmlTopUI* page = FindBelow<HtmlTopUI>(scene);
+        HtmlTopUI* page = engine::findBelow<HtmlTopUI>(scene);
         if (page != nullptr && page->GetExitButton() != nullptr && Shown(page->GetExitButton()) &&
             page->GetExitButton()->isEnabled())
             Tap(page->GetExitButton(), "the web page's close button");
@@ -213,8 +204,8 @@ void LoopbackStartup::State::Frame() {
     // The login's screens are the login scene's: another scene (a match's, with its many nodes) is not
     // searched for them.
     if (dynamic_cast<LoginScene*>(scene) == nullptr) return;
-    if (FindBelow<TermsUI>(scene) != nullptr) Reach("terms");
-    ZeltoLoginUI* login = FindBelow<ZeltoLoginUI>(scene);
+    if (engine::findBelow<TermsUI>(scene) != nullptr) Reach("terms");
+    ZeltoLoginUI* login = engine::findBelow<ZeltoLoginUI>(scene);
     if (login == nullptr) return;
     Reach("login");
 

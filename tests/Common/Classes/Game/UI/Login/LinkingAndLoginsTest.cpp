@@ -489,7 +489,7 @@ protected:
     }
     // Accepts the terms the screen opened.
     void AcceptTerms() {
-        TermsUI* terms = logintest::FindBelow<TermsUI>(layer_);
+        TermsUI* terms = engine::findBelow<TermsUI>(layer_);
         ASSERT_NE(terms, nullptr);
         Tap(terms->GetToggle(1));
         Tap(terms->GetToggle(2));
@@ -500,7 +500,7 @@ protected:
 TEST_F(KakaoLoginTest, RefusingTheTermsEndsTheApplication) {
     KakaoLoginUI* screen = Open();
     ASSERT_NE(screen, nullptr);
-    TermsUI* terms = logintest::FindBelow<TermsUI>(layer_);
+    TermsUI* terms = engine::findBelow<TermsUI>(layer_);
     ASSERT_NE(terms, nullptr) << "nothing stored: the terms first";
     Tap(terms->GetCancelButton());
     Frames(1);

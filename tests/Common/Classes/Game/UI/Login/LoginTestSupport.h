@@ -40,6 +40,7 @@
 #include "Engine/Platform/UserDefault.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Layer.h"
+#include "Engine/Scene/NodeSearch.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Sprites/Label.h"
 #include "Engine/Testing/EngineHarness.h"
@@ -171,15 +172,6 @@ public:
 };
 
 // ---- helpers
-
-template <class T>
-T* FindBelow(engine::Node* node) {
-    if (node == nullptr) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    for (engine::Node* child : node->getChildren())
-        if (T* found = FindBelow<T>(child)) return found;
-    return nullptr;
-}
 
 inline bool Shown(const engine::Node* node) {
     if (node == nullptr) return false;

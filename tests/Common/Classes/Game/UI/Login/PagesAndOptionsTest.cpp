@@ -123,7 +123,7 @@ TEST_F(PagesTest, TheTermsPopupShowsItsPageAndAnswersOnlyWithBothTogglesOn) {
     EXPECT_FALSE(webView_.open);
     EXPECT_EQ(Posts(TermsUI::kNotification), (std::vector<std::string>{"1"}));
     Frames(2);
-    EXPECT_EQ(logintest::FindBelow<TermsUI>(layer_), nullptr);
+    EXPECT_EQ(engine::findBelow<TermsUI>(layer_), nullptr);
 }
 
 TEST_F(PagesTest, TheTermsCancelAnswersNo) {
@@ -369,18 +369,18 @@ TEST_F(OptionsTest, TheTopBarsOptionButtonOpensThePopupAndItsOkClosesIt) {
     scene_ = scene;  // the fixture's scene is gone
     UserInfoUI* bar = nullptr;
     ASSERT_TRUE(Pump([&] {
-        bar = logintest::FindBelow<UserInfoUI>(scene);
+        bar = engine::findBelow<UserInfoUI>(scene);
         auto* option =
             bar != nullptr ? logintest::Member<engine::ControlButton>(*bar, "_btnOption") : nullptr;
         return option != nullptr && option->isEnabled() && Shown(option) && OpenNotice() == nullptr;
     }));
     Tap(logintest::Member<engine::ControlButton>(*bar, "_btnOption"));
     OptionUIU8* popup = nullptr;
-    ASSERT_TRUE(Pump([&] { return (popup = logintest::FindBelow<OptionUIU8>(scene)) != nullptr; }));
+    ASSERT_TRUE(Pump([&] { return (popup = engine::findBelow<OptionUIU8>(scene)) != nullptr; }));
     EXPECT_TRUE(Shown(popup->GetButton("_btnOk")));
     EXPECT_EQ(TextOf(popup->GetLabel("_tMemberNumber")), "1385894");
     Tap(popup->GetButton("_btnOk"));
-    EXPECT_TRUE(Pump([&] { return logintest::FindBelow<OptionUIU8>(scene) == nullptr; }));
+    EXPECT_TRUE(Pump([&] { return engine::findBelow<OptionUIU8>(scene) == nullptr; }));
     engine::Director::getInstance().reset();
     ContainerScreens::Register(LobbyUI::kLoaderName, {});
     NetworkAccount::Detach();
@@ -425,7 +425,7 @@ TEST_F(PagesTest, TheGuideFadesEachPanelInAndOutSwallowingEveryTouchAndLeavesWhe
     // The last panel: a touch closes it; it leaves its parent and the screen below gets touches again.
     harness_.tap(middle);
     harness_.step(24);
-    EXPECT_TRUE(logintest::FindBelow<GuideUI>(layer_) == nullptr);
+    EXPECT_TRUE(engine::findBelow<GuideUI>(layer_) == nullptr);
     harness_.tap(middle);
     EXPECT_EQ(below->touches, 1);
 }

@@ -309,16 +309,16 @@ TEST_F(ZeltoLoginUITest, TheTermsAnswerDecidesTheWayOn) {
     Frames(2);
     // Refused: the platform login again (login status 1 after the select step).
     screen->ShowTerms();
-    TermsUI* terms = logintest::FindBelow<TermsUI>(layer_);
+    TermsUI* terms = engine::findBelow<TermsUI>(layer_);
     ASSERT_NE(terms, nullptr);
     EXPECT_EQ(terms->getParent(), layer_) << "on the screen's parent";
     Tap(terms->GetCancelButton());
     EXPECT_EQ(screen->GetState(), ZeltoLoginUI::STATE_START_PLATFORM_LOGIN);
     EXPECT_EQ(platform_.status, IPlatformLogin::kDone);
-    EXPECT_EQ(logintest::FindBelow<TermsUI>(layer_), nullptr);
+    EXPECT_EQ(engine::findBelow<TermsUI>(layer_), nullptr);
     // Accepted: the nickname panel.
     screen->ShowTerms();
-    terms = logintest::FindBelow<TermsUI>(layer_);
+    terms = engine::findBelow<TermsUI>(layer_);
     Tap(terms->GetToggle(1));
     Tap(terms->GetToggle(2));
     Tap(terms->GetOkButton());
