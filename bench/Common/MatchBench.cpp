@@ -307,8 +307,12 @@ bool PlayRulesOnly(const OfflineMatchSetup& setup, FloorOutcome* outcome) {
     outcome->ended = session.endGames == 1;
     outcome->rounds = match->GetGameStatus().GetRound();
     communicator.Destroy();
+    // The board never entered a scene, so what it started (a cell's hop when a piece lands) stayed
+    // paused: stop it, as leaving a scene does, or every later match would carry it.
+    board->cleanup();
     board->release();
     clearGlobalTileMap();
+    map->cleanup();
     map->release();
     engine::AutoreleasePool::getInstance().clear();
     return outcome->ended;
