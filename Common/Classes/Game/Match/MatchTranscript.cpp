@@ -14,6 +14,20 @@ namespace {
 
 using EWinning = GamePlayingData::EWinning;
 
+// The place of a player's entry in a list kept in player order, made (with a default value) when missing.
+template <typename Value>
+std::size_t SeenAt(std::vector<std::pair<int, Value>>& seen, int player) {
+    auto it = std::lower_bound(seen.begin(), seen.end(), player,
+                               [](const std::pair<int, Value>& entry, int p) { return entry.first < p; });
+    if (it == seen.end() || it->first != player) it = seen.insert(it, {player, Value()});
+    return static_cast<std::size_t>(it - seen.begin());
+}
+
+template <typename Value>
+Value& SeenOf(std::vector<std::pair<int, Value>>& seen, int player) {
+    return seen[SeenAt(seen, player)].second;
+}
+
 const char* BattleName(int battle) {
     switch (battle) {
         case EBattle::ManToMan:
@@ -302,7 +316,7 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
     m_stageWinners.clear();
     m_leaver = 0;
     m_bankrupt.clear();
-    m_warnings = match.GetWarnings();
+    m_warnings.assign(match.GetWarnings().begin(), match.GetWarnings().end());
     m_replyCounts.clear();
     m_rules = nullptr;
     m_local = 0;
@@ -334,7 +348,7 @@ void MatchTranscript::OnMatchStarted(const GamePlayingData& match, const MapLogi
         line << ", " << seat->GetMilitary() << " soldiers";
         m_out << line.str() << "\n";
         ++m_lines;
-        m_bankrupt[player] = seat->IsBankruptcy();
+        SeenOf(m_bankrupt, player) = seat->IsBankruptcy();
         if (seat->GetType() == EPlayerType::Local) {
             m_local = player;
         } else {
@@ -671,10 +685,19 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
     if (!m_started || m_ended) return;
     const GameStatus& status = match.GetGameStatus();
     const int state = rules != nullptr ? rules->GetStatus() : -1;
-    if (const auto* stage = dynamic_cast<const ScenarioGameLogic*>(rules)) {
+    if (rules != nullptr && &typeid(*rules) != m_rulesClass) {
+        m_rulesClass = &typeid(*rules);
+        m_rulesAreStage = dynamic_cast<const ScenarioGameLogic*>(rules) != nullptr;
+    }
+    if (rules != nullptr && m_rulesAreStage) {
+        const auto* stage = static_cast<const ScenarioGameLogic*>(rules);
         const bool decided = stage->GetWinningKind() != ScenarioGameLogic::EWinningType::None;
         m_stageKind = decided ? stage->GetWinningKind() : -1;
-        m_stageWinners = decided ? stage->GetWinners() : std::vector<int>();
+        if (decided) {
+            m_stageWinners = stage->GetWinners();
+        } else {
+            m_stageWinners.clear();
+        }
         m_leaver = decided ? stage->GetLeaver() : 0;
     }
     // A walk begins and ends: the cell the piece landed on.
@@ -691,20 +714,20 @@ void MatchTranscript::OnFrame(const GamePlayingData& match, const GameLogicBase*
     }
     // Each frame: the seats are walked beside what was seen of them, both in player order (a seat not
     // seen yet is looked up and added).
-    auto seenSeat = m_bankrupt.begin();
+    std::size_t seenSeat = 0;
     for (const auto& entry : match.GetPlayerDataMap()) {
-        if (seenSeat == m_bankrupt.end() || seenSeat->first != entry.first)
-            seenSeat = m_bankrupt.try_emplace(entry.first, false).first;
-        bool& bankrupt = (seenSeat++)->second;
+        if (seenSeat == m_bankrupt.size() || m_bankrupt[seenSeat].first != entry.first)
+            seenSeat = SeenAt(m_bankrupt, entry.first);
+        bool& bankrupt = m_bankrupt[seenSeat++].second;
         if (entry.second.IsBankruptcy() && !bankrupt)
             Line(match, Seat(match, entry.first) + " goes bankrupt");
         bankrupt = entry.second.IsBankruptcy();
     }
-    auto seenWarnings = m_warnings.begin();
+    std::size_t seenWarnings = 0;
     for (const auto& entry : match.GetWarnings()) {
-        if (seenWarnings == m_warnings.end() || seenWarnings->first != entry.first)
-            seenWarnings = m_warnings.try_emplace(entry.first).first;
-        std::vector<int>& seen = (seenWarnings++)->second;
+        if (seenWarnings == m_warnings.size() || m_warnings[seenWarnings].first != entry.first)
+            seenWarnings = SeenAt(m_warnings, entry.first);
+        std::vector<int>& seen = m_warnings[seenWarnings++].second;
         if (seen == entry.second) continue;  // as on the last frame (most frames)
         seen.resize(entry.second.size(), 0);
         for (const WarningSlot& warning : kWarningSlots) {

@@ -19,6 +19,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Common/Classes/Game/Scene/MatchSeams.h"
@@ -101,16 +103,20 @@ private:
     int m_winningKind = -1;
     std::vector<int> m_ranking;
     int m_stageKind = -1;
-    std::vector<int> m_stageWinners;             // the stage's rules' ranking, best first
-    int m_leaver = 0;                            // the seat that left the stage
-    std::map<int, bool> m_bankrupt;              // by player index
-    std::map<int, std::vector<int>> m_warnings;  // by player index, as the state flags them
+    std::vector<int> m_stageWinners;  // the stage's rules' ranking, best first
+    int m_leaver = 0;                 // the seat that left the stage
+    // By player index, in its order (walked beside the match's seats every frame).
+    std::vector<std::pair<int, bool>> m_bankrupt;
+    std::vector<std::pair<int, std::vector<int>>> m_warnings;  // as the state flags them
     std::map<int, int> m_replyCounts;
     int m_local = 0;
     std::map<int, int> m_purchases;
     std::vector<int> m_computers;
     std::vector<MatchStateChange> m_early;   // reported before the match started, printed at its start
     const GameLogicBase* m_rules = nullptr;  // the rules, as the last frame showed them
-    int m_battle = -1;                       // the kind of the last battle begun (EBattle::Type)
+    // Whether rules of the last class seen are a stage's (the language's cast is asked once per class).
+    const std::type_info* m_rulesClass = nullptr;
+    bool m_rulesAreStage = false;
+    int m_battle = -1;  // the kind of the last battle begun (EBattle::Type)
     int m_lines = 0;
 };
