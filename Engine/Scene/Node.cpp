@@ -282,39 +282,56 @@ std::vector<Node*> Node::retainedChildrenSnapshot() const {
 // Life cycle. Children may add or remove siblings from their callbacks, so each pass walks a retained
 // snapshot and skips children that have left this node meanwhile.
 
-void Node::onEnter() {
-    running_ = true;
-    for (Node* child : retainedChildrenSnapshot()) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+namespace {
+
+// The children of the life-cycle passes below, retained while the pass visits them. The passes recurse, so
+// the snapshots nest: each takes the end of one buffer and gives it back when it is done (no allocation).
+template <typename Visit>
+void forEachRetained(const std::vector<Node*>& children, Visit&& visit) {
+    if (children.empty()) return;
+    thread_local std::vector<Node*> buffer;
+    const std::size_t from = buffer.size();
+    buffer.insert(buffer.end(), children.begin(), children.end());
+    const std::size_t to = buffer.size();
+    for (std::size_t i = from; i < to; ++i)
+        buffer[i]->retain();
+    for (std::size_t i = from; i < to; ++i) {
+        Node* child = buffer[i];  // by place: a nested pass may move the buffer
+        visit(child);
         child->release();
     }
+    buffer.resize(from);
+}
+
+}  // namespace
+
+void Node::onEnter() {
+    running_ = true;
+    forEachRetained(getChildren(), [this](Node* child) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    });
     resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    for (Node* child : retainedChildrenSnapshot()) {
+    forEachRetained(getChildren(), [this](Node* child) {
         if (child->parent_ == this) child->onEnterTransitionDidFinish();
-        child->release();
-    }
+    });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
     if (watched_ && watchHook) watchHook(this);
-    for (Node* child : retainedChildrenSnapshot()) {
+    forEachRetained(getChildren(), [this](Node* child) {
         if (child->parent_ == this && child->running_) child->onExit();
-        child->release();
-    }
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    for (Node* child : retainedChildrenSnapshot()) {
-        child->cleanup();
-        child->release();
-    }
+    forEachRetained(getChildren(), [](Node* child) { child->cleanup(); });
 }
 
 // Transforms.
