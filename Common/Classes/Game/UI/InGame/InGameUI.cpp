@@ -239,10 +239,6 @@ const GamePlayerData* InGameUI::Record(int player) const {
     return record;
 }
 
-InGameUiItem* InGameUI::GetItem(int uiPosition) const {
-    return uiPosition >= 0 && uiPosition < kSeats ? m_items[uiPosition] : nullptr;
-}
-
 InGameUiItem* InGameUI::GetItemOfPlayer(int player) const {
     const GamePlayerData* record = Record(player);
     if (record == nullptr) return nullptr;

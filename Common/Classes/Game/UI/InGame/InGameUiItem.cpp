@@ -435,13 +435,6 @@ void InGameUiItem::SetRank(int rank) {
     SetLabel(_vRank_s, std::to_string(rank));
 }
 
-void InGameUiItem::SetSelect(bool selected) {
-    // The HUD selects every frame: each highlight is set once, to what it ends up as.
-    m_selected = selected;
-    Show(_nTurnA, selected && m_state == kCompact);
-    Show(_nTurnB, selected && m_state == kFull);
-}
-
 void InGameUiItem::SetTurn(bool on) {
     Show(_nTurnLightShort, false);
     Show(_nTurnLightFull, false);
