@@ -520,6 +520,13 @@ TEST_F(PlayerPiecesTest, EachFrameWalksThePiecesHeldThen) {
     const Vec2 cell = Walk(9).back();
     PlayerLayer* replaced = players_->GetPlayer(2);
     ASSERT_NE(replaced, nullptr);
+    // A frame of the two pieces first, at the heights the pieces taking their places will stand at.
+    players_->GetPlayer(1)->SetTileCoord(cell);
+    players_->GetPlayer(1)->setPosition(Vec2(0, 30));
+    replaced->SetTileCoord(cell);
+    replaced->setPosition(Vec2(50, 10));
+    players_->Update(0.0f);
+    EXPECT_EQ(replaced->getZOrder(), getZOrderFromCoord(cell) + 2);
     replaced->retain();  // the map still holds it too
     PlayerLayer* newcomer = MakePiece(2, piecestest::kLordGrade1);
     PlayerLayer* added = MakePiece(5, piecestest::kLordGrade1);
@@ -538,6 +545,17 @@ TEST_F(PlayerPiecesTest, EachFrameWalksThePiecesHeldThen) {
     EXPECT_EQ(added->getZOrder(), getZOrderFromCoord(cell) + 2);
     EXPECT_EQ(newcomer->getZOrder(), getZOrderFromCoord(cell) + 3);
     EXPECT_EQ(replaced->getZOrder(), -77) << "the replaced piece is no longer ordered";
+    // The same heights again, then two pieces changing places.
+    players_->Update(0.0f);
+    EXPECT_EQ(first->getZOrder(), getZOrderFromCoord(cell) + 1);
+    EXPECT_EQ(added->getZOrder(), getZOrderFromCoord(cell) + 2);
+    EXPECT_EQ(newcomer->getZOrder(), getZOrderFromCoord(cell) + 3);
+    newcomer->setPosition(Vec2(50, 25));
+    added->setPosition(Vec2(100, 5));
+    players_->Update(0.0f);
+    EXPECT_EQ(first->getZOrder(), getZOrderFromCoord(cell) + 1);
+    EXPECT_EQ(newcomer->getZOrder(), getZOrderFromCoord(cell) + 2);
+    EXPECT_EQ(added->getZOrder(), getZOrderFromCoord(cell) + 3);
 
     players_->Clear();  // the map keeps the pieces
     for (PlayerLayer* piece : held)
