@@ -82,6 +82,7 @@ void GamePlayers::addPlayer(int index, PlayerLayer* piece) {
     } else {
         m_players.emplace(index, piece);
     }
+    m_list.assign(m_players.begin(), m_players.end());
     piece->setOwner(this);
     piece->SetMatch(m_match);
 }
@@ -89,6 +90,7 @@ void GamePlayers::addPlayer(int index, PlayerLayer* piece) {
 void GamePlayers::Clear() {
     std::map<int, PlayerLayer*> players;
     players.swap(m_players);
+    m_list.clear();
     for (auto& entry : players) {
         entry.second->setOwner(nullptr);
         entry.second->release();
@@ -183,9 +185,10 @@ bool GamePlayers::tagCompareZOrder(const PlayerLayer* a, const PlayerLayer* b) {
 
 void GamePlayers::Update(float dt) {
     // Over a snapshot: a piece's update may refresh the others. The vectors are taken out of their
-    // members for the call, so an update that comes back here gets vectors of its own.
+    // members for the call, so an update that comes back here gets vectors of its own. The pieces are
+    // read from the list kept beside the map (the same pieces in the same order), not from the map.
     std::vector<std::pair<int, PlayerLayer*>> pieces = std::move(m_snapshotRoom);
-    pieces.assign(m_players.begin(), m_players.end());
+    pieces.assign(m_list.begin(), m_list.end());
     for (auto& entry : pieces) {
         if (m_eventMovedPlayer != 0 && entry.first == m_eventMovedPlayer)
             entry.second->JumpUpdate(dt);
@@ -196,7 +199,7 @@ void GamePlayers::Update(float dt) {
 
     std::vector<PlayerLayer*> order = std::move(m_orderRoom);
     order.clear();
-    for (auto& entry : m_players)
+    for (const auto& entry : m_list)
         order.push_back(entry.second);
     SortDrawingOrder(order);
     int k = 1;
@@ -216,11 +219,12 @@ void GamePlayers::Update(float dt) {
 
 void GamePlayers::SortDrawingOrder(std::vector<PlayerLayer*>& order) {
     // A stable insertion sort: a handful of pieces, sorted in place without a buffer; pieces at the
-    // same height keep their order by player index.
+    // same height keep their order by player index. (tagCompareZOrder's test, read in place.)
     for (std::size_t i = 1; i < order.size(); ++i) {
         PlayerLayer* piece = order[i];
+        const float y = piece->getPosition().y;
         std::size_t j = i;
-        for (; j > 0 && tagCompareZOrder(piece, order[j - 1]); --j)
+        for (; j > 0 && y > order[j - 1]->getPosition().y; --j)
             order[j] = order[j - 1];
         order[j] = piece;
     }

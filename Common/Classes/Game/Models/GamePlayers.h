@@ -144,6 +144,8 @@ private:
     PlayerLayer* Find(int index, const char* request) const;
 
     std::map<int, PlayerLayer*> m_players;  // each retained
+    // The entries of m_players in its order, for the per-frame walks (kept with the map).
+    std::vector<std::pair<int, PlayerLayer*>> m_list;
     // Room kept from frame to frame for Update's snapshot and drawing order (no allocation a frame).
     std::vector<std::pair<int, PlayerLayer*>> m_snapshotRoom;
     std::vector<PlayerLayer*> m_orderRoom;

@@ -239,10 +239,6 @@ const GamePlayerData* InGameUI::Record(int player) const {
     return record;
 }
 
-InGameUiItem* InGameUI::GetItem(int uiPosition) const {
-    return uiPosition >= 0 && uiPosition < kSeats ? m_items[uiPosition] : nullptr;
-}
-
 InGameUiItem* InGameUI::GetItemOfPlayer(int player) const {
     const GamePlayerData* record = Record(player);
     if (record == nullptr) return nullptr;
@@ -432,13 +428,14 @@ void InGameUI::updatePlayer(bool immediate) {
             if (entry.uiPosition == p) entry.points = record->GetTotalMilitary();
         }
     }
-    for (InGameUiItem* item : m_items) {
-        if (item != nullptr) item->SetSelect(false);
-    }
+    // The current player's panel is selected, every other one not (each told once).
+    InGameUiItem* selected = nullptr;
     if (match->GetGameStatus().IsTurnStarted()) {
         const GamePlayerData* current = match->GetCurrentPlayerData();
-        if (InGameUiItem* item = current != nullptr ? GetItem(current->GetUiPosition()) : nullptr)
-            item->SetSelect(true);
+        selected = current != nullptr ? GetItem(current->GetUiPosition()) : nullptr;
+    }
+    for (InGameUiItem* item : m_items) {
+        if (item != nullptr) item->SetSelect(item == selected);
     }
     refreshTurnText();
     updateRanking();
@@ -459,7 +456,12 @@ void InGameUI::updateRanking() {
         if (m_rank[a].points != m_rank[b].points) return m_rank[a].points > m_rank[b].points;
         return orderOf(a) < orderOf(b);
     };
-    for (int i = 0; i < count; ++i) {
+    // Most frames the list is still in order from the frame before: with no two seats tied the sort
+    // below would move nothing, and it is not run.
+    bool descending = true;
+    for (int i = 1; i < count && descending; ++i)
+        descending = m_rank[i - 1].points > m_rank[i].points;
+    for (int i = 0; i < count && !descending; ++i) {
         for (int j = i + 1; j < count; ++j) {
             if (!before(j, i)) continue;
             std::swap(m_rank[i], m_rank[j]);
@@ -836,6 +838,12 @@ void InGameUI::SetTransefade() {
 }
 
 void InGameUI::SetLowMilitaryColor() {
+    // A panel's colour is written only for a seat low on soldiers or one that was: with none such
+    // (most frames) there is nothing to look up.
+    bool any = false;
+    for (int p = 0; p < kSeats; ++p)
+        any = any || m_shown[p] <= kLowSoldiers || m_lowSoldier[p];
+    if (!any) return;
     const GamePlayingData* match = Match();
     if (match == nullptr) return;
     // The session is asked only when a seat is low on soldiers (most frames none is).

@@ -185,7 +185,9 @@ public:
     engine::Node* GetNode() override { return this; }
 
     // ---- read back
-    InGameUiItem* GetItem(int uiPosition) const;
+    InGameUiItem* GetItem(int uiPosition) const {
+        return uiPosition >= 0 && uiPosition < kSeats ? m_items[uiPosition] : nullptr;
+    }
     InGameUiItem* GetItemOfPlayer(int player) const;
     InGameUiItem* GetLocalItem() const { return GetItem(2); }
     const std::vector<PLAYERRANK>& GetRankList() const { return m_rank; }

@@ -435,15 +435,6 @@ void InGameUiItem::SetRank(int rank) {
     SetLabel(_vRank_s, std::to_string(rank));
 }
 
-void InGameUiItem::SetSelect(bool selected) {
-    m_selected = selected;
-    Show(_nTurnA, false);
-    Show(_nTurnB, false);
-    if (!selected) return;
-    if (m_state == kCompact) Show(_nTurnA, true);
-    if (m_state == kFull) Show(_nTurnB, true);
-}
-
 void InGameUiItem::SetTurn(bool on) {
     Show(_nTurnLightShort, false);
     Show(_nTurnLightFull, false);
@@ -463,9 +454,11 @@ void InGameUiItem::SetFlagVisible(bool visible) {
 }
 
 void InGameUiItem::SetDead() {
+    // The HUD calls this every frame for a bankrupt seat: the zero is formatted once, and the button
+    // laid out again only when it is not disabled yet.
     if (_sGeneralImage != nullptr) _sGeneralImage->setOpacity(kDeadPictureOpacity);
     if (_vPlayerName != nullptr) _vPlayerName->setOpacity(kDeadNameOpacity);
-    const std::string zero = IntToStringComma(0);
+    static const std::string zero = IntToStringComma(0);
     for (engine::Label* label : {_vMilitary, _vMilitaryA, _vTotalMilitary}) {
         if (label == nullptr) continue;
         label->setOpacity(kDeadNumberOpacity);
@@ -475,7 +468,7 @@ void InGameUiItem::SetDead() {
     m_militaryShown = false;
     Show(_vRank, false);
     if (_btnCharacter != nullptr) {
-        _btnCharacter->setEnabled(false);
+        if (_btnCharacter->isEnabled()) _btnCharacter->setEnabled(false);
         _btnCharacter->setColor(kGrey);
     }
     if (_tTotalMilitary != nullptr) _tTotalMilitary->setOpacity(kDeadNumberOpacity);
@@ -575,6 +568,8 @@ void InGameUiItem::SetUseGameItem(const GamePlayerData&, int kind) {
 
 void InGameUiItem::UpdateGameItem(float) {
     // Most frames no slot has finished playing: that is found without asking the session.
+    static_assert(kItemSlots == 3, "the slots are read one by one");
+    if (!m_slotPlaying[0] && !m_slotPlaying[1] && !m_slotPlaying[2]) return;
     bool finished = false;
     for (int slot = 0; slot < kItemSlots; ++slot)
         finished =

@@ -67,7 +67,12 @@ public:
     void SetTotalMilitaryOpacity(std::uint8_t opacity);
     void SetLowMilitaryColor(const engine::Color3B& colour);
     void SetRank(int rank);
-    void SetSelect(bool selected);
+    // The HUD selects every frame: each highlight is set once, to what it ends up as.
+    void SetSelect(bool selected) {
+        m_selected = selected;
+        if (_nTurnA != nullptr) _nTurnA->setVisible(selected && m_state == kCompact);
+        if (_nTurnB != nullptr) _nTurnB->setVisible(selected && m_state == kFull);
+    }
     void SetTurn(bool on);
     void SetNationFlag(const std::string& code);
     void SetFlagVisible(bool visible);

@@ -510,4 +510,61 @@ TEST_F(PlayerPiecesTest, TheDrawingOrderSortsByHeightAndKeepsTiesInPlayerOrder) 
     }
 }
 
+// Each frame walks and orders the pieces the set holds then: a piece put in a player's place instead of the
+// one it replaces, a piece added for a new player as well, and after a clear none at all.
+TEST_F(PlayerPiecesTest, EachFrameWalksThePiecesHeldThen) {
+    AddPlayer(1, piecestest::kLordGrade1, 0);
+    AddPlayer(2, piecestest::kLordGrade1, 1);
+    SetCurrent(1);
+    LoadPieces();
+    const Vec2 cell = Walk(9).back();
+    PlayerLayer* replaced = players_->GetPlayer(2);
+    ASSERT_NE(replaced, nullptr);
+    // A frame of the two pieces first, at the heights the pieces taking their places will stand at.
+    players_->GetPlayer(1)->SetTileCoord(cell);
+    players_->GetPlayer(1)->setPosition(Vec2(0, 30));
+    replaced->SetTileCoord(cell);
+    replaced->setPosition(Vec2(50, 10));
+    players_->Update(0.0f);
+    EXPECT_EQ(replaced->getZOrder(), getZOrderFromCoord(cell) + 2);
+    replaced->retain();  // the map still holds it too
+    PlayerLayer* newcomer = MakePiece(2, piecestest::kLordGrade1);
+    PlayerLayer* added = MakePiece(5, piecestest::kLordGrade1);
+    ASSERT_EQ(players_->GetPlayer(2), newcomer);
+    PlayerLayer* first = players_->GetPlayer(1);
+    const float heights[] = {30, 10, 20};  // players 1, 2 (the newcomer), 5
+    PlayerLayer* held[] = {first, newcomer, added};
+    for (int i = 0; i < 3; ++i) {
+        held[i]->SetTileCoord(cell);
+        held[i]->setPosition(Vec2(50.0f * static_cast<float>(i), heights[i]));
+    }
+    replaced->SetTileCoord(cell);
+    replaced->setZOrder(-77);
+    players_->Update(0.0f);
+    EXPECT_EQ(first->getZOrder(), getZOrderFromCoord(cell) + 1);
+    EXPECT_EQ(added->getZOrder(), getZOrderFromCoord(cell) + 2);
+    EXPECT_EQ(newcomer->getZOrder(), getZOrderFromCoord(cell) + 3);
+    EXPECT_EQ(replaced->getZOrder(), -77) << "the replaced piece is no longer ordered";
+    // The same heights again, then two pieces changing places.
+    players_->Update(0.0f);
+    EXPECT_EQ(first->getZOrder(), getZOrderFromCoord(cell) + 1);
+    EXPECT_EQ(added->getZOrder(), getZOrderFromCoord(cell) + 2);
+    EXPECT_EQ(newcomer->getZOrder(), getZOrderFromCoord(cell) + 3);
+    newcomer->setPosition(Vec2(50, 25));
+    added->setPosition(Vec2(100, 5));
+    players_->Update(0.0f);
+    EXPECT_EQ(first->getZOrder(), getZOrderFromCoord(cell) + 1);
+    EXPECT_EQ(newcomer->getZOrder(), getZOrderFromCoord(cell) + 2);
+    EXPECT_EQ(added->getZOrder(), getZOrderFromCoord(cell) + 3);
+
+    players_->Clear();  // the map keeps the pieces
+    for (PlayerLayer* piece : held)
+        piece->setZOrder(-5);
+    players_->Update(0.0f);
+    for (PlayerLayer* piece : held)
+        EXPECT_EQ(piece->getZOrder(), -5) << "a cleared set orders nothing";
+    EXPECT_EQ(players_->GetPlayer(1), nullptr);
+    replaced->release();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -883,5 +884,135 @@ INSTANTIATE_TEST_SUITE_P(
                        s.match.GetGameStatus().SetCurrentOrder(2);
                    }}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// Frame after frame
+
+struct RankFrames {
+    const char* name;
+    // The totals of players 1 to 4 on each frame (the turn order is 2, 3, 1, 4).
+    std::vector<std::array<int, 4>> frames;
+};
+
+class RankFramesTest : public HudMatchTest, public ::testing::WithParamInterface<RankFrames> {};
+
+// On every frame the ranks are those of the totals of that frame, ties in turn order, whatever order the
+// seats stood in on the frame before (a list left in order is not sorted again, a tie always is).
+TEST_P(RankFramesTest, EachFrameRanksItsOwnTotals) {
+    ASSERT_NE(MakeHud(), nullptr);
+    hud_->updatePlayer(true);
+    int n = 0;
+    for (const std::array<int, 4>& totals : GetParam().frames) {
+        for (int player = 1; player <= 4; ++player)
+            session_.Player(player).SetTotalMilitary(totals[static_cast<std::size_t>(player - 1)]);
+        hud_->updatePlayer(false);
+        std::vector<std::string> ranks;
+        for (int player = 1; player <= 4; ++player)
+            ranks.push_back(Panel(player)->GetRankLabel()->getString());
+        EXPECT_EQ(ranks, RanksByRule(session_)) << "frame " << n;
+        ++n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, RankFramesTest,
+    ::testing::Values(
+        // Player 4 (last in turn) above player 2 (first), then level with him: player 2 goes first.
+        RankFrames{"aSeatAboveFallsLevelWithAnEarlierOne", {{100, 300, 200, 400}, {100, 300, 200, 300}}},
+        RankFrames{"anEarlierSeatRisesLevelWithOneAbove", {{100, 300, 200, 400}, {100, 400, 200, 400}}},
+        RankFrames{"allFallToOneTotal", {{400, 300, 200, 100}, {100, 100, 100, 100}, {100, 100, 100, 100}}},
+        RankFrames{"unchangedFramesKeepTheRanks", {{50, 60, 70, 80}, {50, 60, 70, 80}, {50, 60, 70, 80}}},
+        RankFrames{"aTieBrokenAndMadeAgain",
+                   {{500, 500, 100, 100}, {600, 500, 100, 100}, {500, 500, 100, 100}, {500, 500, 100, 700}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With every seat well supplied the low-soldier pulse has nothing to do, yet the last seat to climb out of
+// it gets its colour back, and a seat that falls low later pulses again.
+TEST_F(HudMatchTest, TheLastLowSeatGetsItsColourBackAndALaterOnePulses) {
+    session_.gameType = 2;
+    ASSERT_NE(MakeHud(), nullptr);
+    for (int player = 1; player <= 4; ++player)
+        session_.Player(player).SetMilitary(player == 3 ? 5000 : 12000);
+    hud_->updatePlayer(true);
+    harness_.stepSeconds(2.4);
+    ASSERT_FALSE(hud_->IsFadeIn());
+    const int three = session_.Player(3).GetUiPosition();
+    const int one = session_.Player(1).GetUiPosition();
+    EXPECT_TRUE(hud_->IsLowSoldier(three));
+    EXPECT_EQ(Panel(3)->GetMilitaryLabel()->getColor().r, 255);
+
+    session_.Player(3).SetMilitary(12000);
+    hud_->updatePlayer(true);
+    harness_.step();
+    EXPECT_FALSE(hud_->IsLowSoldier(three));
+    EXPECT_EQ(Panel(3)->GetMilitaryLabel()->getColor(), engine::Color3B(240, 175, 20));
+    EXPECT_EQ(Panel(3)->GetMilitaryLabelA()->getColor(), engine::Color3B(240, 175, 20));
+    harness_.stepSeconds(0.6);
+    EXPECT_EQ(Panel(3)->GetMilitaryLabel()->getColor(), engine::Color3B(240, 175, 20));
+
+    session_.Player(1).SetMilitary(9000);
+    hud_->updatePlayer(true);
+    harness_.stepSeconds(0.3);
+    EXPECT_TRUE(hud_->IsLowSoldier(one));
+    const engine::Color3B low = Panel(1)->GetMilitaryLabel()->getColor();
+    EXPECT_EQ(low.r, 255);
+    EXPECT_EQ(low.g, low.b);
+    EXPECT_EQ(low.g, static_cast<std::uint8_t>(hud_->GetPulse() * 255.0f));
+}
+
+// A bankrupt seat is shown dead on every frame the HUD updates: the defeat's fade of the portrait is held
+// at the dead opacity, the numbers at zero, and the character button stays disabled and grey.
+TEST_F(HudMatchTest, ABankruptSeatIsShownDeadOnEveryFrame) {
+    ASSERT_NE(MakeHud(), nullptr);
+    harness_.stepSeconds(0.5);
+    session_.Player(4).SetMilitary(0);
+    session_.Player(4).UpdateBankruptcy();
+    hud_->showBankruptcy(4);
+    InGameUiItem* panel = Panel(4);
+    for (int frame = 0; frame < 30; ++frame) {
+        harness_.step();
+        hud_->updatePlayer(false);
+        ASSERT_EQ(panel->GetPortrait()->getOpacity(), 80) << "frame " << frame;
+        ASSERT_EQ(panel->GetMilitaryLabel()->getString(), "0") << "frame " << frame;
+        ASSERT_EQ(panel->GetTotalMilitaryLabel()->getString(), "0") << "frame " << frame;
+        ASSERT_FALSE(panel->GetCharacterButton()->isEnabled()) << "frame " << frame;
+        ASSERT_EQ(panel->GetCharacterButton()->getColor(), engine::Color3B(128, 128, 128));
+    }
+    EXPECT_EQ(panel->GetState(), InGameUiItem::kDefeated);
+}
+
+// The turn highlight follows the current player on each frame, in the state each panel is in then: a
+// panel toggled meanwhile shows the highlight of its new state on the next frame.
+TEST_F(HudMatchTest, TheHighlightFollowsTheTurnAndEachPanelsState) {
+    ASSERT_NE(MakeHud(), nullptr);
+    harness_.stepSeconds(0.5);
+    GameStatus& status = session_.match.GetGameStatus();
+    status.SetTurnStarted(true);
+    const std::vector<int> order = status.GetTurnOrder();
+    auto check = [this](int current, const char* when) {
+        for (int player = 1; player <= 4; ++player) {
+            InGameUiItem* panel = Panel(player);
+            const bool on = player == current;
+            EXPECT_EQ(panel->GetTurnA()->isVisible(), on && panel->GetState() == InGameUiItem::kCompact)
+                << when << ", player " << player;
+            EXPECT_EQ(panel->GetTurnB()->isVisible(), on && panel->GetState() == InGameUiItem::kFull)
+                << when << ", player " << player;
+        }
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        status.SetCurrentOrder(static_cast<int>(i));
+        hud_->updatePlayer(false);
+        check(order[i], "turn");
+        Panel(order[i])->onBtn_Toggle(nullptr, engine::control_event::kTouchUpInside);
+        hud_->updatePlayer(false);
+        check(order[i], "toggled");
+        harness_.stepSeconds(0.4);
+        hud_->updatePlayer(false);
+        check(order[i], "after the toggle");
+    }
+    status.SetTurnStarted(false);
+    hud_->updatePlayer(false);
+    check(0, "between turns");
+}
 
 }  // namespace
