@@ -229,6 +229,17 @@ TextVAlignment vAlignment(const LayoutProperty* p) {
     return TextVAlignment::Top;
 }
 
+// A text property's text, or "" when it is not given (no copy either way).
+const std::string& textOf(const LayoutProperty* p) {
+    static const std::string* const empty = new std::string();
+    return p ? p->text : *empty;
+}
+
+const std::string& defaultFontName() {
+    static const std::string* const name = new std::string("Helvetica");
+    return *name;
+}
+
 // A node of a plain engine type, before its properties are applied.
 Node* createOfType(const NodeProps& props, const Size& parentSize) {
     const NodeType type = props.type;
@@ -245,19 +256,19 @@ Node* createOfType(const NodeProps& props, const Size& parentSize) {
         const LayoutProperty* font = props[Prop::font];
         const LayoutProperty* size = props[Prop::fontSize];
         const LayoutProperty* dims = props[Prop::dimensions];
-        std::string fontName = font ? font->text : "Helvetica";
+        const std::string& fontName = font ? font->text : defaultFontName();
         float fontSize = size ? size->numbers[0] : 12.0f;
         Size dimensions = dims ? dims->size.resolve(parentSize) : Size();
         if (endsWith(fontName, ".ttf"))
-            return Label::createWithTTF(text ? text->text : "", fontName, fontSize, dimensions,
+            return Label::createWithTTF(textOf(text), fontName, fontSize, dimensions,
                                         hAlignment(props[Prop::hAlign]), vAlignment(props[Prop::vAlign]));
-        return Label::createWithSystemFont(text ? text->text : "", fontName, fontSize, dimensions,
+        return Label::createWithSystemFont(textOf(text), fontName, fontSize, dimensions,
                                            hAlignment(props[Prop::hAlign]), vAlignment(props[Prop::vAlign]));
     }
     if (type == NodeType::LabelBMFont) {
         const LayoutProperty* text = props[Prop::text];
         const LayoutProperty* fnt = props[Prop::fntFile];
-        return Label::createWithBMFont(text ? text->text : "", fnt ? fnt->text : "");
+        return Label::createWithBMFont(textOf(text), textOf(fnt));
     }
     if (type == NodeType::ControlButton) return ControlButton::create();
     if (type == NodeType::ScrollView) return ScrollView::create();
@@ -308,7 +319,8 @@ void applyTypeProperties(const NodeProps& props, Node* node, const Size& parentS
         const LayoutProperty* font = props[Prop::titleFont];
         const LayoutProperty* fontSize = props[Prop::titleFontSize];
         if (font || fontSize)
-            button->setTitleFont(font ? font->text : "Helvetica", fontSize ? fontSize->numbers[0] : 12.0f);
+            button->setTitleFont(font ? font->text : defaultFontName(),
+                                 fontSize ? fontSize->numbers[0] : 12.0f);
         if (auto* p = props[Prop::title])
             for (std::size_t i = 0; i < kLayoutStateCount; ++i)
                 if (p->hasState[i]) button->setTitleForState(p->stateText[i], stateAt(i));

@@ -1,5 +1,6 @@
 #include "Common/Classes/Game/UI/PopUp/Match/LayoutMembers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <utility>
@@ -19,10 +20,13 @@ void LayoutMembers::Add(std::size_t offset, void* slot, Assigner assign) {
 
 void LayoutMembers::AppendNumbered(std::string_view prefix, int number, std::string_view suffix) {
     char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    m_names += prefix;
-    m_names.append(digits, written.ptr);
-    m_names += suffix;
+    const std::size_t count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const std::size_t at = m_names.size();
+    m_names.resize(at + prefix.size() + count + suffix.size());
+    char* out = std::copy(prefix.begin(), prefix.end(), m_names.data() + at);
+    out = std::copy(digits, digits + count, out);
+    std::copy(suffix.begin(), suffix.end(), out);
 }
 
 void LayoutMembers::Index() {
