@@ -15,7 +15,7 @@ LayoutMembers::~LayoutMembers() {
 
 void LayoutMembers::Add(std::size_t offset, void* slot, Assigner assign) {
     m_members.push_back(Member{static_cast<std::uint32_t>(offset),
-                               static_cast<std::uint32_t>(m_names.size() - offset), slot, assign});
+                               static_cast<std::uint32_t>(m_names.size() - offset), slot, assign, nullptr});
 }
 
 void LayoutMembers::AppendNumbered(std::string_view prefix, int number, std::string_view suffix) {
