@@ -1,10 +1,12 @@
 #include "Engine/Layout/LayoutReader.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -134,6 +136,26 @@ using layout_index::NodeProps;
 using layout_index::NodeType;
 using layout_index::Prop;
 
+// dynamic_cast<To*>(from), worked out once per dynamic type. Without virtual bases (the engine and the
+// game have none) a cast from an object of a given dynamic type either always fails or always lands the
+// same distance from the object's start, so that distance is kept by the type's type_info. A type seen
+// through two type_info objects simply has two entries. GL thread only, as the reader.
+template <typename To, typename From>
+To* castTo(From* from) {
+    if (from == nullptr) return nullptr;
+    constexpr std::ptrdiff_t kFails = PTRDIFF_MIN;
+    static auto* offsets = new std::unordered_map<const std::type_info*, std::ptrdiff_t>();
+    const std::type_info* type = &typeid(*from);
+    char* start = static_cast<char*>(dynamic_cast<void*>(from));
+    auto it = offsets->find(type);
+    if (it == offsets->end()) {
+        To* to = dynamic_cast<To*>(from);
+        const std::ptrdiff_t offset = to ? reinterpret_cast<char*>(to) - start : kFails;
+        it = offsets->emplace(type, offset).first;
+    }
+    return it->second == kFails ? nullptr : reinterpret_cast<To*>(start + it->second);
+}
+
 // The index of a document, made on its first build. Indexes of documents that are gone are dropped when
 // a new one is made. GL thread only, as the reader.
 const DocumentIndex& indexOf(const std::shared_ptr<const LayoutDocument>& document) {
@@ -173,20 +195,20 @@ bool isOfType(Node* node, NodeType type) {
         case NodeType::Node:
             return true;
         case NodeType::Layer:
-            return dynamic_cast<Layer*>(node) != nullptr;
+            return castTo<Layer>(node) != nullptr;
         case NodeType::LayerColor:
-            return dynamic_cast<LayerColor*>(node) != nullptr;
+            return castTo<LayerColor>(node) != nullptr;
         case NodeType::Sprite:
-            return dynamic_cast<Sprite*>(node) != nullptr;
+            return castTo<Sprite>(node) != nullptr;
         case NodeType::Scale9Sprite:
-            return dynamic_cast<Scale9Sprite*>(node) != nullptr;
+            return castTo<Scale9Sprite>(node) != nullptr;
         case NodeType::Label:
         case NodeType::LabelBMFont:
-            return dynamic_cast<Label*>(node) != nullptr;
+            return castTo<Label>(node) != nullptr;
         case NodeType::ControlButton:
-            return dynamic_cast<ControlButton*>(node) != nullptr;
+            return castTo<ControlButton>(node) != nullptr;
         case NodeType::ScrollView:
-            return dynamic_cast<ScrollView*>(node) != nullptr;
+            return castTo<ScrollView>(node) != nullptr;
         case NodeType::Unknown:
             return false;
     }
@@ -207,6 +229,17 @@ TextVAlignment vAlignment(const LayoutProperty* p) {
     return TextVAlignment::Top;
 }
 
+// A text property's text, or "" when it is not given (no copy either way).
+const std::string& textOf(const LayoutProperty* p) {
+    static const std::string* const empty = new std::string();
+    return p ? p->text : *empty;
+}
+
+const std::string& defaultFontName() {
+    static const std::string* const name = new std::string("Helvetica");
+    return *name;
+}
+
 // A node of a plain engine type, before its properties are applied.
 Node* createOfType(const NodeProps& props, const Size& parentSize) {
     const NodeType type = props.type;
@@ -223,19 +256,19 @@ Node* createOfType(const NodeProps& props, const Size& parentSize) {
         const LayoutProperty* font = props[Prop::font];
         const LayoutProperty* size = props[Prop::fontSize];
         const LayoutProperty* dims = props[Prop::dimensions];
-        std::string fontName = font ? font->text : "Helvetica";
+        const std::string& fontName = font ? font->text : defaultFontName();
         float fontSize = size ? size->numbers[0] : 12.0f;
         Size dimensions = dims ? dims->size.resolve(parentSize) : Size();
         if (endsWith(fontName, ".ttf"))
-            return Label::createWithTTF(text ? text->text : "", fontName, fontSize, dimensions,
+            return Label::createWithTTF(textOf(text), fontName, fontSize, dimensions,
                                         hAlignment(props[Prop::hAlign]), vAlignment(props[Prop::vAlign]));
-        return Label::createWithSystemFont(text ? text->text : "", fontName, fontSize, dimensions,
+        return Label::createWithSystemFont(textOf(text), fontName, fontSize, dimensions,
                                            hAlignment(props[Prop::hAlign]), vAlignment(props[Prop::vAlign]));
     }
     if (type == NodeType::LabelBMFont) {
         const LayoutProperty* text = props[Prop::text];
         const LayoutProperty* fnt = props[Prop::fntFile];
-        return Label::createWithBMFont(text ? text->text : "", fnt ? fnt->text : "");
+        return Label::createWithBMFont(textOf(text), textOf(fnt));
     }
     if (type == NodeType::ControlButton) return ControlButton::create();
     if (type == NodeType::ScrollView) return ScrollView::create();
@@ -248,8 +281,8 @@ ControlState stateAt(std::size_t i) {
 
 void applyTypeProperties(const NodeProps& props, Node* node, const Size& parentSize, bool custom) {
     if (props[Prop::touchPriority] != nullptr || props[Prop::touchEnabled] != nullptr) {
-        if (auto* layer = dynamic_cast<Layer*>(node)) {
-            if (!dynamic_cast<Control*>(node)) {
+        if (auto* layer = castTo<Layer>(node)) {
+            if (!castTo<Control>(node)) {
                 if (auto* p = props[Prop::touchPriority]) layer->setTouchPriority(p->integer);
                 if (auto* p = props[Prop::touchEnabled]) layer->setTouchEnabled(p->flag);
             }
@@ -286,7 +319,8 @@ void applyTypeProperties(const NodeProps& props, Node* node, const Size& parentS
         const LayoutProperty* font = props[Prop::titleFont];
         const LayoutProperty* fontSize = props[Prop::titleFontSize];
         if (font || fontSize)
-            button->setTitleFont(font ? font->text : "Helvetica", fontSize ? fontSize->numbers[0] : 12.0f);
+            button->setTitleFont(font ? font->text : defaultFontName(),
+                                 fontSize ? fontSize->numbers[0] : 12.0f);
         if (auto* p = props[Prop::title])
             for (std::size_t i = 0; i < kLayoutStateCount; ++i)
                 if (p->hasState[i]) button->setTitleForState(p->stateText[i], stateAt(i));
@@ -555,7 +589,7 @@ Node* LayoutReader::build(const LayoutNodeDesc& desc, Node* parent, const Size& 
     Size inner = node->getContentSize();
     // Only a scroll view, or a custom class that may derive from one, has a container.
     if (custom || props.type == NodeType::ScrollView)
-        if (auto* view = dynamic_cast<ScrollView*>(node))
+        if (auto* view = castTo<ScrollView>(node))
             if (view->getContainer()) inner = view->getContainer()->getContentSize();
     for (const LayoutNodeDesc& childDesc : desc.children) {
         Node* child = build(childDesc, node, inner, source, built);
@@ -581,7 +615,7 @@ void LayoutReader::bindCustomProperties(const LayoutNodeDesc& desc, Node* node, 
     for (const auto& entry : desc.custom) {
         bool taken = false;
         // The engine's own node types take no properties: only a custom class may.
-        if (auto* a = custom ? dynamic_cast<LayoutMemberAssigner*>(node) : nullptr)
+        if (auto* a = custom ? castTo<LayoutMemberAssigner>(node) : nullptr)
             taken = a->assignCustomProperty(node, entry.first, entry.second);
         if (!taken && owner_ && owner_ != node)
             if (auto* a = ownerAssigner_) taken = a->assignCustomProperty(node, entry.first, entry.second);
@@ -606,7 +640,7 @@ void LayoutReader::bindMember(const LayoutNodeDesc& desc, Node* node, Node* root
 
 void LayoutReader::bindHandler(const LayoutNodeDesc& desc, Node* node, Node* root) {
     if (desc.handler.empty()) return;
-    auto* control = dynamic_cast<Control*>(node);
+    auto* control = castTo<Control>(node);
     if (!control) return;
     Ref* target = targetOf(desc.handlerOf, root);
     Control::Handler handler;
@@ -635,7 +669,8 @@ LayoutCallback LayoutReader::resolveCallback(const CallbackKeyframe& keyframe, N
 }
 
 void LayoutReader::bind(const LayoutNodeDesc& desc, Node* node, bool custom, Node* root,
-                        std::vector<Built>::const_iterator& it, std::vector<Node*>& loadedOrder) {
+                        std::vector<Built>::const_iterator& it,
+                        std::vector<std::pair<Node*, LayoutNodeListener*>>& loadedOrder) {
     bindCustomProperties(desc, node, custom);
     bindMember(desc, node, root);
     bindHandler(desc, node, root);
@@ -643,7 +678,8 @@ void LayoutReader::bind(const LayoutNodeDesc& desc, Node* node, bool custom, Nod
         const Built& child = *it++;
         bind(childDesc, child.node, child.custom, root, it, loadedOrder);
     }
-    if (custom && dynamic_cast<LayoutNodeListener*>(node)) loadedOrder.push_back(node);
+    if (custom)
+        if (auto* listener = castTo<LayoutNodeListener>(node)) loadedOrder.emplace_back(node, listener);
 }
 
 Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const std::string& source,
@@ -654,6 +690,7 @@ Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const s
 
     std::vector<Built> built;
     const DocumentIndex& index = indexOf(document);
+    built.reserve(index.nodes.size());
     index_ = &index;
     Node* root = build(document->root, nullptr, parentSize, source, built);
     index_ = nullptr;
@@ -669,11 +706,11 @@ Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const s
             animations->addTracks(b.node, entry.first, entry.second, b.parentSize);
 
     // The hooks of the two targets, looked up once for the whole tree.
-    rootAssigner_ = dynamic_cast<LayoutMemberAssigner*>(root);
-    ownerAssigner_ = dynamic_cast<LayoutMemberAssigner*>(owner_);
-    rootResolver_ = dynamic_cast<LayoutSelectorResolver*>(root);
-    ownerResolver_ = dynamic_cast<LayoutSelectorResolver*>(owner_);
-    std::vector<Node*> loadedOrder;
+    rootAssigner_ = castTo<LayoutMemberAssigner>(root);
+    ownerAssigner_ = castTo<LayoutMemberAssigner>(owner_);
+    rootResolver_ = castTo<LayoutSelectorResolver>(root);
+    ownerResolver_ = castTo<LayoutSelectorResolver>(owner_);
+    std::vector<std::pair<Node*, LayoutNodeListener*>> loadedOrder;
     auto it = built.cbegin() + 1;
     bind(document->root, root, built.front().custom, root, it, loadedOrder);
 
@@ -686,8 +723,8 @@ Node* LayoutReader::read(std::shared_ptr<const LayoutDocument> document, const s
     animations->setAutoPlay(document->autoPlay);
     if (!document->autoPlay.empty()) animations->runSequence(document->autoPlay);
 
-    for (Node* node : loadedOrder)
-        dynamic_cast<LayoutNodeListener*>(node)->onLayoutLoaded(node, animations);
+    for (const auto& [node, listener] : loadedOrder)
+        listener->onLayoutLoaded(node, animations);
     if (listener_) listener_->onLayoutLoaded(root, animations);
 
     root->autorelease();

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Base/Geometry.h"
@@ -161,7 +162,8 @@ private:
     Node* build(const LayoutNodeDesc& desc, Node* parent, const Size& parentSize, const std::string& source,
                 std::vector<Built>& built);
     void bind(const LayoutNodeDesc& desc, Node* node, bool custom, Node* root,
-              std::vector<Built>::const_iterator& it, std::vector<Node*>& loadedOrder);
+              std::vector<Built>::const_iterator& it,
+              std::vector<std::pair<Node*, LayoutNodeListener*>>& loadedOrder);
     Ref* targetOf(LayoutTarget target, Node* root) const;
     LayoutMemberAssigner* assignerOf(LayoutTarget target) const;
     LayoutSelectorResolver* resolverOf(LayoutTarget target) const;

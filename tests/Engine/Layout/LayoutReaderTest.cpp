@@ -608,4 +608,90 @@ TEST_F(LayoutReaderTest, NestedCustomClassesBindThemselvesAndEngineNodesOfferThe
     EXPECT_EQ(assertionLog().size(), 1u) << "_sIcon, offered to the plain root, is taken by nobody";
 }
 
+// Owners of three shapes: the binding hook first after the reference count, the hook behind other bases
+// (so that it lies elsewhere in the object), and no hook at all.
+class Padding {
+public:
+    virtual ~Padding() = default;
+    double padding[5] = {};
+};
+
+class NearOwner : public Ref, public LayoutMemberAssigner {
+public:
+    bool assignMember(Ref* target, const std::string& name, Node*) override {
+        if (target != this) return false;
+        names.push_back("near " + name);
+        return true;
+    }
+    std::vector<std::string> names;
+};
+
+class FarOwner : public Padding, public Ref, public LayoutMemberAssigner {
+public:
+    bool assignMember(Ref* target, const std::string& name, Node*) override {
+        if (target != this) return false;
+        names.push_back("far " + name);
+        return true;
+    }
+    std::vector<std::string> names;
+};
+
+// A listener whose hook lies behind its node base, made by a loader like any screen.
+class FarListener : public Padding, public Layer, public LayoutNodeListener {
+public:
+    static FarListener* create() {
+        auto* p = new FarListener();
+        p->init();
+        p->autorelease();
+        return p;
+    }
+    void onLayoutLoaded(Node* node, LayoutAnimationManager*) override { loaded.push_back(node); }
+    std::vector<Node*> loaded;
+};
+
+// Read after read with one reader, owners and classes of different shapes take turns: each read finds
+// the hooks of the objects it is given (their own, wherever they lie in them, or none), and a class that
+// is a Layer is still refused where the file declares a Sprite.
+TEST_F(LayoutReaderTest, EachReadFindsTheHooksOfItsOwnObjectsWhateverReadCameBefore) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "FarListener", "children": [
+        {"type": "Node", "member": "_nOwned", "memberOf": "owner"},
+        {"type": "Layer", "class": "TestPopUp", "children": [{"type": "Sprite", "member": "_sIcon"}]},
+        {"type": "Layer", "class": "FarListener"}]}})";
+    LayoutLoaderLibrary* library = LayoutLoaderLibrary::create();
+    library->registerClass<TestPopUp>("TestPopUp");
+    library->registerClass<FarListener>("FarListener");
+    LayoutReader* reader = LayoutReader::create(library);
+    NearOwner near;
+    FarOwner far;
+    Node* plain = Node::create();
+    const std::vector<Ref*> owners = {&near, &far, plain, &far, &near, plain, &near};
+    for (std::size_t pass = 0; pass < owners.size(); ++pass) {
+        SCOPED_TRACE(pass);
+        near.names.clear();
+        far.names.clear();
+        clearAssertionLog();
+        auto* root = dynamic_cast<FarListener*>(readData(text, owners[pass], reader));
+        ASSERT_NE(root, nullptr) << reader->getLastError();
+        EXPECT_EQ(near.names, owners[pass] == &near ? std::vector<std::string>{"near _nOwned"}
+                                                    : std::vector<std::string>{});
+        EXPECT_EQ(far.names, owners[pass] == &far ? std::vector<std::string>{"far _nOwned"}
+                                                  : std::vector<std::string>{});
+        EXPECT_EQ(assertionLog().size(), owners[pass] == plain ? 2u : 1u)
+            << "_sIcon goes to the root, which takes no members; a plain owner takes none either";
+        ASSERT_EQ(root->getChildrenCount(), 3u);
+        auto* inner = dynamic_cast<TestPopUp*>(root->getChildren()[1]);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->icon, nullptr);
+        EXPECT_EQ(inner->loadedCalls, 1);
+        auto* last = dynamic_cast<FarListener*>(root->getChildren()[2]);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->loaded, std::vector<Node*>{last});
+        EXPECT_EQ(root->loaded, std::vector<Node*>{root});
+    }
+    const std::string wrong = R"({"root": {"type": "Sprite", "class": "FarListener"}})";
+    EXPECT_EQ(readData(wrong, &near, reader), nullptr);
+    EXPECT_NE(reader->getLastError().find("is not a Sprite"), std::string::npos) << reader->getLastError();
+    EXPECT_NE(readData(text, &far, reader), nullptr) << reader->getLastError();
+}
+
 }  // namespace

@@ -196,13 +196,18 @@ void BattleSiegePopUp::SetPopUp(int fortressId, const std::vector<int>& zone, in
 }
 
 void BattleSiegePopUp::SetRandomSpeak() {
-    std::array<std::string, kRemarks> remarks;
-    for (int i = 0; i < kRemarks; ++i)
-        remarks[i] = "BattleSiegePopUp_RandomSpeak_" + std::to_string(i + 1);
+    static constexpr std::array<const char*, kRemarks> kKeys = {
+        "BattleSiegePopUp_RandomSpeak_1", "BattleSiegePopUp_RandomSpeak_2", "BattleSiegePopUp_RandomSpeak_3",
+        "BattleSiegePopUp_RandomSpeak_4", "BattleSiegePopUp_RandomSpeak_5", "BattleSiegePopUp_RandomSpeak_6",
+        "BattleSiegePopUp_RandomSpeak_7", "BattleSiegePopUp_RandomSpeak_8", "BattleSiegePopUp_RandomSpeak_9"};
+    // The remarks are shuffled by their numbers: the keys themselves never need building.
+    std::array<std::size_t, kRemarks> remarks;
+    for (std::size_t i = 0; i < remarks.size(); ++i)
+        remarks[i] = i;
     for (int i = 1; i < kRemarks; ++i)
         std::swap(remarks[i], remarks[MatchRandom::Lrand48() % (i + 1)]);
     for (std::size_t i = 0; i < m_speak.size(); ++i)
-        SetLabel(m_speak[i], Text(remarks[i].c_str()));
+        SetLabel(m_speak[i], Text(kKeys[remarks[i]]));
 }
 
 void BattleSiegePopUp::ShowSupportMilitary(int count) {

@@ -5,13 +5,15 @@
 //     m_members.DeclareNumbered("_sReward_", m_rewards, 1);  // std::array<engine::Sprite*, 4>
 //
 // The table retains each bound node; the screen's pointers are plain copies written at binding time.
-// GL thread only.
+// The names are kept end to end in one string and found through a small hash table of member numbers,
+// so that a screen of a hundred members costs a few allocations, not hundreds. GL thread only.
 #pragma once
 
 #include <array>
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "Common/Classes/Game/UI/PopUp/BoundMembers.h"
@@ -28,19 +30,20 @@ public:
     ~LayoutMembers();
 
     template <typename T>
-    void Declare(const std::string& name, T*& slot) {
-        m_members.push_back(Member{name, [&slot](engine::Node* node) {
-                                       T* typed = dynamic_cast<T*>(node);
-                                       if (typed != nullptr) slot = typed;
-                                       return typed != nullptr;
-                                   }});
+    void Declare(std::string_view name, T*& slot) {
+        const std::size_t offset = m_names.size();
+        m_names += name;
+        Add(offset, &slot, &AssignAs<T>);
     }
     // prefix + (first + i) + suffix for every slot of the array.
     template <typename T, std::size_t N>
-    void DeclareNumbered(const std::string& prefix, std::array<T*, N>& slots, int first,
-                         const std::string& suffix = std::string()) {
-        for (std::size_t i = 0; i < N; ++i)
-            Declare(prefix + std::to_string(first + static_cast<int>(i)) + suffix, slots[i]);
+    void DeclareNumbered(std::string_view prefix, std::array<T*, N>& slots, int first,
+                         std::string_view suffix = {}) {
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::size_t offset = m_names.size();
+            AppendNumbered(prefix, first + static_cast<int>(i), suffix);
+            Add(offset, &slots[i], &AssignAs<T>);
+        }
     }
 
     // Binds a node offered under a declared name: true when the name is declared (a node of the wrong
@@ -49,13 +52,39 @@ public:
     IBoundMemberList::Members List() const;
 
 private:
+    // Writes node into the slot when it is a T; false (the slot untouched) when it is not.
+    using Assigner = bool (*)(engine::Node* node, void* slot);
+    template <typename T>
+    static bool AssignAs(engine::Node* node, void* slot);
+
     struct Member {
-        std::string name;
-        std::function<bool(engine::Node*)> assign;
+        std::uint32_t offset;  // the name in m_names
+        std::uint32_t length;
+        void* slot;  // a T*
+        Assigner assign;
         engine::Node* node = nullptr;  // retained
     };
+
+    void Add(std::size_t offset, void* slot, Assigner assign);
+    void AppendNumbered(std::string_view prefix, int number, std::string_view suffix);
+    std::string_view NameOf(const Member& member) const {
+        return std::string_view(m_names).substr(member.offset, member.length);
+    }
+    // Puts the members declared since the last binding into the table (a name keeps its first member).
+    void Index();
+
+    std::string m_names;
     std::vector<Member> m_members;
-    // Each declared name's first member, for the names declared so far (Assign adds the newer ones).
-    std::unordered_map<std::string, std::size_t> m_index;
+    // Open addressing: a member's number, or kEmpty; the size is a power of two, at most half full.
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    std::vector<std::uint32_t> m_table;
     std::size_t m_indexed = 0;
+    std::size_t m_distinct = 0;
 };
+
+template <typename T>
+bool LayoutMembers::AssignAs(engine::Node* node, void* slot) {
+    T* typed = dynamic_cast<T*>(node);
+    if (typed != nullptr) *static_cast<T**>(slot) = typed;
+    return typed != nullptr;
+}

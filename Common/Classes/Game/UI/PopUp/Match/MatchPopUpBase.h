@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Common/Classes/Game/UI/PopUp/Match/LayoutMembers.h"
@@ -72,12 +73,12 @@ protected:
     bool InitLayerOnly();
 
     template <typename T>
-    void Declare(const std::string& name, T*& slot) {
+    void Declare(std::string_view name, T*& slot) {
         m_members.Declare(name, slot);
     }
     template <typename T, std::size_t N>
-    void DeclareNumbered(const std::string& prefix, std::array<T*, N>& slots, int first,
-                         const std::string& suffix = std::string()) {
+    void DeclareNumbered(std::string_view prefix, std::array<T*, N>& slots, int first,
+                         std::string_view suffix = {}) {
         m_members.DeclareNumbered(prefix, slots, first, suffix);
     }
     template <typename P>
