@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -205,7 +206,8 @@ struct SpriteFrameCache::ParsedAtlas {
     std::string textureName;  // from the metadata ("" = none)
     Size textureSize;
     std::vector<ParsedFrame> frames;
-    std::size_t names = 0;  // the frames' names and aliases
+    std::size_t names = 0;              // the frames' names and aliases
+    std::vector<std::uint32_t> byName;  // the frames in name order
 };
 
 std::shared_ptr<const SpriteFrameCache::ParsedAtlas> SpriteFrameCache::parseAtlas(
@@ -284,6 +286,12 @@ std::shared_ptr<const SpriteFrameCache::ParsedAtlas> SpriteFrameCache::parseAtla
         atlas->names += 1 + frame.aliases.size();
         atlas->frames.push_back(std::move(frame));
     }
+    atlas->byName.resize(atlas->frames.size());
+    for (std::size_t i = 0; i < atlas->byName.size(); ++i)
+        atlas->byName[i] = static_cast<std::uint32_t>(i);
+    std::sort(atlas->byName.begin(), atlas->byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return atlas->frames[a].name < atlas->frames[b].name;
+    });
     if (stamped) parsed_[fullPath] = atlas;
     return atlas;
 }
@@ -356,17 +364,13 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
 void SpriteFrameCache::restore(SetAside& aside, const ParsedAtlas& atlas, Texture2D* texture,
                                const std::string& file) {
     // Each frame as its description gives it, in case it was changed while cached. The set-aside
-    // nodes are in name order, as the descriptions of most files are.
+    // nodes are in name order, aliases among them: the two are walked side by side.
     std::size_t cursor = 0;
-    for (const ParsedFrame& p : atlas.frames) {
-        if (cursor >= aside.frames.size() || aside.frames[cursor].key() != p.name) {
-            const auto byName = [](const FrameMap::node_type& node, const std::string& name) {
-                return node.key() < name;
-            };
-            cursor = static_cast<std::size_t>(
-                std::lower_bound(aside.frames.begin(), aside.frames.end(), p.name, byName) -
-                aside.frames.begin());
-        }
+    for (std::uint32_t index : atlas.byName) {
+        const ParsedFrame& p = atlas.frames[index];
+        while (cursor < aside.frames.size() && aside.frames[cursor].key() != p.name)
+            ++cursor;
+        if (cursor == aside.frames.size()) break;  // every name was set aside: never
         SpriteFrame* frame = aside.frames[cursor].mapped();
         frame->setTexture(texture);
         frame->rect_ = p.rect;
