@@ -507,6 +507,8 @@ int SpriteFrameCache::dropUnused(const std::set<std::string>& keptFiles,
     std::unordered_map<std::string, std::size_t> going;
     std::size_t* goingOfLast = nullptr;  // the names of one file mostly come together
     const std::string* lastFile = nullptr;
+    std::string keptOfLast;  // the file of the frame before, and whether it is kept
+    bool lastKept = false;
     // The origins are kept under the same names as the frames: the two are walked side by side.
     auto origin = origin_.begin();
     for (auto it = frames_.begin(); it != frames_.end(); ++it) {
@@ -516,7 +518,11 @@ int SpriteFrameCache::dropUnused(const std::set<std::string>& keptFiles,
             ++origin;
         const bool known = origin != origin_.end() && origin->first == it->first;
         if (refs > 1 && refs > cacheRefs[frame]) continue;
-        if (known && !keptFiles.empty() && keptFiles.count(origin->second)) {
+        if (known && !keptFiles.empty() && origin->second != keptOfLast) {
+            keptOfLast = origin->second;
+            lastKept = keptFiles.count(keptOfLast) != 0;
+        }
+        if (known && !keptFiles.empty() && lastKept) {
             if (frame->getTexture() && (refs == 1 || keptAliased.insert(frame).second))
                 ++(*keptHolders)[frame->getTexture()];
             continue;
