@@ -1,7 +1,9 @@
 #include "Engine/Sprites/SpriteFrame.h"
 #include "Engine/Base/Context.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -56,6 +58,14 @@ struct ParsedFrame {
     Size originalSize;
     std::vector<std::string> aliases;
 };
+
+// Releases the frames held by set-aside nodes (one reference per name).
+template <typename Aside>
+void releaseFrames(Aside& aside) {
+    for (auto& node : aside.frames)
+        if (node) node.mapped()->release();
+    aside.frames.clear();
+}
 
 std::string directoryOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -196,6 +206,8 @@ struct SpriteFrameCache::ParsedAtlas {
     std::string textureName;  // from the metadata ("" = none)
     Size textureSize;
     std::vector<ParsedFrame> frames;
+    std::size_t names = 0;              // the frames' names and aliases
+    std::vector<std::uint32_t> byName;  // the frames in name order
 };
 
 std::shared_ptr<const SpriteFrameCache::ParsedAtlas> SpriteFrameCache::parseAtlas(
@@ -271,8 +283,15 @@ std::shared_ptr<const SpriteFrameCache::ParsedAtlas> SpriteFrameCache::parseAtla
                        framesDict->keys()[i].c_str(), error.c_str());
             return nullptr;
         }
+        atlas->names += 1 + frame.aliases.size();
         atlas->frames.push_back(std::move(frame));
     }
+    atlas->byName.resize(atlas->frames.size());
+    for (std::size_t i = 0; i < atlas->byName.size(); ++i)
+        atlas->byName[i] = static_cast<std::uint32_t>(i);
+    std::sort(atlas->byName.begin(), atlas->byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return atlas->frames[a].name < atlas->frames[b].name;
+    });
     if (stamped) parsed_[fullPath] = atlas;
     return atlas;
 }
@@ -287,6 +306,13 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
     std::string fullPath = files.fullPathForFilename(plist);
     if (files_.count(fullPath)) return true;
     const std::shared_ptr<const ParsedAtlas> atlas = parseAtlas(plist, fullPath);
+    auto aside = setAside_.find(fullPath);
+    if (aside != setAside_.end() && aside->second.atlas != atlas) {
+        // The file changed (or is gone): what was set aside describes what it was.
+        releaseFrames(aside->second);
+        setAside_.erase(aside);
+        aside = setAside_.end();
+    }
     if (!atlas) return false;
 
     // The texture is named relative to the atlas's folder.
@@ -308,6 +334,11 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
             kMaxTextureSide, kMaxTexturePixels);
         return false;
     }
+    if (aside != setAside_.end()) {
+        restore(aside->second, *atlas, texture, fullPath);
+        setAside_.erase(aside);
+        return true;
+    }
 
     std::set<std::string> names;
     for (const ParsedFrame& p : atlas->frames) {
@@ -328,6 +359,56 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
     }
     files_[fullPath] = std::move(names);
     return true;
+}
+
+void SpriteFrameCache::restore(SetAside& aside, const ParsedAtlas& atlas, Texture2D* texture,
+                               const std::string& file) {
+    // Each frame as its description gives it, in case it was changed while cached. The set-aside
+    // nodes are in name order, aliases among them: the two are walked side by side.
+    std::size_t cursor = 0;
+    for (std::uint32_t index : atlas.byName) {
+        const ParsedFrame& p = atlas.frames[index];
+        while (cursor < aside.frames.size() && aside.frames[cursor].key() != p.name)
+            ++cursor;
+        if (cursor == aside.frames.size()) break;  // every name was set aside: never
+        SpriteFrame* frame = aside.frames[cursor].mapped();
+        frame->setTexture(texture);
+        frame->rect_ = p.rect;
+        frame->rotated_ = p.rotated;
+        frame->offset_ = p.offset;
+        frame->originalSize_ = p.originalSize;
+        frame->name_ = p.name;
+        ++cursor;
+    }
+    // Back under their names, each next to the one before. A name cached since is replaced, as
+    // adding the file replaces it.
+    auto frameHint = frames_.end();
+    auto originHint = origin_.end();
+    for (std::size_t i = 0; i < aside.frames.size(); ++i) {
+        FrameMap::node_type& node = aside.frames[i];
+        const auto placed = frames_.insert(frameHint, std::move(node));
+        if (node) {  // the name is taken: the node was left as it was
+            placed->second->release();
+            placed->second = node.mapped();
+            forgetFileOf(placed->first);
+            node = FrameMap::node_type();
+            originHint = origin_.end();  // forgetting may have erased where it pointed
+        }
+        frameHint = std::next(placed);
+        OriginMap::node_type& origin = aside.origins[i];
+        const auto at = origin_.insert(originHint, std::move(origin));
+        if (origin) at->second = file;
+        originHint = std::next(at);
+        if (!warnedMissing_.empty()) warnedMissing_.erase(placed->first);
+    }
+    aside.frames.clear();
+    files_.insert(std::move(aside.names));
+}
+
+void SpriteFrameCache::forgetSetAside() {
+    for (auto& entry : setAside_)
+        releaseFrames(entry.second);
+    setAside_.clear();
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -417,37 +498,87 @@ int SpriteFrameCache::dropUnused(const std::set<std::string>& keptFiles,
         if (entry.second->getReferenceCount() > 1) ++cacheRefs[entry.second];
     }
     std::unordered_set<const SpriteFrame*> keptAliased;
-    int removed = 0;
-    std::string forgotten;  // the file last taken out of the whole ones
+    struct Drop {
+        FrameMap::iterator frame;
+        OriginMap::iterator origin;  // origin_.end() when the name has none
+    };
+    std::vector<Drop> drops;
+    // Per atlas that gives all its frames: how many of its names go.
+    std::unordered_map<std::string, std::size_t> going;
+    std::size_t* goingOfLast = nullptr;  // the names of one file mostly come together
+    const std::string* lastFile = nullptr;
+    std::string keptOfLast;  // the file of the frame before, and whether it is kept
+    bool lastKept = false;
     // The origins are kept under the same names as the frames: the two are walked side by side.
     auto origin = origin_.begin();
-    for (auto it = frames_.begin(); it != frames_.end();) {
+    for (auto it = frames_.begin(); it != frames_.end(); ++it) {
         SpriteFrame* frame = it->second;
         const unsigned refs = frame->getReferenceCount();
         while (origin != origin_.end() && origin->first < it->first)
             ++origin;
         const bool known = origin != origin_.end() && origin->first == it->first;
-        if (refs > 1 && refs > cacheRefs[frame]) {
-            ++it;
-            continue;
+        if (refs > 1 && refs > cacheRefs[frame]) continue;
+        if (known && !keptFiles.empty() && origin->second != keptOfLast) {
+            keptOfLast = origin->second;
+            lastKept = keptFiles.count(keptOfLast) != 0;
         }
-        if (known && !keptFiles.empty() && keptFiles.count(origin->second)) {
+        if (known && !keptFiles.empty() && lastKept) {
             if (frame->getTexture() && (refs == 1 || keptAliased.insert(frame).second))
                 ++(*keptHolders)[frame->getTexture()];
-            ++it;
             continue;
         }
-        // As removeSpriteFrameByName: the file no longer gives all its frames.
-        if (known) {
-            if (!origin->second.empty() && origin->second != forgotten) {
-                files_.erase(origin->second);
-                forgotten = origin->second;
+        drops.push_back({it, known ? origin : origin_.end()});
+        if (known && !origin->second.empty()) {
+            if (lastFile == nullptr || *lastFile != origin->second) {
+                lastFile = &origin->second;
+                goingOfLast = &going[origin->second];
             }
-            origin = origin_.erase(origin);
+            ++*goingOfLast;
         }
-        it = frames_.erase(it);
-        frame->release();
+    }
+    // An atlas whose frames all go, each name its own frame as its description gives them, is set
+    // aside whole; the other frames are dropped.
+    std::unordered_map<std::string, SetAside*> asides;
+    for (const auto& counted : going) {
+        auto file = files_.find(counted.first);
+        auto parsed = parsed_.find(counted.first);
+        if (file == files_.end() || file->second.size() != counted.second || parsed == parsed_.end() ||
+            parsed->second->names != counted.second) {
+            continue;
+        }
+        SetAside& aside = setAside_[counted.first];
+        releaseFrames(aside);
+        aside.origins.clear();
+        aside.atlas = parsed->second;
+        aside.names = files_.extract(file);
+        aside.frames.reserve(counted.second);
+        aside.origins.reserve(counted.second);
+        asides.emplace(counted.first, &aside);
+    }
+    int removed = 0;
+    std::string last;  // the file of the frame before
+    SetAside* asideOfLast = nullptr;
+    for (const Drop& drop : drops) {
+        SpriteFrame* frame = drop.frame->second;
         ++removed;
+        if (drop.origin != origin_.end() && !drop.origin->second.empty()) {
+            if (drop.origin->second != last) {
+                last = drop.origin->second;
+                auto aside = asides.find(last);
+                asideOfLast = aside != asides.end() ? aside->second : nullptr;
+            }
+            if (asideOfLast != nullptr) {
+                frame->setTexture(nullptr);
+                asideOfLast->origins.push_back(origin_.extract(drop.origin));
+                asideOfLast->frames.push_back(frames_.extract(drop.frame));
+                continue;
+            }
+            // As removeSpriteFrameByName: the file no longer gives all its frames.
+            files_.erase(drop.origin->second);
+        }
+        if (drop.origin != origin_.end()) origin_.erase(drop.origin);
+        frames_.erase(drop.frame);
+        frame->release();
     }
     return removed;
 }
@@ -471,6 +602,11 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (const std::string& name : names)
         removeSpriteFrameByName(name);
     files_.erase(fullPath);
+    auto aside = setAside_.find(fullPath);
+    if (aside != setAside_.end()) {
+        releaseFrames(aside->second);
+        setAside_.erase(aside);
+    }
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
@@ -478,6 +614,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     old.swap(frames_);
     files_.clear();
     origin_.clear();
+    forgetSetAside();
     for (auto& entry : old)
         entry.second->release();
 }

@@ -85,7 +85,9 @@ public:
     // Whether a frame of that name is cached; never warns. Recorded as an existence check.
     bool hasSpriteFrame(const std::string& name);
 
-    // Drops frames that only the cache holds. Returns how many were dropped.
+    // Drops frames that only the cache holds. Returns how many were dropped. The frames of an atlas that
+    // gave all its frames and loses them all are put aside without their texture, so that adding the
+    // file again (unchanged) puts them back without building them again; they are absent till then.
     int removeUnusedSpriteFrames();
     // What a scene change does before adding its atlases again: removeUnusedSpriteFrames, then
     // TextureCache::removeUnusedTextures, except that the frames of the given atlas files (names as
@@ -129,6 +131,17 @@ private:
     ~SpriteFrameCache() = default;
 
     struct ParsedAtlas;
+    using FrameMap = std::map<std::string, SpriteFrame*>;
+    using OriginMap = std::map<std::string, std::string>;
+    using FileMap = std::map<std::string, std::set<std::string>>;
+    // The frames of a whole atlas dropped at once, out of the cache (each still holds one reference per
+    // name, none to its texture): its nodes in the frame and origin maps, by name, and its file entry.
+    struct SetAside {
+        std::shared_ptr<const ParsedAtlas> atlas;  // what they were built from
+        std::vector<FrameMap::node_type> frames;
+        std::vector<OriginMap::node_type> origins;
+        FileMap::node_type names;
+    };
     bool addFromFile(const std::string& plist, const std::string* textureFile);
     std::shared_ptr<const ParsedAtlas> parseAtlas(const std::string& plist, const std::string& fullPath);
     void insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file);
@@ -137,12 +150,17 @@ private:
     // Drops the unused frames but those from the given full paths; the textures of the unused frames it
     // keeps, with how many of them hold each.
     int dropUnused(const std::set<std::string>& keptFiles, std::map<Texture2D*, unsigned>* keptHolders);
+    // Puts the frames set aside back under their names, as the description and texture give them.
+    void restore(SetAside& aside, const ParsedAtlas& atlas, Texture2D* texture, const std::string& file);
+    void forgetSetAside();
 
-    std::map<std::string, SpriteFrame*> frames_;
+    FrameMap frames_;
     // Full path of each read atlas -> names of the frames it gave.
-    std::map<std::string, std::set<std::string>> files_;
+    FileMap files_;
     // Frame name -> the atlas it came from ("" when added by hand).
-    std::map<std::string, std::string> origin_;
+    OriginMap origin_;
+    // Full path -> the frames of that atlas set aside.
+    std::map<std::string, SetAside> setAside_;
     std::set<std::string> warnedMissing_;
     std::vector<Lookup> lookups_;
     bool recording_ = false;

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <map>
 
+#include "Engine/Base/Context.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Platform/FileStamp.h"
 #include "Engine/Platform/FileUtils.h"
 
 namespace engine {
@@ -540,16 +542,68 @@ std::uint32_t TMXLayerInfo::gidAt(int x, int y) const {
     return index < gids.size() ? (gids[index] & kTMXGIDMask) : 0;
 }
 
+namespace {
+
+// The maps parsed from files, by full path, each with the stamp of the file it was read from. Only a map
+// that read no other file (no external tileset, no object template) is kept: its own stamp tells all.
+struct ParsedMaps {
+    struct Entry {
+        FileStamp stamp;
+        TMXMapInfo info;
+    };
+    static constexpr std::size_t kMost = 8;  // past that, the older ones are parsed again
+    std::map<std::string, Entry> byPath;
+    std::size_t fileReads = 0;
+};
+
+ParsedMaps& parsedMaps() {
+    static ContextLocal<ParsedMaps> maps;
+    return maps.get();
+}
+
+bool readsNoOtherFile(const TMXMapInfo& info) {
+    for (const TMXTilesetInfo& tileset : info.tilesets)
+        if (!tileset.sourcePath.empty()) return false;
+    for (const TMXObjectGroupInfo& group : info.objectGroups)
+        for (const TMXObjectInfo& object : group.objects)
+            if (!object.templateSource.empty()) return false;
+    return true;
+}
+
+}  // namespace
+
 bool TMXMapInfo::parseFile(const std::string& filename) {
     clear();
     FileUtils& files = FileUtils::getInstance();
     std::string path = files.fullPathForFilename(filename);
+    ParsedMaps& maps = parsedMaps();
+    FileStamp stamp;
+    const bool stamped = !path.empty() && readFileStamp(path, &stamp);
+    auto known = stamped ? maps.byPath.find(path) : maps.byPath.end();
+    if (known != maps.byPath.end()) {
+        if (known->second.stamp == stamp) {
+            *this = known->second.info;
+            return true;
+        }
+        maps.byPath.erase(known);
+    }
     std::vector<unsigned char> bytes;
+    ++maps.fileReads;
     if (path.empty() || !files.getFileData(path, "rb", bytes)) {
         logError("TMX %s: cannot read the file", filename.c_str());
         return false;
     }
-    return parseXML(reinterpret_cast<const char*>(bytes.data()), bytes.size(), dirOf(path), filename);
+    if (!parseXML(reinterpret_cast<const char*>(bytes.data()), bytes.size(), dirOf(path), filename))
+        return false;
+    if (stamped && readsNoOtherFile(*this)) {
+        if (maps.byPath.size() >= ParsedMaps::kMost) maps.byPath.erase(maps.byPath.begin());
+        maps.byPath[path] = {stamp, *this};
+    }
+    return true;
+}
+
+std::size_t TMXMapInfo::getFileReads() {
+    return parsedMaps().fileReads;
 }
 
 bool TMXMapInfo::parseXML(const char* data, std::size_t size, const std::string& baseDir,

@@ -114,8 +114,12 @@ public:
     static constexpr long kMaxMapTiles = 8L * 1024 * 1024;
 
     // Reads a map file through FileUtils (search paths apply). False, with a logged error, when
-    // the file is missing or malformed; the info is left empty then.
+    // the file is missing or malformed; the info is left empty then. A map that names no other file is
+    // parsed once while its file stays the same (kept by full path and stamp, a few at a time): reading
+    // it again copies what was parsed.
     bool parseFile(const std::string& filename);
+    // How many times parseFile read a map file.
+    static std::size_t getFileReads();
     // Parses map XML already in memory. baseDir is where external tilesets are looked for
     // ("" = the search paths). sourceName only appears in log lines.
     bool parseXML(const char* data, std::size_t size, const std::string& baseDir = "",

@@ -344,6 +344,180 @@ TEST_F(SpriteFrameCacheTest, KeepingTheAtlasesAddedAgainLeavesWhatDroppingAndAdd
     takeWarnings();
 }
 
+// Dropping every frame of an atlas sets them aside; adding the file again must leave what adding it to
+// an empty cache leaves (the same frames under the same names, aliases sharing their frame, on the
+// texture the texture cache gives now), whatever happened between, and the frames must be absent
+// meanwhile. Each case runs the atlases through a drop and a second add and compares the result with
+// one add to empty caches.
+TEST_F(SpriteFrameCacheTest, AnAtlasAddedAgainAfterAllItsFramesWentIsAsAddingItFirst) {
+    struct State {
+        std::vector<std::string> frames;
+        std::vector<std::string> textures;
+        std::size_t decoded = 0;
+        bool diceLoaded = false;
+        bool spinLoaded = false;
+        bool aliasShared = false;
+    };
+    const auto describe = [](const char* name) {
+        SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+        const Rect& r = f->getRect();
+        engine::Texture2D* t = f->getTexture();
+        const bool current = t != nullptr && TextureCache::getInstance().textureForKey(t->getPath()) == t;
+        return std::string(name) + ": " + f->getName() + " " + (t ? t->getPath() : "-") +
+               (current ? "" : " (not the cached texture)") + " " + std::to_string(r.origin.x) + "," +
+               std::to_string(r.origin.y) + " " + std::to_string(r.size.width) + "x" +
+               std::to_string(r.size.height) + (f->isRotated() ? " rotated" : "") + " offset " +
+               std::to_string(f->getOffset().x) + "," + std::to_string(f->getOffset().y) + " of " +
+               std::to_string(f->getOriginalSize().width) + "x" + std::to_string(f->getOriginalSize().height);
+    };
+    const auto state = [&] {
+        SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+        State s;
+        for (const std::string& name : cache.getSpriteFrameNames())
+            s.frames.push_back(describe(name.c_str()));
+        s.textures = TextureCache::getInstance().getTextureKeys();
+        s.decoded = TextureCache::getInstance().getDecodedBytes();
+        s.diceLoaded = cache.isFileLoaded(kDiceAtlas);
+        s.spinLoaded = cache.isFileLoaded("common/Atlas/spin_set.plist");
+        s.aliasShared =
+            cache.getSpriteFrameByName("spin_01.png") == cache.getSpriteFrameByName("spin_first.png");
+        return s;
+    };
+    const auto addBoth = [] {
+        SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+        EXPECT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+        EXPECT_TRUE(cache.addSpriteFramesWithFile("common/Atlas/spin_set.plist"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> beforeTheDrop;
+        std::function<void()> whileDropped;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"nothing between", nothing, nothing},
+        {"a frame was changed while cached",
+         [] {
+             SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName("dice_02.png");
+             f->setRect(Rect(9, 9, 9, 9));
+             f->setRotated(true);
+             f->setOffset(Vec2(5, 5));
+             f->setOriginalSize(Size(1, 1));
+             SpriteFrameCache::getInstance().getSpriteFrameByName("spin_first.png")->setName("x");
+         },
+         nothing},
+        {"its texture was decoded, then dropped and read again",
+         [] {
+             ASSERT_NE(TextureCache::getInstance().textureForKey("common/Atlas/dice_set.png")->getImage(),
+                       nullptr);
+         },
+         [] { ASSERT_NE(TextureCache::getInstance().addImage("common/Atlas/dice_set.png"), nullptr); }},
+        {"its names were taken by hand meanwhile", nothing,
+         [] {
+             SpriteFrameCache::getInstance().addSpriteFrame(
+                 SpriteFrame::createWithTexture(nullptr, Rect(1, 2, 3, 4)), "dice_02.png");
+             SpriteFrameCache::getInstance().addSpriteFrame(
+                 SpriteFrame::createWithTexture(nullptr, Rect(1, 2, 3, 4)), "spin_first.png");
+         }},
+    };
+    resetCaches();
+    addBoth();
+    const State fresh = state();
+    const std::vector<std::string> freshWarnings = takeWarnings();
+    ASSERT_EQ(fresh.frames.size(), 7u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCaches();
+        SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+        addBoth();
+        takeWarnings();
+        c.beforeTheDrop();
+        EXPECT_EQ(cache.removeUnusedSpriteFrames(), 7);
+        EXPECT_EQ(TextureCache::getInstance().removeUnusedTextures(), 2) << "nothing holds the textures";
+        EXPECT_EQ(cache.getSpriteFrameCount(), 0u);
+        EXPECT_TRUE(cache.getSpriteFrameNames().empty());
+        EXPECT_FALSE(cache.isFileLoaded(kDiceAtlas));
+        EXPECT_FALSE(cache.hasSpriteFrame("dice_01.png"));
+        EXPECT_EQ(cache.getSpriteFrameByName("spin_first.png"), nullptr);
+        EXPECT_TRUE(oneWarningAbout("spin_first.png"));
+        c.whileDropped();
+        addBoth();
+        EXPECT_EQ(takeWarnings(), freshWarnings);
+        const State again = state();
+        EXPECT_EQ(again.frames, fresh.frames);
+        EXPECT_EQ(again.textures, fresh.textures);
+        EXPECT_EQ(again.decoded, fresh.decoded);
+        EXPECT_TRUE(again.diceLoaded);
+        EXPECT_TRUE(again.spinLoaded);
+        EXPECT_TRUE(again.aliasShared);
+        EXPECT_EQ(cache.getFileReads(), 2u) << "neither file is read again";
+        // A frame found again is a frame that may be missed again, with its warning.
+        cache.removeSpriteFramesFromFile("common/Atlas/spin_set.plist");
+        EXPECT_EQ(cache.getSpriteFrameByName("spin_first.png"), nullptr);
+        EXPECT_TRUE(oneWarningAbout("spin_first.png"));
+    }
+}
+
+// Only an atlas that loses all its frames at once is set aside; one that keeps some, or was no longer
+// whole, is added again from its description; an atlas changed or removed on disk meanwhile is read
+// again or refused.
+TEST_F(SpriteFrameCacheTest, AnAtlasNotWholeOrChangedWhenAddedAgainIsBuiltAgain) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    SpriteFrame* kept = cache.getSpriteFrameByName("dice_03.png");
+    kept->retain();
+    EXPECT_EQ(cache.removeUnusedSpriteFrames(), 3);
+    EXPECT_EQ(cache.getSpriteFrameNames(), (std::vector<std::string>{"dice_03.png"}));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
+    EXPECT_NE(cache.getSpriteFrameByName("dice_03.png"), kept) << "as adding the file replaces its frames";
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_02.png")->getRect(), Rect(64, 0, 60, 62));
+    EXPECT_EQ(cache.getSpriteFrameByName("dice_02.png")->getTexture(), kept->getTexture());
+    kept->release();
+    // One frame removed by name first: what is left is not the whole file.
+    cache.removeSpriteFrameByName("dice_04.png");
+    cache.removeUnusedSpriteFrames();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
+    EXPECT_EQ(cache.getFileReads(), 1u);
+    EXPECT_TRUE(takeWarnings().empty());
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("morvel-atlas-aside-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string atlas = (dir / "spin_set.plist").string();
+    const auto writeAtlas = [&](const std::string& frameName) {
+        std::ofstream(dir / "spin_set.plist", std::ios::trunc)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
+               "version=\"1.0\"><dict><key>frames</key><dict>"
+            << "<key>" << frameName << "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"
+            << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key>"
+               "<string>{8,8}</string></dict></dict></plist>";
+    };
+    writeAtlas("first.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas));
+    takeWarnings();  // no picture beside it
+    cache.removeUnusedSpriteFrames();
+    writeAtlas("second_name.png");  // another size: another stamp
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas));
+    EXPECT_TRUE(cache.hasSpriteFrame("second_name.png"));
+    EXPECT_FALSE(cache.hasSpriteFrame("first.png"));
+    EXPECT_EQ(cache.getFileReads(), 3u);
+    takeWarnings();
+    cache.removeUnusedSpriteFrames();
+    fs::remove(dir / "spin_set.plist");
+    EXPECT_FALSE(cache.addSpriteFramesWithFile(atlas));
+    EXPECT_TRUE(oneWarningAbout("not found"));
+    EXPECT_FALSE(cache.hasSpriteFrame("second_name.png"));
+    writeAtlas("second_name.png");  // back, with a new stamp
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas));
+    EXPECT_TRUE(cache.hasSpriteFrame("second_name.png"));
+    EXPECT_EQ(cache.getFileReads(), 4u);
+    takeWarnings();
+    cache.removeSpriteFramesFromFile(atlas);
+    fs::remove_all(dir);
+}
+
 TEST_F(SpriteFrameCacheTest, DirectorPurgeDropsUnusedFramesThenTextures) {
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));

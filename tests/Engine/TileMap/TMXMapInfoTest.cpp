@@ -1,8 +1,13 @@
 // The TMX model: every layer-data encoding reads to the same map, and malformed files fail loudly.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -412,6 +417,116 @@ TEST(TMXTemplateTest, UnusableTemplatesRefuseTheMapNamingThem) {
         EXPECT_NE(errors.text().find(c.logged), std::string::npos) << errors.text();
         EXPECT_TRUE(info.objectGroups.empty());
     }
+}
+
+// What a map info holds, as text, to compare two of them whole.
+std::string describe(const TMXMapInfo& info) {
+    std::ostringstream out;
+    const auto props = [&](const TMXProperties& p) {
+        for (const auto& e : p)
+            out << " " << e.first << "=" << e.second;
+        out << ";";
+    };
+    out << static_cast<int>(info.orientation) << " " << info.mapSize.width << "x" << info.mapSize.height
+        << " " << info.tileSize.width << "x" << info.tileSize.height;
+    props(info.properties);
+    for (const TMXTilesetInfo& t : info.tilesets) {
+        out << "\nset " << t.name << " " << t.firstGid << " " << t.tileSize.width << "x" << t.tileSize.height
+            << " " << t.imagePath << " " << t.sourcePath << " " << t.tileCount;
+        for (const auto& tile : t.tileProperties) {
+            out << " tile " << tile.first;
+            props(tile.second);
+        }
+    }
+    for (const TMXLayerInfo& l : info.layers) {
+        out << "\nlayer " << l.name << " " << l.width << "x" << l.height << " " << l.visible << " "
+            << l.opacity << " " << l.order << " " << l.offset.x << "," << l.offset.y;
+        props(l.properties);
+        for (std::uint32_t gid : l.gids)
+            out << " " << gid;
+    }
+    for (const TMXImageLayerInfo& l : info.imageLayers)
+        out << "\nimage " << l.name << " " << l.imagePath << " " << l.order;
+    for (const TMXObjectGroupInfo& g : info.objectGroups) {
+        out << "\ngroup " << g.name;
+        for (const TMXObjectInfo& o : g.objects) {
+            out << " [" << o.id << " " << o.name << " " << o.x << "," << o.y << " " << o.gid;
+            props(o.properties);
+            out << "]";
+        }
+    }
+    return out.str();
+}
+
+// A map file read before is copied while its file stays the same: what a caller does with its copy
+// does not reach the next one, and a map changed, removed or naming another file is read again.
+TEST(TMXFileCacheTest, AMapReadAgainIsWhatReadingItFirstGaveUntilItsFileChanges) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("morvel-tmx-cache-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::trunc) << text;
+    };
+    const auto map = [](const std::string& tileset, const char* gids) {
+        return "<map orientation=\"isometric\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"4\">"
+               "<properties><property name=\"stage\" value=\"3\"/></properties>" +
+               tileset + "<layer name=\"ground\" width=\"2\" height=\"1\"><data encoding=\"csv\">" + gids +
+               "</data></layer><objectgroup name=\"spawns\"><object id=\"1\" name=\"dice\" x=\"4\" "
+               "y=\"2\"/></objectgroup></map>";
+    };
+    const std::string inlineSet =
+        "<tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"8\" tileheight=\"4\"><tile id=\"0\">"
+        "<properties><property name=\"kind\" value=\"start\"/></properties></tile></tileset>";
+    const std::string path = (dir / "board.tmx").string();
+    ErrorCapture errors;
+
+    write("board.tmx", map(inlineSet, "1,2"));
+    const std::size_t reads = TMXMapInfo::getFileReads();
+    TMXMapInfo first;
+    ASSERT_TRUE(first.parseFile(path)) << errors.text();
+    const std::string firstText = describe(first);
+    EXPECT_NE(firstText.find("kind=start"), std::string::npos) << firstText;
+    first.layers.clear();  // as a tile map takes the layers' tiles over
+    first.properties.clear();
+    TMXMapInfo second;
+    ASSERT_TRUE(second.parseFile(path));
+    EXPECT_EQ(describe(second), firstText);
+    EXPECT_EQ(TMXMapInfo::getFileReads(), reads + 1) << "the file is read once";
+    const std::string xml = map(inlineSet, "1,2");
+    TMXMapInfo parsed;
+    ASSERT_TRUE(parsed.parseXML(xml.data(), xml.size(), dir.string() + "/"));
+    EXPECT_EQ(describe(second), describe(parsed));
+
+    write("board.tmx", map(inlineSet, "2, 1"));  // another size: another stamp
+    ASSERT_TRUE(second.parseFile(path));
+    EXPECT_EQ(second.layers.at(0).gids, (std::vector<std::uint32_t>{2, 1}));
+    EXPECT_EQ(TMXMapInfo::getFileReads(), reads + 2);
+
+    fs::remove(dir / "board.tmx");
+    EXPECT_FALSE(second.parseFile(path));
+    EXPECT_TRUE(second.layers.empty());
+    EXPECT_NE(errors.text().find("cannot read the file"), std::string::npos) << errors.text();
+    errors.lines.clear();
+    write("board.tmx", map(inlineSet, "2, 1"));
+    ASSERT_TRUE(second.parseFile(path));
+    EXPECT_EQ(second.layers.at(0).gids, (std::vector<std::uint32_t>{2, 1}));
+
+    // A map naming an external tileset is read each time: the tileset may have changed alone.
+    const auto tileset = [](const char* tileWidth) {
+        return std::string("<tileset name=\"outside\" tilewidth=\"") + tileWidth +
+               "\" tileheight=\"4\"></tileset>";
+    };
+    write("outside.tsx", tileset("8"));
+    write("board.tmx", map("<tileset firstgid=\"1\" source=\"outside.tsx\"/>", "1,1"));
+    ASSERT_TRUE(second.parseFile(path)) << errors.text();
+    EXPECT_EQ(second.tilesets.at(0).tileSize, Size(8, 4));
+    write("outside.tsx", tileset("16"));
+    const std::size_t before = TMXMapInfo::getFileReads();
+    ASSERT_TRUE(second.parseFile(path)) << errors.text();
+    EXPECT_EQ(second.tilesets.at(0).tileSize, Size(16, 4));
+    EXPECT_EQ(TMXMapInfo::getFileReads(), before + 1);
+    EXPECT_TRUE(errors.lines.empty()) << errors.text();
+    fs::remove_all(dir);
 }
 
 }  // namespace
