@@ -409,8 +409,11 @@ void LayoutAnimationManager::catchUpQuietly(std::uint64_t ticks) {
         lastCompleted_ = running_;
         generation_ += 2;
         for (std::size_t k : running_->keyed) {
-            running_->bindings[k].cursor = 0;
-            running_->bindings[k].settled = false;
+            Binding& b = running_->bindings[k];
+            b.cursor = 0;
+            b.settled = false;
+            b.from = 1.0;
+            b.until = 0.0;
         }
         elapsed_ = 0.0;
         tween_ = 0.0f;
@@ -708,39 +711,48 @@ void LayoutAnimationManager::writeBinding(Binding& b, double time) {
 // hundred of these.
 void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
     AnimatedNode& n = nodes_[b.node];
-    const std::vector<Keyframe>& keys = *b.track->keys;
     // The keyframe seekKeyframe finds (the last at or before the time, else the first) stays the same
     // from its own time (the first: from the start) until the next one's.
     const double at = time + kTimelineEpsilon;
     if (!(b.from <= at && at < b.until)) {
+        const std::vector<Keyframe>& keys = *b.track->keys;
         const std::size_t found = seekKeyframe(keys, time, b.cursor);
         constexpr double kNever = std::numeric_limits<double>::infinity();
         b.cursor = found;
         b.from = found == 0 ? -kNever : keys[found].time;
         b.until = found + 1 < keys.size() ? keys[found + 1].time : kNever;
+        b.a = &keys[found];
+        b.z = found + 1 < keys.size() ? &keys[found + 1] : nullptr;
+        b.span = b.z ? b.z->time - b.a->time : 0.0;
+        if (b.property == AnimatedProperty::Position) {
+            b.fromPoint = b.a->value.point.resolve(b.track->parentSize);
+            b.toPoint = b.z ? b.z->value.point.resolve(b.track->parentSize) : b.fromPoint;
+        }
     }
-    const std::size_t i = b.cursor;
+    const Keyframe& a = *b.a;
     // From the last keyframe on the value stays; once written it is left alone, as a base value is.
-    const bool last = i + 1 >= keys.size();
+    const bool last = b.z == nullptr;
     if (last) b.settled = true;
     if (b.property == AnimatedProperty::Frame) {
-        writeFrame(n.sprite, sampleFrame(keys, time, &b.cursor));
+        writeFrame(n.sprite, sampleFrame(*b.track->keys, time, &b.cursor));
         return;
     }
-    const Keyframe& a = keys[i];
-    const bool hold = last || time + kTimelineEpsilon < a.time;
-    const Keyframe& z = hold ? a : keys[i + 1];
-    const float t = hold ? 0.0f : timeline_detail::segmentProgress(keys, i, time);
+    const bool hold = last || at < a.time;
+    const Keyframe& z = hold ? a : *b.z;
+    // The segment's eased progress (timeline_detail::segmentProgress).
+    const float t =
+        hold ? 0.0f
+             : applyEasing(a.easing, a.rate, b.span <= 0 ? 1.0f : static_cast<float>((time - a.time) / b.span));
     const bool atEnd = !hold && t >= 1.0f;
     using timeline_detail::lerp;
     Node* node = n.node;
     switch (b.property) {
         case AnimatedProperty::Position: {
-            const Vec2 from = a.value.point.resolve(b.track->parentSize);
+            const Vec2& from = b.fromPoint;
             if (hold) {
                 node->setPosition(from);
             } else {
-                const Vec2 to = z.value.point.resolve(b.track->parentSize);
+                const Vec2& to = b.toPoint;
                 node->setPosition(atEnd ? to : Vec2(lerp(from.x, to.x, t), lerp(from.y, to.y, t)));
             }
             break;

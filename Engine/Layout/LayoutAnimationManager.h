@@ -141,6 +141,13 @@ private:
         // until): a frame inside them finds its keyframe without a search. from > until: not known.
         double from = 1.0;
         double until = 0.0;
+        // The segment the cursor starts, as that lookup found it: its keyframes (z null from the last
+        // one on), the time between them and, for a position, both ends resolved.
+        const Keyframe* a = nullptr;
+        const Keyframe* z = nullptr;
+        double span = 0.0;
+        Vec2 fromPoint = Vec2();
+        Vec2 toPoint = Vec2();
     };
     struct Sequence {
         const SequenceDesc* desc;               // in the shared document
