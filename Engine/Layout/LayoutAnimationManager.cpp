@@ -709,7 +709,7 @@ void LayoutAnimationManager::writeBinding(Binding& b, double time) {
 
 // sampleTrack and writeProperty in one, without a value in between: most frames of a match write some
 // hundred of these.
-void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
+__attribute__((always_inline)) inline void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
     AnimatedNode& n = nodes_[b.node];
     // The keyframe seekKeyframe finds (the last at or before the time, else the first) stays the same
     // from its own time (the first: from the start) until the next one's.

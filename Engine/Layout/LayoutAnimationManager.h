@@ -204,7 +204,7 @@ private:
     void apply(double time);
     void bind(Sequence& sequence);
     void writeBinding(Binding& binding, double time);
-    void writeKeyed(Binding& binding, double time);
+    inline void writeKeyed(Binding& binding, double time);
     void writeTweened(const Binding& binding, float progress);
     void complete();
 
