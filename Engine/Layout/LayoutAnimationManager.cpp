@@ -81,7 +81,8 @@ TrackValue readProperty(Node* node, AnimatedProperty property) {
     return v;
 }
 
-void writeProperty(Node* node, AnimatedProperty property, const TrackValue& v) {
+__attribute__((always_inline)) inline void writeProperty(Node* node, AnimatedProperty property,
+                                                         const TrackValue& v) {
     switch (property) {
         case AnimatedProperty::Position:
             node->setPosition(v.vec);
@@ -695,7 +696,7 @@ void LayoutAnimationManager::stopSequence() {
     ++generation_;
 }
 
-void LayoutAnimationManager::writeBinding(Binding& b, double time) {
+__attribute__((always_inline)) inline void LayoutAnimationManager::writeBinding(Binding& b, double time) {
     AnimatedNode& n = nodes_[b.node];
     const int p = static_cast<int>(b.property);
     if (b.track) {

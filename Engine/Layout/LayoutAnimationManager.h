@@ -203,7 +203,7 @@ private:
     void fire(double time);
     void apply(double time);
     void bind(Sequence& sequence);
-    void writeBinding(Binding& binding, double time);
+    inline void writeBinding(Binding& binding, double time);
     inline void writeKeyed(Binding& binding, double time);
     void writeTweened(const Binding& binding, float progress);
     void complete();
