@@ -233,8 +233,8 @@ void removeFrom(std::vector<LayoutAnimationManager*>& list, const LayoutAnimatio
 }  // namespace
 
 void LayoutAnimationManager::tickAll(float dt) {
-    auto& managers = activeList();
     Registry& registry = current();
+    auto& managers = registry.active;
     ++registry.tickDepth;
     const std::uint64_t tick = ++registry.ticks;
     const std::uint64_t frame = Director::getInstance().getFrameCount();
@@ -311,9 +311,9 @@ void LayoutAnimationManager::tickAll(float dt) {
             manager->apply(std::min(manager->elapsed_ - manager->tween_, manager->running_->desc->length));
     }
     registry.visiting = std::numeric_limits<std::uint64_t>::max();
-    if (--current().tickDepth == 0) {
+    if (--registry.tickDepth == 0) {
         managers.erase(std::remove(managers.begin(), managers.end(), nullptr), managers.end());
-        auto& late = joining();
+        auto& late = registry.joining;
         for (LayoutAnimationManager* manager : late) {
             if (!manager) continue;
             manager->active_ = false;
