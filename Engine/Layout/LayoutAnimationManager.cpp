@@ -81,7 +81,8 @@ TrackValue readProperty(Node* node, AnimatedProperty property) {
     return v;
 }
 
-void writeProperty(Node* node, AnimatedProperty property, const TrackValue& v) {
+__attribute__((always_inline)) inline void writeProperty(Node* node, AnimatedProperty property,
+                                                         const TrackValue& v) {
     switch (property) {
         case AnimatedProperty::Position:
             node->setPosition(v.vec);
@@ -232,8 +233,8 @@ void removeFrom(std::vector<LayoutAnimationManager*>& list, const LayoutAnimatio
 }  // namespace
 
 void LayoutAnimationManager::tickAll(float dt) {
-    auto& managers = activeList();
     Registry& registry = current();
+    auto& managers = registry.active;
     ++registry.tickDepth;
     const std::uint64_t tick = ++registry.ticks;
     const std::uint64_t frame = Director::getInstance().getFrameCount();
@@ -310,9 +311,9 @@ void LayoutAnimationManager::tickAll(float dt) {
             manager->apply(std::min(manager->elapsed_ - manager->tween_, manager->running_->desc->length));
     }
     registry.visiting = std::numeric_limits<std::uint64_t>::max();
-    if (--current().tickDepth == 0) {
+    if (--registry.tickDepth == 0) {
         managers.erase(std::remove(managers.begin(), managers.end(), nullptr), managers.end());
-        auto& late = joining();
+        auto& late = registry.joining;
         for (LayoutAnimationManager* manager : late) {
             if (!manager) continue;
             manager->active_ = false;
@@ -409,8 +410,11 @@ void LayoutAnimationManager::catchUpQuietly(std::uint64_t ticks) {
         lastCompleted_ = running_;
         generation_ += 2;
         for (std::size_t k : running_->keyed) {
-            running_->bindings[k].cursor = 0;
-            running_->bindings[k].settled = false;
+            Binding& b = running_->bindings[k];
+            b.cursor = 0;
+            b.settled = false;
+            b.from = 1.0;
+            b.until = 0.0;
         }
         elapsed_ = 0.0;
         tween_ = 0.0f;
@@ -692,7 +696,7 @@ void LayoutAnimationManager::stopSequence() {
     ++generation_;
 }
 
-void LayoutAnimationManager::writeBinding(Binding& b, double time) {
+__attribute__((always_inline)) inline void LayoutAnimationManager::writeBinding(Binding& b, double time) {
     AnimatedNode& n = nodes_[b.node];
     const int p = static_cast<int>(b.property);
     if (b.track) {
@@ -706,41 +710,52 @@ void LayoutAnimationManager::writeBinding(Binding& b, double time) {
 
 // sampleTrack and writeProperty in one, without a value in between: most frames of a match write some
 // hundred of these.
-void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
+__attribute__((always_inline)) inline void LayoutAnimationManager::writeKeyed(Binding& b, double time) {
     AnimatedNode& n = nodes_[b.node];
-    const std::vector<Keyframe>& keys = *b.track->keys;
     // The keyframe seekKeyframe finds (the last at or before the time, else the first) stays the same
     // from its own time (the first: from the start) until the next one's.
     const double at = time + kTimelineEpsilon;
     if (!(b.from <= at && at < b.until)) {
+        const std::vector<Keyframe>& keys = *b.track->keys;
         const std::size_t found = seekKeyframe(keys, time, b.cursor);
         constexpr double kNever = std::numeric_limits<double>::infinity();
         b.cursor = found;
         b.from = found == 0 ? -kNever : keys[found].time;
         b.until = found + 1 < keys.size() ? keys[found + 1].time : kNever;
+        b.a = &keys[found];
+        b.z = found + 1 < keys.size() ? &keys[found + 1] : nullptr;
+        b.span = b.z ? b.z->time - b.a->time : 0.0;
+        if (b.property == AnimatedProperty::Position) {
+            b.fromPoint = b.a->value.point.resolve(b.track->parentSize);
+            b.toPoint = b.z ? b.z->value.point.resolve(b.track->parentSize) : b.fromPoint;
+        }
     }
-    const std::size_t i = b.cursor;
+    const Keyframe& a = *b.a;
     // From the last keyframe on the value stays; once written it is left alone, as a base value is.
-    const bool last = i + 1 >= keys.size();
+    const bool last = b.z == nullptr;
     if (last) b.settled = true;
     if (b.property == AnimatedProperty::Frame) {
-        writeFrame(n.sprite, sampleFrame(keys, time, &b.cursor));
+        writeFrame(n.sprite, sampleFrame(*b.track->keys, time, &b.cursor));
         return;
     }
-    const Keyframe& a = keys[i];
-    const bool hold = last || time + kTimelineEpsilon < a.time;
-    const Keyframe& z = hold ? a : keys[i + 1];
-    const float t = hold ? 0.0f : timeline_detail::segmentProgress(keys, i, time);
+    const bool hold = last || at < a.time;
+    const Keyframe& z = hold ? a : *b.z;
+    // The segment's eased progress (as timeline_detail::segmentProgress works it out).
+    float t = 0.0f;
+    if (!hold) {
+        const float linear = b.span <= 0 ? 1.0f : static_cast<float>((time - a.time) / b.span);
+        t = applyEasing(a.easing, a.rate, linear);
+    }
     const bool atEnd = !hold && t >= 1.0f;
     using timeline_detail::lerp;
     Node* node = n.node;
     switch (b.property) {
         case AnimatedProperty::Position: {
-            const Vec2 from = a.value.point.resolve(b.track->parentSize);
+            const Vec2& from = b.fromPoint;
             if (hold) {
                 node->setPosition(from);
             } else {
-                const Vec2 to = z.value.point.resolve(b.track->parentSize);
+                const Vec2& to = b.toPoint;
                 node->setPosition(atEnd ? to : Vec2(lerp(from.x, to.x, t), lerp(from.y, to.y, t)));
             }
             break;

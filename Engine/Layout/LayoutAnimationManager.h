@@ -141,6 +141,13 @@ private:
         // until): a frame inside them finds its keyframe without a search. from > until: not known.
         double from = 1.0;
         double until = 0.0;
+        // The segment the cursor starts, as that lookup found it: its keyframes (z null from the last
+        // one on), the time between them and, for a position, both ends resolved.
+        const Keyframe* a = nullptr;
+        const Keyframe* z = nullptr;
+        double span = 0.0;
+        Vec2 fromPoint = Vec2();
+        Vec2 toPoint = Vec2();
     };
     struct Sequence {
         const SequenceDesc* desc;               // in the shared document
@@ -196,8 +203,8 @@ private:
     void fire(double time);
     void apply(double time);
     void bind(Sequence& sequence);
-    void writeBinding(Binding& binding, double time);
-    void writeKeyed(Binding& binding, double time);
+    inline void writeBinding(Binding& binding, double time);
+    inline void writeKeyed(Binding& binding, double time);
     void writeTweened(const Binding& binding, float progress);
     void complete();
 

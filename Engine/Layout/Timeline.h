@@ -79,6 +79,7 @@ inline float segmentProgress(const std::vector<Keyframe>& keys, std::size_t i, d
 inline float applyEasing(Easing easing, float rate, float t) {
     if (t <= 0) return 0.0f;
     if (t >= 1) return 1.0f;
+    if (easing == Easing::Linear) return t;  // most segments: no table to go through
     switch (easing) {
         case Easing::Linear:
             return t;

@@ -802,6 +802,93 @@ TEST_F(LayoutAnimationTest, AHiddenLoopWithNobodyToTellCountsItsRoundsAsAShownOn
     }
 }
 
+// A loop whose rounds passed while it was hidden goes on, once shown, through the same segments as one
+// that was shown all along: from where a start leaves it (here two keyframes at the start, so a start
+// already stands on the second segment), whatever code wrote meanwhile and whatever the frame time.
+TEST_F(LayoutAnimationTest, ALoopShownAfterQuietRoundsWritesEverySegmentAsAShownOne) {
+    const std::string text = R"({"root": {"type": "Layer", "class": "Recorder", "children": [
+        {"type": "Sprite", "name": "n", "animations": {"pulse": {
+          "position": [{"time": 0, "value": [5, 5]}, {"time": 0, "value": [10, 20]},
+            {"time": 0.2, "value": [40, -20], "easing": "easeOut"}, {"time": 0.3, "value": [0, 0]}],
+          "scale": [{"time": 0, "value": 1}, {"time": 0, "value": 2, "easing": "backOut"},
+            {"time": 0.25, "value": [0.5, 3]}],
+          "visible": [{"time": 0, "value": true}, {"time": 0, "value": false},
+            {"time": 0.1, "value": true, "easing": "backOut"}, {"time": 0.2, "value": false}],
+          "opacity": [{"time": 0, "value": 255}, {"time": 0, "value": 0}, {"time": 0.3, "value": 200}]}}}]},
+      "sequences": [{"name": "pulse", "length": 0.3, "next": "pulse"}]})";
+    struct Case {
+        const char* name;
+        std::function<float(int)> frameTime;
+        bool codeWrites;  // code sets the animated properties of both twins now and then
+    };
+    constexpr float kStep = engine::testing::EngineHarness::kFrameTime;
+    const Case cases[] = {
+        {"steady frames", [](int) { return kStep; }, false},
+        {"code writes meanwhile", [](int) { return kStep; }, true},
+        {"the frame time changes",
+         [](int k) { return k >= 30 && k < 60 ? 1.0f / 30
+                            : k % 13 == 4     ? 0.05f
+                                              : kStep; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* holder = Node::create();
+        holder->setVisible(false);
+        scene->addChild(holder);
+        Recorder* shown = load(text);
+        ASSERT_NE(shown, nullptr);
+        LayoutAnimationManager* shownAnimations = animations;
+        Recorder* hidden = load(text);
+        ASSERT_NE(hidden, nullptr);
+        LayoutAnimationManager* hiddenAnimations = animations;
+        for (LayoutAnimationManager* a : {shownAnimations, hiddenAnimations})
+            a->setDelegate(nullptr);  // nobody to tell: the hidden twin counts its rounds
+        hidden->retain();
+        hidden->removeFromParent();
+        holder->addChild(hidden);
+        hidden->release();
+        shownAnimations->runSequence("pulse");
+        hiddenAnimations->runSequence("pulse");
+        int compared = 0;
+        for (int k = 0; k < 160; ++k) {
+            if (k == 41 || k == 100) holder->setVisible(true);
+            if (k == 75) holder->setVisible(false);
+            if (c.codeWrites && k % 17 == 8)
+                for (Recorder* r : {shown, hidden}) {
+                    Node* n = r->getChildByName("n");
+                    n->setPosition(Vec2(-7, 7));
+                    n->setScale(9);
+                    n->setOpacity(1);
+                    n->setVisible(k % 2 == 0);
+                }
+            Director::getInstance().mainLoop(c.frameTime(k));
+            ASSERT_EQ(hiddenAnimations->getRunningTime(), shownAnimations->getRunningTime()) << "frame " << k;
+            if (!engine::testing::EngineHarness::isShown(hidden)) continue;
+            const Node* h = hidden->getChildByName("n");
+            const Node* s = shown->getChildByName("n");
+            ASSERT_EQ(h->getPosition(), s->getPosition()) << "frame " << k;
+            ASSERT_EQ(h->getScaleX(), s->getScaleX()) << "frame " << k;
+            ASSERT_EQ(h->getScaleY(), s->getScaleY()) << "frame " << k;
+            ASSERT_EQ(h->getOpacity(), s->getOpacity()) << "frame " << k;
+            ASSERT_EQ(h->isVisible(), s->isVisible()) << "frame " << k;
+            ++compared;
+        }
+        EXPECT_GT(compared, 80);
+        // And the shown twin holds the track sampled at its time.
+        const double time = std::min(shownAnimations->getRunningTime(), 0.3);
+        const auto& tracks = shownAnimations->getDocument()->root.children[0].animations.at("pulse");
+        const auto track = std::find_if(tracks.begin(), tracks.end(), [](const PropertyTrack& t) {
+            return t.property == AnimatedProperty::Position;
+        });
+        ASSERT_NE(track, tracks.end());
+        const TrackValue position =
+            sampleTrack(AnimatedProperty::Position, track->keyframes, shown->getContentSize(), time);
+        EXPECT_EQ(shown->getChildByName("n")->getPosition(), position.vec);
+        shown->removeFromParent();
+        holder->removeFromParent();
+    }
+}
+
 // What shows that a quiet hidden loop is not visited at its ends: a value code sets on its animated node
 // while it is hidden stays until it wakes (the start values of its last round are written then: when it
 // is shown or stopped), where a loop whose ends are heard writes its start values at each end.
