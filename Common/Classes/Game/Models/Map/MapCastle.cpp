@@ -25,7 +25,7 @@ MapCastle* MapCastle::create() {
 MapCastle* MapCastle::Load(engine::Ref* owner) {
     MapCastle* castle = LoadAs<MapCastle>("MapCastle", "common/ccbi/Z_MapCastle.ccbi", owner);
     if (castle == nullptr) return nullptr;
-    castle->runTimeline(kTimelines[AnimationState::Default]);
+    castle->runTimeline(kTimelines[AnimationState::Default], false);
     if (castle->_effect != nullptr) castle->_effect->setVisible(false);
     if (castle->_effectLine != nullptr) castle->_effectLine->setVisible(false);
     return castle;
@@ -77,7 +77,9 @@ void MapCastle::runAnimation(int state) {
         running != kTimelines[AnimationState::Effect]) {
         return;
     }
-    runTimeline(kTimelines[state]);
+    // The default and effect timelines loop, and their ends change nothing (onTimelineEnded): they run
+    // unheard, so the board's thirty castles do not call back every second.
+    runTimeline(kTimelines[state], state != AnimationState::Default && state != AnimationState::Effect);
 }
 
 void MapCastle::setColor(const engine::Color3B& color) {

@@ -160,6 +160,33 @@ TEST_F(MapObjectsTest, CastleGuardsItsColourChangeAgainstTheWarpHighlight) {
     EXPECT_EQ(castle->getRunningTimeline(), "MapCastleDefault");
 }
 
+TEST_F(MapObjectsTest, CastleLoopsRunOnForRoundsAndAChangeAfterThemIsHeardToItsEnd) {
+    ASSERT_TRUE(framesLoaded_);
+    MapCastle* castle = Add(MapCastle::Load(scene_));
+    ASSERT_NE(castle, nullptr);
+    castle->initPos(Vec2(40, 20), 1.0f);
+    // The default loop (1 s a round), then the highlight (0.6 s a round), each over several rounds.
+    harness_.stepSeconds(3.5);
+    EXPECT_EQ(castle->getRunningTimeline(), "MapCastleDefault");
+    castle->runAnimation(MapCastle::AnimationState::Effect);
+    harness_.stepSeconds(2.0);
+    EXPECT_EQ(castle->getRunningTimeline(), "MapCastleEffect");
+    EXPECT_EQ(castle->getCastleImage(), "map_cas_01.png") << "a round's end changes no picture";
+
+    castle->changeCastleColor(3, 1, 4, 4);
+    EXPECT_EQ(castle->getRunningTimeline(), "MapCastle1Out");
+    harness_.stepSeconds(0.35);
+    EXPECT_EQ(castle->getCastleImage(), "map_cas_02_d.png");
+    EXPECT_EQ(castle->getRunningTimeline(), "MapCastle1_NoSound");
+    EXPECT_TRUE(castle->getCastleNode()->isVisible());
+    harness_.stepSeconds(0.5);
+    EXPECT_FALSE(castle->getCastleNode()->isVisible()) << "the in-timeline's end was heard";
+    // And back to the default loop, which goes on.
+    castle->runAnimation(MapCastle::AnimationState::Default);
+    harness_.stepSeconds(2.5);
+    EXPECT_EQ(castle->getRunningTimeline(), "MapCastleDefault");
+}
+
 TEST_F(MapObjectsTest, CastleColourAndSizeAreChecked) {
     MapCastle* castle = Add(MapCastle::Load(scene_));
     ASSERT_NE(castle, nullptr);
