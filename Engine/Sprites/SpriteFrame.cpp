@@ -382,6 +382,7 @@ void SpriteFrameCache::restore(SetAside& aside, const ParsedAtlas& atlas, Textur
     }
     // Back under their names, each next to the one before. A name cached since is replaced, as
     // adding the file replaces it.
+    framesChanged();
     auto frameHint = frames_.end();
     auto originHint = origin_.end();
     for (std::size_t i = 0; i < aside.frames.size(); ++i) {
@@ -422,6 +423,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 }
 
 void SpriteFrameCache::insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file) {
+    framesChanged();
     frame->retain();
     const auto [it, inserted] = frames_.try_emplace(name, frame);
     if (!inserted) {
@@ -437,12 +439,23 @@ void SpriteFrameCache::record(const std::string& name, LookupKind kind, bool fou
     if (recording_) lookups_.push_back({name, kind, found});
 }
 
+SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) {
+    Recent& slot = recent_[std::hash<std::string>{}(name) % recent_.size()];
+    if (slot.version == framesVersion_ && slot.name == name) return slot.frame;
+    auto it = frames_.find(name);
+    if (it == frames_.end()) return nullptr;  // a missing name is not remembered
+    slot.name = name;
+    slot.frame = it->second;
+    slot.version = framesVersion_;
+    return it->second;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     ENGINE_ASSERT_GL_THREAD();
-    auto it = frames_.find(name);
-    bool found = it != frames_.end();
+    SpriteFrame* frame = findFrame(name);
+    bool found = frame != nullptr;
     record(name, LookupKind::Get, found);
-    if (found) return it->second;
+    if (found) return frame;
     if (warnedMissing_.insert(name).second) {
         logWarning("SpriteFrameCache: frame '%s' not found", name.c_str());
     }
@@ -451,7 +464,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) {
     ENGINE_ASSERT_GL_THREAD();
-    bool found = frames_.count(name) != 0;
+    bool found = findFrame(name) != nullptr;
     record(name, LookupKind::Check, found);
     return found;
 }
@@ -558,6 +571,7 @@ int SpriteFrameCache::dropUnused(const std::set<std::string>& keptFiles,
     int removed = 0;
     std::string last;  // the file of the frame before
     SetAside* asideOfLast = nullptr;
+    if (!drops.empty()) framesChanged();
     for (const Drop& drop : drops) {
         SpriteFrame* frame = drop.frame->second;
         ++removed;
@@ -587,6 +601,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
     if (it == frames_.end()) return;
     SpriteFrame* frame = it->second;
+    framesChanged();
     frames_.erase(it);
     forgetFileOf(name);
     frame->release();
@@ -611,6 +626,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 
 void SpriteFrameCache::removeSpriteFrames() {
     std::map<std::string, SpriteFrame*> old;
+    framesChanged();
     old.swap(frames_);
     files_.clear();
     origin_.clear();

@@ -10,6 +10,8 @@
 // malformed atlas logs a warning and adds nothing. GL thread.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -153,8 +155,20 @@ private:
     // Puts the frames set aside back under their names, as the description and texture give them.
     void restore(SetAside& aside, const ParsedAtlas& atlas, Texture2D* texture, const std::string& file);
     void forgetSetAside();
+    // The cached frame of that name, or null: through the names found lately (a screen asks for the same
+    // few names again and again), else the map.
+    SpriteFrame* findFrame(const std::string& name);
+    // Every change of the frames (a name added, replaced or dropped) empties the names found lately.
+    void framesChanged() { ++framesVersion_; }
 
     FrameMap frames_;
+    struct Recent {
+        std::string name;
+        SpriteFrame* frame = nullptr;
+        std::uint64_t version = 0;  // the frames' version it was found in (0: never)
+    };
+    std::array<Recent, 256> recent_;
+    std::uint64_t framesVersion_ = 1;
     // Full path of each read atlas -> names of the frames it gave.
     FileMap files_;
     // Frame name -> the atlas it came from ("" when added by hand).

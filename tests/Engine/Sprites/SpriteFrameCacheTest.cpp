@@ -545,6 +545,65 @@ TEST_F(SpriteFrameCacheTest, FramesAddedByHand) {
     EXPECT_FALSE(cache.hasSpriteFrame("null.png"));
 }
 
+// A name is asked for again and again (every frame of a screen): after each change of the frames, the
+// next look-up of a name asked for before gives what the cache holds now.
+TEST_F(SpriteFrameCacheTest, ANameAskedForAgainGivesWhatTheCacheHoldsAfterEachChange) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    engine::Texture2D* texture = TextureCache::getInstance().addImage("images/bg.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kDiceAtlas));
+    SpriteFrame* hand = SpriteFrame::createWithTexture(texture, Rect(1, 2, 3, 4));
+    SpriteFrame* other = SpriteFrame::createWithTexture(texture, Rect(5, 6, 7, 8));
+    hand->retain();
+    other->retain();
+    // What "dice_02.png" gives: absent, the atlas's frame (its rectangle), or a frame added by hand.
+    enum class Dice { Absent, Atlas, Hand };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Dice dice02;
+        SpriteFrame* mine;  // what "mine.png" gives
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, Dice::Atlas, nullptr},
+        {"added by hand", [&] { cache.addSpriteFrame(hand, "mine.png"); }, Dice::Atlas, hand},
+        {"replaced by hand", [&] { cache.addSpriteFrame(other, "mine.png"); }, Dice::Atlas, other},
+        {"an atlas name replaced", [&] { cache.addSpriteFrame(hand, "dice_02.png"); }, Dice::Hand, other},
+        {"removed by name", [&] { cache.removeSpriteFrameByName("dice_02.png"); }, Dice::Absent, other},
+        {"the atlas removed", [&] { cache.removeSpriteFramesFromFile(kDiceAtlas); }, Dice::Absent, other},
+        {"the atlas added", [&] { cache.addSpriteFramesWithFile(kDiceAtlas); }, Dice::Atlas, other},
+        {"unused dropped", [&] { cache.removeUnusedSpriteFrames(); }, Dice::Absent, other},
+        {"the atlas added again", [&] { cache.addSpriteFramesWithFile(kDiceAtlas); }, Dice::Atlas, other},
+        {"all removed", [&] { cache.removeSpriteFrames(); }, Dice::Absent, nullptr},
+        {"the atlas at last", [&] { cache.addSpriteFramesWithFile(kDiceAtlas); }, Dice::Atlas, nullptr},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int again = 0; again < 3; ++again) {
+            SpriteFrame* dice = cache.getSpriteFrameByName("dice_02.png");
+            switch (step.dice02) {
+                case Dice::Absent:
+                    EXPECT_EQ(dice, nullptr) << step.what;
+                    break;
+                case Dice::Hand:
+                    EXPECT_EQ(dice, hand) << step.what;
+                    break;
+                case Dice::Atlas:
+                    ASSERT_NE(dice, nullptr) << step.what;
+                    EXPECT_NE(dice, hand) << step.what;
+                    EXPECT_EQ(dice->getRect(), Rect(64, 0, 60, 62)) << step.what;
+                    break;
+            }
+            EXPECT_EQ(cache.hasSpriteFrame("mine.png"), step.mine != nullptr) << step.what;
+            if (step.mine != nullptr) {
+                EXPECT_EQ(cache.getSpriteFrameByName("mine.png"), step.mine) << step.what;
+            }
+        }
+    }
+    takeWarnings();
+    hand->release();
+    other->release();
+}
+
 // The atlas, its texture and a bitmap font load the same under a relative resource root (as the host
 // is given one on its command line) and under an absolute one.
 class ResourceRootTest : public SpritesTest, public ::testing::WithParamInterface<bool> {
