@@ -196,7 +196,8 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    compact();
+    // Most frames remove nothing: then there is nothing to compact.
+    if (needsCompact_ || emptySlots_ > 0) compact();
 }
 
 void ActionManager::compact() {

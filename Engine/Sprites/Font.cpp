@@ -109,6 +109,17 @@ float FontFace::advance(unsigned glyph, float size) const {
     return units * size / unitsPerEm_;
 }
 
+FontFace::SizedLatin& FontFace::latinAt(float size) const {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &size, sizeof bits);
+    for (auto& sized : sizedLatin_)
+        if (sized.first == bits) return *sized.second;
+    auto table = std::make_unique<SizedLatin>();
+    table->fill(SizedGlyph{kUnknownGlyph, 0.0f});
+    sizedLatin_.emplace_back(bits, std::move(table));
+    return *sizedLatin_.back().second;
+}
+
 // FontCache.
 
 FontCache& FontCache::getInstance() {

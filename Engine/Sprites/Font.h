@@ -17,6 +17,8 @@
 // font. GL thread.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,6 +47,25 @@ public:
     float descender(float size) const { return descender_ * size / unitsPerEm_; }
     float lineHeight(float size) const { return lineSpacing_ * size / unitsPerEm_; }
 
+    // The glyph index and advance at one size of a code point below 256, as glyphIndex and advance
+    // give them; remembered per size, so a layout of a short text asks FreeType and the tables nothing.
+    struct SizedGlyph {
+        unsigned glyph;
+        float advance;
+    };
+    static constexpr unsigned kUnknownGlyph = ~0u;  // an entry not read yet
+    using SizedLatin = std::array<SizedGlyph, 256>;
+    SizedLatin& latinAt(float size) const;
+    const SizedGlyph& sizedGlyph(SizedLatin& table, char32_t codePoint, float size) const {
+        SizedGlyph& entry = table[codePoint];
+        if (entry.glyph == kUnknownGlyph) {
+            const unsigned glyph = glyphIndex(codePoint);
+            entry.advance = advance(glyph, size);
+            entry.glyph = glyph;
+        }
+        return entry;
+    }
+
     // A slot for the renderer's own form of the face; dropped with the face.
     const std::shared_ptr<void>& getRendererData() const { return rendererData_; }
     void setRendererData(std::shared_ptr<void> data) const { rendererData_ = std::move(data); }
@@ -67,6 +88,8 @@ private:
     mutable std::map<char32_t, unsigned> glyphs_;
     mutable std::vector<float> advances_;
     mutable std::shared_ptr<void> rendererData_;
+    // latinAt's tables by the bits of their size.
+    mutable std::vector<std::pair<std::uint32_t, std::unique_ptr<SizedLatin>>> sizedLatin_;
 };
 
 class FontCache {

@@ -262,8 +262,14 @@ void Label::updateContentSize() {
         lineHeight_ = fontSize_;
         ascent = fontSize_ * 0.8f;
     }
+    FontFace::SizedLatin* latin = face ? &face->latinAt(fontSize_) : nullptr;
     auto measure = [&](char32_t c, unsigned& glyph) -> float {
         if (face) {
+            if (c < 256) {
+                const FontFace::SizedGlyph& sized = face->sizedGlyph(*latin, c, fontSize_);
+                glyph = sized.glyph;
+                return sized.advance;
+            }
             glyph = face->glyphIndex(c);
             return face->advance(glyph, fontSize_);
         }
@@ -297,6 +303,87 @@ void Label::updateContentSize() {
         lineWidth = 0;
     };
     std::size_t i = 0;
+    if (!text.empty()) {
+        // First as if no line wrapped: every paragraph one line, the glyphs placed as they come with the
+        // same sums as the word-by-word walk below (a space run takes room as a whole when a word or
+        // the paragraph's end follows it; a word's glyphs step by the differences of their offsets in
+        // the word). Where the walk would break a line, its own steps start again from the top.
+        const bool wraps = wrapWidth > 0;
+        bool broken = false;
+        bool inRun = false;  // a run of this paragraph has begun
+        bool inSpaces = false;
+        float runX = 0;  // offset in the current run
+        // What the walk's fit test of the current word sees: the line before the spaces in front of
+        // it, their width, and whether the line held nothing before them.
+        float spacesFrom = 0;
+        std::size_t placedBeforeSpaces = 0;
+        float pendingWidth = 0;
+        float wordLineWidth = 0;
+        float wordPending = 0;
+        bool wordLineEmpty = true;
+        const auto startRun = [&](bool space) {
+            if (space) {
+                spacesFrom = lineWidth;
+                placedBeforeSpaces = placed.size();
+            } else {
+                const bool afterSpaces = inRun && inSpaces;
+                wordLineWidth = afterSpaces ? spacesFrom : lineWidth;
+                wordPending = afterSpaces ? pendingWidth : 0;
+                wordLineEmpty = (afterSpaces ? placedBeforeSpaces : placed.size()) == lineBegin;
+            }
+            inSpaces = space;
+            inRun = true;
+            runX = 0;
+        };
+        const auto endRun = [&] {
+            if (inSpaces) {
+                pendingWidth = runX;
+                lineWidth += runX;
+            } else if (wraps) {
+                const bool fits =
+                    wordLineEmpty ? runX <= wrapWidth : wordLineWidth + wordPending + runX <= wrapWidth;
+                if (!fits && !wordLineEmpty) broken = true;
+            }
+        };
+        for (std::size_t k = 0; k < text.size() && !broken; ++k) {
+            const char32_t c = text[k];
+            if (c == U'\n') {
+                if (inRun) endRun();
+                endLine();
+                inRun = false;
+                continue;
+            }
+            const bool space = isSpace(c);
+            if (!inRun || space != inSpaces) {
+                if (inRun) endRun();
+                startRun(space);
+            }
+            unsigned glyph = 0;
+            const float advance = measure(c, glyph);
+            if (space) {
+                placed.push_back({glyph, lineWidth + runX});
+                runX += advance;
+            } else {
+                const float end = runX + advance;
+                if (wraps && placed.size() != lineBegin && lineWidth + (end - runX) > wrapWidth &&
+                    lineWidth > 0)
+                    broken = true;
+                placed.push_back({glyph, lineWidth});
+                lineWidth += end - runX;
+                runX = end;
+            }
+        }
+        if (!broken && inRun) endRun();
+        if (!broken) {
+            endLine();
+            i = text.size() + 1;
+        } else {
+            placed.clear();
+            lines.clear();
+            lineBegin = 0;
+            lineWidth = 0;
+        }
+    }
     while (i <= text.size() && !text.empty()) {
         // One paragraph: up to the next newline, laid out word by word.
         float pendingSpace = 0;  // spaces after the last word, placed only when a word follows

@@ -37,13 +37,11 @@ SpriteFrame* FindFrame(const std::string& name) {
     return engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
 }
 
-// Rules 1-3: puts the named frame on the sprite, keeping what `keep` says. False when the sprite is
-// null or the frame is missing (the sprite is then unchanged).
-bool Put(Sprite* sprite, const std::string& name, unsigned keep = kKeepNothing) {
+// Rules 2-3 for a frame already looked up: puts it on the sprite, keeping what `keep` says. False
+// when the sprite or the frame is null (the sprite is then unchanged).
+bool PutFrame(Sprite* sprite, SpriteFrame* frame, unsigned keep = kKeepNothing) {
     ENGINE_ASSERT_GL_THREAD();
-    if (sprite == nullptr) return false;
-    SpriteFrame* frame = FindFrame(name);
-    if (frame == nullptr) return false;
+    if (sprite == nullptr || frame == nullptr) return false;
     const Vec2 anchor = sprite->getAnchorPoint();
     const std::uint8_t opacity = sprite->getOpacity();
     const float scaleX = sprite->getScaleX();
@@ -57,6 +55,45 @@ bool Put(Sprite* sprite, const std::string& name, unsigned keep = kKeepNothing) 
     if (keep & kKeepColor) sprite->setColor(color);
     if (keep & kKeepPosition) sprite->setPosition(position);
     return true;
+}
+
+// Rules 1-3: puts the named frame on the sprite. The name is only looked up for a sprite.
+bool Put(Sprite* sprite, const std::string& name, unsigned keep = kKeepNothing) {
+    if (sprite == nullptr) return false;
+    return PutFrame(sprite, FindFrame(name), keep);
+}
+
+// printf's "%d" and "%.2d" of n, appended.
+void AppendNumber(std::string& out, int n) {
+    char digits[16];
+    unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (n < 0) out += '-';
+    while (length > 0)
+        out += digits[--length];
+}
+
+void AppendTwoDigits(std::string& out, int n) {
+    if (n > -10 && n < 10) {
+        if (n < 0) out += '-';
+        out += '0';
+        out += static_cast<char>('0' + (n < 0 ? -n : n));
+        return;
+    }
+    AppendNumber(out, n);
+}
+
+// head + number + tail, the number by `append`.
+std::string Name(const char* head, int n, const char* tail,
+                 void (*append)(std::string&, int) = AppendNumber) {
+    std::string name(head);
+    append(name, n);
+    name += tail;
+    return name;
 }
 
 // Puts the frame and then sets the anchor (rule 3, "Anchor (x, y)").
@@ -150,12 +187,12 @@ bool GlowOf(int level, Color3B& color, std::uint8_t& opacity) {
 void SetButtonFrames(engine::ControlButton* button, const std::string& normal,
                      const std::string& highlighted) {
     if (button == nullptr) return;
-    if (FindFrame(normal) != nullptr) {
-        button->setBackgroundSpriteFrameForState(normal, ControlState::Normal);
-        button->setBackgroundSpriteFrameForState(normal, ControlState::Disabled);
+    if (SpriteFrame* frame = FindFrame(normal)) {
+        button->setBackgroundSpriteFrameForState(frame, ControlState::Normal);
+        button->setBackgroundSpriteFrameForState(frame, ControlState::Disabled);
     }
-    if (FindFrame(highlighted) != nullptr) {
-        button->setBackgroundSpriteFrameForState(highlighted, ControlState::Highlighted);
+    if (SpriteFrame* frame = FindFrame(highlighted)) {
+        button->setBackgroundSpriteFrameForState(frame, ControlState::Highlighted);
     }
 }
 
@@ -391,19 +428,18 @@ void SetTreasureChestIcon(Sprite* sprite, int n) {
 void SetIngameDiceImage(engine::ControlButton* roll, Sprite* gauge, Sprite* gaugeBackground, Sprite* cup1,
                         Sprite* cup2, Sprite* cup3, int cupNumber, Sprite* dice1, Sprite* dice2,
                         int diceNumber) {
-    SetButtonFrames(roll, "button_battle_red.png", "button_battle_red_on.png");
-    Put(gauge, FormatString("UI_game_gage_%.2d.png", cupNumber), kKeepAnchor);
-    Put(gaugeBackground, FormatString("UI_game_gage_bg_%.2d.png", cupNumber), kKeepAnchor);
-    Put(cup1, FormatString("UI_game_cup%d_01.png", cupNumber));
-    Put(cup2, FormatString("UI_game_cup%d_02.png", cupNumber));
-    Put(cup3, FormatString("UI_game_cup%d_03.png", cupNumber));
-    if (diceNumber > 9) {
-        Put(dice1, FormatString("UI_game_dice%d_01.png", diceNumber));
-        Put(dice2, FormatString("UI_game_dice%d_06.png", diceNumber));
-    } else {
-        Put(dice1, FormatString("UI_game_dice0%d_01.png", diceNumber));
-        Put(dice2, FormatString("UI_game_dice0%d_06.png", diceNumber));
-    }
+    static const std::string kRollNormal = "button_battle_red.png";
+    static const std::string kRollHighlighted = "button_battle_red_on.png";
+    SetButtonFrames(roll, kRollNormal, kRollHighlighted);
+    if (gauge != nullptr) Put(gauge, Name("UI_game_gage_", cupNumber, ".png", AppendTwoDigits), kKeepAnchor);
+    if (gaugeBackground != nullptr)
+        Put(gaugeBackground, Name("UI_game_gage_bg_", cupNumber, ".png", AppendTwoDigits), kKeepAnchor);
+    if (cup1 != nullptr) Put(cup1, Name("UI_game_cup", cupNumber, "_01.png"));
+    if (cup2 != nullptr) Put(cup2, Name("UI_game_cup", cupNumber, "_02.png"));
+    if (cup3 != nullptr) Put(cup3, Name("UI_game_cup", cupNumber, "_03.png"));
+    const char* diceHead = diceNumber > 9 ? "UI_game_dice" : "UI_game_dice0";
+    if (dice1 != nullptr) Put(dice1, Name(diceHead, diceNumber, "_01.png"));
+    if (dice2 != nullptr) Put(dice2, Name(diceHead, diceNumber, "_06.png"));
 }
 
 void SetCupItemImage(Sprite* sprite, int n) {
@@ -539,11 +575,30 @@ void SetResultMark(Sprite* sprite, int i) {
 }
 
 void SetTaxSoldierColor(Sprite* sprite, int n) {
-    Put(sprite, FormatString("UI_sin_battle_soidier%d_01.png", n));
+    if (sprite != nullptr) Put(sprite, Name("UI_sin_battle_soidier", n, "_01.png"));
 }
 
 void SetTaxSoldierMenghweckColor(Sprite* sprite, int n) {
-    Put(sprite, FormatString("UI_sin_battle_soidier%d_meng.png", n));
+    if (sprite != nullptr) Put(sprite, Name("UI_sin_battle_soidier", n, "_meng.png"));
+}
+
+void SetTaxSoldierColors(Sprite* const* soldiers, Sprite* const* helmeted, int count, int n) {
+    SpriteFrame* soldier = nullptr;
+    SpriteFrame* helmet = nullptr;
+    bool soldierLooked = false;
+    bool helmetLooked = false;
+    for (int i = 0; i < count; ++i) {
+        if (soldiers[i] != nullptr) {
+            if (!soldierLooked) soldier = FindFrame(Name("UI_sin_battle_soidier", n, "_01.png"));
+            soldierLooked = true;
+            PutFrame(soldiers[i], soldier);
+        }
+        if (helmeted[i] != nullptr) {
+            if (!helmetLooked) helmet = FindFrame(Name("UI_sin_battle_soidier", n, "_meng.png"));
+            helmetLooked = true;
+            PutFrame(helmeted[i], helmet);
+        }
+    }
 }
 
 void SetMiniBackSoldier(Sprite* sprite, int i) {

@@ -159,6 +159,8 @@ void SetGradeImage(engine::Sprite* sprite, int grade);
 void SetResultMark(engine::Sprite* sprite, int i);                // "UI_sin_result_icon_" + (i + 1)
 void SetTaxSoldierColor(engine::Sprite* sprite, int n);           // "UI_sin_battle_soidier%d_01.png"
 void SetTaxSoldierMenghweckColor(engine::Sprite* sprite, int n);  // "UI_sin_battle_soidier%d_meng.png"
+// Both setters above over count pairs (soldiers[i], then helmeted[i]); each name is looked up once.
+void SetTaxSoldierColors(engine::Sprite* const* soldiers, engine::Sprite* const* helmeted, int count, int n);
 void SetMiniBackSoldier(engine::Sprite* sprite, int i);        // "UI_sin_battle_soidier" + (i + 1) + "_back"
 void SetMiniSoldierChangeHelm(engine::Sprite* sprite, int i);  // ... + (i + 1) + "_meng"
 void SetMiniSoldier(engine::Sprite* sprite, int i, int m);     // ... + (i + 1) + "_0" + m

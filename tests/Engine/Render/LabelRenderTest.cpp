@@ -4,7 +4,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -321,6 +324,173 @@ TEST_F(LabelRenderTest, AChangedTextLaysOutAndDrawsAsAFreshLabel) {
         EXPECT_TRUE(drawnChanged.pixels == drawnFresh.pixels);
         changed->release();
         fresh->release();
+    }
+    EXPECT_TRUE(takeWarnings().empty());
+}
+
+namespace {
+
+// A random text of letters, spaces of each kind, newlines, a Latin-1 letter and a wide character.
+std::string RandomText(std::mt19937& random) {
+    static const char* const kPieces[] = {
+        "a", "W", "i", ".", " ", "\t", "\n", "\xc3\xa9", "\xe4\xb8\xad", "\xe3\x80\x80", "7"};
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(kPieces)) - 1);
+    std::string text;
+    for (int n = length(random); n > 0; --n)
+        text += kPieces[piece(random)];
+    return text;
+}
+
+}  // namespace
+
+namespace {
+
+// The layout rules spelled out step by step: paragraphs at newlines, words and space runs measured
+// as runs, a word that does not fit after others starts a line (the spaces before it dropped), a word
+// wider than the width breaks between its characters, spaces ending a paragraph take room. Left and
+// top aligned; the glyphs as (glyph, x, line).
+struct Placed {
+    unsigned glyph;
+    float x;
+    std::size_t line;
+};
+std::vector<Placed> WordWalk(const std::u32string& text, const engine::FontFace& face, float size, float wrap,
+                             std::size_t& lineCount) {
+    const auto isSpace = [](char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; };
+    std::vector<Placed> placed;
+    std::size_t line = 0;
+    std::size_t lineBegin = 0;
+    float lineWidth = 0;
+    lineCount = 0;
+    const auto endLine = [&] {
+        ++lineCount;
+        ++line;
+        lineBegin = placed.size();
+        lineWidth = 0;
+    };
+    std::size_t i = 0;
+    while (i <= text.size() && !text.empty()) {
+        float pendingSpace = 0;
+        std::vector<std::pair<unsigned, float>> spaces;
+        while (i < text.size() && text[i] != U'\n') {
+            const bool space = isSpace(text[i]);
+            std::vector<std::pair<unsigned, float>> run;
+            float runWidth = 0;
+            while (i < text.size() && text[i] != U'\n' && isSpace(text[i]) == space) {
+                const unsigned glyph = face.glyphIndex(text[i]);
+                run.push_back({glyph, runWidth});
+                runWidth += face.advance(glyph, size);
+                ++i;
+            }
+            if (space) {
+                spaces = run;
+                pendingSpace = runWidth;
+                continue;
+            }
+            const bool lineEmpty = placed.size() == lineBegin;
+            const bool fits =
+                wrap <= 0 || (lineEmpty ? runWidth <= wrap : lineWidth + pendingSpace + runWidth <= wrap);
+            if (!fits && !lineEmpty) {
+                endLine();
+                pendingSpace = 0;
+                spaces.clear();
+            }
+            for (const auto& s : spaces)
+                placed.push_back({s.first, lineWidth + s.second, line});
+            lineWidth += pendingSpace;
+            spaces.clear();
+            pendingSpace = 0;
+            float start = 0;
+            for (std::size_t k = 0; k < run.size(); ++k) {
+                const float end = k + 1 < run.size() ? run[k + 1].second : runWidth;
+                if (wrap > 0 && placed.size() != lineBegin && lineWidth + (end - start) > wrap &&
+                    lineWidth > 0)
+                    endLine();
+                placed.push_back({run[k].first, lineWidth, line});
+                lineWidth += end - start;
+                start = end;
+            }
+        }
+        for (const auto& s : spaces)
+            placed.push_back({s.first, lineWidth + s.second, line});
+        lineWidth += pendingSpace;
+        endLine();
+        if (i >= text.size()) break;
+        ++i;
+        if (i == text.size()) {
+            endLine();
+            break;
+        }
+    }
+    return placed;
+}
+
+}  // namespace
+
+TEST_F(LabelRenderTest, LayoutsOfRandomTextsFollowTheWordWalk) {
+    std::mt19937 random(51);
+    std::uniform_int_distribution<int> widthPick(0, 5);
+    static const float kWidths[] = {0, 1, 20, 47.5f, 90, 1.0e7f};
+    for (int n = 0; n < 600; ++n) {
+        const std::string text = RandomText(random);
+        const float width = kWidths[widthPick(random)];
+        SCOPED_TRACE("\"" + text + "\" in " + std::to_string(width));
+        Label* label = Label::createWithSystemFont(text, "Helvetica", 24, Size(width, 0),
+                                                   TextHAlignment::Left, TextVAlignment::Top);
+        const engine::FontFace* face = label->getFontFace().get();
+        ASSERT_NE(face, nullptr);
+        std::u32string decoded;
+        for (const char32_t c : engine::decodeUtf8(text))
+            decoded += c;
+        std::size_t lines = 0;
+        const std::vector<Placed> expected = WordWalk(decoded, *face, 24, width, lines);
+        EXPECT_EQ(label->getContentSize().height, label->getLineHeight() * static_cast<float>(lines));
+        const std::vector<engine::LabelGlyph>& got = label->getGlyphs();
+        ASSERT_EQ(got.size(), expected.size());
+        const float ascent = face->ascender(24);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const float y = label->getLineHeight() * static_cast<float>(expected[i].line) + ascent;
+            EXPECT_EQ(got[i].glyph, expected[i].glyph) << i;
+            EXPECT_EQ(std::memcmp(&got[i].x, &expected[i].x, sizeof(float)), 0) << i << ": " << got[i].x;
+            EXPECT_EQ(std::memcmp(&got[i].y, &y, sizeof(float)), 0) << i;
+        }
+    }
+    EXPECT_TRUE(takeWarnings().empty());
+}
+
+TEST_F(LabelRenderTest, RememberedGlyphsFollowTheSizeAndTheFont) {
+    const std::string text = "AW a\xc3\xa9";
+    Label* label = Label::createWithSystemFont(text, "Helvetica", 10);
+    // A single glyph measures its own advance at every size, in any order of sizes.
+    Label* single = Label::createWithSystemFont("W", "Helvetica", 10);
+    const engine::FontFace* face = single->getFontFace().get();
+    ASSERT_NE(face, nullptr);
+    for (const float size : {10.0f, 31.0f, 12.5f, 10.0f, 31.0f}) {
+        single->setFontSize(size);
+        EXPECT_EQ(single->getContentSize().width, face->advance(face->glyphIndex(U'W'), size)) << size;
+    }
+    struct Change {
+        const char* font;
+        float size;
+    };
+    for (const Change& change : {Change{"Helvetica", 30}, Change{"Helvetica-Bold", 30},
+                                 Change{"Helvetica-Bold", 10}, Change{"Helvetica", 10}}) {
+        SCOPED_TRACE(std::string(change.font) + " " + std::to_string(change.size));
+        label->setFontName(change.font);
+        label->setFontSize(change.size);
+        // A fresh face knows nothing yet: the label must agree with one laid out from scratch.
+        FontCache::getInstance().reset();
+        Label* fresh = Label::createWithSystemFont(text, change.font, change.size);
+        EXPECT_EQ(label->getContentSize(), fresh->getContentSize());
+        const std::vector<engine::LabelGlyph>& a = label->getGlyphs();
+        const std::vector<engine::LabelGlyph>& b = fresh->getGlyphs();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].glyph, b[i].glyph) << i;
+            EXPECT_EQ(a[i].x, b[i].x) << i;
+            EXPECT_EQ(a[i].y, b[i].y) << i;
+        }
     }
     EXPECT_TRUE(takeWarnings().empty());
 }

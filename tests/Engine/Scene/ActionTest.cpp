@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -375,4 +376,127 @@ TEST(ActionTest, ALongSequenceFinishesEveryChildOnItsLastFrame) {
     EXPECT_EQ(done, 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+namespace {
+
+// Everything a frame shows of a few nodes, folded into one number: positions, scales, rotations and
+// opacities bit for bit, the running counts, and each callback with its frame and order.
+struct FrameLog {
+    std::uint64_t hash = 14695981039346656037ull;
+    void add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    void addFloat(float v) { add(&v, sizeof v); }
+    void addInt(std::uint64_t v) { add(&v, sizeof v); }
+    void node(const Node* n) {
+        addFloat(n->getPositionX());
+        addFloat(n->getPositionY());
+        addFloat(n->getScaleX());
+        addFloat(n->getScaleY());
+        addFloat(n->getRotation());
+        addInt(n->getOpacity());
+        addInt(n->isVisible() ? 1 : 0);
+        addInt(n->numberOfRunningActions());
+    }
+    void event(int what) {
+        addInt(0xe7e7u);
+        addInt(static_cast<std::uint64_t>(what));
+        addInt(Director::getInstance().getFrameCount());
+    }
+};
+
+struct StepCase {
+    const char* what;
+    // Runs the actions on the three nodes; callbacks report to the log.
+    void (*start)(Node* a, Node* b, Node* c, FrameLog& log);
+    std::uint64_t hash;  // of 70 frames
+};
+
+FrameLog* g_log = nullptr;
+
+CallFunc* Mark(int what) {
+    return CallFunc::create([what] { g_log->event(what); });
+}
+
+const StepCase kStepCases[] = {
+    {"sequences of moves with callbacks between",
+     [](Node* a, Node* b, Node*, FrameLog&) {
+         a->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(30, -7)), Mark(1),
+                                       MoveBy::create(0.33f, Vec2(-3, 11)), Mark(2)));
+         b->runAction(Sequence::create(DelayTime::create(0.1f), MoveTo::create(0.25f, Vec2(5, 5)), Mark(3)));
+     },
+     0xacc7bfb5fe6488a2ull},
+    {"spawn, repeat and eases side by side",
+     [](Node* a, Node* b, Node* c, FrameLog&) {
+         a->runAction(Spawn::create(MoveBy::create(0.5f, Vec2(40, 0)), FadeTo::create(0.3f, 17)));
+         b->runAction(Repeat::create(Sequence::create(RotateBy::create(0.1f, 33), Mark(4)), 4));
+         c->runAction(EaseInOut::create(ScaleTo::create(0.7f, 2.5f), 2.0f));
+         c->runAction(EaseIn::create(MoveTo::create(0.45f, Vec2(-20, 8)), 3.0f));
+     },
+     0x6ce25c841a9699d8ull},
+    {"a callback stops another node's action and starts a third's",
+     [](Node* a, Node* b, Node* c, FrameLog&) {
+         b->runAction(MoveBy::create(1.0f, Vec2(100, 0)));
+         a->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([b, c] {
+                                           g_log->event(5);
+                                           b->stopAllActions();
+                                           c->runAction(
+                                               Sequence::create(RotateBy::create(0.3f, -90), Mark(6)));
+                                       }),
+                                       MoveBy::create(0.2f, Vec2(0, 9)), Mark(7)));
+         c->runAction(FadeOut::create(0.5f));
+     },
+     0xbbf2a73cfe4b0e76ull},
+    {"actions ending on the same frame on every node, then again",
+     [](Node* a, Node* b, Node* c, FrameLog&) {
+         for (Node* n : {a, b, c}) {
+             n->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(1, 2)), Mark(8)));
+             n->runAction(
+                 Sequence::create(DelayTime::create(0.2f), Mark(9), ScaleBy::create(0.2f, 1.5f), Mark(10)));
+             n->runAction(RotateTo::create(0.4f, 45));
+         }
+     },
+     0x221d670dc6200e95ull},
+    {"a repeating sequence stopped by tag from a callback",
+     [](Node* a, Node* b, Node*, FrameLog&) {
+         Action* forever = RepeatForever::create(Sequence::create(DelayTime::create(0.05f), Mark(11)));
+         forever->setTag(3);
+         a->runAction(forever);
+         a->runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([a] {
+                                           g_log->event(12);
+                                           a->stopActionByTag(3);
+                                       })));
+         b->runAction(Sequence::create(Show::create(), DelayTime::create(0.1f), Hide::create(), Mark(13),
+                                       DelayTime::create(0.1f), Show::create()));
+     },
+     0xfe09261f62e05332ull},
+};
+
+}  // namespace
+
+TEST(ActionTest, FramesOfATableOfActionsAreAsBefore) {
+    for (const StepCase& c : kStepCases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness harness;
+        Scene* scene = Scene::create();
+        Node* nodes[3] = {Node::create(), Node::create(), Node::create()};
+        for (Node* n : nodes)
+            scene->addChild(n);
+        harness.runScene(scene);
+        FrameLog log;
+        g_log = &log;
+        c.start(nodes[0], nodes[1], nodes[2], log);
+        for (int frame = 0; frame < 70; ++frame) {
+            harness.step(1);
+            for (Node* n : nodes)
+                log.node(n);
+        }
+        g_log = nullptr;
+        EXPECT_EQ(log.hash, c.hash) << std::hex << "0x" << log.hash;
+        for (Node* n : nodes)
+            EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    }
 }

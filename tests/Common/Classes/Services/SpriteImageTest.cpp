@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -256,6 +257,59 @@ TEST_F(SpriteImageTest, KeptAndSetProperties) {
     EXPECT_EQ(displayedFrameName(sprite), "in_char_aldric_color1_01_01.png");
 }
 
+TEST_F(SpriteImageTest, TaxRowsShowWhatTheSingleSettersShow) {
+    // A row of soldiers with gaps, set at once and one by one from the same changed state: each pair of
+    // sprites ends up alike, and each name is asked for once per row.
+    const auto dirty = [](Sprite* sprite) {
+        sprite->setAnchorPoint(Vec2(0.1f, 0.9f));
+        sprite->setOpacity(77);
+        sprite->setScale(1.5f, 0.5f);
+        sprite->setColor(Color3B(1, 2, 3));
+        sprite->setPosition(Vec2(5, 6));
+        return sprite;
+    };
+    for (const int colour : {3, 2, 0}) {  // 0: no such frames
+        SCOPED_TRACE(colour);
+        Sprite* row[4] = {dirty(Fresh()), nullptr, dirty(Fresh()), dirty(Fresh())};
+        Sprite* helmets[4] = {dirty(Fresh()), dirty(Fresh()), nullptr, dirty(Fresh())};
+        Sprite* single[4] = {dirty(Fresh()), nullptr, dirty(Fresh()), dirty(Fresh())};
+        Sprite* singleHelmets[4] = {dirty(Fresh()), dirty(Fresh()), nullptr, dirty(Fresh())};
+        engine::testing::FrameLookupRecorder recorder;
+        SetTaxSoldierColors(row, helmets, 4, colour);
+        EXPECT_EQ(recorder.names().size(), 2u);
+        for (int i = 0; i < 4; ++i) {
+            SetTaxSoldierColor(single[i], colour);
+            SetTaxSoldierMenghweckColor(singleHelmets[i], colour);
+        }
+        for (int i = 0; i < 4; ++i) {
+            for (const auto& pair :
+                 {std::make_pair(row[i], single[i]), std::make_pair(helmets[i], singleHelmets[i])}) {
+                if (pair.first == nullptr) continue;
+                EXPECT_EQ(displayedFrameName(pair.first), displayedFrameName(pair.second)) << i;
+                EXPECT_EQ(pair.first->getAnchorPoint(), pair.second->getAnchorPoint()) << i;
+                EXPECT_EQ(pair.first->getOpacity(), pair.second->getOpacity()) << i;
+                EXPECT_EQ(pair.first->getScaleX(), pair.second->getScaleX()) << i;
+                EXPECT_EQ(pair.first->getScaleY(), pair.second->getScaleY()) << i;
+                EXPECT_EQ(pair.first->getColor(), pair.second->getColor()) << i;
+                EXPECT_EQ(pair.first->getPosition(), pair.second->getPosition()) << i;
+                EXPECT_EQ(pair.first->getContentSize(), pair.second->getContentSize()) << i;
+            }
+        }
+        if (colour == 3) {
+            EXPECT_EQ(displayedFrameName(row[0]), "UI_sin_battle_soidier3_01.png");
+            EXPECT_EQ(displayedFrameName(helmets[3]), "UI_sin_battle_soidier3_meng.png");
+            EXPECT_EQ(row[0]->getOpacity(), 255) << "re-initialised";
+        }
+        if (colour == 0) {
+            EXPECT_EQ(displayedFrameName(row[2]), kSentinel);
+        }
+    }
+    Sprite* none[2] = {nullptr, nullptr};
+    engine::testing::FrameLookupRecorder recorder;
+    SetTaxSoldierColors(none, none, 2, 3);
+    EXPECT_TRUE(recorder.names().empty()) << "nothing to show, nothing looked up";
+}
+
 TEST_F(SpriteImageTest, ShownAndHidden) {
     struct Case {
         const char* what;
@@ -429,6 +483,29 @@ TEST_F(SpriteImageTest, InGameDiceControl) {
             EXPECT_TRUE(recorder.wasAsked("UI_game_dice12_01.png"));
             EXPECT_TRUE(recorder.wasAsked("UI_game_dice12_06.png"));
         }
+    }
+}
+
+TEST_F(SpriteImageTest, InGameDiceControlNamesEveryNumber) {
+    // The names the roll control asks for, by the rules of its comment, over small, large and negative
+    // numbers.
+    for (const int number : {0, 1, 9, 10, 99, 123, -1, -10}) {
+        SCOPED_TRACE(number);
+        Sprite* s = Fresh();
+        engine::testing::FrameLookupRecorder recorder;
+        SetIngameDiceImage(nullptr, s, s, s, s, s, number, s, s, number);
+        char two[32];
+        std::snprintf(two, sizeof two, "%.2d", number);
+        const std::string n = std::to_string(number);
+        const std::string dice = number > 9 ? n : "0" + n;
+        const std::vector<std::string> expected = {"UI_game_gage_" + std::string(two) + ".png",
+                                                   "UI_game_gage_bg_" + std::string(two) + ".png",
+                                                   "UI_game_cup" + n + "_01.png",
+                                                   "UI_game_cup" + n + "_02.png",
+                                                   "UI_game_cup" + n + "_03.png",
+                                                   "UI_game_dice" + dice + "_01.png",
+                                                   "UI_game_dice" + dice + "_06.png"};
+        EXPECT_EQ(recorder.names(), expected);
     }
 }
 

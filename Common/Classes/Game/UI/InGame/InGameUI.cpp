@@ -656,10 +656,7 @@ void InGameUI::setVisiblePayTax(bool visible) {
 }
 
 void InGameUI::setTaxSoldierColor(int colour) {
-    for (int n = 0; n < kTaxSoldiers; ++n) {
-        SetTaxSoldierColor(_sSoldierTax[n], colour + 1);
-        SetTaxSoldierMenghweckColor(_sSoldierTaxMeng[n], colour + 1);
-    }
+    SetTaxSoldierColors(_sSoldierTax, _sSoldierTaxMeng, kTaxSoldiers, colour + 1);
 }
 
 void InGameUI::showPayTax(int payer, int receiver, int tax, int size) {
