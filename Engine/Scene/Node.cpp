@@ -272,13 +272,6 @@ Node* Node::findDescendantByName(const std::string& name) const {
     return nullptr;
 }
 
-std::vector<Node*> Node::retainedChildrenSnapshot() const {
-    std::vector<Node*> snapshot = getChildren();
-    for (Node* child : snapshot)
-        child->retain();
-    return snapshot;
-}
-
 // Life cycle. Children may add or remove siblings from their callbacks, so each pass walks a retained
 // snapshot and skips children that have left this node meanwhile.
 

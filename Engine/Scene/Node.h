@@ -239,7 +239,6 @@ private:
     void sortChildrenIfNeeded() const;
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int zOrder);
-    std::vector<Node*> retainedChildrenSnapshot() const;
 
     Vec2 position_;
     Vec2 anchorPoint_;

@@ -296,6 +296,16 @@ std::shared_ptr<const SpriteFrameCache::ParsedAtlas> SpriteFrameCache::parseAtla
     return atlas;
 }
 
+template <typename Description>
+void SpriteFrameCache::describe(SpriteFrame* frame, const Description& p, Texture2D* texture) {
+    frame->setTexture(texture);
+    frame->rect_ = p.rect;
+    frame->rotated_ = p.rotated;
+    frame->offset_ = p.offset;
+    frame->originalSize_ = p.originalSize;
+    frame->name_ = p.name;
+}
+
 bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* textureFile) {
     ENGINE_ASSERT_GL_THREAD();
     FileUtils& files = FileUtils::getInstance();
@@ -343,12 +353,7 @@ bool SpriteFrameCache::addFromFile(const std::string& plist, const std::string* 
     std::set<std::string> names;
     for (const ParsedFrame& p : atlas->frames) {
         auto* frame = new SpriteFrame();  // released below, once the cache holds it
-        frame->setTexture(texture);
-        frame->rect_ = p.rect;
-        frame->rotated_ = p.rotated;
-        frame->offset_ = p.offset;
-        frame->originalSize_ = p.originalSize;
-        frame->name_ = p.name;
+        describe(frame, p, texture);
         insertFrame(frame, p.name, fullPath);
         names.insert(names.end(), p.name);  // the names come sorted from most files
         for (const std::string& alias : p.aliases) {
@@ -371,13 +376,7 @@ void SpriteFrameCache::restore(SetAside& aside, const ParsedAtlas& atlas, Textur
         while (cursor < aside.frames.size() && aside.frames[cursor].key() != p.name)
             ++cursor;
         if (cursor == aside.frames.size()) break;  // every name was set aside: never
-        SpriteFrame* frame = aside.frames[cursor].mapped();
-        frame->setTexture(texture);
-        frame->rect_ = p.rect;
-        frame->rotated_ = p.rotated;
-        frame->offset_ = p.offset;
-        frame->originalSize_ = p.originalSize;
-        frame->name_ = p.name;
+        describe(aside.frames[cursor].mapped(), p, texture);
         ++cursor;
     }
     // Back under their names, each next to the one before. A name cached since is replaced, as

@@ -147,6 +147,9 @@ private:
     bool addFromFile(const std::string& plist, const std::string* textureFile);
     std::shared_ptr<const ParsedAtlas> parseAtlas(const std::string& plist, const std::string& fullPath);
     void insertFrame(SpriteFrame* frame, const std::string& name, const std::string& file);
+    // Gives a frame what its atlas's description says of it, on that texture.
+    template <typename Description>
+    static void describe(SpriteFrame* frame, const Description& description, Texture2D* texture);
     void record(const std::string& name, LookupKind kind, bool found);
     void forgetFileOf(const std::string& frameName);
     // Drops the unused frames but those from the given full paths; the textures of the unused frames it
