@@ -740,12 +740,7 @@ __attribute__((always_inline)) inline void LayoutAnimationManager::writeKeyed(Bi
     }
     const bool hold = last || at < a.time;
     const Keyframe& z = hold ? a : *b.z;
-    // The segment's eased progress (as timeline_detail::segmentProgress works it out).
-    float t = 0.0f;
-    if (!hold) {
-        const float linear = b.span <= 0 ? 1.0f : static_cast<float>((time - a.time) / b.span);
-        t = applyEasing(a.easing, a.rate, linear);
-    }
+    const float t = hold ? 0.0f : timeline_detail::segmentProgress(a, b.span, time);
     const bool atEnd = !hold && t >= 1.0f;
     using timeline_detail::lerp;
     Node* node = n.node;

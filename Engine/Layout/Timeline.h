@@ -65,13 +65,15 @@ inline float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
-// The eased progress between keys[i] and keys[i + 1] at time.
-inline float segmentProgress(const std::vector<Keyframe>& keys, std::size_t i, double time) {
-    const Keyframe& a = keys[i];
-    const Keyframe& b = keys[i + 1];
-    const double span = b.time - a.time;
+// The eased progress at time through a segment that starts at keyframe a and lasts span.
+inline float segmentProgress(const Keyframe& a, double span, double time) {
     const float t = span <= 0 ? 1.0f : static_cast<float>((time - a.time) / span);
     return applyEasing(a.easing, a.rate, t);
+}
+
+// The eased progress between keys[i] and keys[i + 1] at time.
+inline float segmentProgress(const std::vector<Keyframe>& keys, std::size_t i, double time) {
+    return segmentProgress(keys[i], keys[i + 1].time - keys[i].time, time);
 }
 
 }  // namespace timeline_detail
