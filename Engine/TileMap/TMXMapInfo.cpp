@@ -551,7 +551,7 @@ struct ParsedMaps {
         FileStamp stamp;
         TMXMapInfo info;
     };
-    static constexpr std::size_t kMost = 8;  // past that, the older ones are parsed again
+    static constexpr std::size_t kMost = 8;  // past that, one (the first by path) makes room
     std::map<std::string, Entry> byPath;
     std::size_t fileReads = 0;
 };
